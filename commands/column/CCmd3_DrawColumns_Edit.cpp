@@ -307,7 +307,7 @@ long CCmd3_DrawColumns_Edit::DBM() {
     }
     for (Target& t : mo_Targets) {
         t.backup = static_cast<CKT_DrawColumns*>(t.drawing->duplicate());
-        t.drawing->edit_items(mp_Reference, _EditOption::EDIT_LARGER, 0.001, 0, 0, mb_Item_Rebar, mb_Item_Hoop,
+        t.drawing->edit_items(mp_Reference, _EditOption::EDIT_REPLACE, 0.001, 0, 0, mb_Item_Rebar, mb_Item_Hoop,
                               mb_Item_Tie);
         t.drawing->update_drawing();
     }

@@ -229,8 +229,11 @@ long CCmd3_DrawColumns_Edit_Rebar::import_file(const CString& path) {
     report.AppendFormat("外來柱數: %6ld, %s\n", static_cast<long>(incoming.size()), path.GetString());
     std::vector<CKT_DrawColumns*> pairs;
     std::vector<CBundlePos> bundles;
-    // The import option is the items' update mode as it stands.
-    const auto mode = static_cast<_EditOption::mode>(std::clamp(ml_Import_Option_ID, 0L, 2L));
+    // The import option "取代" takes the file's items as they stand,
+    // "取大值" the envelope of both, "取小值" the one with less steel.
+    static constexpr _EditOption::mode kModes[] = {_EditOption::EDIT_REPLACE, _EditOption::EDIT_ENVELOPE,
+                                                   _EditOption::EDIT_SMALLER};
+    const _EditOption::mode mode = kModes[std::clamp(ml_Import_Option_ID, 0L, 2L)];
     const long changed = mp_Control->update_DrawColumns(
         incoming, mb_Item_Dimension, mb_Item_Confined_Length, mb_Item_Main, mb_Item_Link, mb_Item_TieNum,
         ext == ".xlsx" ? nullptr : other.get(), md_Tol_Point, mode, md_Tol_RebarArea, pairs, bundles, report);

@@ -88,8 +88,12 @@ int CVORN_Stirrup::is_equal(const CVORN_Stirrup& other, double tolerance) const 
 }
 
 int CVORN_Stirrup::update_critical3(const CVORN_Stirrup& other, long mode, double tolerance) {
-    if (other.is_empty()) return 0;
     const CVORN_Stirrup was = *this;
+    if (mode == 3) {
+        *this = other;
+        return *this == was ? 0 : 1;
+    }
+    if (other.is_empty()) return 0;
     const double tol = std::fabs(tolerance);
     if (mode == 1) {
         if (is_empty()) {

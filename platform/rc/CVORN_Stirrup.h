@@ -35,7 +35,8 @@ public:
     //     gives more than (1 + tolerance) times this one's;
     //   1 the envelope: more hoops, the larger bar, the smaller spacing;
     //   2 the one with less steel per cm (an empty one never wins), the
-    //     other only when it gives less than (1 - tolerance) times this one's.
+    //     other only when it gives less than (1 - tolerance) times this one's;
+    //   3 the other as it stands, an empty one too.
     // Answers 1 when this changed.
     int update_critical3(const CVORN_Stirrup& other, long mode, double tolerance);
     // The bar size name; flag 1 writes the name's digits only ("4" for "#4").

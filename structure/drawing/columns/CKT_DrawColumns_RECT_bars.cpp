@@ -79,7 +79,9 @@ int CEdge_Rebar::adjust_bundles(long count) {
 
 int CEdge_Rebar::edit_items(const CEdge_Rebar& other, int ties, int mode, double value) {
     const double mine = edge_area(*this), theirs = edge_area(other);
-    const bool take = mode == _EditOption::EDIT_SMALLER ? theirs < mine - value : theirs > mine + value;
+    const bool take = mode == _EditOption::EDIT_REPLACE
+                          ? !is_equal(other, ties)
+                          : (mode == _EditOption::EDIT_SMALLER ? theirs < mine - value : theirs > mine + value);
     if (!take) return 0;
     const long keep_ties = ml_Ties;
     std::vector<long> marks;

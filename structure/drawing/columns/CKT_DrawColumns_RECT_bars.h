@@ -52,8 +52,9 @@ public:
     int adjust_bundles(long count);
     // Takes the other's bars by mode (_EditOption): EDIT_LARGER and
     // EDIT_ENVELOPE when they hold more area by more than value (cm²),
-    // EDIT_SMALLER when less by more than value; with ties also its tie
-    // marks and count. 1 when taken.
+    // EDIT_SMALLER when less by more than value, EDIT_REPLACE when they
+    // differ at all (with ties, the tie marks and count too); with ties
+    // also its tie marks and count. 1 when taken.
     int edit_items(const CEdge_Rebar& other, int ties, int mode, double value);
     // Same bundles (bar sizes, in order); with ties also the same tie marks
     // and tie count. 1 when equal.

@@ -11,17 +11,32 @@
 #include <utility>
 #include <vector>
 
+#include "CKT_Building_text_buffer.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Member_Line.h"
 #include "CTALM_Building.h"
+#include "CVORN_Ctl_CStdioFile.h"
 #include "MessageService.h"
+#include "text_model_file.h"
 
 namespace {
 
 CString key_of(CKT_DrawColumns& drawing) { return CKT_DrawColumns_RECT::name_location(drawing, "%s-%s"); }
+
+// The drawing's record as the text model file writes it (the standard
+// form): what a change of any of its items changes.
+std::string record_text(CKT_DrawColumns& drawing) {
+    CKT_TextFileBuffer buffer(CString("drawing"));
+    buffer.SetEncoding(vorn::Encoding::utf8);
+    CVORN_Ctl_CStdioFile file;
+    init_FileCtl(file, &buffer);
+    std::vector<CString> labels;
+    drawing.write_data(file, labels, 0, 0);
+    return buffer.bytes();
+}
 
 double distance2(const MKT_Vector3d& a, const MKT_Vector3d& b) {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -161,6 +176,9 @@ long CKT_DrawCtl_Column::update_DrawColumns(std::vector<CKT_DrawColumns*>& incom
     }
     if (vorn::MessageService::get().ask(report.GetString(), MB_YESNO) != IDYES) return 0;
 
+    // Every listed drawing is backed up; a drawing the mode leaves as it was
+    // (a smaller bar under "取大值") is not counted as changed.
+    long done = 0;
     for (long k = 0; k < n; ++k) {
         CKT_DrawColumns* D = changed[static_cast<size_t>(2 * k)];
         CKT_DrawColumns* X = changed[static_cast<size_t>(2 * k + 1)];
@@ -172,8 +190,10 @@ long CKT_DrawCtl_Column::update_DrawColumns(std::vector<CKT_DrawColumns*>& incom
         old->copy(D);
         pairs.push_back(D);
         pairs.push_back(old);
+        const std::string before = record_text(*D);
         D->edit_items(X, mode, value, f1, f2, f3, f4, f5);
         D->update_drawing();
+        if (record_text(*D) != before) ++done;
     }
-    return n;
+    return done;
 }

@@ -108,6 +108,13 @@ TEST(Stirrup, UpdateCritical3) {
     CVORN_Stirrup l(1, n4, 10);
     EXPECT_EQ(l.update_critical3(CVORN_Stirrup(1, n4, 15), 2, 0.01), 1);
     EXPECT_TRUE(l.is_equal(CVORN_Stirrup(1, n4, 15)));
+    // Mode 3 takes the other as it stands: less steel, and an empty one too.
+    CVORN_Stirrup r(1, n5, 10);
+    EXPECT_EQ(r.update_critical3(CVORN_Stirrup(1, n3, 20), 3, 0), 1);
+    EXPECT_TRUE(r.is_equal(CVORN_Stirrup(1, n3, 20)));
+    EXPECT_EQ(r.update_critical3(CVORN_Stirrup(1, n3, 20), 3, 0), 0);
+    EXPECT_EQ(r.update_critical3(CVORN_Stirrup(), 3, 0), 1);
+    EXPECT_TRUE(r.is_empty());
     // An empty other never wins; an empty this takes the other.
     EXPECT_EQ(l.update_critical3(CVORN_Stirrup(), 2, 0), 0);
     CVORN_Stirrup none;

@@ -125,11 +125,10 @@ struct Takeover {
         for (const auto& [name, spacing] : list) made.push_back(drawing(name, building->get_floor("2F"), spacing));
         edited.add_record(sheet_of("2F", made));
     }
-    long run(bool by_coordinates, double tolerance = 1.0) {
+    long run(bool by_coordinates, double tolerance = 1.0, _EditOption::mode mode = _EditOption::EDIT_LARGER) {
         std::vector<CKT_DrawColumns*> in = drawings_of(edited);
         return building->get_DrawCtl_Column()->update_DrawColumns(in, 1, 1, 1, 1, 1, by_coordinates ? &other : nullptr,
-                                                                  tolerance, _EditOption::EDIT_LARGER, 0.0, pairs,
-                                                                  bundles, report);
+                                                                  tolerance, mode, 0.0, pairs, bundles, report);
     }
 };
 
@@ -198,6 +197,28 @@ TEST(ColumnDrawingTakeover, ByNamePairsStoryAndName) {
     std::vector<CKT_DrawColumns*> model = drawings_of(*t.building->get_DrawCtl_Column());
     EXPECT_DOUBLE_EQ(hoop_spacing(model[2]), 9.0);
     EXPECT_DOUBLE_EQ(hoop_spacing(model[0]), 15.0);
+}
+
+// Hoops of less steel (spacing 20 over 15): "取代" takes them, the modes of
+// the larger keep the model's and count nothing as changed, though the
+// pair was listed; every listed drawing keeps its backup for the undo.
+TEST(ColumnDrawingTakeover, ReplaceTakesLessSteelAndAModeThatKeepsTheModelsCountsNothing) {
+    struct Case {
+        _EditOption::mode mode;
+        long changed;
+        double spacing;
+    };
+    for (const Case& c : {Case{_EditOption::EDIT_REPLACE, 1, 20.0}, Case{_EditOption::EDIT_LARGER, 0, 15.0},
+                          Case{_EditOption::EDIT_ENVELOPE, 0, 15.0}, Case{_EditOption::EDIT_SMALLER, 1, 20.0}}) {
+        SCOPED_TRACE(static_cast<long>(c.mode));
+        Takeover t;
+        t.incoming({{"C2", 20}});
+        vorn::MessageService::get().push_answer(IDYES);
+        EXPECT_EQ(t.run(false, 1.0, c.mode), c.changed);
+        EXPECT_NE(t.report.Find("2F-C2, "), -1) << t.report.GetString();
+        EXPECT_DOUBLE_EQ(hoop_spacing(drawings_of(*t.building->get_DrawCtl_Column())[1]), c.spacing);
+        EXPECT_EQ(t.pairs.size(), 2u);
+    }
 }
 
 TEST(ColumnDrawingMerge, SheetsMoveOverOntoTheMatchedColumns) {
