@@ -19,6 +19,7 @@
 #include "KTUI_pick.h"
 #include "KTUI_preview.h"
 #include "KTUI_profile.h"
+#include "KTUI_selection.h"
 #include "MessageService.h"
 #include "dialog_codes.h"
 
@@ -164,11 +165,14 @@ int CCmd3_MemberRebar_BeamRC_RebarUseSet_input::make_current(CRecord* record, co
         // without one).
         CPos_DrawBeams pos;
         const MKT_Vector3d eye(0.0, 0.0, 1.0);
-        if (!d->hitest_nearest_DrawSpan(point, point ? &eye : nullptr, pos) || !pos.mp_DrawSpan) {
+        if (d->hitest_nearest_DrawSpan(point, point ? &eye : nullptr, pos) && pos.mp_DrawSpan)
+            span = pos.mp_DrawSpan;
+        else if (!point && d->get_DrawSpans_Count() > 0)
+            span = d->get_DrawSpan(0);  // no cursor (a script): its first span
+        if (!span) {
             MessageBeep(0);
             return 0;
         }
-        span = pos.mp_DrawSpan;
         drawing = d;
     }
     if (!drawing) span = nullptr;
@@ -208,6 +212,14 @@ long CCmd3_MemberRebar_BeamRC_RebarUseSet_input::DoCmd_by_args(char*) {
     CRecord* start = nullptr;
     for (CObject* o : mo_Messenger.mo_Objects)
         if ((start = dynamic_cast<CRecord*>(o))) break;
+    // Else the record selected (a script's select), else the one it was
+    // started from.
+    if (!start)
+        for (const KTUI_selected& s : KTUI_selection())
+            if (CRecord* r = CRecord::find_live(s.serial); r && r == s.object) {
+                start = r;
+                break;
+            }
     if (!start) start = dynamic_cast<CRecord*>(get_start_record());
     make_current(start);
     DLG();

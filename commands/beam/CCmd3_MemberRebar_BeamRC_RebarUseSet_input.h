@@ -36,8 +36,9 @@ public:
     ~CCmd3_MemberRebar_BeamRC_RebarUseSet_input() override;
 
     void profile_io(long io) override;
-    // Started by name only: DoCmd does nothing.
-    long DoCmd() override { return 0; }
+    // Started from the beam menu or a script without arguments: as with
+    // them (the record selected).
+    long DoCmd() override { return DoCmd_by_args(nullptr); }
     long DoCmd_by_args(char* args) override;
     long ECHO() override;
     long LBD(unsigned flags, double* point) override;
