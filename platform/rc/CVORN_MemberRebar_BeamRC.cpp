@@ -218,6 +218,23 @@ void CVORN_MemberRebar_BeamRC::copy_rebar(const CVORN_MemberRebar_BeamRC& other)
     md_Al = other.md_Al;
 }
 
+void CVORN_MemberRebar_BeamRC::copy_sets(const CVORN_MemberRebar_BeamRC& other) {
+    if (&other == this) return;
+    empty();
+    for (CRecord* child : other.get_children()) {
+        CRecord* twin = child ? child->duplicate() : nullptr;
+        if (twin && !add_record(twin)) delete twin;
+    }
+}
+
+void CVORN_MemberRebar_BeamRC::copy(CRecord* other) {
+    CRecord::copy(other);
+    auto* rebar = dynamic_cast<CVORN_MemberRebar_BeamRC*>(other);
+    if (!rebar || rebar == this) return;
+    copy_rebar(*rebar);
+    copy_sets(*rebar);
+}
+
 void CVORN_MemberRebar_BeamRC::reset_data() {
     for (CKT_Beam_Section_Rebar_Core& c : mo_Core) c.reset();
     ml_Torsion_Size = -1;

@@ -36,8 +36,14 @@ public:
     int is_empty() override;
     // Swaps left and right.
     virtual void reverse();
-    // Takes the other record's cores and side bars (the record part stays).
+    // Takes the other record's cores and side bars (the record part and the
+    // children stay).
     void copy_rebar(const CVORN_MemberRebar_BeamRC& other);
+    // The children (the span's inner stirrup and tie sets) become copies of
+    // the other record's.
+    void copy_sets(const CVORN_MemberRebar_BeamRC& other);
+    // The record part, the bars and the sets of another rebar record.
+    void copy(CRecord* other) override;
     virtual void reset_data();
     // Reads the six lines; 1, or 0 when a line is missing or short, or names
     // an unknown bar (the record is then left as it was).

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "CKTUI_FilePath.h"
+#include "CCmd3_Not_Available.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CRecord.h"
@@ -290,6 +291,23 @@ std::string set_display_options(const std::vector<std::pair<std::string, std::st
     }
     KTUI_set_active_view(active);
     return error;
+}
+
+const char* add_stand_in_item(CFrameWndKT_VORN& frame, const char* menu, const char* caption) {
+    static const char* const kClass = "CCmd3_AppTest_Unbuilt";
+    CCmd3_Not_Available::provide(kClass);
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    for (CKTUI_Member* member : ui->members())
+        if (member->get_menu_name() == menu) {
+            CKTUI_MenuEntry entry;
+            entry.mo_Caption = caption;
+            entry.mo_Command = kClass;
+            ui->add_menu_entry(member, entry);
+        }
+    CKTUI_Messenger rebuild;
+    rebuild.ml_Code = 1;
+    frame.process_message(rebuild);
+    return kClass;
 }
 
 }  // namespace app_test

@@ -18,6 +18,8 @@
 #include "CCmd3.h"
 #include "CKTUI_Member.h"
 
+class CFrameWndKT_VORN;
+
 class QImage;
 class QWidget;
 
@@ -46,6 +48,12 @@ void serve_until(const std::function<bool()>& done);
 // keeps the views' options in the profile. Empty when all went through,
 // else what went wrong first.
 std::string set_display_options(const std::vector<std::pair<std::string, std::string>>& rows);
+
+// Every command of the modules' menus is built: a stand-in of the test's
+// own (a class that only says it is not available in this build) placed in
+// a module's menu under caption, the frame's menus made again. Answers the
+// command it runs (the class name).
+const char* add_stand_in_item(CFrameWndKT_VORN& frame, const char* menu, const char* caption);
 
 // A test's own profile for as long as it lives; then the private one again.
 class profile_scope {

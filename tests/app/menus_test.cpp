@@ -291,9 +291,12 @@ TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
         ASSERT_NE(a, nullptr) << menu << " " << command;
         EXPECT_TRUE(a->isEnabled()) << command << ": " << a->toolTip().toStdString();
     }
-    // An item whose class no loaded module holds stays greyed, its reason
-    // as its tip.
-    QAction* forces = item_of(frame, "Beam_RC", "MemberRebar_BeamRC.RebarUseSet.input");
+    // An item whose command only says that this build lacks it stays
+    // greyed, its reason as its tip (every command of the menus is built:
+    // the test places a stand-in of its own in the beam menu).
+    EXPECT_TRUE(item_of(frame, "Beam_RC", "MemberRebar_BeamRC.RebarUseSet.input")->isEnabled());
+    const char* stand_in = app_test::add_stand_in_item(frame, "Beam_RC", "測試用:未提供的命令");
+    QAction* forces = item_of(frame, "Beam_RC", stand_in);
     ASSERT_NE(forces, nullptr);
     EXPECT_FALSE(forces->isEnabled());
     EXPECT_TRUE(forces->toolTip().contains(QStringLiteral("not available in this build"))) << forces->toolTip().toStdString();

@@ -393,6 +393,8 @@ TEST_F(Desk, ASmallWindowKeepsEveryViewDrawn) {
 }
 
 TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
+    // Every command of the menus is built: a stand-in of the test's own.
+    app_test::add_stand_in_item(frame(), "Beam_RC", "測試用:未提供的命令");
     std::map<QString, QMenu*> menus;
     for (QMenu* m : frame().module_menus()) menus[m->objectName()] = m;
     ASSERT_TRUE(menus.count("Beam_RC") && menus.count("Column_RC") && menus.count("Structure"));
@@ -406,7 +408,8 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
         {"Beam_RC", "全棟梁設計", true, ""},
         {"Beam_RC", "輸出配筋圖-DWG", true, ""},
         {"Beam_RC", "輸出配筋圖-EXCEL", true, ""},
-        {"Beam_RC", "輸入內繫筋,內箍筋", false, "not available in this build"},
+        {"Beam_RC", "輸入內繫筋,內箍筋", true, ""},
+        {"Beam_RC", "測試用:未提供的命令", false, "not available in this build"},
         {"Beam_RC", "施工模擬", true, ""},
         {"Column_RC", "全棟柱設計", true, ""},
         {"Structure", "顯示選項", true, ""},
@@ -449,7 +452,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     QMenu* beams = menus["Beam_RC"];
     QAction* dwg = nullptr;
     for (QAction* a : beams->actions())
-        if (a->text() == QStringLiteral("輸入內繫筋,內箍筋")) dwg = a;
+        if (a->text() == QStringLiteral("測試用:未提供的命令")) dwg = a;
     ASSERT_NE(dwg, nullptr);
     beams->popup(frame().mapToGlobal(QPoint(200, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(beams));

@@ -21,6 +21,7 @@
 #include "CVORN_Format_DrawBeams_Section1.h"
 #include "CVORN_Format_DrawBeams_Section3.h"
 #include "CVORN_RebarTableCtl.h"
+#include "CVORN_RebarUseSetA.h"
 #include "CVORN_Support.h"
 #include "MKT_ReferencePlane.h"
 #include "beam_section_texts.h"
@@ -95,13 +96,46 @@ Section_Geometry section_geometry(const CKT_DrawSpan& span, const CKT_DrawBeams_
 
 }  // namespace
 
+// The inner stirrup and tie sets of the span that lie in the zone of a
+// position, in the section centred at (cx, cy) whose hoop reaches hx and hy
+// from the centre: a closed hoop or U stirrup of its width about its place
+// across and as high as the hoop (a U open at the top), a horizontal tie
+// across the hoop at its level, a vertical tie up the hoop at its place.
+static void draw_section_sets(CKT_DrawBeams& d, const CKT_DrawSpan& span, const Section_Geometry& g, int position,
+                              double cx, double cy, double hx, double hy) {
+    for (CRecord* child : span.get_rebar().get_children()) {
+        const auto* set = dynamic_cast<const CVORN_RebarUseSetA*>(child);
+        if (!set || !set->in_position(position)) continue;
+        const MKT_Vector3d& o = set->mo_Plane.get_origin();
+        const double half = set->md_Width / 2.0;
+        switch (set->ml_Kind) {
+        case CVORN_RebarUseSetA::KIND_HOOP:
+            if (half > 0.0 && hy > 0.0)
+                d.push_hoop_ply(g.hoop_type, cx + o.x - half, cy - hy, cx + o.x + half, cy + hy, g.corner, g.bend);
+            break;
+        case CVORN_RebarUseSetA::KIND_HOOP_U:
+            if (half > 0.0 && hy > 0.0)
+                d.push_hoopU(set->ml_Size, cx + o.x - half, cy - hy, cx + o.x + half, cy + hy, g.corner, g.bend);
+            break;
+        default:
+            if (set->is_vertical_tie())
+                d.push_tie(set->ml_Size, cx + o.x, cy - hy, cx + o.x, cy + hy, g.bend, g.bend, g.corner);
+            else
+                d.push_tie(set->ml_Size, cx - hx, cy + o.y, cx + hx, cy + o.y, g.bend, g.bend, g.corner);
+            break;
+        }
+    }
+}
+
 // The hoop, the bars of both faces and the side bars of the span at a
-// position (0 left, 1 middle, 2 right) around the section centre (cx, cy).
+// position (0 left, 1 middle, 2 right) around the section centre (cx, cy);
+// with sets also the span's inner stirrup and tie sets of that zone.
 static void draw_section_bars(CKT_DrawBeams& d, const CKT_DrawSpan& span, const Section_Geometry& g, int position,
-                              double cx, double cy) {
+                              double cx, double cy, bool sets = false) {
     const double hx = g.b / 2.0 - g.inset, hy = g.h / 2.0 - g.inset;
     d.push_attribute(kRebarLine);
     if (hx > 0.0 && hy > 0.0) d.push_hoop_ply(g.hoop_type, cx - hx, cy - hy, cx + hx, cy + hy, g.corner, g.bend);
+    if (sets) draw_section_sets(d, span, g, position, cx, cy, hx, hy);
 
     long layer_count[2] = {0, 0};
     for (int face = 0; face < 2; ++face) {
@@ -432,7 +466,7 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
                     text_at(row_size, xc, face == 0 ? lower : upper, inner);
                 }
             }
-            draw_section_bars(*this, *span, g, c, xc, yc);
+            draw_section_bars(*this, *span, g, c, xc, yc, true);
         }
 
         // The stirrup and side-bar texts go with the other texts of the

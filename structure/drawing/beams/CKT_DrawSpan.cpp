@@ -109,6 +109,7 @@ void CKT_DrawSpan::copy(CRecord* other) {
     md_UpColumn_Width_L = span->md_UpColumn_Width_L;
     mo_Support_LD = span->mo_Support_LD;
     mo_Rebar.copy_rebar(span->mo_Rebar);
+    mo_Rebar.copy_sets(span->mo_Rebar);
     mb_Rebar_End[0] = span->mb_Rebar_End[0];
     mb_Rebar_End[1] = span->mb_Rebar_End[1];
 }

@@ -81,8 +81,9 @@ public:
     static bool has_beam_list(const CVORN_Version& file_version);
 
     // ---- copying ----------------------------------------------------------------
-    // The record part, model name, the five sizes, left support, rebar and
-    // end flags (not the related beams, walls, cut places, planes, outline).
+    // The record part, model name, the five sizes, left support, rebar with
+    // its inner stirrup and tie sets, and end flags (not the related beams,
+    // walls, cut places, planes, outline).
     void copy(CRecord* other) override;
     void copy_rebar(CKT_DrawSpan* other) { if (other) mo_Rebar.copy_rebar(other->mo_Rebar); }
     void set_rebar(const CVORN_MemberRebar_BeamRC& rebar) { mo_Rebar.copy_rebar(rebar); }

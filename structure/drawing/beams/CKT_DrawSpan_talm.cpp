@@ -1,13 +1,17 @@
 // A drawn span's lines in the beam drawing block of the text model file: the
 // span line (name in quotes, model name, sizes, left support, upper column
 // width), the span's six rebar lines and, from files of 1.4.0.0 on, the
-// walls on and under the beam.
+// walls on and under the beam; then one line for each inner stirrup or tie
+// set of the span ("SETA ...", CVORN_RebarUseSetA), none in older files.
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "CKT_DrawSpan.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_RebarUseSetA.h"
 #include "beam_drawing_talm.h"
 
 namespace {
@@ -74,6 +78,12 @@ int CKT_DrawSpan::write_data(CVORN_Ctl_CStdioFile& file, int flag) {
     }
     file.write_n_fields(mo_Walls_Top, "%.3f");
     file.write_n_fields(mo_Walls_Btm, "%.3f");
+    for (CRecord* child : mo_Rebar.get_children())
+        if (auto* set = dynamic_cast<CVORN_RebarUseSetA*>(child)) {
+            std::string text = set->inq_talm_line();
+            text += '\n';
+            out.WriteString(text.c_str());
+        }
     return 1;
 }
 
@@ -123,6 +133,24 @@ int CKT_DrawSpan::read_talm(CVORN_Ctl_CStdioFile& file) {
         }
     }
 
+    // The sets: the lines that begin with their tag (a span line begins
+    // with its name in quotes, the drawing's right end with its support).
+    std::vector<std::unique_ptr<CVORN_RebarUseSetA>> sets;
+    for (;;) {
+        CStdioFile& in = *file.get_file();
+        const ULONGLONG at = in.GetPosition();
+        CString line;
+        if (!file.read_string(line)) break;
+        if (!CVORN_RebarUseSetA::is_talm_line(line)) {
+            in.Seek(static_cast<LONGLONG>(at), CFile::begin);
+            break;
+        }
+        auto set = std::make_unique<CVORN_RebarUseSetA>();
+        const std::string why = set->read_talm_line(line);
+        if (!why.empty()) file.throw_error("%s 內箍筋,內繫筋資料錯誤: %s", kReader, why.c_str());
+        sets.push_back(std::move(set));
+    }
+
     // All read: the span takes it.
     set_name(f[0]);
     set_model_name(f[1]);
@@ -133,6 +161,9 @@ int CKT_DrawSpan::read_talm(CVORN_Ctl_CStdioFile& file) {
     md_UpColumn_Width_L = static_cast<float>(column);
     mo_Support_LD = support;
     mo_Rebar.copy_rebar(rebar);
+    mo_Rebar.empty();
+    for (std::unique_ptr<CVORN_RebarUseSetA>& set : sets)
+        if (mo_Rebar.add_record(set.get())) set.release();
     mo_Walls_Top = std::move(walls[0]);
     mo_Walls_Btm = std::move(walls[1]);
     return 1;

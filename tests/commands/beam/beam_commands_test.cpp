@@ -117,11 +117,18 @@ TEST_F(BeamCommands, ModuleRegistersItsTableUnderBeamRC) {
               "3.TEXT,   k2_Text0,    VORN_TALM_template_beam_rebar2.txt");
 }
 
+// Every command of the beam menus is built: a stand-in of the test's own
+// says that it is not available, the commands built do not.
 TEST_F(BeamCommands, UnbuiltCommandsSayTheyAreNotAvailable) {
-    for (const char* name : {"MemberRebar_BeamRC.RebarUseSet.input", "CCmd3_MemberRebar_BeamRC_RebarUseSet_input"}) {
-        const std::string error = run(std::string("run ") + name);
-        EXPECT_NE(error.find("not available in this build"), std::string::npos) << name << ": " << error;
-    }
+    ASSERT_EQ(CCmd3_Not_Available::provide("CCmd3_Beam_Test_Unbuilt"), 1);
+    const std::string error = run("run CCmd3_Beam_Test_Unbuilt");
+    EXPECT_NE(error.find("not available in this build"), std::string::npos) << error;
+    for (const char* cls : {"CCmd3_MemberRebar_BeamRC_RebarUseSet_input", "CCmd3_DrawBeams_Validate",
+                            "CCmd3_DrawBeams_CopyFloor_Rebar", "CCmd3_DrawBeams_Edit_Rebar2"})
+        EXPECT_FALSE(CCmd3_Not_Available::stands_in(cls)) << cls;
+    // Started without a span the set input says so and stays for a pick.
+    const std::string none = run("run MemberRebar_BeamRC.RebarUseSet.input");
+    EXPECT_EQ(none.find("not available in this build"), std::string::npos) << none;
 }
 
 TEST_F(BeamCommands, SectionDesignOfTheSampleFile) {

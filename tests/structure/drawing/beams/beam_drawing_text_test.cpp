@@ -21,6 +21,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CVORN_RebarUseSetA.h"
 #include "CTALM_Building2.h"
 #include "beam_drawing_talm.h"
 #include "binary_file_support.h"
@@ -216,6 +217,67 @@ TEST_F(BeamDrawingText, OlderFilesHaveNeitherFormatNorWallLines) {
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[1]->get_format_drawing(), 3);
     EXPECT_EQ(d[0]->get_DrawSpan(1)->get_walls_btm().size(), 4u);
+}
+
+// A span's inner stirrup and tie sets stand after its wall lines, one line
+// each; they read back the same through the text and the binary model
+// file, and a set line that does not read is refused naming its line.
+TEST_F(BeamDrawingText, InnerStirrupAndTieSetsOfASpanReadAndWriteBackTheSame) {
+    const std::string walls = "2, 100.000, 300.000\n0";
+    const std::string hoop = "SETA 0 4 1 #4 0 0 0 1 0 0 0 1 0 43.81 0 \"1.閉合箍\"";
+    const std::string tie = "SETA 2 3 1 #4 -4.595 0 0 0 1 0 -1 0 0 30 0 \"4.垂直繫筋\"";
+    const std::string text = replace_line(fixture(), walls, walls + "\n" + hoop + "\n" + tie, nullptr);
+    std::unique_ptr<CKT_Building> b;
+    ASSERT_EQ(read(text, b), "");
+    const std::vector<CKT_DrawBeams*> d = drawings(*b);
+    ASSERT_EQ(d.size(), 3u);
+    const std::vector<CRecord*>& sets = d[0]->get_DrawSpan(0)->get_rebar().get_children();
+    ASSERT_EQ(sets.size(), 2u);
+    auto* first = dynamic_cast<CVORN_RebarUseSetA*>(sets[0]);
+    auto* second = dynamic_cast<CVORN_RebarUseSetA*>(sets[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_DOUBLE_EQ(first->md_Width, 43.81);
+    EXPECT_EQ(first->ml_Zones, 4);
+    EXPECT_EQ(first->get_name(), "1.閉合箍");
+    EXPECT_TRUE(second->is_vertical_tie());
+    EXPECT_DOUBLE_EQ(second->mo_Plane.get_origin().x, -4.595);
+    EXPECT_TRUE(d[0]->get_DrawSpan(1)->get_rebar().get_children().empty());
+    EXPECT_EQ(block_of(written(*b)), block_of(text));
+
+    // Through the binary model file (the sheet layout from the profile).
+    CKT_Building reopened;
+    reopened.get_DrawCtl_Beam()->CKT_DrawCtl::profile_io(0);
+    load_bytes(file_bytes(*b), reopened);
+    EXPECT_EQ(block_of(written(reopened)), block_of(text));
+
+    // A copy of the span carries the sets.
+    CKT_DrawSpan copy;
+    copy.copy(d[0]->get_DrawSpan(0));
+    ASSERT_EQ(copy.get_rebar().get_children().size(), 2u);
+    EXPECT_TRUE(dynamic_cast<CVORN_RebarUseSetA*>(copy.get_rebar().get_children()[1])->same_as(*second));
+
+    struct Case {
+        const char* what;
+        std::string by;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"unknown kind", "SETA 5 4 1 #4 0 0 0 1 0 0 0 1 0 43.81 0 \"x\"", "kind must be"},
+        {"bar not in the table", "SETA 0 4 1 #99 0 0 0 1 0 0 0 1 0 43.81 0 \"x\"", "bar size"},
+        {"field short", "SETA 0 4 1 #4 0 0 0 1 0 0 0 1 43.81 0 \"x\"", "17 fields"},
+        {"no name", "SETA 0 4 1 #4 0 0 0 1 0 0 0 1 0 43.81 0", "name in quotes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long line = 0;
+        const std::string bad = replace_line(text, hoop, c.by, &line);
+        std::unique_ptr<CKT_Building> refused;
+        const std::string report = read(bad, refused);
+        EXPECT_NE(report.find("CKT_DrawSpan::read_talm 內箍筋,內繫筋資料錯誤"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.why), std::string::npos) << report;
+        EXPECT_NE(report.find("line " + std::to_string(line) + ")"), std::string::npos) << report;
+    }
 }
 
 TEST_F(BeamDrawingText, EveryMalformedLineGivesTheReadersTextNamingTheLine) {
