@@ -25,6 +25,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "atomic_write.h"
+#include "column_drawing_read.h"
 #include "text_model_file.h"
 #include "typed_args.h"
 
@@ -197,7 +198,10 @@ long CCmd3_DrawColumns_Edit_Rebar::import_file(const CString& path) {
                 file.set_version_text(version.Trim().GetString());
             }
             file.rewind();
-            control.read_talm(file);
+            // The rows name this model's stories: a drawing read starts at
+            // the story its row names, where a match by end coordinates
+            // looks its column up.
+            read_column_drawings(control, file, mp_Building);
         } catch (const CString& text) {
             drawn_columns::refuse(text);
             return -1;

@@ -1,6 +1,7 @@
 #pragma once
-// Writes .xlsx workbooks (through libxlsxwriter): sheets of text and number
-// cells, column widths and merged ranges; no styles. The file is written
+// Writes .xlsx workbooks (made and packed here, the same bytes as
+// libxlsxwriter writes): sheets of text and number cells, column widths and
+// merged ranges; no styles. The file is written
 // under a temporary name beside the output and renamed over it only when
 // it is whole, so a failed write never leaves a half-written workbook nor
 // touches the file that was there.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Beam rebar out and in on the designed demo: the demo with a typed beam
-# group for every beam (the demo has none until it is numbered), its columns
-# and beams designed and drawn. talm writes the RCB workbook: openpyxl finds
-# the 32 header texts and one row per group and story, each row's bar counts
-# those of its span in the TYPE_K dump. talm writes the Vandex workbook
+# Beam rebar out and in on the designed demo: its columns and beams designed
+# and drawn, its beams numbered automatically without chains (three groups a
+# story: GX01 of nine beams, GY01 of eight, bY01 of six). talm writes the RCB
+# workbook: openpyxl finds the 32 header texts and one row per group and
+# story (as the model's groups count them), each row's bar counts those of
+# its group's first span in the TYPE_K dump and its beam count the group's. talm writes the Vandex workbook
 # ("vandex.xls" written as .xlsx, said in the report): a block every four
 # rows from row 3 on the beam sheets, 48 column rows on "柱", the template's
 # title rows kept; Drawing_Read reads the beams and columns back with the
@@ -26,23 +27,25 @@ fail() {
 }
 py=/usr/bin/python3
 
-"$talm" "$d/demo.e2k" --run "Export_VORN_TALM path=$d/demo.txt;binary=no;" > "$d/out1" 2>&1 || fail "export of the demo"
-# Typed groups stand for the automatic beam numbers.
-$py "$src/tests/fixtures/beam_group/add_beam_groups_all.py" "$d/demo.txt"
-"$talm" "$d/demo.txt" --run "Open_QUBEX_Model path=$d/demo.s3d;" \
+"$talm" --run "Import_ETABS_Text path=$d/demo.e2k;" --run "Open_QUBEX_Model path=$d/demo.s3d;" \
     --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
     --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
     --run "RC.DrawSheet_Column.Create groups=all;frames=all;" \
     --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" \
-    --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k.txt;" \
-    --save "$d/demo.TALM" > "$d/out2" 2>&1 || fail "the designed demo"
+    --save "$d/designed.TALM" > "$d/out1" 2>&1 || fail "the designed demo"
+# Its beams numbered automatically, without chains (the drawings keep their
+# spans' names).
+printf 'run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n' > "$d/number.talm"
+"$talm" "$d/designed.TALM" --script "$d/number.talm" --save "$d/demo.TALM" > "$d/out2" 2>&1 || fail "the numbering"
+"$talm" "$d/demo.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k.txt;" \
+    --run "Export_VORN_TALM path=$d/demo.txt;binary=no;" >> "$d/out2" 2>&1 || fail "the numbered demo's texts"
 printf '[files]\npath.Template.folder=%s\n' "$src/examples/templates" >> "$d/p.ini"
 
 # ---- RCB ----
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=1.EXCEL1\nset 1.2 檔名=demo.xlsx\npress 全選\npress 存檔\n' > "$d/k0.talm"
 "$talm" "$d/demo.TALM" --script "$d/k0.talm" > "$d/out3" 2>&1 || fail "the RCB workbook"
 cp "$d/tmp-CCmd3_DrawBeams_Export_Excel.txt" "$d/report-k0.txt"
-$py - "$d/demo.xlsx" "$d/k.txt" "$d/report-k0.txt" <<'PY' || fail "the RCB sheet"
+$py - "$d/demo.xlsx" "$d/k.txt" "$d/report-k0.txt" "$d/demo.txt" <<'PY' || fail "the RCB sheet"
 import re, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
 assert book.sheetnames == ["RCB"], book.sheetnames
@@ -51,8 +54,24 @@ header = ["#", "(CM)", "(CM)", "ENDI", None, "MIDDLE", None, "ENDJ", None, "ENDI
           None, None, "ENDI", None, None, "MIDDLE", None, None, "ENDJ", None, "WEB", None, None, "(CM)", "(CM)",
           "(CM)", "(CM)", None]
 assert list(rows[0]) == header, rows[0]
-# 23 groups on each of the four stories, every representative drawn.
-assert len(rows) == 1 + 92, len(rows)
+# The beam groups of each story as the model holds them: name and beams.
+model = open(sys.argv[4], encoding="cp950").read()
+head = model.index("$VORN_TALM BEAM GROUP")
+groups = []
+story = None
+for line in model[head:model.index("$VORN_TALM", head + 1)].split("\n")[1:]:
+    m = re.match(r"(\S+)\s+\d+\b", line)
+    if m:
+        story = m.group(1)
+    elif line.startswith("\t"):
+        name, *beams = line.split()
+        groups.append((story, name, beams))
+# By hand: on each of the four stories GX01 (B1 to B9), GY01 (B10 to B17)
+# and bY01 (B18 to B23), each drawn.
+want = [(s, g, n) for s in ("RF", "4F", "3F", "2F") for g, n in (("GX01", 9), ("GY01", 8), ("bY01", 6))]
+assert [(s, g, len(b)) for s, g, b in groups] == want, groups
+# One row per group and story, in that order.
+assert len(rows) == 1 + len(groups), len(rows)
 report = open(sys.argv[3], encoding="utf-8").read()
 assert re.search(r"^\s+92\s+92\s+0$", report, re.M), report
 # The TYPE_K dump: per span name its top and bottom counts (layers summed).
@@ -71,15 +90,19 @@ for line in text.split("\n"):
             counts = line[11 + k * 30 + 6: 11 + k * 30 + 30]
             for z in range(3):
                 spans[name][m.group(1)][z] += int(counts[z * 8:(z + 1) * 8])
-for r in rows[1:]:
+for r, (story, group, beams) in zip(rows[1:], groups):
     assert all(isinstance(c, str) for c in r if c is not None), r
-    name = r[0]
+    # The floor group's name and the group's; the bars those of the span of
+    # the group's first beam, named in the dump by its beam.
+    m = re.fullmatch(r"(\(.*?\))(.*)", r[0])
+    assert m and m.group(2) == group, (r[0], story, group)
+    name = "%s<%s>" % (m.group(1), beams[0])
     assert name in spans, name
     top = [int(r[3]), int(r[5]), int(r[7])]
     bot = [int(r[9]), int(r[11]), int(r[13])]
     assert top == spans[name]["TOP"] and bot == spans[name]["BOT"], (name, top, bot, spans[name])
     assert r[4] == r[6] == r[8] and re.fullmatch(r"D\d+", r[4]), r
-    assert r[26] == "1", r  # one beam a group
+    assert r[26] == str(len(beams)), (r, len(beams))  # the beams of the group on its story
 PY
 
 # ---- Vandex ----
@@ -93,9 +116,10 @@ grep -q "檔名 vandex.xls 以 .xlsx 格式輸出為 vandex.xlsx" "$d/tmp-CCmd3_
 ! grep -q "NG: $d/vandex.xlsx" "$d/out5" || fail "the read back said NG"
 $py - "$d/vandex.xlsx" "$d/beams.txt" "$d/columns.txt" <<'PY' || fail "the Vandex workbook"
 import re, sys, openpyxl
+from collections import defaultdict
 book = openpyxl.load_workbook(sys.argv[1])
 assert book.sheetnames == ["大梁配筋", "小梁配筋", "地梁配筋", "柱"], book.sheetnames
-blocks = {}
+blocks = defaultdict(list)
 for name in ("大梁配筋", "小梁配筋", "地梁配筋"):
     s = book[name]
     assert s["A1"].value == name + "表" and s["A2"].value == "樓層", name  # the template's title rows
@@ -104,17 +128,23 @@ for name in ("大梁配筋", "小梁配筋", "地梁配筋"):
     for r in range(3, s.max_row + 1, 4):
         assert s.cell(r, 1).value and s.cell(r, 2).value, (name, r)
         assert [s.cell(r + k, 5).value for k in range(4)] == ["上層 第一排", "上層 第二排", "下層 第一排", "下層 第二排"]
-        blocks[(s.cell(r, 1).value, s.cell(r, 2).value)] = [[s.cell(r + k, 6 + z).value for z in range(3)]
-                                                            for k in range(4)]
+        blocks[(s.cell(r, 1).value, s.cell(r, 2).value)].append([[s.cell(r + k, 6 + z).value for z in range(3)]
+                                                                 for k in range(4)])
         n += 1
     assert s.max_row == 2 + 4 * n, (name, s.max_row)
-assert len(blocks) == 92, len(blocks)
+# A block a beam, named by its group: on each story nine of GX01, eight of
+# GY01 and six of bY01.
+assert sum(len(b) for b in blocks.values()) == 92, blocks.keys()
+assert {k: len(b) for k, b in blocks.items()} == {(s, g): n for s in ("RF", "4F", "3F", "2F")
+                                                   for g, n in (("GX01", 9), ("GY01", 8), ("bY01", 6))}, blocks.keys()
 cols = book["柱"]
 assert cols.max_row == 2 + 48, cols.max_row
 assert all(cols.cell(r, 1).value and re.fullmatch(r"\d+-?#\d+ *", cols.cell(r, 5).value or "")
            for r in range(3, 51)), [c.value for c in cols[3]]
 # The beams read back: per drawing "F.NO=... <story>  "<group>"", then the
-# layer rows; each count as the workbook wrote it ("0" none).
+# layer rows; each count as the workbook wrote it ("0" none). The blocks of
+# a group on a story (each with its beam's bars) read back as one drawing,
+# with the bars of the first.
 text = open(sys.argv[2], "rb").read().decode("cp950")
 read = 0
 for part in text.split("F.NO=")[1:]:
@@ -124,12 +154,12 @@ for part in text.split("F.NO=")[1:]:
     def counts(label):
         l = rows[label]
         return [int(l[17 + 8 * z: 25 + 8 * z]) for z in range(3)]
-    want = blocks[(story, group)]
+    want = blocks.pop((story, group))[0]
     for k, label in enumerate(("TOP1", "TOP2", "BOT2", "BOT1")):
         got = counts(label)
         assert got == [int(re.match(r"\d+", w).group()) for w in want[k]], (story, group, label, got, want[k])
     read += 1
-assert read == 92, read
+assert read == 12 and not blocks, (read, blocks.keys())
 columns = open(sys.argv[3], "rb").read().decode("cp950")
 assert columns.count("   RECT ") == 48, columns.count("   RECT ")
 PY
@@ -144,8 +174,9 @@ text = open(sys.argv[1], encoding="utf-8-sig").read()
 lines = text.split("\n")
 heads = [lines[i + 1] for i, l in enumerate(lines) if l == "Q"]
 assert len(heads) == 92, len(heads)
-# Per story (in order of first appearance) its beams: odd beams (groups G)
-# before even ones (groups B), each part by number.
+# Per story (in order of first appearance) its beams: those of the groups G
+# (GX01: B1 to B9, GY01: B10 to B17) before those of the group b (bY01: B18
+# to B23), each part by number.
 stories = []
 for h in heads:
     m = re.match(r".{5}\s*([A-Z]*)\s*(\d+) --- (\S+) BAY", h)
@@ -155,7 +186,7 @@ for h in heads:
     stories[-1][1].append(int(number))
 assert [s for s, _ in stories] == ["RF", "4F", "3F", "2F"], [s for s, _ in stories]
 for story, numbers in stories:
-    want = list(range(1, 24, 2)) + list(range(2, 24, 2))
+    want = list(range(1, 24))
     assert numbers == want, (story, numbers)
 PY
 

@@ -6,9 +6,10 @@
 # refuse bad texts one by one with the drawing unchanged; the main bars of
 # 2F C1 are copied to 2F C2 and 2F C3; all drawings written in each format
 # and read back change nothing, a copy with one bar changed changes one, a
-# mixed-size range is refused in format B with no file; the shear check's
-# counts add up; the column list names every drawing once, by sheet and by
-# story. Into a read-only model folder (as a user other than root) the tie
+# mixed-size range is refused in format B with no file; a text model file of
+# another model (its column line renamed) matches by end coordinates within
+# the tolerance only; the shear check's counts add up; the column list names
+# every drawing once, by sheet and by story. Into a read-only model folder (as a user other than root) the tie
 # report, the export and the column list are refused with exit 1 and leave
 # no file.
 # Arguments: talm, the project folder.
@@ -179,6 +180,54 @@ printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\ninput %s\nanswer yes\npr
 "$talm" "$d/demo.TALM" --script "$d/one.talm" > "$d/out8" 2>&1 || fail "the import of one change"
 grep -q "實際異動柱數: 1" "$d/tmp-異動資訊.txt" || fail "one drawing changed"
 cmp -s "$d/before.txt" "$d/after.txt" || fail "the import's undo left the model changed"
+# Matching by end coordinates: the text model file of another model, where
+# the column line C5x and its columns are named Q5x and Q5, and the drawing
+# of 2F Q5 has one bar larger. By name nothing matches; by end coordinates
+# 2F Q5 stands where 2F C5 does and changes it; with Q5's ends 5 cm away it
+# matches only with a tolerance of 10 cm.
+python3 - "$d/before.txt" "$d/other.talm" "$d/moved.talm" <<'PY' || fail "the other model's files"
+import re, sys
+text = open(sys.argv[1], encoding="cp950").read()
+at = text.index("\n             2F   RECT       C5\n")
+line_start = text.index("\n", text.index("\n", at + 1) + 1) + 1
+line_start = text.index("\n", line_start) + 1
+line_end = text.index("\n", line_start)
+line = text[line_start:line_end]
+assert "#8" in line, line
+text = text[:line_start] + line.replace("#8", "#10", 1) + text[line_end:]
+# The column line "C5x" and its members, named Q5x and Q5.
+text = re.sub(r"\bC5(x?)\b", r"Q5\1", text)
+open(sys.argv[2], "w", encoding="cp950").write(text)
+# Q5's ends on 2F, the line under its member line, 5 cm along x.
+m = re.search(r"\n +2F +0 +Q5 [^\n]*\n( +)800\.00( +700\.00 +0\.00 +)800\.00( +700\.00 +400\.00)\n", text)
+assert m, "2F Q5's ends"
+moved = m.group(0).replace(m.group(1) + "800.00", m.group(1) + "805.00", 1).replace(
+    m.group(2) + "800.00", m.group(2) + "805.00", 1)
+open(sys.argv[3], "w", encoding="cp950").write(text.replace(m.group(0), moved))
+PY
+while IFS='|' read -r other rows changed; do
+    printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\ninput %s\n' "$d/$other" > "$d/match.talm"
+    [ -z "$rows" ] || printf '%s\n' $rows | tr '_' ' ' >> "$d/match.talm"
+    [ "$changed" -eq 0 ] || printf 'answer yes\n' >> "$d/match.talm"
+    printf 'press 5.2Read\nend\n' >> "$d/match.talm"
+    "$talm" "$d/demo.TALM" --script "$d/match.talm" --save "$d/matched.TALM" > "$d/out8" 2>&1 ||
+        fail "$other ($rows): the read"
+    grep -q "實際異動柱數: $changed$" "$d/tmp-異動資訊.txt" || fail "$other ($rows): not $changed changed"
+    if [ -n "$rows" ]; then
+        grep -q "對位依據: 柱端座標" "$d/tmp-異動資訊.txt" || fail "$other ($rows): not matched by coordinates"
+    fi
+    c5=$(bundles "$d/matched.TALM" 2F C5 | cut -d' ' -f4-)
+    if [ "$changed" -eq 1 ]; then
+        [[ "$c5" == *"#10"* ]] || fail "$other ($rows): 2F C5 shows $c5, without the #10"
+    else
+        [[ "$c5" != *"#10"* ]] || fail "$other ($rows): 2F C5 changed"
+    fi
+done <<'TXT'
+other.talm||0
+other.talm|set_5.2.8_對位依據=2柱端座標|1
+moved.talm|set_5.2.8_對位依據=2柱端座標|0
+moved.talm|set_5.2.8_對位依據=2柱端座標 set_5.2.9_座標比對精度,1._cm=10|1
+TXT
 # Bad files: a FORMAT of no format, another extension, none at all.
 sed 's/FORMAT= 0/FORMAT= 7/' "$file" > "$d/bad-format.txt"
 cp "$file" "$d/other.csv"

@@ -7,6 +7,8 @@
 #include "CKT_DrawColumns_RECT_drawing.h"
 #include "CKT_DrawColumns_RECT_texts.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CMatrix.h"
 #include "CVORN_RebarTableCtl.h"
 #include "text_codec.h"
 
@@ -34,6 +36,15 @@ Column_Cell cell_of(const CKT_DrawColumns& drawing, const CKT_DrawColumns_Parame
     return column_cell_alone(d, d, p.table_sizes(ctl));
 }
 
+// The section's centre in the drawing's own coordinates (from the drawing's
+// starting point, the cell's lower left corner).
+MKT_Vector2d section_centre(const Column_Cell& c, const CKT_DrawColumns_Parameters& p, double D) {
+    const double y0 = c.y[0];
+    return MKT_Vector2d((c.x1 - c.x0) / 2.0, p.ml_Section_Position == 1
+                                                 ? c.y[1] - p.md_Section_Position_Y_Indent - D / 2.0 - y0
+                                                 : (c.y[1] + c.y[2]) / 2.0 - y0);
+}
+
 }  // namespace
 
 int CKT_DrawColumns_CIRC::update_drawing() {
@@ -59,9 +70,8 @@ int CKT_DrawColumns_CIRC::update_drawing() {
     const Column_Cell c = cell_of(*this, p, ctl, D);
     const double x0 = c.x0, y0 = c.y[0];
     set_starting_point(x0, y0);
-    const double cx = (c.x1 - c.x0) / 2.0;
-    const double cy = p.ml_Section_Position == 1 ? c.y[1] - p.md_Section_Position_Y_Indent - D / 2.0 - y0
-                                                 : (c.y[1] + c.y[2]) / 2.0 - y0;
+    const MKT_Vector2d centre = section_centre(c, p, D);
+    const double cx = centre.x, cy = centre.y;
 
     push_attribute(kSection);
     push_circle(0, cx, cy, D / 2.0);
@@ -127,17 +137,27 @@ void CKT_DrawColumns_CIRC::update_drawing_stirrup_3Details(CTALM_Entity_Attribut
                                                            CString*) {}
 
 void CKT_DrawColumns_CIRC::create_all_bundles(int, std::vector<CBundlePos>& out) {
+    // Each bundle where the view draws its first bar: the section's centre
+    // in the drawing, moved by the drawing's starting point, the table's
+    // place on its sheet and the sheet's place among the sheets.
     CKT_DrawCtl_Column* ctl = inq_controller();
     const CKT_DrawColumns_Parameters& p = parameters_of(ctl);
-    const Column_Cell c = cell_of(*this, p, ctl, mf_Diameter);
-    const double cx = (c.x0 + c.x1) / 2.0, cy = (c.y[1] + c.y[2]) / 2.0;
+    const MKT_Vector2d centre = section_centre(cell_of(*this, p, ctl, mf_Diameter), p, mf_Diameter);
+    double x0 = get_starting_point().x, y0 = get_starting_point().y;
+    if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)))) {
+        x0 += table->get_starting_point().x;
+        y0 += table->get_starting_point().y;
+    }
+    CMatrix transform;
+    get_transform(transform);
     for (size_t i = 0; i < mo_Bundles.size(); ++i) {
         const CBundleX_Rebar& b = mo_Bundles[i];
         if (b.is_empty()) continue;
         CBundlePos pos;
         pos.ml_Kind = 1;
         pos.ml_Index1 = static_cast<int32_t>(i);
-        pos.mo_Point.set(cx + b.mo_Bars[0].x, cy + b.mo_Bars[0].y, 0.0);
+        pos.mo_Point = transform.map_pt(
+            MKT_Vector3d(x0 + centre.x + b.mo_Bars[0].x, y0 + centre.y + b.mo_Bars[0].y, 0.0));
         out.push_back(pos);
     }
 }

@@ -17,6 +17,7 @@
 #include "CStdioFile.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "column_drawing_read.h"
 #include "column_talm_text.h"
 
 CString talm_quoted(const CString& name);
@@ -115,6 +116,23 @@ void warn_column_lines_named_twice(CKT_DrawCtl_Column& control) {
 
 }  // namespace
 
+namespace {
+
+// The model whose stories a controller outside any building reads its
+// tables' rows as (read_column_drawings).
+thread_local CKT_Model* t_stories_of = nullptr;
+
+}  // namespace
+
+int read_column_drawings(CKT_DrawCtl_Column& control, CVORN_Ctl_CStdioFile& file, CKT_Model* model) {
+    struct Restore {
+        CKT_Model* previous;
+        ~Restore() { t_stories_of = previous; }
+    } restore{t_stories_of};
+    t_stories_of = model;
+    return control.read_talm(file);
+}
+
 int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
     file.locate_section_next(kSection);
     // Files before 1.4.0.0 hold standard records only (and no FORMAT= of
@@ -150,6 +168,7 @@ int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
     set_sheet_data(size[0], size[1]);
 
     CKT_Model* building = get_building();
+    if (!building) building = t_stories_of;
     for (long i = 1; i <= n; ++i) {
         auto sheet = std::make_unique<CKT_DrawSheet_Column>();
         try {

@@ -16,6 +16,7 @@
 
 #include "CArchive.h"
 #include "CMemFile.h"
+#include "CMatrix.h"
 #include "CVORN_Error.h"
 #include "CDxfOut.h"
 #include "CKT_Building.h"
@@ -380,6 +381,56 @@ TEST(ColumnCircDrawing, TheSectionIsDrawnInItsCell) {
         bool found = false;
         for (const CString& s : d.get_Array_String()) found = found || s == c.text;
         EXPECT_TRUE(found) << c.text;
+    }
+}
+
+// A pick looks for the bundle whose point the view shows nearest the cursor:
+// each bundle's point is where the view draws its bar, that is the bar's
+// place in the drawing moved by the drawing's starting point, its table's
+// place on the sheet and the sheet's place among the sheets; with the
+// section at the top of its cell as well as in the middle.
+TEST(ColumnCircDrawing, EachBundleStandsWhereTheViewDrawsItsBar) {
+    struct Case {
+        const char* what;
+        MKT_Vector2d table;
+        MKT_Vector3d sheet;
+        long section_position;
+    } cases[] = {
+        {"the table at the sheet's origin", {0, 0}, {0, 0, 0}, 0},
+        {"the table moved on its sheet", {350, -120}, {0, 0, 0}, 0},
+        {"the sheet moved among the sheets", {350, -120}, {6410, -4755, 0}, 0},
+        {"the section at the top of its cell", {350, -120}, {6410, -4755, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        model m;
+        m.column[0]->set_rebar_column(model::result(kBar8, 12, 50.0));
+        m.column[1]->set_rebar_column(model::result(kBar8, 12, 50.0));
+        CKT_DrawCtl_Column* ctl = m.building->get_DrawCtl_Column();
+        ctl->get_Parameters().ml_Section_Position = c.section_position;
+        auto* table = dynamic_cast<CKT_DrawGrid_Column*>(m.drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)));
+        auto* sheet = dynamic_cast<CKT_DrawSheet*>(m.drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column)));
+        ASSERT_TRUE(table && sheet) << c.what;
+        table->set_starting_point(c.table.x, c.table.y);
+        sheet->set_transform(CMatrix::translation(c.sheet));
+        ASSERT_EQ(m.update(), 1) << c.what;
+        CKT_DrawColumns_CIRC& d = *m.drawing;
+
+        // The bars as the view places them.
+        const MKT_Vector2d& start = d.get_starting_point();
+        std::vector<MKT_Vector2d> drawn;
+        for (const CKT_Draw::Primitive& p : d.get_primitives())
+            if (p.kind == CKT_Draw::KIND_SECTION && p.values[0] > 1.0)
+                drawn.emplace_back(c.sheet.x + c.table.x + start.x + p.points[0].x,
+                                   c.sheet.y + c.table.y + start.y + p.points[0].y);
+        std::vector<CBundlePos> bundles;
+        d.create_all_bundles(1, bundles);
+        ASSERT_EQ(bundles.size(), d.get_bundles().size()) << c.what;
+        for (const CBundlePos& b : bundles) {
+            double nearest = 1e30;
+            for (const MKT_Vector2d& q : drawn) nearest = std::min(nearest, std::hypot(q.x - b.mo_Point.x, q.y - b.mo_Point.y));
+            EXPECT_LT(nearest, 1e-6) << c.what << ": bundle " << b.ml_Index1 << " at " << b.mo_Point.x << ", "
+                                     << b.mo_Point.y;
+        }
     }
 }
 

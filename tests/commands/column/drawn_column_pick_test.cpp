@@ -1,0 +1,178 @@
+// The drawn-column rebar editor picks a bundle of a circular drawing where
+// the view shows its bar: a circular column's drawing in a table that stands
+// away from its sheet's corner, on a sheet placed among the sheets; a left
+// click on a bar picks that bundle, and the row "2.6 主筋號數" then changes
+// that bundle alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_DrawColumns_CIRC.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Structure_DisplayOption.h"
+#include "CMatrix.h"
+#include "CMemRebar_Column.h"
+#include "CVORN_RebarTableCtl.h"
+#include "DialogDriver.h"
+#include "KTUI_selection.h"
+#include "KTUI_view_events.h"
+#include "MessageService.h"
+#include "display_pick.h"
+#include "model_builder.h"
+#include "private_profile.h"
+
+namespace drawn_column_pick_test {
+
+VORN_TEST_PRIVATE_PROFILE();
+
+namespace {
+
+class probe_column : public CKT_Column_RC {
+public:
+    using CKT_Member_Line::set_rebar_column;
+};
+
+// A D 60 RC column C1 on 2F and 1F designed with twelve single #8, and its
+// circular drawing in a table at (350, -120) on the sheet "p-1", the sheet
+// at (6410, -4755) among the sheets; the drawings shown.
+struct fixture {
+    std::unique_ptr<CKT_Building> building;
+    probe_column* column[2] = {};
+    CKT_DrawColumns_CIRC* drawing = nullptr;
+    CKT_Structure_DisplayOption options;
+    CVORN_DisplayOption* active = CVORN_DisplayOption::mp_Active;
+    vorn::DialogDriver driver;
+
+    fixture() {
+        building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
+        CKTUI_Manager::get()->end_all_commands();
+        CKTUI_Manager::get()->set_database(building.get());
+        vorn::MessageService::get().reset();
+        options.mo_DrawCtl.assign(4, 0);
+        options.mo_DrawCtl[CKT_Structure_DisplayOption::DrawCtl_Column] = 1;
+        CVORN_DisplayOption::mp_Active = &options;
+        auto* section = vorn_test::add_frame_section_circle(*building, "C60", 60.0);
+        const double levels[] = {720, 400, 0};
+        CKT_Joint* joints[3];
+        for (int k = 0; k < 3; ++k)
+            joints[k] = vorn_test::add_joint_at(*building, ("J" + std::to_string(k)).c_str(),
+                                                MKT_Vector3d(0, 0, levels[k]));
+        const char* names[2] = {"2F", "1F"};
+        for (int s = 0; s < 2; ++s)
+            column[s] = vorn_test::add_line_member<probe_column>(*building->get_floor(names[s]), "C1", joints[s + 1],
+                                                                 joints[s], section);
+        auto* sheet = new CKT_DrawSheet_Column;
+        sheet->set_name("p-1");
+        sheet->set_transform(CMatrix::translation(MKT_Vector3d(6410, -4755, 0)));
+        auto* table = new CKT_DrawGrid_Column;
+        sheet->add_record(table);
+        table->set_starting_point(350, -120);
+        drawing = new CKT_DrawColumns_CIRC;
+        EXPECT_EQ(table->add_record(drawing), 1);
+        CKT_DrawCtl_Column* control = building->get_DrawCtl_Column();
+        control->add_record(sheet);
+        control->set_visible(1, 0);
+        drawing->init_data(building->get_floor("2F"), 2, "C1");
+        for (probe_column* c : column) {
+            auto* r = new CMemRebar_Column_CIRC;
+            r->ml_Bar = REBAR_ID("#8");
+            r->ml_Bars_Edge[0] = 12;
+            r->md_As_Required = 50.0;
+            for (int z = 0; z < 3; ++z) r->mo_Stirrup_Text[z] = z == 2 ? "#4@15" : "#4@10";
+            c->set_rebar_column(r);
+        }
+        std::vector<CKT_Member_Line*> changed{column[0], column[1]};
+        std::vector<CKT_Group_Column*> groups;
+        control->set_changed_members(&changed, &groups);
+        EXPECT_EQ(drawing->update(), 1);
+        control->set_changed_members(nullptr, nullptr);
+    }
+    ~fixture() {
+        CKTUI_Manager::get()->end_all_commands();
+        KTUI_set_selection({});
+        CKTUI_Manager::get()->set_database(nullptr);
+        vorn::MessageService::get().reset();
+        CVORN_DisplayOption::mp_Active = active;
+    }
+
+    // Where the view shows the first bar of bundle k: the bar's place in the
+    // drawing, moved by the drawing's starting point, the table's and the
+    // sheet's, found among the drawn bars (the bars are the drawn sections
+    // of the ring's radius from the section's centre, the outline's centre).
+    MKT_Vector3d drawn_bar(size_t k) const {
+        const CBundleX_Rebar::Bar& bar = drawing->get_bundles()[k].mo_Bars[0];
+        MKT_Vector2d centre(0, 0);
+        for (const CKT_Draw::Primitive& p : drawing->get_primitives())
+            if (p.kind == CKT_Draw::KIND_CIRCLE) {
+                centre = p.points[0];
+                break;
+            }
+        const MKT_Vector2d& start = drawing->get_starting_point();
+        return MKT_Vector3d(6410 + 350 + start.x + centre.x + bar.x, -4755 - 120 + start.y + centre.y + bar.y, 0);
+    }
+    std::vector<long> sizes(long k) const {
+        std::vector<long> out;
+        drawing->get_bundle(k, out);
+        return out;
+    }
+};
+
+// A pick tester that sees the plane from above, one pixel a cm.
+struct plan_view {
+    display_pick_tester tester;
+    pick_tester_scope scope;
+    plan_view(double x, double y)
+        : tester(
+              [](const MKT_Vector3d& w, double& px, double& py, double& depth) {
+                  px = w.x;
+                  py = -w.y;
+                  depth = w.z;
+                  return true;
+              },
+              x, -y, 5),
+          scope(&tester) {}
+};
+
+void click(const MKT_Vector3d& p) {
+    plan_view view(p.x, p.y);
+    const double at[3] = {p.x, p.y, 0};
+    KTUI_mouse_event(KTUI_Mouse::LBD, 0, at);
+}
+
+}  // namespace
+
+TEST(DrawnColumnPick, AClickOnABarOfACircularDrawingPicksItsBundle) {
+    fixture f;
+    const long n = f.drawing->inq_bundles();
+    ASSERT_EQ(n, 12);
+    const std::vector<long> bar8{REBAR_ID("#8")}, bar10{REBAR_ID("#10")};
+    // The drawn bars are where the outline says: on the ring inside it.
+    for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+        const CBundleX_Rebar::Bar& bar = f.drawing->get_bundles()[k].mo_Bars[0];
+        EXPECT_LT(std::hypot(bar.x, bar.y), 30.0) << k;
+    }
+    KTUI_set_selection({{f.drawing, f.drawing->get_serial()}});
+    ASSERT_EQ(f.driver.run_script("run CCmd3_DrawColumns_Edit_Rebar"), "");
+    // The editor starts on the first bundle; a click on the bar of bundle
+    // 3, then of bundle 8, each takes the new size there alone.
+    for (long k : {3L, 8L}) {
+        click(f.drawn_bar(static_cast<size_t>(k)));
+        ASSERT_EQ(f.driver.run_script("set 2.6 主筋號數=#10"), "") << k;
+        for (long i = 0; i < n; ++i)
+            EXPECT_EQ(f.sizes(i), i == 3 || (k == 8 && i == 8) ? bar10 : bar8) << "after the click on " << k
+                                                                               << ": bundle " << i;
+    }
+    f.driver.run_script("end");
+}
+
+}  // namespace drawn_column_pick_test
