@@ -1,9 +1,11 @@
 // Times the mother file commands driven as talm drives them, on steel
 // synthetic buildings (bench/make_synthetic_e2k.py --steel):
 //   bench_mother_file model.e2k [model.e2k ...]
-// For each model, the least of ten runs of: the mother file generated (the
-// take-off lines grouped, weighed and written); read (the tables read
-// afresh, the file read and taken); saved. The steel tables are those of
+// For each model, the least of ten runs of: the take-off lines alone (the
+// members grouped and weighed, in process); the mother file generated (the
+// same, written to its file and taken); read (the tables read afresh, the
+// file read and taken); saved. The commands' times hold the file's fsync
+// (a few ms, whatever the size); the take-off alone grows with the members. The steel tables are those of
 // examples/takeoff; the files go to the temporary folder, the settings to a
 // profile of the bench's own unless VORN_TALM_PROFILE names one.
 #include <algorithm>
@@ -19,7 +21,9 @@
 #include "DialogDriver.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
+#include "CKT_Steel_Table.h"
 #include "command_bench.h"
+#include "take_off_lines.h"
 
 namespace {
 
@@ -63,17 +67,24 @@ int main(int argc, char** argv) {
                     return error.empty();
                 };
             };
+            CKT_Steel_DataBase tables;
+            tables.read_all_tables();
+            const double lines = least(50, [&] {
+                TakeOff t;
+                take_off(*building, tables, 0, t);
+                return !t.lines.empty();
+            });
             const double make = least(10, script("answer yes\ninput " + file + "\nrun CCmd3Generate_MotherFile"));
             const double read = least(10, script("answer yes\ninput " + file + "\nrun CCmd3MotherFile_Read"));
             const double save = least(10, script("answer yes\nrun CCmd3MotherFile_Save"));
-            if (make < 0 || read < 0 || save < 0) {
+            if (lines < 0 || make < 0 || read < 0 || save < 0) {
                 std::fprintf(stderr, "%s: %s\n", argv[k], error.c_str());
                 return 1;
             }
-            std::printf("%s: %ld stories, %ld members; generated %.1f ms (%.2f us a member), read %.1f ms "
-                        "(%.2f us), saved %.1f ms (%.2f us)\n",
-                        argv[k], stories, members, make * 1e3, make / members * 1e6, read * 1e3,
-                        read / members * 1e6, save * 1e3, save / members * 1e6);
+            std::printf("%s: %ld stories, %ld members; take-off lines %.2f ms (%.3f us a member); generated "
+                        "%.1f ms, read %.1f ms, saved %.1f ms\n",
+                        argv[k], stories, members, lines * 1e3, lines / members * 1e6, make * 1e3, read * 1e3,
+                        save * 1e3);
             ui->set_database(nullptr);
         } catch (const CString& e) {
             std::fprintf(stderr, "%s: %s\n", argv[k], e.GetString());
