@@ -159,6 +159,7 @@ const menu_title kMenuTitles[] = {
     {"UShear", "層剪力"},
     {"Simulate", "歷時分析"},
     {"Material_RC", "材料數量"},
+    {"Material", "鋼構數量"},
     {"Wall_RC", "RC牆"},
     {"Code", "規範"},
 };

@@ -56,18 +56,22 @@ struct Material {
     long line = 0;             // first line that names it
 };
 
-// Rectangular and circular sections carry their dimensions here; every other
-// shape (steel shapes, Section Designer, tees, ...) is kept by name and shape
-// text only. Whether a section is of concrete is told by its material.
-enum class FrameShape { rectangular, circular, other };
+// Rectangular and circular sections, and the steel I (wide flange) and box
+// (tube) sections, carry their dimensions here; every other shape (Section
+// Designer, tees, angles, ...) is kept by name and shape text only, and so
+// is an I or a box whose plates do not make one. Whether a section is of
+// concrete is told by its material.
+enum class FrameShape { rectangular, circular, i_wide_flange, box_tube, other };
 
 struct FrameSection {
     CString name;
     CString material;
-    CString shape_text;  // as the file names it: "Rectangular", "Concrete Circle", "W14X90", ...
+    CString shape_text;  // as the file names it: "Rectangular", "Concrete Circle", "I/Wide Flange", ...
     FrameShape shape = FrameShape::other;
-    double depth = 0.0;  // cm, D: depth of a rectangle, diameter of a circle
-    double width = 0.0;  // cm, B: width of a rectangle
+    double depth = 0.0;   // cm, D: depth of a rectangle, an I or a box, diameter of a circle
+    double width = 0.0;   // cm, B: width of a rectangle, an I's flanges, a box
+    double flange = 0.0;  // cm, TF: flange thickness of an I or a box
+    double web = 0.0;     // cm, TW: web thickness of an I or a box
     long line = 0;
 };
 

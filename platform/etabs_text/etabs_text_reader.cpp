@@ -165,7 +165,18 @@ FrameShape frame_shape(const std::string& shape_text) {
         return FrameShape::rectangular;
     if (u == "CIRCLE" || u == "CIRCULAR" || u == "CONCRETE CIRCLE" || u == "CONCRETE CIRCULAR")
         return FrameShape::circular;
+    if (u == "I/WIDE FLANGE" || u == "STEEL I/WIDE FLANGE") return FrameShape::i_wide_flange;
+    if (u == "BOX/TUBE" || u == "STEEL BOX/TUBE") return FrameShape::box_tube;
     return FrameShape::other;
+}
+
+// Whether an I or a box section's plates make one: every size above 0, the
+// flanges thinner than half the depth, the webs narrower than the width (a
+// box's two webs than half of it).
+bool plates_fit(const FrameSection& s) {
+    if (!(s.depth > 0.0 && s.width > 0.0 && s.flange > 0.0 && s.web > 0.0)) return false;
+    const double webs = s.shape == FrameShape::box_tube ? 2.0 * s.web : s.web;
+    return 2.0 * s.flange < s.depth && webs < s.width;
 }
 
 ShellKind shell_kind(const std::string& kind_text) {
@@ -504,12 +515,14 @@ void Parser::read_material() {
 void Parser::read_frame_section() {
     const std::string& name = name_at(1, "a section name");
     FrameSection& s = named_entry(m_frame_sections, m_model.frame_sections, name);
-    const auto ps = params(2, {"MATERIAL", "SHAPE", "D", "B"});
+    const auto ps = params(2, {"MATERIAL", "SHAPE", "D", "B", "TF", "TW"});
     const std::string of = " of frame section \"" + name + "\"";
     if (const Token* v = find(ps, "MATERIAL")) s.material = CString(v->text);
     if (const Token* v = find(ps, "SHAPE")) s.shape_text = CString(v->text);
     if (const Token* v = find(ps, "D")) s.depth = length(*v, "D" + of);
     if (const Token* v = find(ps, "B")) s.width = length(*v, "B" + of);
+    if (const Token* v = find(ps, "TF")) s.flange = length(*v, "TF" + of);
+    if (const Token* v = find(ps, "TW")) s.web = length(*v, "TW" + of);
 }
 
 // CONCRETESECTION "C60" LONGBARMATERIAL "SD420" CONFINEBARMATERIAL "SD280"
@@ -748,6 +761,14 @@ void Parser::check_sections() {
             fail_at(s.line, name + " is rectangular but lacks a D and a B above 0");
         if (s.shape == FrameShape::circular && !(s.depth > 0.0))
             fail_at(s.line, name + " is circular but lacks a D above 0");
+        if ((s.shape == FrameShape::i_wide_flange || s.shape == FrameShape::box_tube) && !plates_fit(s)) {
+            // Kept by name as before, the reason beside it: nothing is lost.
+            s.shape = FrameShape::other;
+            skip("FRAME SECTIONS",
+                 name + " of shape \"" + s.shape_text.str() + "\" lacks a D, B, TF and TW that make one (kept by name)",
+                 s.line);
+            continue;
+        }
         if (s.shape == FrameShape::other)
             skip("FRAME SECTIONS", name + " of shape \"" + s.shape_text.str() + "\" (kept by name)", s.line);
     }

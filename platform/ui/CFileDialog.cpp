@@ -33,15 +33,18 @@ int CFileDialog::DoModal() {
         std::lock_guard<std::mutex> lock(g_mutex);
         handler = g_handler;
     }
+    m_request.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : "";
+    m_request.initial_folder = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
     std::optional<std::string> chosen;
     if (handler)
         chosen = handler(m_request);
     else {
         // The prompt names the kind of file: the filter's first description.
-        const char* title = m_request.open ? "開啟檔案" : "儲存檔案";
+        const char* kind = m_request.open ? "開啟檔案" : "儲存檔案";
         const std::string prompt =
-            std::string(title) + ": " + m_request.filter.substr(0, m_request.filter.find('|'));
-        chosen = vorn::MessageService::get().ask_text(prompt.c_str(), title, m_request.file_name.c_str());
+            std::string(kind) + ": " + m_request.filter.substr(0, m_request.filter.find('|'));
+        const std::string title = m_request.title.empty() ? std::string(kind) : m_request.title;
+        chosen = vorn::MessageService::get().ask_text(prompt.c_str(), title.c_str(), m_request.file_name.c_str());
     }
     if (!chosen || chosen->empty()) return IDCANCEL;
     std::vector<std::string> parts;
@@ -62,6 +65,8 @@ int CFileDialog::DoModal() {
     std::vector<CString> paths;
     for (const std::string& part : parts) {
         std::filesystem::path path(part);
+        if (path.is_relative() && !m_request.initial_folder.empty())
+            path = std::filesystem::path(m_request.initial_folder) / path;
         if (!m_request.default_ext.empty() && !path.has_extension()) path += "." + m_request.default_ext;
         std::error_code ec;
         if ((m_flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path, ec)) {

@@ -43,10 +43,20 @@ public:
     // Every path chosen (one without OFN_ALLOWMULTISELECT).
     const std::vector<CString>& GetPathNames() const { return mo_Paths; }
 
+    // The dialog's title and the folder it opens in, as MFC's m_ofn names
+    // them; null for the defaults ("開啟檔案" or "儲存檔案", the current
+    // folder). Set before DoModal. A relative path chosen in a dialog that
+    // opens in a folder names a file of that folder.
+    struct {
+        const char* lpstrTitle = nullptr;
+        const char* lpstrInitialDir = nullptr;
+    } m_ofn;
+
     struct Request {
         bool open = true;
         bool multiple = false;  // OFN_ALLOWMULTISELECT: several paths joined by ";"
         std::string default_ext, file_name, filter;
+        std::string title, initial_folder;  // empty for the defaults
     };
     // The box of a path that holds ";" among several chosen: "NG: 路徑含有
     // \";\", 不能多選: <path>"; the dialog then answers IDCANCEL.

@@ -16,13 +16,16 @@
 #include "CKT_Beam_ST.h"
 #include "beam_completion.h"
 #include "CKT_Brace.h"
+#include "CKT_Brace_ST.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_ST.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
+#include "CKT_Frame_Section_BoxTube.h"
 #include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_I_Wide_Flange.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Joint.h"
 #include "CKT_JointCtl.h"
@@ -223,6 +226,10 @@ private:
                 section = std::make_unique<CKT_Frame_Section_Rectangle>(s.width, s.depth);
             else if (s.shape == FrameShape::circular)
                 section = std::make_unique<CKT_Frame_Section_Circle>(s.depth / 2.0);
+            else if (s.shape == FrameShape::i_wide_flange)
+                section = std::make_unique<CKT_Frame_Section_I_Wide_Flange>(s.depth, s.width, s.flange, s.web);
+            else if (s.shape == FrameShape::box_tube)
+                section = std::make_unique<CKT_Frame_Section_BoxTube>(s.depth, s.width, s.flange, s.web);
             else
                 section = std::make_unique<CKT_Frame_Section>();
             section->set_name(s.name);
@@ -244,7 +251,10 @@ private:
     SectionKind kind_of(const FrameSection& s) const {
         const Material* m = m_model.find_material(s.material.view());
         if (m && m->kind == MaterialKind::steel) return SectionKind::steel;
-        if (m && m->kind == MaterialKind::concrete && s.shape != FrameShape::other) return SectionKind::rc;
+        // Only rectangles and circles are designed in concrete.
+        if (m && m->kind == MaterialKind::concrete &&
+            (s.shape == FrameShape::rectangular || s.shape == FrameShape::circular))
+            return SectionKind::rc;
         return SectionKind::plain;
     }
 
@@ -342,6 +352,7 @@ private:
             if (section == SectionKind::steel) return std::make_unique<CKT_Beam_ST>();
             return std::make_unique<CKT_Beam>();
         case LineKind::brace:
+            if (section == SectionKind::steel) return std::make_unique<CKT_Brace_ST>();
             break;
         }
         return std::make_unique<CKT_Brace>();

@@ -1,7 +1,7 @@
 #include "CKT_Globals_Material.h"
 
+#include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
-#include "MessageService.h"
 
 CKT_Globals_Material global_CKT_Globals_Material;
 
@@ -20,6 +20,6 @@ void write_CKT_Globals_Material() {
 
 int material_basefile_is_ready() {
     if (global_CKT_Globals_Material.mbReady) return 1;
-    AfxMessageBox("尚無母檔資料,不執行!", MB_OK);
+    CVORN_Diagnostics::sink().report("尚無母檔資料,不執行!", CVORN_Diagnostics::kError);
     return 0;
 }

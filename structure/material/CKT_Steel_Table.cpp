@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "CVORN_Diagnostics.h"
 #include "CVORN_FileSystem.h"
 #include "KTUI_profile.h"
-#include "MessageService.h"
 #include "input_file.h"
 #include "string_helpers.h"
 #include "text_codec.h"
@@ -85,7 +85,7 @@ int CKT_Steel_Table::refuse(int line, const char* detail) {
     if (head) text.AppendFormat("正確如 \"%s\"", kHeadExample[line - 1]);
     if (detail && *detail) text.AppendFormat("%s%s", head ? "\n" : "", detail);
     moSteel_Record_List.clear();
-    AfxMessageBox(text, MB_OK);
+    CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
     return 0;
 }
 
@@ -103,7 +103,7 @@ int CKT_Steel_Table::Read(const char* path) {
     if (!vorn::read_input(path ? path : "", vorn::kInputMaxText, bytes, error)) {
         CString text;
         text.Format("此%s型鋼檔不能開啟!", path ? path : "");
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
         return 0;
     }
     moFileName = path;
@@ -113,7 +113,7 @@ int CKT_Steel_Table::Read(const char* path) {
     } catch (const std::exception& e) {
         CString text;
         text.Format("此%s型鋼檔不能開啟!\n%s", path, e.what());
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
         return 0;
     }
     std::vector<std::string> lines = text_lines(utf8);

@@ -189,8 +189,12 @@ struct program {
         // (the simulation commands), the framework's libraries whose work is
         // built in (never there), and stand-ins for those this build does
         // not make yet.
-        const fs::path plugins = tmp.path() / "plugins";
+        // As in the build tree (bin/plugins beside lib), so that a plug-in
+        // finds the libraries of its own that the program does not link
+        // (the take-off's data library) where its run path looks.
+        const fs::path plugins = tmp.path() / "bin" / "plugins";
         fs::create_directories(plugins);
+        fs::create_directory_symlink(fs::canonical(fs::path(VORN_PLUGIN_DIR) / ".." / ".." / "lib"), tmp.path() / "lib");
         for (const std::string& name : vorn::standard_plugin_list()) {
             if (name == "VORNLL_Simulate_Cmd.DLL" || vorn::builtin_plugin_names().count(name)) continue;
             const std::string file = vorn::plugin_file_name(name);

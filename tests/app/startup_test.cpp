@@ -77,7 +77,7 @@ TEST(Startup, LostPluginsAreReportedOnceInListOrderWithoutABox) {
         {"one built in and one of the program's",
          {"KTDLL_Column_RC.DLL", "KTDLL_Curve.DLL"},
          "NG: 1 lost modules\n*** KTDLL_Column_RC.DLL\n"},
-        {"wall input, DXF import and take-off not built",
+        {"wall input, DXF import and take-off missing",
          {"KTDLL_Material_Cmd.DLL", "VORNLL_ShopDrawing_RC.DLL", "KTDLL_Wall_RC_Cmd.DLL", "KTDLL_Transform.dll"},
          "NG: 3 lost modules\n*** KTDLL_Wall_RC_Cmd.DLL\n*** VORNLL_ShopDrawing_RC.DLL\n*** KTDLL_Material_Cmd.DLL\n"},
     };

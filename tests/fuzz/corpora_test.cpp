@@ -41,6 +41,7 @@ const Target kTargets[] = {
     {"story_forces", vorn_fuzz::story_forces},
     {"entity_attributes", vorn_fuzz::entity_attributes},
     {"steel_tables", vorn_fuzz::steel_tables},
+    {"mother_file", vorn_fuzz::mother_file},
 };
 
 std::vector<fs::path> inputs_of(const char* target) {

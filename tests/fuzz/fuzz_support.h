@@ -53,6 +53,8 @@ int story_forces(const uint8_t* data, size_t size);
 // The entity attributes' file of the drawing settings.
 int entity_attributes(const uint8_t* data, size_t size);
 int steel_tables(const uint8_t* data, size_t size);
+// The take-off's mother file (plugins/material/mother_file.h).
+int mother_file(const uint8_t* data, size_t size);
 
 // The binary model file of the building, as a save writes it (throws what
 // the writer throws).

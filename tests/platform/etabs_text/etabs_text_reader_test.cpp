@@ -233,15 +233,16 @@ TEST(EtabsSections, ShapesAndDimensionsInCm) {
     EXPECT_EQ(circle->shape, FrameShape::circular);
     EXPECT_NEAR(circle->depth, 60.0, 1e-9);
 
-    // An I shape is kept by name and shape text, and listed for the report.
+    // An I shape with its plates: D, B, TF and TW in cm, nothing listed.
     const FrameSection* steel = m.find_frame_section("H400X200");
     ASSERT_NE(steel, nullptr);
-    EXPECT_EQ(steel->shape, FrameShape::other);
+    EXPECT_EQ(steel->shape, FrameShape::i_wide_flange);
     EXPECT_EQ(steel->shape_text.str(), "I/Wide Flange");
-    const SkippedItem* listed =
-        find_skipped(m, "FRAME SECTIONS", "frame section \"H400X200\" of shape \"I/Wide Flange\" (kept by name)");
-    ASSERT_NE(listed, nullptr);
-    EXPECT_EQ(listed->line, 21);
+    EXPECT_NEAR(steel->depth, 40.0, 1e-9);
+    EXPECT_NEAR(steel->width, 20.0, 1e-9);
+    EXPECT_NEAR(steel->flange, 1.3, 1e-9);
+    EXPECT_NEAR(steel->web, 0.8, 1e-9);
+    for (const SkippedItem& s : m.skipped) EXPECT_EQ(s.item.Find("H400X200"), -1) << s.item.str();
 
     const Material* c28 = m.find_material("C28");
     ASSERT_NE(c28, nullptr);

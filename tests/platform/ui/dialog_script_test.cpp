@@ -82,6 +82,19 @@ TEST_F(DialogScript, FileDialogsTakeTheQueuedPath) {
     CFileDialog save(FALSE, "txt");
     ASSERT_EQ(save.DoModal(), IDOK);
     EXPECT_EQ(save.GetPathName(), m_dir->file("out.txt").c_str());
+    // A dialog with its title and its folder: a relative path is a file of
+    // that folder, an absolute one stays as it is.
+    CFileDialog titled(FALSE, "txt");
+    const std::string folder = m_dir->file("take-off");
+    titled.m_ofn.lpstrTitle = "產生母檔";
+    titled.m_ofn.lpstrInitialDir = folder.c_str();
+    m.push_input("frame");
+    ASSERT_EQ(titled.DoModal(), IDOK);
+    EXPECT_EQ(titled.GetPathName(), (folder + "/frame.txt").c_str());
+    EXPECT_EQ(m.records().back().title, "產生母檔");
+    m.push_input(path);
+    ASSERT_EQ(titled.DoModal(), IDOK);
+    EXPECT_EQ(titled.GetPathName(), path.c_str());
 }
 
 }  // namespace

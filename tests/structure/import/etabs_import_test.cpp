@@ -13,14 +13,18 @@
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_ST.h"
 #include "CKT_Brace.h"
+#include "CKT_Brace_ST.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_ST.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
+#include "CKT_Frame_Section_BoxTube.h"
 #include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_I_Wide_Flange.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Joint.h"
 #include "CKT_LoadingCombination.h"
@@ -30,6 +34,7 @@
 #include "etabs_text_reader.h"
 #include "model_builder.h"
 #include "private_profile.h"
+#include "record_archive.h"
 #include "run_process.h"
 #include "temp_dir.h"
 #include "text_codec.h"
@@ -362,6 +367,89 @@ TEST(EtabsImport, SectionsTheImportDoesNotKnow) {
     EXPECT_TRUE(contains(report, "line 34: line \"C3\" on story \"3F\": section \"NOPE\" is not defined: left out\n"))
         << report;
     EXPECT_TRUE(contains(report, "line 35: line \"B1\" on story \"3F\": no section (NONE): left out\n")) << report;
+}
+
+TEST(EtabsImport, SteelIAndBoxSectionsTakeTheirPlates) {
+    // Sizes in m: D, B, TF, TW become cm. Plates that make no I or box keep
+    // the section by name, the reason listed.
+    Imported r = import(
+        "$ FRAME SECTIONS\n"
+        "  FRAMESECTION \"I1\" MATERIAL \"STEEL\" SHAPE \"I/Wide Flange\" D 0.3 B 0.15 TF 0.009 TW 0.0065\n"
+        "  FRAMESECTION \"I2\" MATERIAL \"STEEL\" SHAPE \"Steel I/Wide Flange\" D 0.4 B 0.2 TF 0.013 TW 0.008\n"
+        "  FRAMESECTION \"BX\" MATERIAL \"STEEL\" SHAPE \"Box/Tube\" D 0.2 B 0.2 TF 0.009 TW 0.009\n"
+        "  FRAMESECTION \"NOTW\" MATERIAL \"STEEL\" SHAPE \"I/Wide Flange\" D 0.3 B 0.15 TF 0.009\n"
+        "  FRAMESECTION \"FAT\" MATERIAL \"STEEL\" SHAPE \"Box/Tube\" D 0.2 B 0.2 TF 0.009 TW 0.1\n"
+        "  FRAMESECTION \"CI\" MATERIAL \"CONC\" SHAPE \"I/Wide Flange\" D 0.3 B 0.15 TF 0.009 TW 0.0065\n"
+        "$ LINE CONNECTIVITIES\n"
+        "  LINE \"B1\" BEAM \"1\" \"2\" 0\n"
+        "  LINE \"D1\" BRACE \"1\" \"2\" 1\n"
+        "  LINE \"D2\" BRACE \"2\" \"1\" 1\n"
+        "$ LINE ASSIGNS\n"
+        "  LINEASSIGN \"B1\" \"3F\" SECTION \"I1\"\n"
+        "  LINEASSIGN \"D1\" \"3F\" SECTION \"BX\"\n"
+        "  LINEASSIGN \"D2\" \"3F\" SECTION \"CI\"\n");
+    struct Case {
+        const char* name;
+        const CRuntimeClass* kind;
+        double depth, width, flange, web;
+    } cases[] = {
+        {"I1", RUNTIME_CLASS(CKT_Frame_Section_I_Wide_Flange), 30, 15, 0.9, 0.65},
+        {"I2", RUNTIME_CLASS(CKT_Frame_Section_I_Wide_Flange), 40, 20, 1.3, 0.8},
+        {"BX", RUNTIME_CLASS(CKT_Frame_Section_BoxTube), 20, 20, 0.9, 0.9},
+        {"CI", RUNTIME_CLASS(CKT_Frame_Section_I_Wide_Flange), 30, 15, 0.9, 0.65},
+        {"NOTW", RUNTIME_CLASS(CKT_Frame_Section), 0, 0, 0, 0},
+        {"FAT", RUNTIME_CLASS(CKT_Frame_Section), 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKT_Frame_Section* s = r.building->get_Frame_Sections().search_name(c.name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->GetRuntimeClass(), c.kind);
+        EXPECT_NEAR(s->get_Depth(), c.depth, 1e-9);
+        EXPECT_NEAR(s->get_Width(), c.width, 1e-9);
+        if (auto* p = dynamic_cast<CKT_Frame_Section_Plated*>(s)) {
+            EXPECT_NEAR(p->get_Flange_Thickness(), c.flange, 1e-9);
+            EXPECT_NEAR(p->get_Web_Thickness(), c.web, 1e-9);
+        }
+    }
+    // Steel members of steel sections, a brace among them; an I of concrete
+    // is designed by nothing.
+    CKT_Floor* story = r.building->get_floor("3F");
+    EXPECT_EQ(story->get_beam("B1")->GetRuntimeClass(), RUNTIME_CLASS(CKT_Beam_ST));
+    EXPECT_EQ(story->get_brace("D1")->GetRuntimeClass(), RUNTIME_CLASS(CKT_Brace_ST));
+    EXPECT_EQ(story->get_brace("D2")->GetRuntimeClass(), RUNTIME_CLASS(CKT_Brace));
+
+    const std::string report = r.report().str();
+    EXPECT_FALSE(contains(report, "\"I1\" of shape")) << report;
+    EXPECT_TRUE(contains(report, "frame section \"NOTW\" of shape \"I/Wide Flange\" lacks a D, B, TF and TW that make "
+                                 "one (kept by name)\n"))
+        << report;
+    EXPECT_TRUE(contains(report, "frame section \"FAT\" of shape \"Box/Tube\" lacks")) << report;
+}
+
+TEST(EtabsImport, SteelSectionsByHandAndStored) {
+    CKT_Frame_Section_I_Wide_Flange i(30, 15, 0.9, 0.65);
+    CKT_Frame_Section_BoxTube box(20, 20, 0.9, 0.9);
+    // By hand, cm: I 2·15·0.9 + (30 − 1.8)·0.65 = 45.33; box 2·20·0.9 + 2·(20 − 1.8)·0.9 = 68.76.
+    EXPECT_NEAR(i.cal_area(), 45.33, 1e-9);
+    EXPECT_NEAR(box.cal_area(), 68.76, 1e-9);
+    // I: (15·30³ − 14.35·28.2³)/12 = (405000 − 321809.77)/12 = 6932.52 cm⁴;
+    // box: (20·20³ − 18.2·18.2³)/12 = (160000 − 109719.94)/12 = 4190.01 cm⁴.
+    EXPECT_NEAR(i.cal_I_x(), 6932.52, 0.01);
+    EXPECT_NEAR(box.cal_I_x(), 4190.01, 0.01);
+    EXPECT_NEAR(box.cal_I_y(), box.cal_I_x(), 1e-9);
+    // (2·0.9·15³ + 28.2·0.65³)/12 = (6075 + 7.745)/12 = 506.90 cm⁴.
+    EXPECT_NEAR(i.cal_I_y(), 506.90, 0.01);
+    EXPECT_EQ(i.get_dimension().str(), "30x15x0.9x0.65");
+    EXPECT_EQ(i.compare(&box, 1e-6), 1);
+    CKT_Frame_Section_I_Wide_Flange same(30, 15, 0.9, 0.65);
+    EXPECT_EQ(i.compare(&same, 1e-6), 0);
+    // Stored and read back with its class and plates.
+    const std::string bytes = vorn_test::store_object(&i);
+    std::unique_ptr<CKT_Frame_Section> read = vorn_test::load_object<CKT_Frame_Section>(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CKT_Frame_Section_I_Wide_Flange));
+    EXPECT_EQ(read->compare(&i, 0), 0);
 }
 
 TEST(EtabsImport, LoadPatternsAndLinearCombinations) {

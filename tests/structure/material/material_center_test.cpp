@@ -9,6 +9,7 @@
 
 #include "CKT_Globals_Material.h"
 #include "CKT_Material_Center.h"
+#include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
 
@@ -126,14 +127,18 @@ TEST(MaterialGlobals, ProfileKeysAndTheReadinessGuard) {
     EXPECT_EQ(global_CKT_Globals_Material.moFileName_Base, "母檔 2F.txt");
     EXPECT_EQ(global_CKT_Globals_Material.moFilePath_Base, "/home/eng/take-off/");
 
+    // The guard reports to the diagnostics sink, no box of its own.
     vorn::MessageService::get().reset();
+    CVORN_Diagnostics::Capture capture;
     EXPECT_EQ(material_basefile_is_ready(), 0);
-    auto shown = vorn::MessageService::get().records();
+    auto shown = capture.reports();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "尚無母檔資料,不執行!");
+    EXPECT_EQ(shown[0].kind, CVORN_Diagnostics::kError);
+    EXPECT_TRUE(vorn::MessageService::get().records().empty());
     global_CKT_Globals_Material.mbReady = 1;
     EXPECT_EQ(material_basefile_is_ready(), 1);
-    EXPECT_EQ(vorn::MessageService::get().records().size(), 1u);
+    EXPECT_EQ(capture.reports().size(), 1u);
     global_CKT_Globals_Material.mbReady = 0;
 }
 

@@ -2,12 +2,14 @@
 // table rows, the reader's refusals and the database of the profile's tables.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "CKT_Steel_Record.h"
 #include "CKT_Steel_Table.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_FileSystem.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
@@ -30,14 +32,26 @@ const char* const kHead =
     "│ 規格 │    H     │    B     │    t1    │    t2    │ 單位質量 │\n"
     "├─────┼─────┼─────┼─────┼─────┼─────┤\n";
 
-std::vector<vorn::MessageRecord> messages() { return vorn::MessageService::get().records(); }
-
 class SteelTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        vorn::MessageService::get().reset();
+        fresh();
         WritePrivateProfileStringKT("Material_Parameter", nullptr, nullptr, nullptr);
     }
+    // The tables report to the diagnostics sink, as errors, and open no box
+    // of their own.
+    std::vector<CVORN_Diagnostics::Capture::Report> messages() {
+        EXPECT_TRUE(vorn::MessageService::get().records().empty());
+        auto reports = capture->reports();
+        for (const auto& r : reports) EXPECT_EQ(r.kind, CVORN_Diagnostics::kError) << r.text;
+        return reports;
+    }
+    void fresh() {
+        capture.reset();
+        capture.emplace();
+        vorn::MessageService::get().reset();
+    }
+    std::optional<CVORN_Diagnostics::Capture> capture;
     std::string table(const std::string& name, const std::string& text) {
         std::string path = dir.file(name);
         write_bytes(path, text);
@@ -190,7 +204,7 @@ TEST_F(SteelTables, BadFilesAreRefusedNamingFileAndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        vorn::MessageService::get().reset();
+        fresh();
         std::string path = table("bad.tbl", c.text);
         CKT_Steel_Table t;
         EXPECT_EQ(t.Read(path.c_str()), 0);
@@ -210,7 +224,7 @@ TEST_F(SteelTables, ACutOrGarbledFileIsRefusedOrReadWhole) {
     // whole sections (a cut in the last cells may leave a shorter number).
     for (size_t cut = 0; cut <= text.size(); ++cut) {
         SCOPED_TRACE(cut);
-        vorn::MessageService::get().reset();
+        fresh();
         std::string path = table("cut.tbl", text.substr(0, cut));
         CKT_Steel_Table t;
         int ok = t.Read(path.c_str());
@@ -221,7 +235,7 @@ TEST_F(SteelTables, ACutOrGarbledFileIsRefusedOrReadWhole) {
         }
     }
     // Bytes that are neither UTF-8 nor code page 950.
-    vorn::MessageService::get().reset();
+    fresh();
     std::string path = table("garbled.tbl", std::string(kHead).substr(0, 10) + "\xFF\xFF\xFF\n");
     CKT_Steel_Table t;
     EXPECT_EQ(t.Read(path.c_str()), 0);
