@@ -36,7 +36,7 @@ PARTS = [
 # The plug-ins: each folder matching a pattern ("*" one folder name) is one
 # plug-in module. A folder whose objects are linked into another plug-in
 # belongs to that plug-in (PLUGIN_OF).
-PLUGINS = ["commands/*", "plugins/drawing_export", "plugins/shop_drawing", "plugins/small/*", "ushear/commands"]
+PLUGINS = ["commands/*", "plugins/drawing_export", "plugins/shop_drawing", "plugins/material", "plugins/small/*", "ushear/commands"]
 PLUGIN_OF = {
     # talm's inspection commands, linked into the import plug-in.
     "commands/inspect": "commands/import",
