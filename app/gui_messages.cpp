@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QMenu>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include "MessageService.h"
 #include "afx_types.h"
 #include "report_grid_dialog.h"
+#include "report_printer.h"
 
 namespace vorn::gui {
 
@@ -116,6 +118,25 @@ KTUI_program message_handlers(std::function<QWidget*()> parent, box_presenter pr
             before();
             show_report_grid(parent ? parent() : nullptr, table);
         });
+    };
+    program.folder_dialog = [parent, before](const CBrowseForFolder::Request& request) {
+        std::optional<std::string> result;
+        run_on_gui_thread([&] {
+            before();
+            const QString chosen = QFileDialog::getExistingDirectory(
+                parent ? parent() : nullptr, QString::fromStdString(request.title),
+                QString::fromStdString(request.initial), QFileDialog::ShowDirsOnly);
+            if (!chosen.isEmpty()) result = chosen.toStdString();
+        });
+        return result;
+    };
+    program.print = [parent, before](const vorn::printed_document& doc) {
+        int printed = -1;
+        run_on_gui_thread([&] {
+            before();
+            printed = print_pages_with_dialog(parent ? parent() : nullptr, doc);
+        });
+        return printed;
     };
     return program;
 }

@@ -11,6 +11,8 @@ void KTUI_register_program(KTUI_program program) {
     messages.set_beep_handler(std::move(program.beep));
     KTUI_set_menu_handler(std::move(program.popup_menu));
     CFileDialog::set_handler(std::move(program.file_dialog));
+    CBrowseForFolder::set_handler(std::move(program.folder_dialog));
+    vorn::set_print_handler(std::move(program.print));
     QDlgReportCtr::set_presenter(std::move(program.report_grid));
     CKTUI_Manager::get()->set_text_editor(std::move(program.text_editor));
     CVORN_DLG_ProgressCtl_Std::set_default_sink(program.progress);

@@ -19,6 +19,8 @@ const struct {
     {"存出母檔", "CCmd3MotherFile_Save"},
     {"清除母檔", "CCmd3MotherFile_Clear"},
     {"編輯母檔", "CCmd3MotherFile_Edit"},
+    {"系統參數", "CCmd3Material_System_Parameter"},
+    {"數量報表", "CCmd3Material_Report"},
 };
 
 }  // namespace
