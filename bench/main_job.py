@@ -12,8 +12,9 @@ member's forces ("Model_Summary forces=1F:C1", a look-up of one member: a
 few microseconds); its heading line, read from a pseudo-terminal (so that
 talm's output is line-buffered), marks the end of a step: the wall clock is
 taken then, and the process's CPU time (user + system of all its threads,
-/proc/PID/stat) and peak memory (VmHWM). The last step, the save, ends with
-the process (wait4's figures). Each step's figure is the median of the runs.
+/proc/PID/stat). The last step, the save, ends with the process (wait4's
+figures); the peak memory is the process's (wait4's maximum resident set).
+Each step's figure is the median of the runs.
 
 `table` prints the tables of the sizes' times.json files: each step's CPU and
 wall time, the growth per doubling of the stories, the peak memory and the
@@ -136,7 +137,7 @@ def time_cmd(talm, folder, stories, runs):
         job_runs.append(steps_of(points, names[1:]))
         job_runs[-1]["peak"] = points[-1][2]
         points = timed_run(talm, folder, [f"{folder}/b.TALM", "--run", MARKER], 1)
-        open_runs.append({"open": [points[0][0], points[0][1]], "peak": points[0][2]})
+        open_runs.append({"open": [points[0][0], points[0][1]], "peak": points[-1][2]})
         points = timed_run(talm, folder, [], 0)
         empty_runs.append([points[0][0], points[0][1]])
     start = [statistics.median(e[i] for e in empty_runs) for i in (0, 1)]
