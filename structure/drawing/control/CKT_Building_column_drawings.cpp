@@ -163,12 +163,19 @@ int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& gr
     double sheet_w = 0.0, sheet_h = 0.0;
     control->get_dimension(sheet_w, sheet_h);
 
+    // The column sheets there before: drawn again with each batch, as they
+    // may draw its members.
+    std::vector<CKT_DrawSheet_Column*> kept;
+    for (CKT_DrawSheet* sheet : control->get_DrawSheets())
+        if (sheet->IsKindOf(RUNTIME_CLASS(CKT_DrawSheet_Column))) kept.push_back(static_cast<CKT_DrawSheet_Column*>(sheet));
+
     const bool reversed = P.ml_TopFloorGroup_At_First != 0;
     std::vector<CVORN_FloorGroup> batch;
+    bool drawn = false;
     auto finish = [&]() {
         if (batch.empty()) return;
         if (reversed) std::reverse(batch.begin(), batch.end());
-        create_drawing_column_phase1(building, batch, frames);
+        drawn = create_drawing_column_phase1(building, batch, frames, kept) == 2 || drawn;
         batch.clear();
     };
     double free_height = 0.0;
@@ -185,10 +192,14 @@ int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& gr
         free_height -= r;
     }
     finish();
+    // The members' links to their drawings, once all batches are drawn (a
+    // link is found over every drawing of the controller).
+    if (drawn) control->relate_plot_2_member();
     return 1;
 }
 
-int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames) {
+int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames,
+                                 const std::vector<CKT_DrawSheet_Column*>& kept) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return 0;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
@@ -270,8 +281,15 @@ int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGro
         first_table->add_columns_stack(column++, stacks[name].get());
         stacks[name].reset();
     }
+    // The batch's members are drawn on its own sheet and on the sheets kept
+    // from before the creation: the sheets of the batches before stay as
+    // drawn, and the members are linked to their drawings once all batches
+    // are done (drawing and linking every sheet again for each batch made
+    // the creation grow with the square of the floor groups).
     CString report;
-    vorn::design_drawings::update_columns(building, all_members, report);
+    std::vector<CKT_DrawSheet_Column*> drawn = kept;
+    drawn.push_back(first_sheet);
+    vorn::design_drawings::update_columns(building, all_members, report, &drawn);
     // A table wider than its sheet leaves the column lines past the last
     // that fits, in order, to a table on the next new sheet (the first line
     // of a table stays whatever its width).
@@ -371,5 +389,5 @@ int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGro
                 t->set_starting_point(mode == 2 ? indent_left_right(P) * N : 0.0, mode == 1 ? indent_top_down(P) * N : 0.0);
         sheet->do_centering(mode, sheet_w, sheet_h, e.left, e.bottom, e.right, e.top);
     }
-    return 1;
+    return 2;
 }

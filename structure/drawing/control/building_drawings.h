@@ -10,6 +10,7 @@
 class CKT_Model;
 class CKT_DrawCtl;
 class CKT_DrawCtl_Beam;
+class CKT_DrawSheet_Column;
 class CKT_Frame;
 class CKT_Model;
 class CVORN_FloorGroup;
@@ -43,9 +44,15 @@ int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& gr
 // a group not drawn).
 void create_drawing_column_phase0_compute_heights(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups,
                                                   std::vector<CKT_Frame*>& frames, std::vector<double>& heights);
-// The tables and sheets of one batch of groups that fit a sheet's height.
+// The tables and sheets of one batch of groups that fit a sheet's height,
+// drawn with the sheets the creation found (kept: they may draw the same
+// members); the new sheets of earlier batches are left as drawn. 2 when it
+// drew tables (their members are then to be linked to their drawings: the
+// controller's relate_plot_2_member, once for all batches), 1 when the
+// batch had none to draw, 0 without a column controller.
 int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGroup>& batch,
-                                 std::vector<CKT_Frame*>& frames);
+                                 std::vector<CKT_Frame*>& frames,
+                                 const std::vector<CKT_DrawSheet_Column*>& kept = {});
 // (structure/drawing/control/CKT_Building_drawing_beam.cpp)
 // The continuous-beam drawings of the used floor groups on new beam
 // sheets, in the controller's drawing format: 0 continuous elevation

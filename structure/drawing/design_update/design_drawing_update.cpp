@@ -8,6 +8,7 @@
 #include "CKT_Model.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
@@ -86,7 +87,8 @@ void close_beam_run(CKT_Model& building, CString& changed, CString& checks) {
     control->check_spans(&checks);
 }
 
-void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& columns, CString& report) {
+void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& columns, CString& report,
+                    const std::vector<CKT_DrawSheet_Column*>* sheets) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return;
     control->set_flag_ReCompute_Boundary(1);
@@ -117,10 +119,14 @@ void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& columns,
         }
     }
     control->set_changed_members(&columns, &changed);
-    control->update();
+    if (sheets) {
+        for (CKT_DrawSheet_Column* sheet : *sheets) sheet->update();
+    } else {
+        control->update();
+    }
     control->set_changed_members(nullptr, nullptr);
     report += "*** 柱配筋圖已經更新:\n";
-    control->relate_plot_2_member();
+    if (!sheets) control->relate_plot_2_member();
 }
 
 }  // namespace vorn::design_drawings

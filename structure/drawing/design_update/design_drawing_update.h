@@ -8,6 +8,7 @@
 #include "CString.h"
 
 class CKT_Beam_RC;
+class CKT_DrawSheet_Column;
 class CKT_Model;
 class CKT_Member_Line;
 
@@ -31,7 +32,11 @@ void close_beam_run(CKT_Model& building, CString& changed, CString& checks);
 // The column drawings of these members brought up to date: the column groups
 // the members touch are updated, then the column sheets and drawings and
 // the members' links to them; report is set to the groups that changed.
-// Nothing without a column controller.
-void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& members, CString& report);
+// Nothing without a column controller. With sheets, only those sheets are
+// drawn again and the links are left to the caller (relate_plot_2_member
+// once it is done): the sheet creation, whose sheets of earlier batches
+// draw none of these members and stay as they were drawn.
+void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& members, CString& report,
+                    const std::vector<CKT_DrawSheet_Column*>* sheets = nullptr);
 
 }  // namespace vorn::design_drawings
