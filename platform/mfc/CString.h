@@ -3,6 +3,7 @@
 // byte offsets into that UTF-8 (use vorn::display_width / slice_columns for
 // display columns). Format widths count display columns, two per Chinese
 // character, so fixed-column output lines up as it did in code page 950.
+#include <compare>
 #include <cstdarg>
 #include <functional>
 #include <string>
@@ -111,6 +112,10 @@ inline bool operator<(const CString& a, const CString& b) { return a.str() < b.s
 inline bool operator>(const CString& a, const CString& b) { return a.str() > b.str(); }
 inline bool operator<=(const CString& a, const CString& b) { return a.str() <= b.str(); }
 inline bool operator>=(const CString& a, const CString& b) { return a.str() >= b.str(); }
+// By the bytes, as the operators above. Without it a pair or tuple holding
+// a CString (and a defaulted <=>) would compare the two texts' addresses
+// through the conversion to const char*.
+inline std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.str() <=> b.str(); }
 
 // printf-style formatting whose field widths and precisions for %s and %c
 // count display columns. The basis of CString::Format.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -186,4 +189,12 @@ TEST(CStringArray, IndexOperations) {
     EXPECT_EQ(a.GetSize(), 1);
     EXPECT_EQ(a.GetAt(0), "z");
     EXPECT_THROW(a.GetAt(5), std::out_of_range);
+}
+
+// Pairs and tuples of texts order by the texts, not by where they are kept.
+TEST(CString, PairsAndTuplesOrderByTheText) {
+    const CString b("b"), a("a");  // "b" made first
+    EXPECT_TRUE(std::make_pair(a, 1) < std::make_pair(b, 0));
+    EXPECT_TRUE(std::make_tuple(CString("x"), b) > std::make_tuple(CString("x"), a));
+    EXPECT_EQ(a <=> CString("a"), std::strong_ordering::equal);
 }
