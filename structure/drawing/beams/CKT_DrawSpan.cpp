@@ -249,9 +249,18 @@ long CKT_DrawSpan::inq_source() const {
 }
 
 int CKT_DrawSpan::is_from_model() const {
-    std::vector<CKT_Beam_RC*> beams;
-    get_Beam_RCs(beams);
-    return beams.empty() ? 0 : 1;
+    // The first RC beam get_Beam_RCs would find answers.
+    std::vector<CKT_Floor*> floors;
+    get_floors(floors);
+    std::vector<CKT_Member_Line*> members;
+    for (CKT_Floor* floor : floors) {
+        CKT_Beam* beam = floor->get_beam(mo_Model_Name);
+        if (!beam) continue;
+        beam->get_group_members(members);
+        for (CKT_Member_Line* m : members)
+            if (dynamic_cast<CKT_Beam_RC*>(m)) return 1;
+    }
+    return 0;
 }
 
 CKT_DrawSpan* CKT_DrawSpan::get_DrawSpan_LR(int side) const {
