@@ -236,6 +236,13 @@ long CKT_DrawBeams::get_floors(std::vector<CKT_Floor*>& out) const {
     return static_cast<long>(out.size());
 }
 
+CKT_Floor* CKT_DrawBeams::get_floor_first() const {
+    CKT_Model* building = get_building();
+    if (!building || !mp_Floor_Start || ml_Floor_Count < 1) return nullptr;
+    const std::vector<CKT_Floor*>& stories = building->get_Floors().get_list();
+    return std::find(stories.begin(), stories.end(), mp_Floor_Start) != stories.end() ? mp_Floor_Start : nullptr;
+}
+
 CKT_Floor* CKT_DrawBeams::get_floor_bottom() const {
     std::vector<CKT_Floor*> floors;
     return get_floors(floors) > 0 ? floors.back() : nullptr;
@@ -253,8 +260,7 @@ int CKT_DrawBeams::get_floor_range(long& first, long& last) const {
 }
 
 long CKT_DrawBeams::get_beams(std::vector<CKT_Beam_RC*>& out) const {
-    std::vector<CKT_Floor*> floors;
-    CKT_Floor* start = get_floors(floors) > 0 ? floors.front() : nullptr;
+    CKT_Floor* start = get_floor_first();
     for (CKT_DrawSpan* span : mo_DrawSpans.get_list())
         out.push_back(start ? dynamic_cast<CKT_Beam_RC*>(start->get_beam(span->get_model_name())) : nullptr);
     return get_DrawSpans_Count();

@@ -205,9 +205,8 @@ CString CKT_DrawSpan::get_name_FloorGroup() const {
 
 CKT_Beam* CKT_DrawSpan::start_floor_beam() const {
     CKT_DrawBeams* drawing = get_DrawBeams();
-    std::vector<CKT_Floor*> floors;
-    if (!drawing || drawing->get_floors(floors) == 0) return nullptr;
-    return floors.front()->get_beam(mo_Model_Name);
+    CKT_Floor* story = drawing ? drawing->get_floor_first() : nullptr;
+    return story ? story->get_beam(mo_Model_Name) : nullptr;
 }
 
 void CKT_DrawSpan::get_Beam_RCs(std::vector<CKT_Beam_RC*>& out) const {

@@ -771,6 +771,7 @@ TEST(DrawBeams, StoriesRunDownTheBuildingFromTheStartStory) {
         std::vector<std::string> names;
         for (CKT_Floor* f : floors) names.push_back(f->get_name().str());
         EXPECT_EQ(names, c.stories) << c.start << " " << c.count;
+        EXPECT_EQ(drawing->get_floor_first(), floors.empty() ? nullptr : floors.front()) << c.start << " " << c.count;
         long first = 0, last = 0;
         drawing->get_floor_range(first, last);
         EXPECT_EQ(first, c.first) << c.start << " " << c.count;
@@ -783,4 +784,5 @@ TEST(DrawBeams, StoriesRunDownTheBuildingFromTheStartStory) {
     std::vector<CKT_Floor*> floors;
     EXPECT_EQ(drawing->get_floors(floors), 0);
     EXPECT_TRUE(floors.empty());
+    EXPECT_EQ(drawing->get_floor_first(), nullptr);
 }
