@@ -207,8 +207,9 @@ long CCmd3_DrawBeams_Export_DWG::CBS() {
     return 1;
 }
 
-CString CCmd3_DrawBeams_Export_DWG::write_file(const std::vector<CKT_DrawSheet_Beam*>& sheets, const CString& path) {
-    mp_Control->update();
+CString CCmd3_DrawBeams_Export_DWG::write_file(const std::vector<CKT_DrawSheet_Beam*>& sheets, const CString& path,
+                                               int redraw) {
+    if (redraw) mp_Control->update();
     CDxfOut out;
     const double unit = mp_Control->get_unit().to_std(1.0);
     const double s = unit > 0 && std::isfinite(unit) ? 1.0 / unit : 1.0;
@@ -269,11 +270,15 @@ int CCmd3_DrawBeams_Export_DWG::do_export() {
         }
     };
     if (ml_1File_or_NFiles == 1) {
+        // The drawings are redrawn once, before the first file: nothing
+        // changes them between the files of one export.
+        int redraw = 1;
         for (size_t i = 0; i < mo_Sheets.size(); ++i) {
             if (mo_Choice[i] != 1) continue;
             CString path;
             path.Format("%s%s%d%s", mo_Folder.GetString(), base.c_str(), static_cast<int>(i) + 1, ext.c_str());
-            const CString result = write_file({mo_Sheets[i]}, path);
+            const CString result = write_file({mo_Sheets[i]}, path, redraw);
+            redraw = 0;
             note(result);
             CString name, line;
             mo_Sheets[i]->get_name_display(name);

@@ -46,8 +46,10 @@ public:
     // Writes the chosen sheets: 1, or 0 when a file was not written.
     int do_export();
     // Writes the sheets into one file (path as typed, ".dxf" at its end);
-    // the file written, or "NG: ..." with the reason.
-    CString write_file(const std::vector<CKT_DrawSheet_Beam*>& sheets, const CString& path);
+    // the file written, or "NG: ..." with the reason. The controller's
+    // drawings are redrawn first unless `redraw` is 0 (they were, for an
+    // earlier file of the same export).
+    CString write_file(const std::vector<CKT_DrawSheet_Beam*>& sheets, const CString& path, int redraw = 1);
 
     CString mo_FileName = "page.dxf";
     long ml_Version = 4;

@@ -527,9 +527,11 @@ CKT_Beam_RC* CKT_Beam_RC_Union::search_member(CKT_Floor& story, const CString& n
 CKT_Beam_RC_Union* CKT_Beam::inq_my_union() {
     CKT_Floor* story = get_floor_ancestor();
     if (!story) return nullptr;
+    // Only a continuous beam answers SOURCE_UNION: the cheap test first.
     for (CKT_Beam* b : story->get_Beams().get_list())
-        if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
-            if (u->contain(this)) return u;
+        if (b->inq_source() == SOURCE_UNION)
+            if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
+                if (u->contain(this)) return u;
     return nullptr;
 }
 

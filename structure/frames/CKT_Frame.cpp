@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <unordered_map>
 
 #include "CArchive.h"
 #include "CKT_Beam.h"
@@ -445,10 +446,32 @@ void CKT_Frame::UShear_calculate_degree(double radians) {
 
 void CKT_Frame::rank_1_beam_name(long flag, long first_id, long last_id, long& rank, long& number) {
     rank = number = std::numeric_limits<int32_t>::max();
+    // Each story's place in its list, found once for the call (a story
+    // asked for its place searches the list).
+    const CRecord* list = nullptr;
+    std::unordered_map<const CRecord*, long> place;
+    auto id_of = [&](CKT_Floor* story) {
+        const CRecord* father = story->get_father();
+        if (!father) return story->get_fieldid();
+        if (father != list) {
+            list = father;
+            place.clear();
+            const auto* stories = dynamic_cast<const CRecords<CKT_Floor*>*>(father);
+            if (!stories) {
+                list = nullptr;
+                return story->get_fieldid();
+            }
+            // The first place of each, as the list's search answers.
+            long i = 0;
+            for (CKT_Floor* f : stories->get_list()) place.emplace(f, i++);
+        }
+        const auto found = place.find(story);
+        return found == place.end() ? -1L : found->second;
+    };
     for (CKT_FloorFrame* floor_frame : mo_FloorFrames.get_list()) {
         CKT_Floor* story = floor_frame->get_mpFloor();
         if (!story) continue;
-        const long id = story->get_fieldid();
+        const long id = id_of(story);
         if (id < first_id || id > last_id) continue;
         std::vector<CKT_Beam*> beams;
         collect_records_P(floor_frame->get_BeamPs(), beams);

@@ -217,12 +217,30 @@ CKT_Model* CKT_DrawBeams::get_building() const {
 long CKT_DrawBeams::get_floors(std::vector<CKT_Floor*>& out) const {
     out.clear();
     CKT_Model* building = get_building();
+    if (!building || !mp_Floor_Start) return 0;
     // A story deleted since the drawing was made is not walked from.
-    if (!CKT_DrawCtl::is_story_of(building, mp_Floor_Start)) return 0;
+    const std::vector<CKT_Floor*>& stories = building->get_Floors().get_list();
+    const auto start = std::find(stories.begin(), stories.end(), mp_Floor_Start);
+    if (start == stories.end()) return 0;
+    // The stories that follow it in the building's list, read by their
+    // place there (asking each story for its place searches the list).
+    if (mp_Floor_Start->get_father() == &building->get_Floors()) {
+        const size_t at = static_cast<size_t>(start - stories.begin());
+        for (long i = 0; i < ml_Floor_Count && at + static_cast<size_t>(i) < stories.size(); ++i)
+            if (stories[at + static_cast<size_t>(i)]) out.push_back(stories[at + static_cast<size_t>(i)]);
+        return static_cast<long>(out.size());
+    }
     CRecord* story = mp_Floor_Start;
     for (long i = 0; i < ml_Floor_Count && story; ++i, story = story->get_next())
         if (auto* floor = dynamic_cast<CKT_Floor*>(story)) out.push_back(floor);
     return static_cast<long>(out.size());
+}
+
+CKT_Floor* CKT_DrawBeams::get_floor_first() const {
+    CKT_Model* building = get_building();
+    if (!building || !mp_Floor_Start || ml_Floor_Count < 1) return nullptr;
+    const std::vector<CKT_Floor*>& stories = building->get_Floors().get_list();
+    return std::find(stories.begin(), stories.end(), mp_Floor_Start) != stories.end() ? mp_Floor_Start : nullptr;
 }
 
 CKT_Floor* CKT_DrawBeams::get_floor_bottom() const {
@@ -242,8 +260,7 @@ int CKT_DrawBeams::get_floor_range(long& first, long& last) const {
 }
 
 long CKT_DrawBeams::get_beams(std::vector<CKT_Beam_RC*>& out) const {
-    std::vector<CKT_Floor*> floors;
-    CKT_Floor* start = get_floors(floors) > 0 ? floors.front() : nullptr;
+    CKT_Floor* start = get_floor_first();
     for (CKT_DrawSpan* span : mo_DrawSpans.get_list())
         out.push_back(start ? dynamic_cast<CKT_Beam_RC*>(start->get_beam(span->get_model_name())) : nullptr);
     return get_DrawSpans_Count();

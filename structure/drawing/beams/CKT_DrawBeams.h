@@ -191,6 +191,9 @@ public:
     // after it, at most the count, while they are stories of the building
     // the drawing lies in. Answers their number (out emptied first).
     long get_floors(std::vector<CKT_Floor*>& out) const;
+    // The first story get_floors gives (the start story), or null when it
+    // gives none; without the list.
+    CKT_Floor* get_floor_first() const;
     // The last story of the run, null without a start story.
     CKT_Floor* get_floor_bottom() const;
     // first = the start story's place in its list, last = first + count - 1:

@@ -91,9 +91,7 @@ CKT_DrawBeams_Annotation CKT_DrawBeams::get_annotation_in_force() const {
 void CKT_DrawBeams::inq_face_layers(long layers[2]) const {
     layers[0] = layers[1] = 1;
     for (const CKT_DrawSpan* span : mo_DrawSpans.get_list())
-        for (int face = 0; face < 2; ++face)
-            for (int k = 0; k < CKT_DrawSpan::kLayers; ++k)
-                if (span && span->get_rebars_LMR(face, k) != 0) layers[face] = std::max(layers[face], k + 1L);
+        for (int face = 0; span && face < 2; ++face) layers[face] = std::max(layers[face], span->inq_layers(face));
 }
 
 CKT_DrawBeams_Rows CKT_DrawBeams::inq_annotation_rows(const long layers[2]) const {

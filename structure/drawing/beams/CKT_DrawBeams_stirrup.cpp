@@ -139,44 +139,48 @@ struct Stirrup_Frame {
     std::vector<std::pair<MKT_Vector2d, MKT_Vector2d>> lines;
     void collect_lines() {
         lines.clear();
+        ink_boxes.clear();
         const double margin = Ln;
+        const auto add = [&](const MKT_Vector2d& a, const MKT_Vector2d& b) {
+            if (std::max(a.x, b.x) < xL - margin || std::min(a.x, b.x) > xR + margin) return;
+            lines.emplace_back(a, b);
+        };
         for (const CKT_Draw::Primitive& p : d->get_primitives()) {
             if (p.attribute != kKind_Boundary && p.attribute != kKind_Normal_Beam && p.attribute != kKind_Rebar_Line &&
                 p.attribute != kKind_Stirrup_Line && p.attribute != kKind_Slab && p.attribute != kKind_Wall)
                 continue;
-            std::vector<MKT_Vector2d> q = p.points;
+            const std::vector<MKT_Vector2d>& q = p.points;
             switch (p.kind) {
                 case CKT_Draw::KIND_SEG:
                 case CKT_Draw::KIND_PLY:
                 case CKT_Draw::KIND_GUIDE_PLY:
+                    for (size_t j = 1; j < q.size(); ++j) add(q[j - 1], q[j]);
                     break;
                 case CKT_Draw::KIND_RECT:
-                    if (!q.empty()) q.push_back(q.front());
+                    // Closed back to its first corner.
+                    for (size_t j = 1; j < q.size(); ++j) add(q[j - 1], q[j]);
+                    if (!q.empty()) add(q.back(), q.front());
                     break;
-                case CKT_Draw::KIND_RECTX:
-                    if (p.points.size() != 2) continue;
-                    {
-                        const MKT_Vector2d a = p.points[0], c = p.points[1], b(c.x, a.y), e(a.x, c.y);
-                        q = p.flag ? std::vector<MKT_Vector2d>{a, b, c, e, a, c, e, b}
-                                   : std::vector<MKT_Vector2d>{a, b, c, e, a};
-                    }
+                case CKT_Draw::KIND_RECTX: {
+                    if (q.size() != 2) break;
+                    const MKT_Vector2d a = q[0], c = q[1], b(c.x, a.y), e(a.x, c.y);
+                    const MKT_Vector2d ring[] = {a, b, c, e, a, c, e, b};
+                    // The outline, and with the flag its two diagonals.
+                    const size_t n = p.flag ? 8 : 5;
+                    for (size_t j = 1; j < n; ++j) add(ring[j - 1], ring[j]);
                     break;
+                }
                 default:
-                    continue;
-            }
-            for (size_t j = 1; j < q.size(); ++j) {
-                if (std::max(q[j - 1].x, q[j].x) < xL - margin || std::min(q[j - 1].x, q[j].x) > xR + margin) continue;
-                lines.emplace_back(q[j - 1], q[j]);
+                    break;
             }
         }
     }
     // Whether a text at (x, y) stands clear of those lines by an eighth of
     // its height.
     bool clear(double x, double y, const CString& t) const {
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        CKT_DrawBeams::inq_text_ink_box(t, char_w, text_h, placement, x0, y0, x1, y1);
+        const Ink_Box& box = ink_box(t);
         const double g = text_h / 8.0;
-        x0 += x - g, x1 += x + g, y0 += y - g, y1 += y + g;
+        const double x0 = box.x0 + (x - g), x1 = box.x1 + (x + g), y0 = box.y0 + (y - g), y1 = box.y1 + (y + g);
         for (const auto& [a, b] : lines) {
             // Liang-Barsky: does the segment enter the box?
             double t0 = 0.0, t1 = 1.0;
@@ -197,6 +201,22 @@ struct Stirrup_Frame {
             if (!out && t0 <= t1) return false;
         }
         return true;
+    }
+    // A text's ink box about its insertion point, measured once for the
+    // many places a text is tried at.
+    struct Ink_Box {
+        CString text;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    mutable std::vector<Ink_Box> ink_boxes;
+    const Ink_Box& ink_box(const CString& t) const {
+        for (const Ink_Box& b : ink_boxes)
+            if (b.text == t) return b;
+        Ink_Box b;
+        b.text = t;
+        CKT_DrawBeams::inq_text_ink_box(t, char_w, text_h, placement, b.x0, b.y0, b.x1, b.y1);
+        ink_boxes.push_back(std::move(b));
+        return ink_boxes.back();
     }
     // The x nearest to x0 between lo and hi (stepping by a character) where
     // test(x) holds; NaN when none does.

@@ -206,9 +206,8 @@ CString CKT_DrawSpan::get_name_FloorGroup() const {
 
 CKT_Beam* CKT_DrawSpan::start_floor_beam() const {
     CKT_DrawBeams* drawing = get_DrawBeams();
-    std::vector<CKT_Floor*> floors;
-    if (!drawing || drawing->get_floors(floors) == 0) return nullptr;
-    return floors.front()->get_beam(mo_Model_Name);
+    CKT_Floor* story = drawing ? drawing->get_floor_first() : nullptr;
+    return story ? story->get_beam(mo_Model_Name) : nullptr;
 }
 
 void CKT_DrawSpan::get_Beam_RCs(std::vector<CKT_Beam_RC*>& out) const {
@@ -250,9 +249,18 @@ long CKT_DrawSpan::inq_source() const {
 }
 
 int CKT_DrawSpan::is_from_model() const {
-    std::vector<CKT_Beam_RC*> beams;
-    get_Beam_RCs(beams);
-    return beams.empty() ? 0 : 1;
+    // The first RC beam get_Beam_RCs would find answers.
+    std::vector<CKT_Floor*> floors;
+    get_floors(floors);
+    std::vector<CKT_Member_Line*> members;
+    for (CKT_Floor* floor : floors) {
+        CKT_Beam* beam = floor->get_beam(mo_Model_Name);
+        if (!beam) continue;
+        beam->get_group_members(members);
+        for (CKT_Member_Line* m : members)
+            if (dynamic_cast<CKT_Beam_RC*>(m)) return 1;
+    }
+    return 0;
 }
 
 CKT_DrawSpan* CKT_DrawSpan::get_DrawSpan_LR(int side) const {

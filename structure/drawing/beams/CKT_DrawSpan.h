@@ -235,6 +235,9 @@ public:
     long get_rebar_id(int face, int layer) const;
     long get_rebar(int face, int layer, int position) const;
     long get_rebars_LMR(int face, int layer) const;
+    // The layers of the face at its fullest over left, middle and right:
+    // one past the deepest layer with bars anywhere, 0 for none.
+    long inq_layers(int face) const;
     long get_rebars_LMR(int face, int layer, long& sizeL, long& countL, long& sizeM, long& countM, long& sizeR,
                         long& countR) const;
     int has_same_rebar_LMR(int face, int layer) const;

@@ -123,6 +123,13 @@ long CKT_DrawSpan::get_rebars_LMR(int face, int layer) const {
     return get_rebars(face, layer, size, L, M, R);
 }
 
+long CKT_DrawSpan::inq_layers(int face) const {
+    if (!valid_face(face)) return 0;
+    int layers = 0;
+    for (int p = 0; p < 3; ++p) layers = std::max(layers, layers_of(mo_Rebar.mo_Core[p].mo_Group[face]));
+    return layers;
+}
+
 long CKT_DrawSpan::get_rebars_LMR(int face, int layer, long& sizeL, long& countL, long& sizeM, long& countM,
                                   long& sizeR, long& countR) const {
     long* sizes[3] = {&sizeL, &sizeM, &sizeR};

@@ -2,8 +2,8 @@
 // sheets and three drawings, as a user's script runs it: the DXF read back
 // by ezdxf (37 layers, one block per drawing inserted once, each sheet frame
 // at its grid place, the span table), the log, the name rules (any
-// extension gives ".dxf", one file per sheet numbered by sheet place), and a
-// fresh profile that holds the drawing settings' defaults afterwards.
+// extension gives ".dxf", one file per sheet numbered by sheet place, each
+// the file its sheet gives alone), and a fresh profile that holds the drawing settings' defaults afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -156,6 +156,20 @@ TEST_F(DrawBeamsExport, OneFilePerSheetNumberedBySheetPlaceWithoutBlocks) {
     // Without blocks the drawings are written directly; the sheet stands at
     // its own grid place.
     EXPECT_EQ(check_dxf("sheet2.dxf", "0 4210,-2920,8415,50"), 0);
+}
+
+// The drawings are redrawn once for all the files of an export: each file
+// is the one its sheet gives exported alone, byte for byte.
+TEST_F(DrawBeamsExport, EachFileOfAPerSheetExportIsTheFileOfItsSheetAlone) {
+    ASSERT_EQ(talm("file=all;sheets=all;mode=1;by_block=1;"), 0) << slurp(path("out.txt"));
+    ASSERT_EQ(talm("file=one;sheets=p-1;mode=1;by_block=1;"), 0) << slurp(path("out.txt"));
+    ASSERT_EQ(talm("file=two;sheets=p-2;mode=1;by_block=1;"), 0) << slurp(path("out.txt"));
+    const std::string all1 = slurp(path("all1.dxf")), all2 = slurp(path("all2.dxf"));
+    ASSERT_FALSE(all1.empty());
+    ASSERT_FALSE(all2.empty());
+    EXPECT_NE(all1, all2);
+    EXPECT_TRUE(all1 == slurp(path("one1.dxf")));
+    EXPECT_TRUE(all2 == slurp(path("two2.dxf")));
 }
 
 TEST_F(DrawBeamsExport, AlignedSheetsPutTheirFrameCornerOnThePoint) {

@@ -733,3 +733,56 @@ TEST(DrawBeams, AModelFileCutInsideTheDrawingTreeIsRefused) {
         vorn_test::write_bytes(std::string(folder) + "/drawing-tree-cut.TALM", bytes.substr(0, from + 600));
     }
 }
+
+// A drawing's stories: from its start story down the building's list, as
+// many as its count, cut at the list's end; none once the start story is
+// gone from the building.
+TEST(DrawBeams, StoriesRunDownTheBuildingFromTheStartStory) {
+    auto building = vorn_test::model_builder().story("4F", 320).story("3F", 320).story("2F", 320).story("1F", 400)
+                        .dummy_base().build();
+    const std::vector<std::string> all = [&] {
+        std::vector<std::string> names;
+        for (CKT_Floor* f : building->get_Floors().get_list()) names.push_back(f->get_name().str());
+        return names;
+    }();
+    ASSERT_GE(all.size(), 4u);
+    ASSERT_EQ(all[1], "3F");
+    struct Case {
+        const char* start;
+        short count;
+        std::vector<std::string> stories;
+        long first;
+    } cases[] = {
+        {"4F", 1, {"4F"}, 0},
+        {"3F", 2, {"3F", "2F"}, 1},
+        {"2F", 2, {"2F", "1F"}, 2},
+        // Past the last story: cut at the list's end.
+        {"1F", 40, std::vector<std::string>(all.begin() + 3, all.end()), 3},
+        {"3F", 0, {}, -1},
+    };
+    auto* sheet = new CKT_DrawSheet_Beam;
+    building->get_DrawCtl_Beam()->add_record(sheet);
+    for (const Case& c : cases) {
+        auto* drawing = new CKT_DrawBeams;
+        sheet->add_record(drawing);
+        drawing->set_floor_start(building->get_floor(c.start), c.count);
+        std::vector<CKT_Floor*> floors;
+        EXPECT_EQ(drawing->get_floors(floors), static_cast<long>(c.stories.size())) << c.start << " " << c.count;
+        std::vector<std::string> names;
+        for (CKT_Floor* f : floors) names.push_back(f->get_name().str());
+        EXPECT_EQ(names, c.stories) << c.start << " " << c.count;
+        EXPECT_EQ(drawing->get_floor_first(), floors.empty() ? nullptr : floors.front()) << c.start << " " << c.count;
+        long first = 0, last = 0;
+        drawing->get_floor_range(first, last);
+        EXPECT_EQ(first, c.first) << c.start << " " << c.count;
+    }
+    // The start story deleted: the drawing walks no story.
+    auto* drawing = new CKT_DrawBeams;
+    sheet->add_record(drawing);
+    drawing->set_floor_start(building->get_floor("3F"), 2);
+    CRecord::del_record(building->get_floor("3F"));
+    std::vector<CKT_Floor*> floors;
+    EXPECT_EQ(drawing->get_floors(floors), 0);
+    EXPECT_TRUE(floors.empty());
+    EXPECT_EQ(drawing->get_floor_first(), nullptr);
+}
