@@ -28,7 +28,7 @@ namespace {
 const vorn::ArgTable kArgs("CCmd3_DrawBeams_Export_DWG", {
     {.name = "file", .type = vorn::ArgType::Path,
      .help = "the DXF file; a bare name lands in the model folder, numbered a sheet a file"},
-    {.name = "mode", .type = vorn::ArgType::Int, .help = "0 a file a sheet, 1 all sheets in one file", .lo = 0,
+    {.name = "mode", .type = vorn::ArgType::Int, .help = "0 all sheets in one file, 1 a file a sheet", .lo = 0,
      .hi = 1},
     {.name = "by_block", .type = vorn::ArgType::Yes, .help = "each drawing a block"},
     {.name = "version", .type = vorn::ArgType::Int, .help = "the DXF version, by its place in the list (0 the first)"},
