@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CCmd.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
@@ -45,7 +46,8 @@ run_output design_demo(const vorn_test::TempDir& dir, const char* threads) {
     CKT_Building building;
     vorn::etabs::import_text_model_file(dir.file("demo.e2k").c_str(), building);
     auto* forces = new CKT_ForceFile_QUBEX;
-    forces->read_Load_Combinations(CString(dir.file("demo.s3d").c_str()));
+    CString path(dir.file("demo.s3d").c_str());
+    forces->read_Load_Combinations(path);
     building.get_database_channel()->set_filepath((dir.path().string() + "/").c_str());
     building.get_database_channel()->set_filename_force("demo.s3d");
     CString report;
