@@ -27,6 +27,7 @@
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Ctl_Ductile.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
+#include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
@@ -263,6 +264,8 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
     // The members of continuous beams are designed as part of them.
     CKT_Beam_RC_Union::exclude_member(design, nullptr);
     const long n = static_cast<long>(design.size());
+    // The settings in force loaded here, before the stories go side by side.
+    CVORN_DesignCtl_BeamRC::get();
     start_run_table(log, dlg, "各樓層設計狀況---RC梁:\n", "      樓層    梁總數   RC梁數   RC成功   RC失敗\n", n);
     // The designed beams' reports wait for their final bars. The stories
     // are designed side by side; each story's beams keep its own order.
@@ -355,6 +358,9 @@ void _design_columns(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::v
     std::vector<CKT_Member_Line*> members;
     for (CKT_Floor* story : floors) collect_RC_braces_columns(story, members);
     const long n = static_cast<long>(members.size());
+    // The settings in force loaded here, before the stories go side by side.
+    CVORN_DesignCtl_Column_RC::get();
+    CVORN_DesignCtl_BeamRC::get();
     start_run_table(log, dlg, "各樓層設計狀況---RC柱:\n", "      樓層    柱總數   RC柱數   RC成功   RC失敗\n", n);
     // The stories are designed side by side; with the ductile loads on one
     // thread, as every column works them out in the building's one set of
