@@ -11,6 +11,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "atomic_write.h"
+#include "building_design_runs.h"
 #include "column_check.h"
 #include "column_check_support.h"
 #include "tick_lists.h"
@@ -151,6 +152,14 @@ int CCmd3_ColumnCheck_Column_RC::check() {
         if (mo_Chosen[k]) floors.push_back(mo_Floors[k]);
     if (floors.empty()) {
         vorn::refuse_command("NG:未選取樓層");
+        return 0;
+    }
+    // The stories are checked side by side on the design runs' threads: a
+    // count that is not a number refuses the check before anything is written.
+    std::string threads_refused;
+    design_threads(floors.size(), threads_refused);
+    if (!threads_refused.empty()) {
+        vorn::refuse_command(threads_refused.c_str());
         return 0;
     }
     const CString path = vorn::folder_with_separator(mo_Path) + mo_File;

@@ -118,6 +118,7 @@ const CVORN_Capacity_Table& CVORN_Capacity_Control::arrangement(const std::vecto
     key.push_back(circle ? static_cast<double>(tie) : 0.0);
     key.push_back(static_cast<double>(nx));
     key.push_back(static_cast<double>(ny));
+    const std::lock_guard<std::mutex> lock(mo_Lock);
     auto found = mo_Arrangements.find(key);
     if (found != mo_Arrangements.end()) return *found->second;
     std::unique_ptr<CVORN_Capacity_Table> exact;
@@ -204,6 +205,12 @@ void CVORN_Capacity_Control::delete_table(CVORN_Capacity_Table* table) {
 
 CVORN_Capacity_Table_RECT* CVORN_Capacity_Control::inq_table_RECT(double fc, double fy, double m1, double m2,
                                                                   double gx, double gy, double ratio) {
+    const std::lock_guard<std::mutex> lock(mo_Lock);
+    return find_RECT(fc, fy, m1, m2, gx, gy, ratio);
+}
+
+CVORN_Capacity_Table_RECT* CVORN_Capacity_Control::find_RECT(double fc, double fy, double m1, double m2, double gx,
+                                                             double gy, double ratio) {
     const std::vector<double> key{fc, fy, m1, m2, gx, gy, ratio};
     for (const auto& t : mo_Tables)
         if (t->same_key(key, false)) return static_cast<CVORN_Capacity_Table_RECT*>(t.get());
@@ -215,6 +222,12 @@ CVORN_Capacity_Table_RECT* CVORN_Capacity_Control::inq_table_RECT(double fc, dou
 
 CVORN_Capacity_Table_CIRC* CVORN_Capacity_Control::inq_table_CIRC(double fc, double fy, double m1, double m2,
                                                                   double g, long tie) {
+    const std::lock_guard<std::mutex> lock(mo_Lock);
+    return find_CIRC(fc, fy, m1, m2, g, tie);
+}
+
+CVORN_Capacity_Table_CIRC* CVORN_Capacity_Control::find_CIRC(double fc, double fy, double m1, double m2, double g,
+                                                             long tie) {
     const std::vector<double> key{fc, fy, m1, m2, g};
     for (const auto& t : mo_Tables)
         if (t->same_key(key, true) && static_cast<CVORN_Capacity_Table_CIRC*>(t.get())->inq_tie_kind() == tie)
@@ -227,6 +240,12 @@ CVORN_Capacity_Table_CIRC* CVORN_Capacity_Control::inq_table_CIRC(double fc, dou
 
 CVORN_Capacity_Table_RECT* CVORN_Capacity_Control::new_table_RECT(double fc, double fy, double m1, double m2,
                                                                   double gx, double gy, double ratio) {
+    const std::lock_guard<std::mutex> lock(mo_Lock);
+    return add_RECT(fc, fy, m1, m2, gx, gy, ratio);
+}
+
+CVORN_Capacity_Table_RECT* CVORN_Capacity_Control::add_RECT(double fc, double fy, double m1, double m2, double gx,
+                                                            double gy, double ratio) {
     mo_Tables.push_back(
         std::make_unique<CVORN_Capacity_Table_RECT>(std::vector<double>{fc, fy, m1, m2, gx, gy, ratio}, ml_Bar_Count));
     return static_cast<CVORN_Capacity_Table_RECT*>(mo_Tables.back().get());
@@ -234,6 +253,12 @@ CVORN_Capacity_Table_RECT* CVORN_Capacity_Control::new_table_RECT(double fc, dou
 
 CVORN_Capacity_Table_CIRC* CVORN_Capacity_Control::new_table_CIRC(double fc, double fy, double m1, double m2,
                                                                   double g, long tie) {
+    const std::lock_guard<std::mutex> lock(mo_Lock);
+    return add_CIRC(fc, fy, m1, m2, g, tie);
+}
+
+CVORN_Capacity_Table_CIRC* CVORN_Capacity_Control::add_CIRC(double fc, double fy, double m1, double m2, double g,
+                                                            long tie) {
     mo_Tables.push_back(std::make_unique<CVORN_Capacity_Table_CIRC>(std::vector<double>{fc, fy, m1, m2, g}, tie,
                                                                     4 * ml_Bar_Count));
     return static_cast<CVORN_Capacity_Table_CIRC*>(mo_Tables.back().get());
@@ -305,8 +330,20 @@ CString CVORN_Capacity_Control::tables_needed_text(const char* heading,
     return text;
 }
 
-CVORN_Capacity_Table* CVORN_Capacity_Control::ready_table(CVORN_Capacity_Table* found, CVORN_Capacity_Table* fresh) {
-    CVORN_Capacity_Table* t = found ? found : fresh;
+CVORN_Capacity_Table* CVORN_Capacity_Control::ready_table_RECT(double fc, double fy, double m1, double m2, double gx,
+                                                               double gy, double ratio) {
+    const std::lock_guard<std::mutex> lock(mo_Lock);
+    CVORN_Capacity_Table* t = find_RECT(fc, fy, m1, m2, gx, gy, ratio);
+    if (!t) t = add_RECT(fc, fy, m1, m2, gx, gy, ratio);
+    if (!t->is_computed()) compute_and_write(*t);
+    return t;
+}
+
+CVORN_Capacity_Table* CVORN_Capacity_Control::ready_table_CIRC(double fc, double fy, double m1, double m2, double g,
+                                                               long tie) {
+    const std::lock_guard<std::mutex> lock(mo_Lock);
+    CVORN_Capacity_Table* t = find_CIRC(fc, fy, m1, m2, g, tie);
+    if (!t) t = add_CIRC(fc, fy, m1, m2, g, tie);
     if (!t->is_computed()) compute_and_write(*t);
     return t;
 }
@@ -331,8 +368,7 @@ void CVORN_Capacity_Control::RECT_design_major_rebar1(double fc, double fy, doub
     check_positive(bar_diameter, "主筋直徑");
     double gx = 0, gy = 0, share = 0;
     key_RECT(b, h, bar_diameter, tie_diameter, cover, gx, gy, share);
-    CVORN_Capacity_Table_RECT* found = inq_table_RECT(fc, fy, Es, ecu, gx, gy, share);
-    CVORN_Capacity_Table* table = ready_table(found, found ? nullptr : new_table_RECT(fc, fy, Es, ecu, gx, gy, share));
+    CVORN_Capacity_Table* table = ready_table_RECT(fc, fy, Es, ecu, gx, gy, share);
     out.table = table;
 
     const bool reduce = !ductile;
@@ -436,8 +472,7 @@ void CVORN_Capacity_Control::CIRC_design_major_rebar1(double fc, double fy, doub
     check_positive(bar_diameter, "主筋直徑");
     const double g = key_CIRC(d, bar_diameter, tie_diameter, cover);
     const long tie = hoop == 1 ? 1 : 0;
-    CVORN_Capacity_Table_CIRC* found = inq_table_CIRC(fc, fy, Es, ecu, g, tie);
-    CVORN_Capacity_Table* table = ready_table(found, found ? nullptr : new_table_CIRC(fc, fy, Es, ecu, g, tie));
+    CVORN_Capacity_Table* table = ready_table_CIRC(fc, fy, Es, ecu, g, tie);
     out.table = table;
 
     const bool reduce = !ductile;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "CString.h"
@@ -171,7 +172,16 @@ public:
 private:
     CVORN_Capacity_Control() = default;
     // The computed table of the key: known, read or computed now.
-    CVORN_Capacity_Table* ready_table(CVORN_Capacity_Table* found, CVORN_Capacity_Table* fresh);
+    CVORN_Capacity_Table* ready_table_RECT(double fc, double fy, double m1, double m2, double gx, double gy,
+                                           double ratio);
+    CVORN_Capacity_Table* ready_table_CIRC(double fc, double fy, double m1, double m2, double g, long tie);
+    // The table lookups without the lock.
+    CVORN_Capacity_Table_RECT* find_RECT(double fc, double fy, double m1, double m2, double gx, double gy,
+                                         double ratio);
+    CVORN_Capacity_Table_CIRC* find_CIRC(double fc, double fy, double m1, double m2, double g, long tie);
+    CVORN_Capacity_Table_RECT* add_RECT(double fc, double fy, double m1, double m2, double gx, double gy,
+                                        double ratio);
+    CVORN_Capacity_Table_CIRC* add_CIRC(double fc, double fy, double m1, double m2, double g, long tie);
     // The surface of the actual bars: a rectangle's nx × ny arrangement, or
     // a circle's n bars, under the table's key; computed once and kept for
     // the process.
@@ -181,4 +191,8 @@ private:
     void compute_and_write(CVORN_Capacity_Table& table);
     bool read_file(CVORN_Capacity_Table& table);
     std::vector<std::unique_ptr<CVORN_Capacity_Table>> mo_Tables;
+    // The designs of several stories side by side find, read, compute and
+    // keep tables and arrangements under this lock; a table once handed out
+    // is only read.
+    std::mutex mo_Lock;
 };

@@ -61,7 +61,10 @@ CVORN_DesignCtl_Column_RC::CVORN_DesignCtl_Column_RC() {
 
 CVORN_DesignCtl_Column_RC* CVORN_DesignCtl_Column_RC::get() {
     if (mo_DesignCtls.empty()) profile_io_all(0);
-    ml_Active_ID = std::clamp<long>(ml_Active_ID, 0, static_cast<long>(mo_DesignCtls.size()) - 1);
+    // Written only when out of range: the stories designed side by side all
+    // read it.
+    const long last = static_cast<long>(mo_DesignCtls.size()) - 1;
+    if (ml_Active_ID < 0 || ml_Active_ID > last) ml_Active_ID = std::clamp<long>(ml_Active_ID, 0, last);
     return mo_DesignCtls[static_cast<size_t>(ml_Active_ID)];
 }
 

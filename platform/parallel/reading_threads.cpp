@@ -20,6 +20,22 @@ size_t vorn::reading_threads(size_t items, size_t few) {
     return std::clamp<size_t>(cores, 1, 8);
 }
 
+size_t vorn::threads_asked(const char* variable, std::string& refused) {
+    refused.clear();
+    const char* set = std::getenv(variable);
+    if (!set || !*set) return 0;
+    // Digits only: a sign, a space or a fraction is not a count of threads.
+    const std::string value(set);
+    const bool digits = value.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || value.find_first_not_of('0') == std::string::npos) {
+        refused = std::string(variable) + "=" + value + ": not a positive number of threads";
+        return 0;
+    }
+    // Past eight the count is eight, however many digits it has.
+    const std::string lead = value.substr(value.find_first_not_of('0'));
+    return lead.size() > 2 ? 8 : std::min<size_t>(std::stoul(lead), 8);
+}
+
 namespace {
 
 // Each work's reports and message boxes held and its exception caught while

@@ -2,6 +2,7 @@
 // How many threads read a large input side by side.
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace vorn {
 
@@ -9,6 +10,12 @@ namespace vorn {
 // VORN_READ_THREADS when set (1 to 8; 1 reads on the calling thread alone),
 // else 1 under `few` items and the machine's cores (at most 8) from there.
 size_t reading_threads(size_t items, size_t few);
+
+// The threads the environment variable `variable` asks for: 0 when it is not
+// set or empty, else its whole number of at least 1 (more than 8 taken as 8).
+// Any other value is refused: 0, with `refused` set to
+// "<variable>=<value>: not a positive number of threads".
+size_t threads_asked(const char* variable, std::string& refused);
 
 // Runs work(0) on the calling thread and work(1) .. work(threads - 1) side
 // by side on the program's kept threads (work_pool.h; threads of their own

@@ -1,7 +1,9 @@
 #pragma once
 // The whole-building design runs of beams and columns, the column capacity tables
 // they need and the lists of members that fail.
+#include <cstddef>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "CString.h"
@@ -18,6 +20,17 @@ class CVORN_DLG_ProgressCtl_Std;
 // thread and nothing is shown). The two files are the caller's, open
 // for writing; neither is closed here.
 //
+// The stories of a run are designed side by side on the program's kept
+// threads, each story's members one after the other on one thread; the
+// files, the drawings and what the members end with are the same on any
+// number of threads. design_threads is how many: the environment variable
+// VORN_DESIGN_THREADS when set (1 designs on one thread, more than 8 is 8),
+// else one thread under four stories and the machine's cores (at most 8)
+// from there. A value that is not a positive number sets refused (the
+// commands refuse the run with it) and answers 1.
+size_t design_threads(size_t stories, std::string& refused);
+size_t design_threads(size_t stories);
+
 // Beams: methods 1 (from forces, non-ductile), 2 (from forces, ductile
 // girders) and 3 (bars of the analysis program). 0 when the run was
 // cancelled, else 1.

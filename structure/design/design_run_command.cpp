@@ -119,6 +119,10 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
     const CString folder = building->get_filepath();
     if (calc_name.IsEmpty()) return refuse("請輸入 計算檔 檔名!");
     if (log_name.IsEmpty()) return refuse("請輸入 Log File 檔名!");
+    // A thread count that is not a number refuses the run before anything is written.
+    std::string threads_refused;
+    design_threads(floors.size(), threads_refused);
+    if (!threads_refused.empty()) return refuse(threads_refused.c_str());
     const CString calc_path = in_folder(folder, calc_name), log_path = in_folder(folder, log_name),
                   ng_path = ng_name.IsEmpty() ? CString() : in_folder(folder, ng_name);
     // Both files must be replaceable before the run starts. What the run

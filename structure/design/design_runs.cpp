@@ -5,8 +5,12 @@
 // the story in hand when the user asks them to.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <mutex>
+#include <new>
 #include <string>
+#include <thread>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
@@ -23,13 +27,19 @@
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Ctl_Ductile.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
+#include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
 #include "design_run_collect.h"
 #include "design_runs_balance.h"
+#include "held_calls.h"
+#include "reading_threads.h"
 
 namespace {
+
+// Under this many stories a run designs on the calling thread alone.
+constexpr size_t FEW_STORIES = 4;
 
 void put(FILE* file, const CString& text) {
     if (file && !text.IsEmpty()) std::fputs(text.GetString(), file);
@@ -84,19 +94,105 @@ unsigned thread_design_columns(void* p) {
     return 99;
 }
 
-// The row of story k in the run's log table (members, RC members, RC done,
-// RC failed). True when the user asked to stop and stories remain: the log
-// then tells where the run stopped.
-bool story_row_stops(FILE* log, CVORN_DLG_ProgressCtl_Std* dlg, const std::vector<CKT_Floor*>& floors, size_t k,
-                     long all, long rc, long failed) {
-    CKT_Floor* story = floors[k];
-    if (log)
-        std::fprintf(log, "%10s  %8ld %8ld %8ld %8ld\n", story->get_name().GetString(), all, rc, rc - failed, failed);
-    if (!(dlg && dlg->user_want_to_abort() && k + 1 < floors.size())) return false;
-    if (log)
-        std::fprintf(log, "*** 使用者中止: 完成至樓層 %s (%zu/%zu), 其餘樓層未設計\n", story->get_name().GetString(),
-                     k + 1, floors.size());
-    return true;
+// A text gathered in memory through a FILE*, for the writers that take one.
+class Memory_Stream {
+public:
+    Memory_Stream() : m_file(::open_memstream(&m_memory, &m_size)) {
+        if (!m_file) throw std::bad_alloc();
+    }
+    ~Memory_Stream() {
+        if (m_file) std::fclose(m_file);
+        std::free(m_memory);
+    }
+    Memory_Stream(const Memory_Stream&) = delete;
+    Memory_Stream& operator=(const Memory_Stream&) = delete;
+    FILE* get() const { return m_file; }
+    // Closes the stream and answers its text.
+    std::string text() {
+        std::fclose(m_file);
+        m_file = nullptr;
+        return std::string(m_memory ? m_memory : "", m_size);
+    }
+
+private:
+    char* m_memory = nullptr;
+    size_t m_size = 0;
+    FILE* m_file;
+};
+
+// What a story's run gives: what it wrote to the calculation file and the
+// log, and the counts of its row in the run's log table (members, RC
+// members, RC failed).
+struct Story_Result {
+    std::string calc, log;
+    long all = 0, rc = 0, failed = 0;
+    bool done = false;
+};
+
+// Runs run(k, calc, log, result) for each story k of floors on `threads`
+// threads, each story taken in order by whichever thread is free; a run
+// writes to calc and log and fills its row's counts. The files get each
+// story's text and then its row in the order of the stories, whatever the
+// number of threads: a story's text waits in memory until the stories
+// before it are in the files. Before a story is taken the dialog is asked
+// whether the user wants to stop: the stories taken are finished, and the
+// log tells where the run stopped. With more than one thread, what a
+// story's run reports or asks of the user is held and made here afterwards,
+// in story order (a box gets its default answer).
+template <class Run>
+void run_stories(const std::vector<CKT_Floor*>& floors, size_t threads, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc,
+                 FILE* log, const Run& run) {
+    const size_t n = floors.size();
+    threads = std::max<size_t>(std::min(threads, n), 1);
+    std::vector<Story_Result> results(n);
+    std::vector<vorn::HeldCallList> held(threads > 1 ? n : 0);
+    std::mutex lock;
+    size_t next = 0, written = 0;
+    bool stopped = false;
+    // The stories done since the last written, in order (under lock).
+    const auto write_done = [&] {
+        for (; written < n && results[written].done; ++written) {
+            Story_Result& r = results[written];
+            if (calc) std::fwrite(r.calc.data(), 1, r.calc.size(), calc);
+            if (log) {
+                std::fwrite(r.log.data(), 1, r.log.size(), log);
+                std::fprintf(log, "%10s  %8ld %8ld %8ld %8ld\n", floors[written]->get_name().GetString(), r.all, r.rc,
+                             r.rc - r.failed, r.failed);
+            }
+            r = Story_Result{};
+            r.done = true;
+        }
+    };
+    vorn::on_threads(threads, [&](size_t) {
+        for (;;) {
+            size_t k = 0;
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                if (stopped || next >= n) return;
+                if (next > 0 && dlg && dlg->user_want_to_abort()) {
+                    stopped = true;
+                    return;
+                }
+                k = next++;
+            }
+            Memory_Stream story_calc, story_log;
+            const auto work = [&] { run(k, story_calc.get(), story_log.get(), results[k]); };
+            if (held.empty())
+                work();
+            else
+                vorn::run_holding(held[k], work);
+            std::string calc_text = story_calc.text(), log_text = story_log.text();
+            const std::lock_guard<std::mutex> hold(lock);
+            results[k].calc = std::move(calc_text);
+            results[k].log = std::move(log_text);
+            results[k].done = true;
+            write_done();
+        }
+    });
+    for (vorn::HeldCallList& calls : held) vorn::run_held(calls);
+    if (stopped && log)
+        std::fprintf(log, "*** 使用者中止: 完成至樓層 %s (%zu/%zu), 其餘樓層未設計\n",
+                     floors[next - 1]->get_name().GetString(), next, n);
 }
 
 // The NG report of one member list per story.
@@ -133,6 +229,17 @@ void NG_report(CKT_Model& building, CRecords<T*>& (CKT_Floor::*list)(), const ch
 
 }  // namespace
 
+size_t design_threads(size_t stories, std::string& refused) {
+    if (const size_t asked = vorn::threads_asked("VORN_DESIGN_THREADS", refused)) return asked;
+    if (!refused.empty() || stories < FEW_STORIES) return 1;
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
+size_t design_threads(size_t stories) {
+    std::string refused;
+    return design_threads(stories, refused);
+}
+
 // ---- beams ------------------------------------------------------------------------------
 
 int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log) {
@@ -157,19 +264,27 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
     // The members of continuous beams are designed as part of them.
     CKT_Beam_RC_Union::exclude_member(design, nullptr);
     const long n = static_cast<long>(design.size());
+    // The settings in force loaded here, before the stories go side by side.
+    CVORN_DesignCtl_BeamRC::get();
     start_run_table(log, dlg, "各樓層設計狀況---RC梁:\n", "      樓層    梁總數   RC梁數   RC成功   RC失敗\n", n);
-    // The designed beams' reports wait for their final bars.
+    // The designed beams' reports wait for their final bars. The stories
+    // are designed side by side; each story's beams keep its own order.
+    std::vector<std::vector<CKT_Beam_RC*>> designed_of(floors.size());
+    run_stories(floors, design_threads(floors.size()), dlg, calc, log,
+                [&](size_t k, FILE* story_calc, FILE* story_log, Story_Result& row) {
+                    CKT_Floor* story = floors[k];
+                    long steel = 0;
+                    story->get_beam_count(row.all, row.rc, steel);
+                    row.failed = method == 3 ? story->beam_design_by_analyzing_program(dlg, story_calc, story_log,
+                                                                                       &designed_of[k])
+                                             : story->beam_design_by_forces(dlg, story_calc, story_log,
+                                                                            method == 2 ? 1 : 0, &designed_of[k]);
+                    // Short beams along walls take their neighbours' bars.
+                    story->WalledBeam_adjust();
+                });
     std::vector<CKT_Beam_RC*> designed;
-    for (size_t k = 0; k < floors.size(); ++k) {
-        CKT_Floor* story = floors[k];
-        long all = 0, rc = 0, steel = 0;
-        story->get_beam_count(all, rc, steel);
-        const long failed = method == 3 ? story->beam_design_by_analyzing_program(dlg, calc, log, &designed)
-                                        : story->beam_design_by_forces(dlg, calc, log, method == 2 ? 1 : 0, &designed);
-        // Short beams along walls take their neighbours' bars.
-        story->WalledBeam_adjust();
-        if (story_row_stops(log, dlg, floors, k, all, rc, failed)) break;
-    }
+    for (const std::vector<CKT_Beam_RC*>& of_story : designed_of)
+        designed.insert(designed.end(), of_story.begin(), of_story.end());
     put_line(log, '-');
     // The bars of neighbouring spans made to agree, also after an abort,
     // over every beam collected above. The drawings are brought up to date
@@ -243,16 +358,22 @@ void _design_columns(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::v
     std::vector<CKT_Member_Line*> members;
     for (CKT_Floor* story : floors) collect_RC_braces_columns(story, members);
     const long n = static_cast<long>(members.size());
+    // The settings in force loaded here, before the stories go side by side.
+    CVORN_DesignCtl_Column_RC::get();
+    CVORN_DesignCtl_BeamRC::get();
     start_run_table(log, dlg, "各樓層設計狀況---RC柱:\n", "      樓層    柱總數   RC柱數   RC成功   RC失敗\n", n);
-    for (size_t k = 0; k < floors.size(); ++k) {
-        CKT_Floor* story = floors[k];
-        long all = 0, rc = 0, steel = 0;
-        story->get_column_count(all, rc, steel);
-        const long failed = method == 3 ? story->column_design_by_analyzing_program(dlg, calc, log)
-                                        : story->column_design_by_forces(dlg, calc, log, load_combination,
-                                                                         ductile_load);
-        if (story_row_stops(log, dlg, floors, k, all, rc, failed)) break;
-    }
+    // The stories are designed side by side; with the ductile loads on one
+    // thread, as every column works them out in the building's one set of
+    // ductile settings and working lists.
+    run_stories(floors, ductile_load ? 1 : design_threads(floors.size()), dlg, calc, log,
+                [&](size_t k, FILE* story_calc, FILE* story_log, Story_Result& row) {
+                    CKT_Floor* story = floors[k];
+                    long steel = 0;
+                    story->get_column_count(row.all, row.rc, steel);
+                    row.failed = method == 3 ? story->column_design_by_analyzing_program(dlg, story_calc, story_log)
+                                             : story->column_design_by_forces(dlg, story_calc, story_log,
+                                                                              load_combination, ductile_load);
+                });
     put_line(log, '-');
     CString message;
     CKT_Drawing_Part::get().update_column_drawings(building, members, message);

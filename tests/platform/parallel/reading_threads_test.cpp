@@ -194,3 +194,33 @@ TEST(ReadingThreads, AnInputReadInPartsAnswersItsBytesUpToWhereItEnds) {
                                      }),
                  std::runtime_error);
 }
+
+// A thread count set in the environment: unset or empty asks nothing, a whole
+// number of at least 1 is taken (at most 8), anything else is refused with
+// the variable and its value.
+TEST(ReadingThreads, AThreadCountFromTheEnvironmentIsAPositiveNumberOrRefused) {
+    const char* name = "VORN_TEST_THREADS_ASKED";
+    struct Case {
+        const char* value;  // null: unset
+        size_t threads;
+        bool refused;
+    };
+    const Case cases[] = {{nullptr, 0, false}, {"", 0, false},     {"1", 1, false},     {"3", 3, false},
+                          {"8", 8, false},     {"64", 8, false},   {"007", 7, false},
+                          {"99999999999999999999999", 8, false},   {"0", 0, true},      {"000", 0, true},
+                          {"-2", 0, true},     {"+2", 0, true},    {"2.5", 0, true},    {" 3", 0, true},
+                          {"3 ", 0, true},     {"abc", 0, true},   {"4x", 0, true}};
+    for (const Case& c : cases) {
+        if (c.value)
+            setenv(name, c.value, 1);
+        else
+            unsetenv(name);
+        std::string refused = "left over";
+        EXPECT_EQ(vorn::threads_asked(name, refused), c.threads) << (c.value ? c.value : "unset");
+        if (c.refused)
+            EXPECT_EQ(refused, std::string(name) + "=" + c.value + ": not a positive number of threads");
+        else
+            EXPECT_EQ(refused, "") << c.value;
+    }
+    unsetenv(name);
+}

@@ -4,6 +4,8 @@
 // for a run, and the building's report.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +28,8 @@ VORN_TEST_PRIVATE_PROFILE();
 
 namespace {
 
-int g_tables_alive = 0;
+// (the stories of a run may be checked side by side)
+std::atomic<int> g_tables_alive{0};
 
 // A table of no section (never computed: it places no load) that counts
 // the tables alive.
@@ -333,4 +336,59 @@ TEST(ColumnCheck, DrawnSectionSurfaceAgainstHandValues) {
     // An empty table places nothing.
     CVORN_Capacity_Table_RECT empty;
     EXPECT_FALSE(empty.check_force(MKT_Vector3d(1.0, 0.0, 1.0), ratio, capacity));
+}
+
+// The stories in runs that share their tables, side by side: drawings A A B
+// B A C down six stories make four runs (A, B, A again after B, C), each
+// building its table once, as on one thread; the report is the same byte
+// for byte on one thread and on four.
+TEST(ColumnCheck, RunsOfStoriesSideBySideBuildTheTablesAndReportOfOneThread) {
+    auto check = [](const char* threads, std::vector<int>& built) {
+        setenv("VORN_DESIGN_THREADS", threads, 1);
+        std::unique_ptr<CKT_Building> building = vorn_test::model_builder()
+                                                     .story("6F", 300)
+                                                     .story("5F", 300)
+                                                     .story("4F", 300)
+                                                     .story("3F", 300)
+                                                     .story("2F", 300)
+                                                     .story("1F", 300)
+                                                     .dummy_base()
+                                                     .build();
+        building->set_name("測試大樓");
+        auto* section = vorn_test::add_frame_section_rect(*building, "C60X80", 60, 80);
+        CKT_DrawColumns_RECT a, b, c;
+        for (CKT_DrawColumns_RECT* d : {&a, &b, &c}) d->set_dimension(60.0, 80.0);
+        CKT_DrawColumns_RECT* const by_story[6] = {&a, &a, &b, &b, &a, &c};
+        std::vector<CKT_Floor*> floors;
+        building->get_FloorVector_No_Dummy_Base(floors);
+        std::vector<test_column*> columns;
+        for (size_t k = 0; k < floors.size(); ++k) {
+            auto* i = vorn_test::add_joint_at(*building, ("i" + std::to_string(k)).c_str(),
+                                              MKT_Vector3d(0, 0, 300.0 * k));
+            auto* j = vorn_test::add_joint_at(*building, ("j" + std::to_string(k)).c_str(),
+                                              MKT_Vector3d(0, 0, 300.0 * (k + 1)));
+            for (const char* name : {"C1", "C2"}) {
+                auto* column = vorn_test::add_line_member<test_column>(*floors[k], name, i, j, section);
+                column->drawing = by_story[k];
+                columns.push_back(column);
+            }
+        }
+        CVORN_Ctl_ColumnCheck settings;
+        CString report;
+        const column_check::Result checked = column_check::run(*building, 0, floors, settings, report);
+        EXPECT_EQ(checked.ng.size(), 12u) << threads;
+        for (size_t k = 0; k < checked.ng.size(); ++k) EXPECT_EQ(checked.ng[k], columns[k]) << threads << " " << k;
+        built.clear();
+        for (test_column* column : columns) built.push_back(column->built);
+        unsetenv("VORN_DESIGN_THREADS");
+        return report.str();
+    };
+    std::vector<int> one, four;
+    const std::string report = check("1", one);
+    EXPECT_EQ(check("4", four), report);
+    EXPECT_EQ(four, one);
+    // The first column of each run builds its drawing's table.
+    EXPECT_EQ(one, (std::vector<int>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(g_tables_alive, 0);
+    EXPECT_NE(report.find("6-6 1F  ...completed, OK= 0, NG= 2 ***\n"), std::string::npos) << report;
 }
