@@ -158,6 +158,16 @@ TEST(Talm, UsageErrorsExitWithTwo) {
     Result help = talm({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(contains(help.out, "--list-commands"));
+    // A reading thread count that is no count stops the run before it starts.
+    for (const char* bad : {"0", "-2", "2.5", "abc"}) {
+        setenv("VORN_READ_THREADS", bad, 1);
+        Result r = talm({"--print-tree"}, dir);
+        unsetenv("VORN_READ_THREADS");
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(contains(r.err, std::string("VORN_READ_THREADS=") + bad + ": not a positive number of threads"))
+            << r.err;
+        EXPECT_EQ(r.out, "") << bad;
+    }
 }
 
 TEST(Talm, PrintsTheTreeOfTheNewBuilding) {

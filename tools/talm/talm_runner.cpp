@@ -18,6 +18,7 @@
 #include "KTUI_program.h"
 #include "MessageService.h"
 #include "app_startup.h"
+#include "reading_threads.h"
 #include "command_args.h"
 #include "talm_mouse.h"
 #include "talm_select.h"
@@ -162,6 +163,13 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
 
     if (app.count("--save") && save_path.empty()) {
         err << "talm: --save needs a file path\n" << "Run talm --help for the options.\n";
+        return kUsage;
+    }
+    // The readers take their thread count from the environment as they go
+    // and cannot refuse it there: a count that is no count stops the run
+    // before anything is read.
+    if (std::string refused; (vorn::threads_asked("VORN_READ_THREADS", refused), !refused.empty())) {
+        err << "talm: " << refused << "\n";
         return kUsage;
     }
 
