@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <new>
 #include <string>
 
 #include "CArchive.h"
@@ -59,10 +60,7 @@ void write_binary_model(CKT_Model& building, const CString& path) {
     // always gives the same bytes.
     CRecord::XAR_clear();
     try {
-        CArchive ar(&file, CArchive::store);
-        Serialize_header_write(building, ar);
-        building.Serialize(ar);
-        ar.Close();
+        write_binary_model_file(building, file);
     } catch (const CString&) {
         CRecord::XAR_clear();
         throw;
@@ -97,9 +95,16 @@ long CCmd3File_Export_VORN_TALM::DoCmd_by_args(char* args) {
         CString reason;
         reason.Format("NG: 存檔失敗 %s\n%s", path.GetString(), e.GetString());
         return file_command_failed(file, reason);
+    } catch (const std::bad_alloc&) {
+        // A model too big for the memory left: the save fails, the old
+        // file kept (the new one is written aside and never put in place).
+        CString reason;
+        reason.Format("NG: 存檔失敗 %s\n記憶體不足 (out of memory): the file is not written, the old one is kept",
+                      path.GetString());
+        return file_command_failed(file, reason);
     } catch (const std::exception& e) {
-        // Out of memory or a thread that could not start: the save fails
-        // as any other, the old file kept.
+        // A thread that could not start: the save fails as any other, the
+        // old file kept.
         CString reason;
         reason.Format("NG: 存檔失敗 %s\n%s", path.GetString(), e.what());
         return file_command_failed(file, reason);

@@ -25,10 +25,29 @@
 
 namespace vorn {
 
+namespace {
+
+// Address space only: pages are backed when first written.
+constexpr size_t kReserve = size_t(1) << 30;
+constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+// Set once the heap is prepared (on the main thread, before others start).
+bool g_prepared = false;
+
+// Advises [before, after) of the heap for huge pages, from its first whole
+// huge page on: the bytes advised.
+size_t advise(char* before, char* after) {
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = reinterpret_cast<uintptr_t>(after);
+    if (after == reinterpret_cast<char*>(-1) || to <= from) return 0;
+    // Without transparent huge pages (or with them turned off) the advice is
+    // refused and the heap works as before.
+    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) return 0;
+    return to - from;
+}
+
+}  // namespace
+
 size_t prepare_model_heap() {
-    // Address space only: pages are backed when first written.
-    constexpr size_t kReserve = size_t(1) << 30;
-    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
     auto* const before = static_cast<char*>(sbrk(0));
     if (before == reinterpret_cast<char*>(-1)) return 0;
     // Blocks up to 32 MB (tables, file buffers) come from the heap too, as
@@ -46,13 +65,31 @@ size_t prepare_model_heap() {
     // growths take the usual small steps.
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kReserve + kReserve / 2));
     mallopt(M_TOP_PAD, 128 * 1024);
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto to = reinterpret_cast<uintptr_t>(after);
-    if (after == reinterpret_cast<char*>(-1) || to <= from) return 0;
-    // Without transparent huge pages (or with them turned off) the advice is
-    // refused and the heap works as before.
-    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) return 0;
-    return to - from;
+    const size_t advised = advise(before, after);
+    g_prepared = advised > 0;
+    return advised;
+}
+
+size_t top_up_model_heap() {
+    if (!g_prepared) return 0;
+    const size_t free_top = mallinfo2().keepcost;
+    if (free_top >= kReserve / 2) return 0;
+    auto* const before = static_cast<char*>(sbrk(0));
+    if (before == reinterpret_cast<char*>(-1)) return 0;
+    // A block one page beyond the free top makes the heap grow by it and
+    // the pad; blocks that large would be mapped on their own, which the
+    // probe turns off while it runs.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TOP_PAD, static_cast<int>(kReserve));
+    void* volatile probe = std::malloc(free_top + 64 * 1024);
+    std::free(probe);
+    mallopt(M_TOP_PAD, 128 * 1024);
+    mallopt(M_MMAP_MAX, 65536);
+    auto* const after = static_cast<char*>(sbrk(0));
+    // The heap could not grow in place (something is mapped above it): it
+    // goes on as glibc grows it.
+    if (after == reinterpret_cast<char*>(-1) || after <= before) return 0;
+    return advise(before, after);
 }
 
 }  // namespace vorn
@@ -62,6 +99,8 @@ size_t prepare_model_heap() {
 namespace vorn {
 
 size_t prepare_model_heap() { return 0; }
+
+size_t top_up_model_heap() { return 0; }
 
 }  // namespace vorn
 

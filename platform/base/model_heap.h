@@ -21,4 +21,14 @@ namespace vorn {
 
 size_t prepare_model_heap();
 
+// Keeps the reserve ahead of the model: once less than half of it is left
+// free at the top of the heap, the heap takes another reserve's worth of
+// address space at once and advises it for huge pages too, so that a model
+// larger than the first reserve (a building of 160 stories outgrows 1 GB)
+// does not go on in 4 KB pages. Cheap when nothing is to be done (one
+// look at the heap's top); the command dispatch calls it before every
+// command. Nothing happens unless prepare_model_heap prepared the heap.
+// Returns the bytes newly advised.
+size_t top_up_model_heap();
+
 }  // namespace vorn

@@ -22,6 +22,8 @@
 // own Serialize.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -108,5 +110,35 @@ void store_block(CArchive& ar, int32_t layout, bool present, const Fields& field
 // not hold, reads what `layout` knows and passes over the rest likewise;
 // a size smaller than the fields throws the archive's CString.
 int load_block(CArchive& ar, int32_t layout, const Fields& fields);
+
+// The packed form of a block (model files from the version that packs
+// kept designs on): the same fields, deflated, read back only when the
+// member's design is asked for. A designed building keeps tens of
+// thousands of them, most never read again.
+//
+//   int32 layout    as above; 0 for no design, then nothing follows
+//   int64 bytes     the size of the fields unpacked
+//   int64 packed    the size of the deflated fields that follow
+//   uint32 check    the CRC-32 of the deflated fields
+//   deflated fields (a zlib stream)
+struct Packed {
+    int32_t layout = 0;
+    uint64_t bytes = 0;
+    std::string packed;
+};
+
+// Packs the fields of a block (null when present is false).
+std::shared_ptr<const Packed> pack(int32_t layout, bool present, const Fields& fields);
+// Stores a packed block (null: a block without a design).
+void store_packed(CArchive& ar, const Packed* packed);
+// Loads a packed block: null for a block without a design. Sizes the
+// archive does not hold, a size the deflated bytes cannot make and a check
+// that does not match throw the archive's CString: a damaged block is
+// refused when the file is read, not when the design is asked for.
+std::shared_ptr<const Packed> load_packed(CArchive& ar);
+// Reads the fields of a packed block as load_block does (the fields its
+// layout knows, the rest passed over). Bytes that do not unpack to the
+// stated size throw CString.
+void unpack(const Packed& packed, int32_t layout, const Fields& fields);
 
 }  // namespace vorn::design_archive

@@ -1,4 +1,5 @@
 #include "CKTUI_Manager.h"
+#include "model_heap.h"
 #include "KTUI_profile.h"
 
 #include <algorithm>
@@ -199,6 +200,9 @@ long CKTUI_Manager::run_command(const char* text, const std::vector<CObject*>& o
 }
 
 long CKTUI_Manager::dispatch(const char* text, CKTUI_Messenger msg) {
+    // A command may grow the model by hundreds of megabytes: the heap's
+    // huge-page reserve is kept ahead of it (model_heap.h).
+    vorn::top_up_model_heap();
     CString line = text ? text : "";
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <thread>
 
 #include "afx_types.h"
@@ -40,6 +41,8 @@ int CVORN_DLG_ProgressCtl_Std::DoModal() {
             m_exit_code = mp_Thread(&mo_Thread_Args);
         } catch (const CString& e) {
             m_failure = e.str();
+        } catch (const std::bad_alloc&) {
+            m_failure = "記憶體不足 (out of memory): the model is too big for the memory left";
         } catch (const std::exception& e) {
             m_failure = e.what();
         } catch (...) {

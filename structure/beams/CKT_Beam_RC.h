@@ -34,7 +34,10 @@
 // version 2026.12.12.5 and later go on with the last design's block
 // (CKT_Beam_RC_design_archive.cpp): the summary and the by-combination and
 // seismic shear records, so that a reopened beam reports its design as it
-// was; a beam of an older file has no last design.
+// was; a beam of an older file has no last design. From version 2026.12.12.8
+// on the block is packed (design_archive.h): a reopened beam keeps it packed
+// until its design is asked for, and a beam whose design was saved keeps it
+// packed after the save.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -62,6 +65,9 @@ class CVORN_Check_BCShear_BEnd;
 class CVORN_Ctl_Check_BCShear;
 class CDuctile_Beam;
 class CVORN_Ctl_Ductile;
+namespace vorn::design_archive {
+struct Packed;
+}  // namespace vorn::design_archive
 namespace vorn::beam_design {
 struct BeamDesign;
 struct BeamDesignSummary;
@@ -435,7 +441,7 @@ public:
     // section extremes and seismic shear records are in mo_Rebar_ByForce,
     // mo_Extreme_Stations, mo_Extreme_LMR, mo_Extreme_Before_Ductile,
     // mo_Rebar_Vp_CCW/CW and mo_Vp_CCW/CW (whole_design puts them back).
-    const vorn::beam_design::BeamDesignSummary* inq_design() const { return mp_Design.get(); }
+    const vorn::beam_design::BeamDesignSummary* inq_design() const;
     // The last design whole, as the design left it: the kept summary with
     // the records taken back from the beam's record. 0 before a design.
     int whole_design(vorn::beam_design::BeamDesign& out);
@@ -504,10 +510,25 @@ public:
     CString mo_Ductile_Message;
     CString mo_Reserved_Text;
 
+    // Packs the last design (see the head of this file) and lets go of its
+    // records in memory; they come back when the design is asked for.
+    // Nothing to do without a design or when it is packed already.
+    void pack_kept_design();
+    // Whether the last design is packed.
+    bool is_design_packed() const { return mp_Packed != nullptr; }
+
 private:
     // The last design, less what the record keeps (see inq_design). Each
     // beam has its own: a copied beam gets a copy.
     std::shared_ptr<vorn::beam_design::BeamDesignSummary> mp_Design;
+    // The last design packed, with mo_Rebar_ByForce, mo_Rebar_Vp_CCW/CW and
+    // mo_Vp_CCW/CW (then empty, and mp_Design null): null once unpacked.
+    // Never changed in place, so copies of the beam share it.
+    std::shared_ptr<const vorn::design_archive::Packed> mp_Packed;
+    // Brings a packed design back into mp_Design and the records; a
+    // design that cannot be read back (a damaged file passed its check) is
+    // reported and the beam keeps no last design.
+    void unpack_kept_design();
     // What design_picked gives the design it runs, while it runs (null
     // otherwise; never copied with the beam).
     const Picked_Design* mp_Picked = nullptr;
@@ -522,6 +543,7 @@ private:
     // Whether the file written or read keeps the last design
     // (CKT_Beam_RC_design_archive.cpp), and that block.
     static bool keeps_design(const CArchive& ar);
+    static bool packs_design(const CArchive& ar);
     void Serialize_kept_design(CArchive& ar);
     void disp_rebar_DrawSpan(CKT_Frame* frame, const std::function<void(void*)>& callback);
     void copy_design(const CKT_Beam_RC& other);

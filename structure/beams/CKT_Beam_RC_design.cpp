@@ -203,6 +203,8 @@ double CKT_Beam_RC::get_d() {
 }
 
 void CKT_Beam_RC::store_design(const vorn::beam_design::BeamDesign& d, int ok) {
+    // What the new design leaves as it was stays the last one's.
+    unpack_kept_design();
     init_rebars();
     init_rebars_byforce();
     // The by-combination records in the record's order (file, combination,
@@ -269,6 +271,7 @@ void release(std::vector<T>& v) {
 }  // namespace
 
 void CKT_Beam_RC::keep_last_design(vorn::beam_design::BeamDesign& d) {
+    unpack_kept_design();
     // The by-combination records, station and section extremes are in the
     // record now: the summary leaves the section extremes out.
     release(d.Rebar_ByForce);
@@ -285,6 +288,7 @@ void CKT_Beam_RC::keep_last_design(vorn::beam_design::BeamDesign& d) {
 }
 
 int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out) {
+    unpack_kept_design();
     if (!mp_Design) return 0;
     static_cast<vorn::beam_design::BeamDesignSummary&>(out) = *mp_Design;
     for (int z = 0; z < 3; ++z) {
@@ -410,6 +414,7 @@ int on_own_bars(CKT_Beam_RC& beam, BYTE (&top)[3], BYTE (&bottom)[3],
 }  // namespace
 
 void CKT_Beam_RC::ductile_main_15_4_2_2() {
+    unpack_kept_design();
     std::optional<CVORN_DesignCtl_BeamRC> fallback;
     const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
     const bool girder = is_girder() != 0;
@@ -421,6 +426,7 @@ void CKT_Beam_RC::ductile_main_15_4_2_2() {
 }
 
 int CKT_Beam_RC::ductile_main_TopM_TopLR_3() {
+    unpack_kept_design();
     std::optional<CVORN_DesignCtl_BeamRC> fallback;
     const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
     const bool girder = is_girder() != 0;
@@ -431,6 +437,7 @@ int CKT_Beam_RC::ductile_main_TopM_TopLR_3() {
 }
 
 int CKT_Beam_RC::design_hinge_zones_again(CString& text) {
+    unpack_kept_design();
     CVORN_MemberRebar_BeamRC* rebar = get_rebar();
     if (!mp_Design || mp_Design->method != 2 || !rebar) return 0;
     if (ml_Fail_Moment > 0 || ml_Fail_Shear > 0 || ml_Fail_Torsion > 0) return 0;

@@ -2,16 +2,20 @@
 // summary (what the design was given and everything it found that the
 // beam's record does not hold) and the records the beam keeps only in
 // memory (by-combination records, seismic design shears and their
-// records), in one block after the beam's stored form (design_archive.h).
+// records), in one block after the beam's stored form (design_archive.h);
+// packed from version 2026.12.12.8 on, and kept packed in memory from the
+// end of a design run, a save or an open until the design is asked for.
 //
 // Adding a field to the design's structures: append its io call at the end
-// of beam_design_fields, under `if (layout >= N)` with N = kDesign_Layout
+// of kept_fields, under `if (layout >= N)` with N = kDesign_Layout
 // + 1, and make N the new kDesign_Layout. The size checks below fail to
 // compile until the structures' new fields are accounted for here.
 #include <memory>
+#include <mutex>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Database_Channel.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_Version.h"
 #include "beam_design.h"
@@ -156,40 +160,116 @@ namespace {
 
 // Files of this version and later keep the beam's last design.
 const CVORN_Version kVersion_Design_Kept(2026, 12, 12, 5);
+// Files of this version and later keep it packed.
+const CVORN_Version kVersion_Design_Packed(2026, 12, 12, 8);
 // The kept design's field list (see the head of this file).
 constexpr int32_t kDesign_Layout = 1;
 
-}  // namespace
-
-bool CKT_Beam_RC::keeps_design(const CArchive& ar) {
+// The version of the file written or read.
+CVORN_Version file_version(const CArchive& ar) {
     if (ar.IsStoring()) {
         CVORN_Version written;
         written.GetVersionInfo("KTDLL_Structure", "FileVersion");
-        return written >= kVersion_Design_Kept;
+        return written;
     }
-    return CKT_Database_Channel::FileVersioni(ar) >= kVersion_Design_Kept;
+    return CKT_Database_Channel::FileVersioni(ar);
+}
+
+// The packed designs are read back one at a time.
+std::mutex g_Unpacking;
+
+}  // namespace
+
+bool CKT_Beam_RC::keeps_design(const CArchive& ar) { return file_version(ar) >= kVersion_Design_Kept; }
+
+bool CKT_Beam_RC::packs_design(const CArchive& ar) { return file_version(ar) >= kVersion_Design_Packed; }
+
+namespace {
+
+// The block's fields: the summary, then the records the beam keeps in
+// memory only (layout 1).
+vorn::design_archive::Fields kept_fields(CKT_Beam_RC& beam, vorn::beam_design::BeamDesignSummary& d) {
+    return [&beam, &d](CArchive& a, int32_t) {
+        using vorn::design_archive::io;
+        vorn::beam_design::io(a, d);
+        io(a, beam.mo_Rebar_ByForce);
+        io(a, beam.mo_Rebar_Vp_CCW);
+        io(a, beam.mo_Rebar_Vp_CW);
+        io(a, beam.mo_Vp_CCW);
+        io(a, beam.mo_Vp_CW);
+    };
+}
+
+template <class T>
+void release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
+}  // namespace
+
+void CKT_Beam_RC::pack_kept_design() {
+    if (mp_Packed || !mp_Design) return;
+    auto packed = vorn::design_archive::pack(kDesign_Layout, true, kept_fields(*this, *mp_Design));
+    std::lock_guard<std::mutex> lock(g_Unpacking);
+    mp_Packed = std::move(packed);
+    mp_Design.reset();
+    release(mo_Rebar_ByForce);
+    release(mo_Rebar_Vp_CCW);
+    release(mo_Rebar_Vp_CW);
+    release(mo_Vp_CCW);
+    release(mo_Vp_CW);
+}
+
+void CKT_Beam_RC::unpack_kept_design() {
+    if (!mp_Packed) return;
+    std::lock_guard<std::mutex> lock(g_Unpacking);
+    if (!mp_Packed) return;
+    const std::shared_ptr<const vorn::design_archive::Packed> packed = std::move(mp_Packed);
+    mp_Packed.reset();
+    auto kept = std::make_shared<vorn::beam_design::BeamDesignSummary>();
+    try {
+        vorn::design_archive::unpack(*packed, kDesign_Layout, kept_fields(*this, *kept));
+        mp_Design = std::move(kept);
+    } catch (...) {
+        // Only a file damaged past its check gets here: the beam reports
+        // its design as not kept.
+        mp_Design.reset();
+        release(mo_Rebar_ByForce);
+        release(mo_Rebar_Vp_CCW);
+        release(mo_Rebar_Vp_CW);
+        release(mo_Vp_CCW);
+        release(mo_Vp_CW);
+        CVORN_Diagnostics::sink().report("NG: " + who_am_I() + ": the design kept in the model file cannot be read",
+                                         CVORN_Diagnostics::kError);
+    }
+}
+
+const vorn::beam_design::BeamDesignSummary* CKT_Beam_RC::inq_design() const {
+    const_cast<CKT_Beam_RC*>(this)->unpack_kept_design();
+    return mp_Design.get();
 }
 
 void CKT_Beam_RC::Serialize_kept_design(CArchive& ar) {
-    // Layout 1: the summary, then the records the beam keeps in memory only.
-    auto fields = [this](vorn::beam_design::BeamDesignSummary& d) {
-        return [this, &d](CArchive& a, int32_t) {
-            using vorn::design_archive::io;
-            vorn::beam_design::io(a, d);
-            io(a, mo_Rebar_ByForce);
-            io(a, mo_Rebar_Vp_CCW);
-            io(a, mo_Rebar_Vp_CW);
-            io(a, mo_Vp_CCW);
-            io(a, mo_Vp_CW);
-        };
-    };
     if (ar.IsStoring()) {
+        if (packs_design(ar)) {
+            // Packed once: the beam keeps it so, and a second save writes
+            // the same bytes at once.
+            pack_kept_design();
+            vorn::design_archive::store_packed(ar, mp_Packed.get());
+            return;
+        }
+        unpack_kept_design();
         vorn::beam_design::BeamDesignSummary none;
         vorn::design_archive::store_block(ar, kDesign_Layout, mp_Design != nullptr,
-                                          fields(mp_Design ? *mp_Design : none));
+                                          kept_fields(*this, mp_Design ? *mp_Design : none));
+        return;
+    }
+    mp_Design.reset();
+    mp_Packed.reset();
+    if (packs_design(ar)) {
+        mp_Packed = vorn::design_archive::load_packed(ar);
         return;
     }
     auto kept = std::make_shared<vorn::beam_design::BeamDesignSummary>();
-    mp_Design.reset();
-    if (vorn::design_archive::load_block(ar, kDesign_Layout, fields(*kept))) mp_Design = std::move(kept);
+    if (vorn::design_archive::load_block(ar, kDesign_Layout, kept_fields(*this, *kept))) mp_Design = std::move(kept);
 }

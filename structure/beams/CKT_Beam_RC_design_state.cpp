@@ -22,6 +22,7 @@
 #include "beam_rc_design.h"
 
 void CKT_Beam_RC::begin_design(long method) {
+    unpack_kept_design();
     CKT_Beam::begin_design(method);
     ml_Fail_Moment = ml_Fail_Shear = ml_Fail_Torsion = 0;
     ml_Ductile_Fail_Moment = ml_Ductile_Fail_Shear = ml_Ductile_Fail_Torsion = 0;
@@ -35,6 +36,7 @@ void CKT_Beam_RC::init_rebars() {
 }
 
 void CKT_Beam_RC::init_rebars_byforce() {
+    unpack_kept_design();
     size_t combinations = 0;
     for (CKT_ForceFile* file : inq_ForceFiles())
         if (file) combinations += static_cast<size_t>(file->get_LoadingCombination_EQ_count());
@@ -46,11 +48,13 @@ void CKT_Beam_RC::init_rebars_byforce() {
 }
 
 void CKT_Beam_RC::clear_rebars_byforce() {
+    unpack_kept_design();
     mo_Rebar_ByForce.clear();
     mo_Extreme_Stations.clear();
 }
 
 CKT_Beam_Section_Rebar* CKT_Beam_RC::get_pRebar_byforce(long file, long combination, long station) {
+    unpack_kept_design();
     const long n = get_Loc_count();
     std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
     const bool file_ok = file >= 0 && static_cast<size_t>(file) < files.size() && files[static_cast<size_t>(file)];

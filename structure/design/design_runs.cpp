@@ -326,6 +326,10 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
     }
     message += checks;
     if (log) std::fprintf(log, "\n%s", message.GetString());
+    // The reports are written and the drawings brought up to date: the
+    // designs are packed as the model file keeps them, their records let
+    // go until one is asked for (some 150 MB for 80 stories).
+    for (CKT_Beam_RC* beam : design) beam->pack_kept_design();
 }
 
 // ---- columns ----------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 // The binary model file of the building: its header, the building's body
 // and the reading of a whole file.
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -36,6 +39,7 @@
 #include "CVORN_XAR.h"
 #include "MessageService.h"
 #include "archive_vectors.h"
+#include "packed_body.h"
 #include "beam_completion.h"
 #include "tree_sync_off.h"
 #include "vorn_project_version.h"
@@ -60,6 +64,8 @@ const CVORN_Version kVersion_Own_Data(2026, 12, 12, 1);
 const CVORN_Version kVersion_GroupBeam_Attributes(2026, 12, 12, 2);
 // From this version on the files carry the ductility load choices last.
 const CVORN_Version kVersion_Ductile_Loads(2026, 12, 12, 7);
+// Files of this version and later may have their body packed.
+const CVORN_Version kVersion_Packed_Body(2026, 12, 12, 8);
 
 // Files written by the programs of this range may come from a 32-bit
 // program, whose record pointers are 4 bytes; the file does not say which.
@@ -268,6 +274,19 @@ void Serialize_header_write(CKT_Model& building, CArchive& ar) {
     ar.Flush();
 }
 
+void write_binary_model_file(CKT_Model& building, CFile& file) {
+    CVORN_Version written;
+    written.GetVersionInfo(kStructureModule, "FileVersion");
+    CPackingFile packing(file);
+    CArchive ar(&packing, CArchive::store);
+    Serialize_header_write(building, ar);
+    const bool packed = written >= kVersion_Packed_Body;
+    if (packed) packing.start_packing();
+    building.Serialize(ar);
+    ar.Close();
+    if (packed) packing.finish();
+}
+
 int Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis_program,
                                         CString& analysis_version, CString& model_file, CString& force_file,
                                         CString& rebar_file, CString& building_name,
@@ -415,6 +434,21 @@ int CKT_Building::read_binary_file(const CString& path) {
         return 0;
     }
 
+    // A packed file is read through its unpacking, as the plain file it
+    // stands for.
+    std::unique_ptr<CUnpackingFile> unpacking;
+    try {
+        uint64_t head = 0, body = 0;
+        if (CUnpackingFile::find_trailer(file, head, body)) unpacking = std::make_unique<CUnpackingFile>(file, head, body);
+    } catch (const CString& e) {
+        file.Abort();
+        CString text;
+        text.Format("讀檔失敗:因為%s\n", e.GetString());
+        CVORN_Error::report("CKT_Building::load_file", 145, text);
+        return 0;
+    }
+    CFile& source = unpacking ? static_cast<CFile&>(*unpacking) : file;
+
     CString file_version, analysis_program, analysis_version, model_file, force_file, rebar_file, building_name;
     std::vector<CString> story_names;
     // What the header says about the file, for every reader of its body, and
@@ -423,10 +457,21 @@ int CKT_Building::read_binary_file(const CString& path) {
     CVORN_ReadContext context;
     context.mp_PointerTable = &pointers;
     {
-        CArchive ar(&file, CArchive::load);
+        CArchive ar(&source, CArchive::load);
         ar.SetReadContext(&context);
-        if (!Serialize_header_read(ar, file_version, analysis_program, analysis_version, model_file, force_file,
-                                   rebar_file, building_name, story_names)) {
+        int header = 0;
+        try {
+            header = Serialize_header_read(ar, file_version, analysis_program, analysis_version, model_file,
+                                           force_file, rebar_file, building_name, story_names);
+        } catch (const CString& e) {
+            // The read ahead of the header met a damaged packed body.
+            close_reading(ar, file);
+            CString text;
+            text.Format("讀檔失敗:因為%s\n", e.GetString());
+            CVORN_Error::report("CKT_Building::load_file", 145, text);
+            return 0;
+        }
+        if (!header) {
             close_reading(ar, file);
             if (context.mb_HeaderRefused) return 0;
             CString text;
@@ -446,11 +491,19 @@ int CKT_Building::read_binary_file(const CString& path) {
         // damage threw.
         CString failure;
         try {
+            // Only this program's own versions pack the body.
+            if (unpacking && CVORN_Version(file_version) < kVersion_Packed_Body)
+                throw CString("NG: a packed body in a file of a version that does not pack");
             Serialize(ar);
             ar.Close();
+            // The whole body, with its checksum: a damage past what the
+            // records read is a damage still.
+            if (unpacking) unpacking->check_end();
             file.Close();
         } catch (const CString& e) {
             failure = e.IsEmpty() ? CString("NG") : e;
+        } catch (const std::bad_alloc&) {
+            failure = "記憶體不足 (out of memory): the model is too big for the memory left";
         } catch (const std::exception& e) {
             failure = e.what();
         }

@@ -6,10 +6,12 @@
 #include "CString.h"
 
 class CArchive;
+class CFile;
 class CKT_Model;
 
-// Writing: open a storing archive on the file, Serialize_header_write,
-// Serialize, close. Reading: load_file.
+// Writing: write_binary_model_file, or (the plain form) open a storing
+// archive on the file, Serialize_header_write, Serialize, close. Reading:
+// load_file, which reads both forms.
 //
 // The header: the magic "[VORN_TALM.binary]:" (19 bytes, no length), the
 // writing program's name and version, the file version (the structure
@@ -19,6 +21,11 @@ class CKT_Model;
 // analysis program's name and version and the model, force and rebar file
 // names. On a loading archive the writer only flushes.
 void Serialize_header_write(CKT_Model& building, CArchive& ar);
+// Writes the whole model file to file: the header plain and, for a file
+// version of 2026.12.12.8 or later, the body packed (packed_body.h; a
+// model file is then a fraction of its plain size), else plain. Throws
+// what the writes throw (CString).
+void write_binary_model_file(CKT_Model& building, CFile& file);
 // 1 when the header is accepted (always for a storing archive), 0 when it
 // is refused: a wrong or short magic or a header cut short (nothing
 // shown), a missing model block, or a version that the structure or the

@@ -18,10 +18,7 @@ std::string model_bytes(CKT_Building& building) {
     CMemFile memory;
     CRecord::XAR_clear();
     try {
-        CArchive ar(&memory, CArchive::store);
-        Serialize_header_write(building, ar);
-        building.Serialize(ar);
-        ar.Close();
+        write_binary_model_file(building, memory);
     } catch (...) {
         CRecord::XAR_clear();
         throw;

@@ -325,14 +325,20 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     // Stopped after the first story: its row only, the run says where it
     // stopped, the beam of the later story keeps its design of before.
     {
-        const vorn::beam_design::BeamDesignSummary* before = b2->inq_design();
+        // (The run packs the designs it went over: the design is compared by
+        // its report.)
+        ASSERT_NE(b2->inq_design(), nullptr);
+        CString before;
+        b2->output_report(before);
         abort_after first(1);
         sink_scope stop(&first);
         run_files out = with_files(f, [&](FILE* calc, FILE* log) { design_beams(*f.building, stories, 1, calc, log); });
         EXPECT_TRUE(contains(out.log, "        3F         1        1        1        0\n*** 使用者中止: 完成至樓層 3F (1/2)"))
             << out.log;
         EXPECT_FALSE(contains(out.log, "        2F         ")) << out.log;
-        EXPECT_EQ(b2->inq_design(), before);
+        CString after;
+        b2->output_report(after);
+        EXPECT_EQ(after.str(), before.str());
     }
     // Without the analysis program's bars method 3 designs nothing; each
     // beam says why.

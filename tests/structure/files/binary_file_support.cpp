@@ -61,6 +61,19 @@ COleDateTime fixed_time() { return COleDateTime(2026, 12, 12, 9, 30, 15); }
 
 std::string file_bytes(CKT_Building& building) { return write(building, true); }
 
+std::string packed_file_bytes(CKT_Building& building) {
+    CMemFile memory;
+    CRecord::XAR_clear();
+    try {
+        write_binary_model_file(building, memory);
+    } catch (...) {
+        CRecord::XAR_clear();
+        throw;
+    }
+    CRecord::XAR_clear();
+    return memory.Detach();
+}
+
 void load_bytes(const std::string& bytes, CKT_Building& building) {
     vorn_test::TempDir dir;
     const std::string path = dir.file("saved.TALM");

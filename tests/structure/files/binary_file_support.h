@@ -21,6 +21,9 @@ COleDateTime fixed_time();
 
 // The whole file that a save writes: header, then body.
 std::string file_bytes(CKT_Building& building);
+// The file as the save command writes it (write_binary_model_file): for
+// this version the body packed; file_bytes is the plain form.
+std::string packed_file_bytes(CKT_Building& building);
 // The header alone.
 std::string header_bytes(CKT_Building& building);
 // Opens bytes that a save wrote into building, through a file as the open

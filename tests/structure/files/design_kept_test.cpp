@@ -26,6 +26,7 @@
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_DesignCtl_BeamRC.h"
+#include "CVORN_Error.h"
 #include "MessageService.h"
 #include "beam_completion.h"
 #include "beam_design.h"
@@ -42,6 +43,7 @@
 #include "temp_dir.h"
 
 using binary_file_test::file_bytes;
+using binary_file_test::packed_file_bytes;
 using binary_file_test::version_override;
 
 namespace {
@@ -254,7 +256,12 @@ TEST(DesignKept, AFileOfTheVersionBeforeKeepsTheBarsAndSaysTheDetailsAreNotKept)
         version_override file_version("KTDLL_Structure", "FileVersion", "2026.12.12.4");
         older = file_bytes(*m.building);
     }
-    const std::string now = file_bytes(*m.building);
+    std::string now;
+    {
+        // Both plain: the kept designs take their room.
+        version_override file_version("KTDLL_Structure", "FileVersion", "2026.12.12.7");
+        now = file_bytes(*m.building);
+    }
     EXPECT_LT(older.size(), now.size());
     CKT_Building reopened;
     load(older, m.dir, reopened);
@@ -277,6 +284,81 @@ TEST(DesignKept, AFileOfTheVersionBeforeKeepsTheBarsAndSaysTheDetailsAreNotKept)
     // Saved as the version before again, it writes what it read.
     version_override file_version("KTDLL_Structure", "FileVersion", "2026.12.12.4");
     EXPECT_EQ(file_bytes(reopened), older);
+}
+
+TEST(DesignKept, APackedFileKeepsDesignsPackedUntilAskedAndAFileOfTheVersionBeforeStillOpens) {
+    designed_model m;
+    quiet_run quiet;
+    full_reports options;
+    m.design();
+    const reports before = reports_of(*m.building);
+    const std::string packed = packed_file_bytes(*m.building);
+    std::string plain;
+    {
+        // The version before packing: the body and the kept designs plain.
+        version_override file_version("KTDLL_Structure", "FileVersion", "2026.12.12.7");
+        plain = packed_file_bytes(*m.building);
+    }
+    EXPECT_LT(packed.size() * 2, plain.size());
+
+    CKT_Building reopened;
+    load(packed, m.dir, reopened);
+    auto* b1 = dynamic_cast<CKT_Beam_RC*>(reopened.get_floor("2F")->get_beam("B1"));
+    ASSERT_NE(b1, nullptr);
+    EXPECT_TRUE(b1->is_design_packed());
+    // Saved again before any design is asked for: the same bytes.
+    EXPECT_EQ(packed_file_bytes(reopened), packed);
+    const reports after = reports_of(reopened);
+    EXPECT_FALSE(b1->is_design_packed());
+    EXPECT_EQ(after.beams, before.beams);
+    EXPECT_EQ(after.columns, before.columns);
+    EXPECT_EQ(after.stories, before.stories);
+    EXPECT_EQ(after.summary, before.summary);
+    // A copy of a packed beam has the design too, and its own.
+    CKT_Building again;
+    load(packed, m.dir, again);
+    auto* packed_b1 = dynamic_cast<CKT_Beam_RC*>(again.get_floor("2F")->get_beam("B1"));
+    ASSERT_NE(packed_b1, nullptr);
+    CKT_Beam_RC copy;
+    copy = *packed_b1;
+    ASSERT_NE(copy.inq_design(), nullptr);
+    EXPECT_EQ(copy.inq_design()->method, 2);
+    EXPECT_TRUE(packed_b1->is_design_packed());
+
+    // The file of the version before opens as it did, its designs plain.
+    CKT_Building older;
+    load(plain, m.dir, older);
+    auto* older_b1 = dynamic_cast<CKT_Beam_RC*>(older.get_floor("2F")->get_beam("B1"));
+    ASSERT_NE(older_b1, nullptr);
+    EXPECT_FALSE(older_b1->is_design_packed());
+    const reports older_reports = reports_of(older);
+    EXPECT_EQ(older_reports.beams, before.beams);
+    EXPECT_EQ(older_reports.columns, before.columns);
+    EXPECT_EQ(older_reports.stories, before.stories);
+    version_override file_version("KTDLL_Structure", "FileVersion", "2026.12.12.7");
+    EXPECT_EQ(packed_file_bytes(older), plain);
+}
+
+TEST(DesignKept, ADamagedPackedFileIsRefusedAndNothingIsTaken) {
+    designed_model m;
+    quiet_run quiet;
+    m.design();
+    const std::string packed = packed_file_bytes(*m.building);
+    const std::string body_changed = [&] {
+        std::string bytes = packed;
+        bytes[packed.size() * 2 / 3] = static_cast<char>(bytes[packed.size() * 2 / 3] ^ 0x20);
+        return bytes;
+    }();
+    const std::string cut = packed.substr(0, packed.size() - 100);
+    for (const std::string* bytes : {&body_changed, &cut}) {
+        vorn_test::write_bytes(m.dir.file("damaged.TALM"), *bytes);
+        CString path(m.dir.file("damaged.TALM").c_str());
+        CVORN_Error::Capture errors;
+        CKT_Building reopened;
+        EXPECT_EQ(reopened.load_file(path), 0);
+        ASSERT_GT(errors.count(), 0u);
+        EXPECT_TRUE(contains(errors.reports()[0].text.str(), "讀檔失敗")) << errors.reports()[0].text.str();
+    }
 }
 
 TEST(DesignKept, AMemberNeverDesignedStillReportsAsThePartsSay) {

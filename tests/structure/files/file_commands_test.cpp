@@ -73,7 +73,7 @@ TEST_F(FileCommands, SaveAndOpenTakeTheFileAsAnArgument) {
     CKTUI_FilePath save(path.c_str());
     EXPECT_EQ(run("Export_VORN_TALM binary=yes;", save), KTUI_CMD_FINISHED);
     EXPECT_TRUE(save.succeeded()) << save.reason().str();
-    EXPECT_EQ(vorn_test::read_bytes(path), file_bytes(*m_building));
+    EXPECT_EQ(vorn_test::read_bytes(path), packed_file_bytes(*m_building));
     EXPECT_EQ(files_in(m_dir.path()), std::vector<std::string>{"模型 a;binary=no;path=x.TALM"});
 
     CKT_Building opened;
@@ -89,7 +89,7 @@ TEST_F(FileCommands, ATypedCommandGivesThePathAsItsKey) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     const std::string path = m_dir.file("typed model.TALM");
     EXPECT_EQ(ui->call_UIM_CMD(("Export_VORN_TALM path=" + path + ";binary=yes;").c_str()), KTUI_CMD_FINISHED);
-    EXPECT_EQ(vorn_test::read_bytes(path), file_bytes(*m_building));
+    EXPECT_EQ(vorn_test::read_bytes(path), packed_file_bytes(*m_building));
 
     // The document's open command: the path as the key, or as the whole text.
     for (const std::string& text : {"Import_VORN_TALM path=" + path + ";", "Import_VORN_TALM " + path}) {
