@@ -11,6 +11,8 @@ namespace {
 
 vorn::NullProgressSink g_null_sink;
 std::atomic<vorn::ProgressSink*> g_default_sink{&g_null_sink};
+// The lines this thread appends wait here while a hold lives (null: shown).
+thread_local std::vector<std::string>* t_held_lines = nullptr;
 
 }  // namespace
 
@@ -64,6 +66,10 @@ void CVORN_DLG_ProgressCtl_Std::display_txt_doing(const char* text) { sink().doi
 
 void CVORN_DLG_ProgressCtl_Std::append_txt(const char* text) {
     std::string line = text ? text : "";
+    if (t_held_lines) {
+        t_held_lines->push_back(std::move(line));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_appended.push_back(line);
@@ -119,4 +125,32 @@ std::vector<std::string> CVORN_DLG_ProgressCtl_Std::appended() const {
 long CVORN_DLG_ProgressCtl_Std::position() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_pos;
+}
+
+// ---- report lines in work order ---------------------------------------------------------------
+
+CVORN_Progress_Lines_In_Order::CVORN_Progress_Lines_In_Order(CVORN_DLG_ProgressCtl_Std* dlg, size_t works)
+    : m_dlg(dlg), m_lines(works), m_done(works, 0) {}
+
+CVORN_Progress_Lines_In_Order::~CVORN_Progress_Lines_In_Order() {
+    if (!m_dlg) return;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (; m_shown < m_lines.size(); ++m_shown)
+        for (const std::string& line : m_lines[m_shown]) m_dlg->append_txt(line.c_str());
+}
+
+CVORN_Progress_Lines_In_Order::Hold::Hold(std::vector<std::string>* lines) : m_before(t_held_lines) {
+    if (lines) t_held_lines = lines;
+}
+
+CVORN_Progress_Lines_In_Order::Hold::~Hold() { t_held_lines = m_before; }
+
+void CVORN_Progress_Lines_In_Order::done(size_t work) {
+    if (!m_dlg) return;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (work < m_done.size()) m_done[work] = 1;
+    for (; m_shown < m_lines.size() && m_done[m_shown]; ++m_shown) {
+        for (const std::string& line : m_lines[m_shown]) m_dlg->append_txt(line.c_str());
+        m_lines[m_shown].clear();
+    }
 }

@@ -71,3 +71,38 @@ private:
     unsigned m_exit_code = 0;
     std::string m_failure;
 };
+
+// The report lines of works numbered 0 .. n - 1 run side by side, shown in
+// work order whatever order the works end in. While the guard hold(k) gives
+// lives on a thread, the lines that thread appends wait with work k; done(k)
+// then shows the waiting lines of every work up to the first one not done.
+// Lines still waiting when this ends (works after one that never ran) are
+// shown then, in work order.
+class CVORN_Progress_Lines_In_Order {
+public:
+    CVORN_Progress_Lines_In_Order(CVORN_DLG_ProgressCtl_Std* dlg, size_t works);
+    ~CVORN_Progress_Lines_In_Order();
+    CVORN_Progress_Lines_In_Order(const CVORN_Progress_Lines_In_Order&) = delete;
+    CVORN_Progress_Lines_In_Order& operator=(const CVORN_Progress_Lines_In_Order&) = delete;
+
+    class Hold {
+    public:
+        explicit Hold(std::vector<std::string>* lines);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        std::vector<std::string>* m_before;
+    };
+    // Not to be held while done is called on the same thread.
+    Hold hold(size_t work) { return Hold(m_dlg ? &m_lines[work] : nullptr); }
+    void done(size_t work);
+
+private:
+    CVORN_DLG_ProgressCtl_Std* m_dlg;
+    std::mutex m_mutex;
+    std::vector<std::vector<std::string>> m_lines;
+    std::vector<char> m_done;
+    size_t m_shown = 0;
+};

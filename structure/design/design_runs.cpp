@@ -136,9 +136,10 @@ struct Story_Result {
 // number of threads: a story's text waits in memory until the stories
 // before it are in the files. Before a story is taken the dialog is asked
 // whether the user wants to stop: the stories taken are finished, and the
-// log tells where the run stopped. With more than one thread, what a
-// story's run reports or asks of the user is held and made here afterwards,
-// in story order (a box gets its default answer).
+// log tells where the run stopped. The dialog's report lines come in story
+// order too. With more than one thread, what a story's run reports or asks
+// of the user is held and made here afterwards, in story order (a box gets
+// its default answer).
 template <class Run>
 void run_stories(const std::vector<CKT_Floor*>& floors, size_t threads, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc,
                  FILE* log, const Run& run) {
@@ -146,6 +147,7 @@ void run_stories(const std::vector<CKT_Floor*>& floors, size_t threads, CVORN_DL
     threads = std::max<size_t>(std::min(threads, n), 1);
     std::vector<Story_Result> results(n);
     std::vector<vorn::HeldCallList> held(threads > 1 ? n : 0);
+    CVORN_Progress_Lines_In_Order lines(dlg, n);
     std::mutex lock;
     size_t next = 0, written = 0;
     bool stopped = false;
@@ -176,11 +178,15 @@ void run_stories(const std::vector<CKT_Floor*>& floors, size_t threads, CVORN_DL
                 k = next++;
             }
             Memory_Stream story_calc, story_log;
-            const auto work = [&] { run(k, story_calc.get(), story_log.get(), results[k]); };
+            const auto work = [&] {
+                const CVORN_Progress_Lines_In_Order::Hold waiting = lines.hold(k);
+                run(k, story_calc.get(), story_log.get(), results[k]);
+            };
             if (held.empty())
                 work();
             else
                 vorn::run_holding(held[k], work);
+            lines.done(k);
             std::string calc_text = story_calc.text(), log_text = story_log.text();
             const std::lock_guard<std::mutex> hold(lock);
             results[k].calc = std::move(calc_text);

@@ -42,6 +42,10 @@ same() {
     for n in 1 8; do
         rm -rf "$d/run" && mkdir -p "$d/run" && cp "$d/$m.e2k" "$d/$m.s3d" "$d/run/"
         VORN_DESIGN_THREADS=$n job "$m" "$n" "$top" "$bottom"
+        # The progress report's lines (the stories' "completed" lines among
+        # them) come in story order on any number of threads; the working
+        # line between them changes as the threads go.
+        tr '\r' '\n' < "$d/run/talm.err" | grep -E "completed|^[0-9]+-[0-9]+ " > "$d/run/progress.txt" || true
         rm "$d/run/talm.err"
         # the save time of the binary model file
         printf '\0\0\0\0\0\0\0\0' | dd of="$d/run/$m.TALM" bs=1 seek=80 conv=notrunc status=none
@@ -55,6 +59,7 @@ same() {
     done
     # (the synthetic building's made-up forces fail every beam in torsion:
     # its beams' calculation file is empty, their failures are in the log)
+    [ -s "$d/threads1/progress.txt" ] || fail "$m: no progress lines"
     for f in log.txt ng_beam.txt result_column.txt log_column.txt ng_column.txt tmp-Check-Column.txt \
         tmp-Check_BC_Shear.txt "$m.TALM" "$m-beams1.dxf" "$m-columns1.dxf"; do
         [ -s "$d/threads1/$f" ] || fail "$m: no $f"

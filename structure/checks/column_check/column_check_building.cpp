@@ -129,9 +129,12 @@ Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vecto
     std::atomic<size_t> next{0};
     const size_t threads = std::min(design_threads(floors.size()), std::max<size_t>(starts.size(), 1));
     std::vector<vorn::HeldCallList> held(threads > 1 ? starts.size() : 0);
+    // The dialog's lines in story order, whichever run ends first.
+    CVORN_Progress_Lines_In_Order lines(dialog, starts.size());
     vorn::on_threads(threads, [&](size_t) {
         for (size_t r = next++; r < starts.size(); r = next++) {
             const auto check_run = [&] {
+                const CVORN_Progress_Lines_In_Order::Hold waiting = lines.hold(r);
                 const size_t end = r + 1 < starts.size() ? starts[r + 1] : floors.size();
                 std::map<CKT_DrawColumns*, CVORN_Capacity_Table*> tables;
                 for (size_t i = starts[r]; i < end && !stop; ++i) {
@@ -158,6 +161,7 @@ Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vecto
                 check_run();
             else
                 vorn::run_holding(held[r], check_run);
+            lines.done(r);
         }
     });
     for (vorn::HeldCallList& calls : held) vorn::run_held(calls);

@@ -317,3 +317,29 @@ TEST(ProgressTest, ConsoleSinkAsksTheStreamWhetherItIsATerminal) {
 }
 
 }  // namespace
+
+// Works that end in any order show their lines in work order: work 2's
+// lines wait for works 0 and 1, and a work that never ran leaves the lines
+// after it for the end.
+TEST(ProgressTest, LinesOfWorksOnThreadsComeInWorkOrder) {
+    CVORN_DLG_ProgressCtl_Std dlg;
+    {
+        CVORN_Progress_Lines_In_Order lines(&dlg, 4);
+        const auto work = [&](size_t k) {
+            std::thread([&, k] {
+                const CVORN_Progress_Lines_In_Order::Hold waiting = lines.hold(k);
+                dlg.append_txt(("start " + std::to_string(k)).c_str());
+                dlg.append_txt(("end " + std::to_string(k)).c_str());
+            }).join();
+            lines.done(k);
+        };
+        work(2);
+        EXPECT_TRUE(dlg.appended().empty());
+        work(0);
+        EXPECT_EQ(dlg.appended(), (std::vector<std::string>{"start 0", "end 0"}));
+        work(3);  // work 1 never runs
+        dlg.append_txt("outside");
+    }
+    EXPECT_EQ(dlg.appended(), (std::vector<std::string>{"start 0", "end 0", "outside", "start 2", "end 2", "start 3",
+                                                         "end 3"}));
+}
