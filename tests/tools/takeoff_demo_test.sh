@@ -44,6 +44,10 @@ cat > "$d/frame.talm" <<TXT
 run Import_ETABS_Text path=$d/frame.e2k;
 input $d/frame-mother.txt
 run CCmd3Generate_MotherFile
+run CCmd3Material_Report kind=1;file=$d/report1.txt;
+run CCmd3Material_Report kind=2;file=$d/report2.txt;
+run CCmd3Material_Report kind=3;file=$d/report3.txt;
+run CCmd3Material_Report kind=4;file=$d/report4.txt;
 TXT
 "$talm" --script "$d/frame.talm" > "$d/out2" 2>&1 || fail "the frame's generation"
 grep -qx "$(printf '     RF :       7       6       2\r')" "$d/out2" || fail "the frame's counts"
@@ -57,6 +61,22 @@ print(block)
 PY
 utf8 "$d/frame-mother.txt" > "$d/generated" || fail "the frame's file is not code page 950"
 diff "$d/expected" "$d/generated" > "$d/out3" || fail "the frame's mother file differs from the README's"
+# The four reports: one page each, the README's figures in their cells.
+cells() { grep -o '|[^|]*|$' "$1" | tr -d '|' | tr -s ' ' | sed 's/^ //; s/ $//'; }
+for k in 1 2 3 4; do
+    head -n 1 "$d/report$k.txt" | grep -q "^pages 1 " || fail "report $k is not one page"
+done
+for want in "1|第 RF 層總重量 :|3.247 噸|油漆面積 :|70.233 m2|第 2F 層總重量 :|3.961 噸|80.027 m2|7.209 噸|150.260 m2" \
+    "2|H300X300X10X15|1.763|1.929|3.692|RH250X125X6X9|1.115|0.429|1.544|0.369|0.750|0.854" \
+    "3|SS400|3.247|3.961|7.209" \
+    "4|40.2|3.692|54.0|1.544|13.6|0.369|13.9|0.750|24.0|0.854|145.7|7.209"; do
+    k=${want%%|*}
+    cells "$d/report$k.txt" > "$d/cells$k"
+    IFS='|' read -r -a items <<< "${want#*|}"
+    for item in "${items[@]}"; do
+        grep -qxF "$item" "$d/cells$k" || fail "report $k has no cell \"$item\""
+    done
+done
 
 # Saved (the story cell 4 wide), read, saved again: the same file; its rows
 # the generated rows with the narrower story cell.
