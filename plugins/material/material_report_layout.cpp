@@ -21,7 +21,7 @@ struct Row {
     CString right[2];
 };
 
-// A group of the specification and material reports: its rows per story.
+// A group of the by-section (規格) and by-material (材質) reports: its rows per story.
 struct Group {
     CString key;
     std::vector<CString> stories;

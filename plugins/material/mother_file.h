@@ -1,10 +1,10 @@
 #pragma once
 // The mother file: the steel take-off list as a box-drawn table in code page
 // 950. Four heading lines, one row per take-off line, a closing line.
-// A row has 20 cells between "│": item number, story, name, specification,
+// A row has 20 cells between "│": item number, story, name, section (規格),
 // material, unit length (m per piece), quantity (pieces), multiple, total
 // length (m), unit weight (kg/m), total weight (kg), paint area (m²), bolt
-// specification, bolts per piece, bolts in all, stud specification, studs
+// kind, bolts per piece, bolts in all, stud kind, studs
 // per piece, studs in all, 3-side paint, 4-side paint (m²/m), written
 //   "│%4d│%8s│%14s│%16s│%8s│%8.3f│%4d│%4d│%8.1f│%6.2f│%10.1f│%8.1f│%14s│%4d│%4d│%12s│%6d│%6d│%6.1f│%6.1f│"
 // by the generator; Save writes the story cell "%4s" under a heading of

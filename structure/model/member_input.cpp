@@ -17,7 +17,7 @@
 namespace member_input {
 
 void refuse(const CString& text) {
-    AfxMessageBox(text, MB_OK);
+    vorn::MessageService::get().ask(text.GetString(), MB_OK);
     CKTUI_Manager::get()->report_error(text);
     vorn::DialogDriver::refuse_statement(text.str());
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-// stories x specifications lines, the specifications in two materials.
+// stories x sections lines, the sections in two materials.
 std::vector<std::unique_ptr<CKT_Material_Center>> lines(int stories, int specs) {
     std::vector<std::unique_ptr<CKT_Material_Center>> out;
     for (int s = 0; s < stories; ++s)
@@ -69,7 +69,7 @@ TEST(ReportPrint, PdfPagesAreTheTextPages) {
             ASSERT_TRUE(print_pages(printer, doc)) << kind.view_class;
             EXPECT_EQ(pdf_pages(pdf), text_pages) << kind.view_class << " at " << dpi;
         }
-        // 16 stories of 4 specifications in 2 materials: 68, 34, 5 and 17 rows.
+        // 16 stories of 4 sections in 2 materials: 68, 34, 5 and 17 rows.
         const int expected = kind.kind == Material_Report_Kind::Architecture ? 3
                              : kind.kind == Material_Report_Kind::Material   ? 2
                                                                                : 1;

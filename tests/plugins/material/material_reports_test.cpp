@@ -59,8 +59,8 @@ std::vector<const CKT_Material_Center*> view(const std::vector<std::unique_ptr<C
     return v;
 }
 
-// n lines of n specifications, each of a material of its own, on one story:
-// 2n body rows in the specification and material reports (each group a row
+// n lines of n sections, each of a material of its own, on one story:
+// 2n body rows in the by-section and by-material reports (each group a row
 // and its total).
 std::vector<Line> distinct_specs(int n) {
     static std::vector<std::string> names;
@@ -108,7 +108,7 @@ std::string read(const std::string& path) {
 // ---- the layout --------------------------------------------------------------------------------
 
 TEST(MaterialReportLayout, GroupsSumInTonnes) {
-    // One specification on one story in two lines: one row and the group's total.
+    // One section on one story in two lines: one row and the group's total.
     auto doc = lay_out(Material_Report_Kind::Architecture,
                        {{"2F", "H300X150X6.5X9", "SS400", 12, 500, 10}, {"2F", "H300X150X6.5X9", "SN490", 6, 700, 5}});
     ASSERT_EQ(doc.pages.size(), 1u);
@@ -122,7 +122,7 @@ TEST(MaterialReportLayout, GroupsSumInTonnes) {
               (std::vector<std::string>{"      2F   ", "SS400", "     0.500", "      3F   ", "SS400", "     0.250",
                                         "     全   部     ", "SS400", "     0.750", "      3F   ", "SN490", "     0.700",
                                         "     全   部     ", "SN490", "     0.700"}));
-    // Lengths and weights of a specification add up over the stories.
+    // Lengths and weights of a section add up over the stories.
     doc = lay_out(Material_Report_Kind::TotalLength,
                   {{"2F", "H300", "SS400", 12, 600, 10}, {"3F", "H300", "SS400", 6, 300, 5}});
     EXPECT_EQ(texts(doc.pages[0], 400), (std::vector<std::string>{"        H300", "      18.0", "     0.900",
@@ -146,7 +146,7 @@ TEST(MaterialReportLayout, PagesAndFooters) {
     // pages exactly; the paint report N − 1 rows, its total row last.
     const struct {
         Material_Report_Kind kind;
-        int lines;  // distinct specifications (table reports: 2 rows each) or stories
+        int lines;  // distinct sections (table reports: 2 rows each) or stories
         int rows_per_page;
         size_t pages;
         size_t last_page_rows;
