@@ -1,18 +1,43 @@
 #include "replacing_file.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace vorn {
 
-ReplacingFile::~ReplacingFile() { Abort(); }
+// The stream writes through to the new file. The first write that fails is
+// kept for Finish to report, and the stream goes on as if written (what
+// follows is dropped): a run that writes as it computes fails at its end
+// naming the file, as it would had its text gathered in memory.
+struct ReplacingFile::Sink {
+    AtomicFile* target = nullptr;
+    unsigned long long written = 0;
+    std::string error;
 
-void ReplacingFile::drop_memory() {
-    std::free(m_memory);
-    m_memory = nullptr;
-    m_memory_size = 0;
-}
+    static ssize_t write(void* cookie, const char* bytes, size_t count) {
+        auto& sink = *static_cast<Sink*>(cookie);
+        if (sink.error.empty() && !sink.target->write(bytes, count, &sink.error) && sink.error.empty())
+            sink.error = "cannot write";
+        sink.written += count;
+        return static_cast<ssize_t>(count);
+    }
+    // Only where the stream stands can be asked (ftell): the file is
+    // written in one pass.
+    static int seek(void* cookie, off64_t* offset, int whence) {
+        auto& sink = *static_cast<Sink*>(cookie);
+        const auto at = static_cast<off64_t>(sink.written);
+        if ((whence == SEEK_CUR && *offset == 0) || (whence == SEEK_SET && *offset == at)) {
+            *offset = at;
+            return 0;
+        }
+        errno = ESPIPE;
+        return -1;
+    }
+};
+
+ReplacingFile::ReplacingFile() = default;
+
+ReplacingFile::~ReplacingFile() { Abort(); }
 
 bool ReplacingFile::open(const std::string& path, std::string* error) {
     if (IsOpen()) {
@@ -20,12 +45,20 @@ bool ReplacingFile::open(const std::string& path, std::string* error) {
         return false;
     }
     if (!m_target.open(path, error)) return false;
-    m_fp = ::open_memstream(&m_memory, &m_memory_size);
+    m_sink = std::make_unique<Sink>();
+    m_sink->target = &m_target;
+    cookie_io_functions_t io{};
+    io.write = &Sink::write;
+    io.seek = &Sink::seek;
+    m_fp = ::fopencookie(m_sink.get(), "w", io);
     if (!m_fp) {
         if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
         m_target.discard();
+        m_sink.reset();
         return false;
     }
+    // Large steps: a report is written in pieces of a few lines.
+    std::setvbuf(m_fp, nullptr, _IOFBF, 1 << 16);
     m_path = CString(path.c_str());
     m_flags = modeCreate | modeWrite | typeText;
     m_finished = false;
@@ -35,23 +68,28 @@ bool ReplacingFile::open(const std::string& path, std::string* error) {
 void ReplacingFile::Finish() {
     if (m_finished || !IsOpen()) return;
     try {
-        // The stream's last bytes reach the memory when it is closed.
+        // The stream's last bytes reach the file when it is closed.
         CStdioFile::Close();
     } catch (const CString&) {
+        // The write's own reason names the file better than the close's.
+        const std::string reason = m_sink && !m_sink->error.empty() ? m_sink->error : std::string();
         Abort();
+        if (!reason.empty()) throw CString(reason.c_str());
         throw;
     }
     m_finished = true;
-    std::string error;
-    const bool written = m_target.write(m_memory, m_memory_size, &error);
-    drop_memory();
-    if (!written) throw CString(error.c_str());
+    if (!m_sink->error.empty()) {
+        const std::string reason = m_sink->error;
+        Abort();
+        throw CString(reason.c_str());
+    }
 }
 
 void ReplacingFile::Close() {
     if (!m_finished && !IsOpen()) return;
     Finish();
     m_finished = false;
+    m_sink.reset();
     std::string error;
     if (!m_target.commit(&error)) throw CString(error.c_str());
 }
@@ -59,7 +97,7 @@ void ReplacingFile::Close() {
 void ReplacingFile::Abort() {
     CStdioFile::Abort();
     m_target.discard();
-    drop_memory();
+    m_sink.reset();
     m_finished = false;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// A text file that replaces its file whole: what is written gathers in
-// memory, and Close puts it in place of the file through the atomic writer
-// (links written through, devices and FIFOs refused, the old file kept on a
-// full disk) or throws a CString naming the file. Abort, or no Close, keeps
-// the old file. For reports written as they are computed.
+// A text file that replaces its file whole: what is written goes straight
+// to the new file, which has no place yet (the atomic writer's temporary
+// file), and Close puts it in place of the file (links written through,
+// devices and FIFOs refused, the old file kept on a full disk) or throws a
+// CString naming the file. Abort, or no Close, keeps the old file. For
+// reports written as they are computed: a report of hundreds of megabytes
+// is not held in memory.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "CStdioFile.h"
@@ -14,7 +17,7 @@ namespace vorn {
 
 class ReplacingFile : public CStdioFile {
 public:
-    ReplacingFile() = default;
+    ReplacingFile();
     ~ReplacingFile() override;
 
     // Opens for the new content of path (UTF-8 path; code page 950 text
@@ -24,21 +27,21 @@ public:
     bool open(const std::string& path, std::string* error = nullptr);
     // The stream the bytes go through, for writers that take a FILE*.
     FILE* stream() const { return m_fp; }
-    // Writes what was gathered to the new file, not yet in place (so that
+    // Writes the last bytes to the new file, not yet in place (so that
     // several files are all written before any replaces its old one);
-    // throws a CString naming the file when it cannot be written.
+    // throws a CString naming the file when it could not be written whole.
     void Finish();
     // Finish, then the new file in place of the old one; throws a CString
     // naming the file when it cannot be done (the old file kept).
     void Close() override;
     void Abort() override;
 
-private:
-    void drop_memory();
+    // What the stream's writes reach (see the .cpp).
+    struct Sink;
 
+private:
     AtomicFile m_target;
-    char* m_memory = nullptr;
-    size_t m_memory_size = 0;
+    std::unique_ptr<Sink> m_sink;
     bool m_finished = false;
 };
 

@@ -88,6 +88,7 @@ CKT_Beam_RC& CKT_Beam_RC::operator=(const CKT_Beam_RC& other) {
 void CKT_Beam_RC::copy_design(const CKT_Beam_RC& o) {
     // A packed design is shared: it never changes in place.
     mp_Packed = o.mp_Packed;
+    ml_Packed_Method = o.ml_Packed_Method;
     mb_Stirrup_Type = o.mb_Stirrup_Type;
     mo_Extreme_Program = o.mo_Extreme_Program;
     mo_Extreme_Program_LMR = o.mo_Extreme_Program_LMR;

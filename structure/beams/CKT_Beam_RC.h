@@ -525,6 +525,15 @@ private:
     // mo_Vp_CCW/CW (then empty, and mp_Design null): null once unpacked.
     // Never changed in place, so copies of the beam share it.
     std::shared_ptr<const vorn::design_archive::Packed> mp_Packed;
+    // The packed design's method when the beam packed it (-1 when read
+    // from a file): what tells without unpacking that it is not ductile.
+    int32_t ml_Packed_Method = -1;
+    // whole_design from the kept summary and records given.
+    int whole_design(vorn::beam_design::BeamDesign& out, const vorn::beam_design::BeamDesignSummary& kept,
+                     const std::vector<CKT_Beam_Section_Rebar>& by_force,
+                     const std::vector<CKT_Beam_Section_Rebar>& rebar_vp_ccw,
+                     const std::vector<CKT_Beam_Section_Rebar>& rebar_vp_cw, const std::vector<double>& vp_ccw,
+                     const std::vector<double>& vp_cw);
     // Brings a packed design back into mp_Design and the records; a
     // design that cannot be read back (a damaged file passed its check) is
     // reported and the beam keeps no last design.

@@ -287,10 +287,12 @@ void CKT_Beam_RC::keep_last_design(vorn::beam_design::BeamDesign& d) {
     mp_Design = std::move(kept);
 }
 
-int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out) {
-    unpack_kept_design();
-    if (!mp_Design) return 0;
-    static_cast<vorn::beam_design::BeamDesignSummary&>(out) = *mp_Design;
+int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out, const vorn::beam_design::BeamDesignSummary& kept,
+                              const std::vector<CKT_Beam_Section_Rebar>& by_force,
+                              const std::vector<CKT_Beam_Section_Rebar>& rebar_vp_ccw,
+                              const std::vector<CKT_Beam_Section_Rebar>& rebar_vp_cw,
+                              const std::vector<double>& vp_ccw, const std::vector<double>& vp_cw) {
+    static_cast<vorn::beam_design::BeamDesignSummary&>(out) = kept;
     for (int z = 0; z < 3; ++z) {
         out.Extreme_LMR[z] = mo_Extreme_LMR[z];
         out.Extreme_Before_Ductile[z] = mo_Extreme_Before_Ductile[z];
@@ -304,7 +306,7 @@ int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out) {
         before[f + 1] = before[f] + (files[f] ? static_cast<size_t>(files[f]->get_LoadingCombination_EQ_count()) : 0);
     // Force files changed since the design (the record is laid out for
     // other files): none of the records is taken.
-    const bool same_files = mo_Rebar_ByForce.size() == n * before.back();
+    const bool same_files = by_force.size() == n * before.back();
     const size_t cases = same_files ? out.input.cases.size() : 0;
     out.Rebar_ByForce.reserve(cases);
     for (size_t k = 0; k < cases; ++k) {
@@ -314,15 +316,15 @@ int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out) {
             static_cast<size_t>(c.station) >= n || before[f] + static_cast<size_t>(c.combination) >= before[f + 1])
             break;
         const size_t index = n * (before[f] + static_cast<size_t>(c.combination)) + static_cast<size_t>(c.station);
-        if (index >= mo_Rebar_ByForce.size()) break;
-        out.Rebar_ByForce.push_back(mo_Rebar_ByForce[index]);
+        if (index >= by_force.size()) break;
+        out.Rebar_ByForce.push_back(by_force[index]);
     }
     out.Extreme_Stations = mo_Extreme_Stations;
     if (out.method == 2) {
-        out.seismic.Vp_CCW = mo_Vp_CCW;
-        out.seismic.Vp_CW = mo_Vp_CW;
-        out.Rebar_Vp_CCW = mo_Rebar_Vp_CCW;
-        out.Rebar_Vp_CW = mo_Rebar_Vp_CW;
+        out.seismic.Vp_CCW = vp_ccw;
+        out.seismic.Vp_CW = vp_cw;
+        out.Rebar_Vp_CCW = rebar_vp_ccw;
+        out.Rebar_Vp_CW = rebar_vp_cw;
     }
     return 1;
 }
@@ -437,6 +439,8 @@ int CKT_Beam_RC::ductile_main_TopM_TopLR_3() {
 }
 
 int CKT_Beam_RC::design_hinge_zones_again(CString& text) {
+    // Only a ductile design is designed again: another stays packed.
+    if (is_design_packed() && ml_Packed_Method >= 0 && ml_Packed_Method != 2) return 0;
     unpack_kept_design();
     CVORN_MemberRebar_BeamRC* rebar = get_rebar();
     if (!mp_Design || mp_Design->method != 2 || !rebar) return 0;

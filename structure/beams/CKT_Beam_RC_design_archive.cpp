@@ -186,18 +186,34 @@ bool CKT_Beam_RC::packs_design(const CArchive& ar) { return file_version(ar) >= 
 
 namespace {
 
+// Where the block's fields go: the summary and the records the beam keeps
+// in memory only.
+struct Kept_Parts {
+    vorn::beam_design::BeamDesignSummary& d;
+    std::vector<CKT_Beam_Section_Rebar>& by_force;
+    std::vector<CKT_Beam_Section_Rebar>& rebar_vp_ccw;
+    std::vector<CKT_Beam_Section_Rebar>& rebar_vp_cw;
+    std::vector<double>& vp_ccw;
+    std::vector<double>& vp_cw;
+};
+
 // The block's fields: the summary, then the records the beam keeps in
 // memory only (layout 1).
-vorn::design_archive::Fields kept_fields(CKT_Beam_RC& beam, vorn::beam_design::BeamDesignSummary& d) {
-    return [&beam, &d](CArchive& a, int32_t) {
+vorn::design_archive::Fields kept_fields(const Kept_Parts& parts) {
+    return [parts](CArchive& a, int32_t) {
         using vorn::design_archive::io;
-        vorn::beam_design::io(a, d);
-        io(a, beam.mo_Rebar_ByForce);
-        io(a, beam.mo_Rebar_Vp_CCW);
-        io(a, beam.mo_Rebar_Vp_CW);
-        io(a, beam.mo_Vp_CCW);
-        io(a, beam.mo_Vp_CW);
+        vorn::beam_design::io(a, parts.d);
+        io(a, parts.by_force);
+        io(a, parts.rebar_vp_ccw);
+        io(a, parts.rebar_vp_cw);
+        io(a, parts.vp_ccw);
+        io(a, parts.vp_cw);
     };
+}
+
+vorn::design_archive::Fields kept_fields(CKT_Beam_RC& beam, vorn::beam_design::BeamDesignSummary& d) {
+    return kept_fields(Kept_Parts{d, beam.mo_Rebar_ByForce, beam.mo_Rebar_Vp_CCW, beam.mo_Rebar_Vp_CW, beam.mo_Vp_CCW,
+                                  beam.mo_Vp_CW});
 }
 
 template <class T>
@@ -212,6 +228,7 @@ void CKT_Beam_RC::pack_kept_design() {
     auto packed = vorn::design_archive::pack(kDesign_Layout, true, kept_fields(*this, *mp_Design));
     std::lock_guard<std::mutex> lock(g_Unpacking);
     mp_Packed = std::move(packed);
+    ml_Packed_Method = static_cast<int32_t>(mp_Design->method);
     mp_Design.reset();
     release(mo_Rebar_ByForce);
     release(mo_Rebar_Vp_CCW);
@@ -244,6 +261,33 @@ void CKT_Beam_RC::unpack_kept_design() {
     }
 }
 
+int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out) {
+    std::shared_ptr<const vorn::design_archive::Packed> packed;
+    {
+        std::lock_guard<std::mutex> lock(g_Unpacking);
+        packed = mp_Packed;
+    }
+    if (packed) {
+        // Read from the packed form, which stays: a run's reports read every
+        // beam's design once, and unpacked they would all be in memory.
+        vorn::beam_design::BeamDesignSummary d;
+        std::vector<CKT_Beam_Section_Rebar> by_force, rebar_vp_ccw, rebar_vp_cw;
+        std::vector<double> vp_ccw, vp_cw;
+        bool read = false;
+        try {
+            vorn::design_archive::unpack(*packed, kDesign_Layout,
+                                         kept_fields(Kept_Parts{d, by_force, rebar_vp_ccw, rebar_vp_cw, vp_ccw, vp_cw}));
+            read = true;
+        } catch (...) {
+            // Unpacked below, which reports it.
+        }
+        if (read) return whole_design(out, d, by_force, rebar_vp_ccw, rebar_vp_cw, vp_ccw, vp_cw);
+    }
+    unpack_kept_design();
+    if (!mp_Design) return 0;
+    return whole_design(out, *mp_Design, mo_Rebar_ByForce, mo_Rebar_Vp_CCW, mo_Rebar_Vp_CW, mo_Vp_CCW, mo_Vp_CW);
+}
+
 const vorn::beam_design::BeamDesignSummary* CKT_Beam_RC::inq_design() const {
     const_cast<CKT_Beam_RC*>(this)->unpack_kept_design();
     return mp_Design.get();
@@ -268,6 +312,7 @@ void CKT_Beam_RC::Serialize_kept_design(CArchive& ar) {
     mp_Packed.reset();
     if (packs_design(ar)) {
         mp_Packed = vorn::design_archive::load_packed(ar);
+        ml_Packed_Method = -1;
         return;
     }
     auto kept = std::make_shared<vorn::beam_design::BeamDesignSummary>();

@@ -4,6 +4,7 @@
 // and the members' design details to the calculation file, and stop after
 // the story in hand when the user asks them to.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -11,6 +12,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
@@ -246,6 +248,75 @@ size_t design_threads(size_t stories) {
     return design_threads(stories, refused);
 }
 
+namespace {
+
+// The beams a thread takes at a time out of n: some eight batches a thread,
+// at most 64 beams each.
+size_t batch_size(size_t n, size_t threads) { return std::clamp<size_t>(n / (std::max<size_t>(threads, 1) * 8), 1, 64); }
+
+// The beams' reports written to calc in the order given, formatted side by
+// side on `threads` threads a batch at a time (a report reads its own beam
+// only); a batch waits in memory until the batches before it are written.
+void write_beam_reports(const std::vector<CKT_Beam_RC*>& beams, FILE* calc, size_t threads) {
+    if (!calc || beams.empty()) return;
+    const size_t BATCH = batch_size(beams.size(), threads);
+    const size_t batches = (beams.size() + BATCH - 1) / BATCH;
+    threads = std::max<size_t>(std::min(threads, batches), 1);
+    if (threads == 1) {
+        for (CKT_Beam_RC* beam : beams) beam->output_to_file(calc);
+        return;
+    }
+    std::vector<std::string> texts(batches);
+    std::vector<char> done(batches, 0);
+    std::mutex lock;
+    size_t next = 0, written = 0;
+    vorn::on_threads(threads, [&](size_t) {
+        std::string one;
+        for (;;) {
+            size_t k = 0;
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                if (next >= batches) return;
+                k = next++;
+            }
+            std::string text;
+            const size_t end = std::min(beams.size(), (k + 1) * BATCH);
+            for (size_t i = k * BATCH; i < end; ++i) {
+                one.clear();
+                beams[i]->output_report(one);
+                text += one;
+            }
+            const std::lock_guard<std::mutex> hold(lock);
+            texts[k] = std::move(text);
+            done[k] = 1;
+            for (; written < batches && done[written]; ++written) {
+                std::fwrite(texts[written].data(), 1, texts[written].size(), calc);
+                std::string().swap(texts[written]);
+            }
+        }
+    });
+}
+
+// The beams' designs packed as the model file keeps them, side by side on
+// `threads` threads (each beam packs its own).
+void pack_kept_designs(const std::vector<CKT_Beam_RC*>& beams, size_t threads) {
+    const size_t BATCH = batch_size(beams.size(), threads);
+    const size_t batches = (beams.size() + BATCH - 1) / BATCH;
+    threads = std::max<size_t>(std::min(threads, batches), 1);
+    if (threads == 1) {
+        for (CKT_Beam_RC* beam : beams) beam->pack_kept_design();
+        return;
+    }
+    std::atomic<size_t> next{0};
+    vorn::on_threads(threads, [&](size_t) {
+        for (size_t k; (k = next++) < batches;)
+            for (size_t i = k * BATCH, end = std::min(beams.size(), i + BATCH); i < end; ++i)
+                beams[i]->pack_kept_design();
+    });
+}
+
+}  // namespace
+
 // ---- beams ------------------------------------------------------------------------------
 
 int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log) {
@@ -287,6 +358,10 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
                                                                             method == 2 ? 1 : 0, &designed_of[k]);
                     // Short beams along walls take their neighbours' bars.
                     story->WalledBeam_adjust();
+                    // The story's designs packed as the model file keeps
+                    // them: what follows reads them packed, and 80 stories
+                    // of them unpacked take some 250 MB.
+                    for (CKT_Beam_RC* beam : designed_of[k]) beam->pack_kept_design();
                 });
     std::vector<CKT_Beam_RC*> designed;
     for (const std::vector<CKT_Beam_RC*>& of_story : designed_of)
@@ -300,12 +375,12 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
     // every designed beam's report, with the bars it ended with, and the
     // girders whose final bars failed.
     const Hinge_Zones_Again again = design_hinge_zones_again(design);
-    const auto reported = [&designed](CKT_Beam_RC* beam) {
-        return std::find(designed.begin(), designed.end(), beam) != designed.end();
-    };
-    for (CKT_Beam_RC* beam : designed) beam->output_to_file(calc);
+    // The reports in the order of one thread: the designed beams, then the
+    // girders designed again and those whose final bars failed, each once.
+    std::vector<CKT_Beam_RC*> reports = designed;
+    std::unordered_set<CKT_Beam_RC*> reported(designed.begin(), designed.end());
     for (CKT_Beam_RC* beam : again.designed)
-        if (!reported(beam)) beam->output_to_file(calc);
+        if (!reported.count(beam)) reports.push_back(beam);
     if (log && !again.designed.empty())
         std::fprintf(log, "韌性區箍筋依最終配筋重新設計 (hinge zones designed again from the final bars): %zu\n",
                      again.designed.size());
@@ -315,8 +390,10 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
             std::fprintf(log, "%s %s: %s\n", story ? story->get_name().GetString() : "", beam->get_name().GetString(),
                          reason.GetString());
         }
-        if (!reported(beam)) beam->output_to_file(calc);
+        if (!reported.count(beam)) reports.push_back(beam);
     }
+    const size_t threads = design_threads(floors.size());
+    write_beam_reports(reports, calc, threads);
     CString message;
     CKT_Drawing_Part& drawings = CKT_Drawing_Part::get();
     drawings.update_beam_drawings(building, design, message, held);
@@ -335,7 +412,7 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
     // The reports are written and the drawings brought up to date: the
     // designs are packed as the model file keeps them, their records let
     // go until one is asked for (some 150 MB for 80 stories).
-    for (CKT_Beam_RC* beam : design) beam->pack_kept_design();
+    pack_kept_designs(design, threads);
 }
 
 // ---- columns ----------------------------------------------------------------------------

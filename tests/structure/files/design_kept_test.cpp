@@ -308,8 +308,9 @@ TEST(DesignKept, APackedFileKeepsDesignsPackedUntilAskedAndAFileOfTheVersionBefo
     EXPECT_TRUE(b1->is_design_packed());
     // Saved again before any design is asked for: the same bytes.
     EXPECT_EQ(packed_file_bytes(reopened), packed);
+    // The reports read the designs packed: they stay so.
     const reports after = reports_of(reopened);
-    EXPECT_FALSE(b1->is_design_packed());
+    EXPECT_TRUE(b1->is_design_packed());
     EXPECT_EQ(after.beams, before.beams);
     EXPECT_EQ(after.columns, before.columns);
     EXPECT_EQ(after.stories, before.stories);
