@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
@@ -489,10 +490,10 @@ void CCmd3_DrawBeams_Edit_Rebar2::go_span(long index) {
 
 void CCmd3_DrawBeams_Edit_Rebar2::update_drawings(const std::vector<CKT_DrawSpan*>& spans) {
     std::vector<CKT_DrawBeams*> drawings;
+    std::unordered_set<CKT_DrawBeams*> seen;
     for (CKT_DrawSpan* span : spans)
-        if (CKT_DrawBeams* d = span->get_DrawBeams(); d && std::find(drawings.begin(), drawings.end(), d) == drawings.end())
-            drawings.push_back(d);
-    for (CKT_DrawBeams* d : drawings) d->update();
+        if (CKT_DrawBeams* d = span->get_DrawBeams(); d && seen.insert(d).second) drawings.push_back(d);
+    CKT_DrawBeams::update_drawings(drawings);
 }
 
 void CCmd3_DrawBeams_Edit_Rebar2::change_current() {

@@ -380,7 +380,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
         pair.mo_A->set_model_name(model_name.GetString());
     }
     push_undo_record(2);
-    for (CKT_DrawBeams* d : touched) d->update();
+    CKT_DrawBeams::update_drawings(touched);
     set_model_changed(1);
     mo_Pos = here;
     let_go();

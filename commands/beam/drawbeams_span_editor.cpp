@@ -538,7 +538,7 @@ void CCmd3_DrawBeams_Span_Editor::update_record_drawings() {
     for (const auto& k : record.drawings) add(k.drawing);
     for (const auto& b : record.bars) add(b.first->get_DrawBeams());
     for (const auto& n : record.names) add(n.first->get_DrawBeams());
-    for (CKT_DrawBeams* d : drawings) d->update();
+    CKT_DrawBeams::update_drawings(drawings);
 }
 
 void CCmd3_DrawBeams_Span_Editor::end_step() {
@@ -590,7 +590,7 @@ void CCmd3_DrawBeams_Span_Editor::restore_undo_record(Undo_Record& record) {
             (void)story;
         }
     }
-    for (CKT_DrawBeams* d : drawings) d->update();
+    CKT_DrawBeams::update_drawings(drawings);
 }
 
 long CCmd3_DrawBeams_Span_Editor::UNDO() {

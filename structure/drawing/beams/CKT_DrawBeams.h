@@ -102,6 +102,10 @@ public:
     // 1 to 3 are not built in this build (a warning says so, nothing is
     // drawn); any other format is reported as an error. Always 1.
     long update() override;
+    // Redraws each drawing (update), side by side on `threads` threads (0:
+    // one under 16 drawings, else the machine's cores up to 8): a drawing's
+    // redraw reads the model and writes only the drawing and its spans.
+    static void update_drawings(const std::vector<CKT_DrawBeams*>& drawings, size_t threads = 0);
     // Span i takes the envelope of the bars of other's span i, for every i
     // below the smaller span count.
     void update_critical(CKT_DrawBeams* other);

@@ -2,9 +2,11 @@
 // format, tying its spans to the RC beams of the model, and cutting,
 // joining, lending and copying drawings.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "CKT_Beam_RC.h"
@@ -15,6 +17,7 @@
 #include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
+#include "reading_threads.h"
 
 namespace {
 
@@ -201,6 +204,20 @@ long CKT_DrawBeams::update() {
         break;
     }
     return 1;
+}
+
+void CKT_DrawBeams::update_drawings(const std::vector<CKT_DrawBeams*>& drawings, size_t threads) {
+    constexpr size_t FEW = 16;
+    if (threads == 0) threads = drawings.size() < FEW ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    threads = std::min(threads, drawings.size());
+    if (threads <= 1) {
+        for (CKT_DrawBeams* d : drawings) d->update();
+        return;
+    }
+    std::atomic<size_t> next{0};
+    vorn::on_threads(threads, [&](size_t) {
+        for (size_t k; (k = next++) < drawings.size();) drawings[k]->update();
+    });
 }
 
 void CKT_DrawBeams::update_critical(CKT_DrawBeams* other) {
