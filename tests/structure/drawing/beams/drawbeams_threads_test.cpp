@@ -28,8 +28,17 @@ namespace {
 std::string fixture(const char* name) { return (vorn_test::fixture_dir() / "beam_drawings/threads" / name).string(); }
 
 struct drawn_building {
+    // The import writes its notes beside the model: a copy in a folder of
+    // the test's own.
+    vorn_test::TempDir dir;
     CKT_Building building;
     std::vector<CKT_DrawBeams*> drawings;
+
+    std::string fixture(const char* name) const {
+        const std::string copy = dir.file(name);
+        vorn_test::write_bytes(copy, vorn_test::read_bytes(::fixture(name)));
+        return copy;
+    }
 
     drawn_building() {
         vorn::etabs::import_text_model_file(CString(fixture("b.e2k").c_str()), building);
