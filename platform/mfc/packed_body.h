@@ -29,8 +29,8 @@
 // flush; the last block ends the stream), between the zlib head and the
 // Adler-32 of the whole body. The stream is one zlib stream as any reader
 // reads it, and its bytes depend on the block size only, never on the
-// threads (vorn::reading_threads, VORN_READ_THREADS): a body under a few
-// blocks stays on the calling thread.
+// threads: those of vorn::reading_threads (VORN_READ_THREADS, else one for
+// a batch of a few blocks and the cores from there).
 class CPackingFile : public CFile {
 public:
     // The bytes of a block.
