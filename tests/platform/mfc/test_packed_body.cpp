@@ -1,6 +1,7 @@
 // A file packed behind its plain head reads back as the plain file it stands
-// for, through an archive as the model file reads it; damaged or cut files
-// are refused with a CString, never read as good.
+// for, through an archive as the model file reads it, and packs to the same
+// bytes on any number of threads; damaged or cut files are refused with a
+// CString, never read as good; a write that fails comes through.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -136,6 +137,20 @@ std::string records_text(size_t size) {
     return text;
 }
 
+// A disk that fills up: writes past `room` bytes throw as the model file's
+// writer does.
+class FillingFile : public CMemFile {
+public:
+    explicit FillingFile(size_t room) : m_room(room) {}
+    void Write(const void* buf, UINT count) override {
+        if (data().size() + count > m_room) throw CString("disk full");
+        CMemFile::Write(buf, count);
+    }
+
+private:
+    size_t m_room;
+};
+
 }  // namespace
 
 TEST(PackedBody, ABodyOfManyBlocksIsOneStreamAndTheSameOnAnyThreads) {
@@ -176,6 +191,29 @@ TEST(PackedBody, EachBlockLooksBackIntoTheBlocksBefore) {
     const std::string file = packed("", body, 4096, "4");
     EXPECT_LT(file.size(), pattern.size() + 64 * 64);
     EXPECT_EQ(unpacked(file), body);
+}
+
+TEST(PackedBody, AFailedWriteComesThroughWhereverItFalls) {
+    // Several batches of small blocks on 4 threads: the disk fills up at
+    // the head, at the stream's head, in a batch's blocks, at the last
+    // block and at the trailer.
+    ReadThreads set("4");
+    const std::string body = records_text(5 * 16 * 4096 + 100);
+    const std::string whole = packed("head", body, 4096, "4");
+    for (const size_t room : {size_t(0), size_t(5), whole.size() / 2, whole.size() - 40, whole.size() - 1}) {
+        FillingFile out(room);
+        EXPECT_THROW(
+            {
+                CPackingFile packing(out, 4096);
+                packing.Write("head", 4);
+                packing.start_packing();
+                for (size_t at = 0; at < body.size(); at += 65536)
+                    packing.Write(body.data() + at, static_cast<UINT>(std::min<size_t>(65536, body.size() - at)));
+                packing.finish();
+            },
+            CString)
+            << room;
+    }
 }
 
 TEST(PackedBody, ReadsBackAsThePlainFileAndIsAFractionOfIt) {
