@@ -12,6 +12,7 @@
 // Both sides show an archive the file as it would be unpacked: positions
 // and the length count the body's unpacked bytes after the head, so that
 // the archive's checks of counts against the bytes left hold as before.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,9 +22,23 @@
 // Writes to out: plain until start_packing, then deflated; finish ends the
 // stream and writes the trailer. Write failures of out come through as
 // out throws them (CString).
+//
+// The body is deflated in blocks of a fixed size side by side, a batch of
+// blocks at a time, as pigz does: each block raw deflate with the 32 KB of
+// the body before it as its dictionary, ended on a byte boundary (a sync
+// flush; the last block ends the stream), between the zlib head and the
+// Adler-32 of the whole body. The stream is one zlib stream as any reader
+// reads it, and its bytes depend on the block size only, never on the
+// threads: those of vorn::reading_threads (VORN_READ_THREADS, else one for
+// a batch of a few blocks and the cores from there).
 class CPackingFile : public CFile {
 public:
-    explicit CPackingFile(CFile& out);
+    // The bytes of a block.
+    static constexpr size_t kBlockBytes = size_t(1) << 20;
+
+    // A smaller block_bytes (at least 1) only to show several blocks on a
+    // small body.
+    explicit CPackingFile(CFile& out, size_t block_bytes = kBlockBytes);
     ~CPackingFile() override;
 
     void start_packing();
@@ -40,15 +55,27 @@ public:
     bool IsOpen() const override { return true; }
 
 private:
-    struct Stream;
-    void deflate_some(const void* buf, size_t count, bool last);
+    struct Block;
+    struct Deflater;
+    // Deflates the batch's bytes and writes them; last ends the stream.
+    void pack_batch(bool last);
 
     CFile& m_out;
-    std::unique_ptr<Stream> m_stream;
+    const size_t m_block_bytes;
+    const size_t m_batch_bytes;
+    bool m_packing = false;
     uint64_t m_head = 0;
     uint64_t m_body = 0;
     bool m_finished = false;
-    std::vector<unsigned char> m_buffer;
+    // The body's last bytes before the batch (the dictionary of its first
+    // block, at most 32 KB) end where the batch begins, 32 KB in: m_kept
+    // bytes, then the batch's m_filled.
+    std::vector<unsigned char> m_bytes;
+    size_t m_kept = 0;
+    size_t m_filled = 0;
+    unsigned long m_adler = 1;
+    std::vector<Block> m_blocks;
+    std::vector<std::unique_ptr<Deflater>> m_deflaters;
 };
 
 // Reads a file written by CPackingFile as the plain file it stands for.
