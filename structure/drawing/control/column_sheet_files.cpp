@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "CDxfOut.h"
 #include "CKT_DrawCtl_Column.h"
@@ -17,6 +20,36 @@ unsigned int rgb_of(const CTALM_Entity_Attribute& a) {
         return static_cast<unsigned int>(c * 255.0f + 0.5f);
     };
     return byte(a.mf_Red) | (byte(a.mf_Green) << 8) | (byte(a.mf_Blue) << 16);
+}
+
+// The file a save to path replaces: its links followed, as the atomic
+// writer follows them, made absolute and plain; "" when that cannot be told.
+std::string file_reached(const CString& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = CDxfOut::output_path(path).str();
+    for (int hops = 0; hops <= 40; ++hops) {
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
+            const fs::path plain = fs::weakly_canonical(fs::absolute(p, ec), ec);
+            return ec ? std::string() : plain.string();
+        }
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) return std::string();
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return std::string();
+}
+
+// Whether every file reaches a file of its own: files that reach one file
+// (through links) are written one after the other, the last sheet's last,
+// so that the file ends as one thread leaves it.
+bool apart(const std::vector<Column_Sheet_File>& files) {
+    std::set<std::string> seen;
+    for (const Column_Sheet_File& f : files) {
+        const std::string target = file_reached(f.path);
+        if (target.empty() || !seen.insert(target).second) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -45,7 +78,8 @@ CString write_column_sheets_dxf(CKT_DrawCtl_Column& control, const std::vector<C
 
 long write_column_sheet_files(CKT_DrawCtl_Column& control, std::vector<Column_Sheet_File>& files,
                               const Column_Sheet_DXF& how) {
-    const size_t threads = how.by_block ? 1 : std::min(vorn::reading_threads(files.size(), 2), files.size());
+    size_t threads = how.by_block ? 1 : std::min(vorn::reading_threads(files.size(), 2), files.size());
+    if (threads > 1 && !apart(files)) threads = 1;
     std::atomic<size_t> next{0};
     vorn::on_threads(threads, [&](size_t) {
         for (size_t k = next++; k < files.size(); k = next++) {

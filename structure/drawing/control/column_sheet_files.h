@@ -10,8 +10,9 @@
 // threads (vorn::reading_threads: VORN_READ_THREADS, else the machine's
 // cores from two files on), each file through its own writer; every file is
 // the same as when they are made one after the other. Drawings written as
-// blocks take block names numbered across the sheets in order: those files
-// are made one after the other.
+// blocks take block names numbered across the sheets in order, and paths
+// that reach one file through links replace it in turn: those files are
+// made one after the other.
 //
 // The sheets' frames and places are the caller's to bring up to date
 // before (CKT_DrawSheet_Column::update_frame).

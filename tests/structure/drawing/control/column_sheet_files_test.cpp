@@ -1,7 +1,8 @@
 // The column sheets written a file a sheet, side by side: the designed demo
 // laid out on A3 at 1:50 (several sheets), written on one thread and on
 // four; every file the same byte for byte. A file that cannot be written
-// names itself and leaves the others written. Run under ThreadSanitizer too.
+// names itself and leaves the others written; two paths that reach one file
+// leave it as one thread does. Run under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -133,6 +134,24 @@ TEST(ColumnSheetFiles, SideBySideTheFilesOfOneThread) {
             EXPECT_TRUE(files[i].error.IsEmpty()) << files[i].error.str();
             EXPECT_TRUE(vorn_test::read_bytes(files[i].path.str()) == one[i]) << "sheet " << i + 1;
         }
+    }
+
+    // Two paths that reach one file (the second a link to the first): the
+    // file ends with the second sheet, as on one thread, the link kept.
+    {
+        const read_threads_scope scope("4");
+        std::filesystem::create_directories(dir.file("t4l"));
+        std::filesystem::create_symlink("c1.dxf", dir.file("t4l/c2.dxf"));
+        std::vector<Column_Sheet_File> files(sheets.size());
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            files[i].sheet = sheets[i];
+            files[i].path = dir.file("t4l/c" + std::to_string(i + 1) + ".dxf").c_str();
+        }
+        EXPECT_EQ(write_column_sheet_files(*control, files, Column_Sheet_DXF{}), 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("t4l/c2.dxf")));
+        EXPECT_TRUE(vorn_test::read_bytes(dir.file("t4l/c1.dxf")) == one[1]);
+        for (size_t i = 2; i < files.size(); ++i)
+            EXPECT_TRUE(vorn_test::read_bytes(files[i].path.str()) == one[i]) << "sheet " << i + 1;
     }
     CVORN_Capacity_Control::get_control().empty_tables();
     unsetenv("XDG_DATA_HOME");
