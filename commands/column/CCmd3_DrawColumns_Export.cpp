@@ -21,6 +21,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "ascii_text.h"
+#include "column_sheet_files.h"
 #include "export_files.h"
 #include "model_folder.h"
 #include "model_of.h"
@@ -48,14 +49,6 @@ IMPLEMENT_DYNCREATE(CCmd3_DrawColumns_Export, CCmd3)
 namespace {
 
 const char* const kSection = "CCmd3_DrawColumns_Export";
-
-unsigned int rgb_of(const CTALM_Entity_Attribute& a) {
-    auto byte = [](float v) {
-        const float c = v < 0 ? 0 : v > 1 ? 1 : v;
-        return static_cast<unsigned int>(c * 255.0f + 0.5f);
-    };
-    return byte(a.mf_Red) | (byte(a.mf_Green) << 8) | (byte(a.mf_Blue) << 16);
-}
 
 }  // namespace
 
@@ -248,29 +241,12 @@ int CCmd3_DrawColumns_Export::do_export() {
     // are written as drawn (the sheet creation and the designs draw them).
     for (CKT_DrawSheet* sheet : control->get_DrawSheets())
         if (auto* columns = dynamic_cast<CKT_DrawSheet_Column*>(sheet)) columns->update_frame();
-    std::vector<CTALM_Entity_Attribute>* attributes = &control->get_array_entity_attribute();
-    auto write = [&](const std::vector<CKT_DrawSheet_Column*>& chosen, const CString& path, CString& written) {
-        CDxfOut out;
-        if (!out.open_file_new()) return CString("NG: 無法開始繪圖");
-        if (attributes)
-            for (const CTALM_Entity_Attribute& a : *attributes)
-                out.add_layer(a.mo_Layer.GetString(), rgb_of(a), static_cast<short>(a.mu_LinePattern), a.mu_LineWidth);
-        double scale[3] = {1.0, 1.0, 1.0};
-        for (CKT_DrawSheet_Column* sheet : chosen) {
-            MKT_Vector3d offset(0.0, 0.0, 0.0);
-            if (mb_Align) {
-                CMatrix m;
-                sheet->get_transform(m);
-                const MKT_Vector3d placed = m.map_pt(MKT_Vector3d(0.0, 0.0, 0.0));
-                offset = MKT_Vector3d(mo_Align_Point.x - placed.x, mo_Align_Point.y - placed.y,
-                                      mo_Align_Point.z - placed.z);
-            }
-            sheet->export_2_ACAD_contents(out, offset, scale, mb_By_Block);
-        }
-        if (!out.save_file(path.GetString(), version.GetString(), type.GetString())) return out.get_error();
-        written = out.get_saved_path();
-        return CString();
-    };
+    Column_Sheet_DXF how;
+    how.version = version;
+    how.type = type;
+    how.by_block = mb_By_Block;
+    how.align = mb_Align != 0;
+    how.point = mo_Align_Point;
 
     CString report = "      檔名\n";
     report += CString(std::string(60, '-').c_str()) + "\n";
@@ -292,23 +268,30 @@ int CCmd3_DrawColumns_Export::do_export() {
         CString path;
         path.Format("%s%s", stem.c_str(), ext.c_str());
         CString written;
-        const CString error = write(chosen, path, written);
+        const CString error = write_column_sheets_dxf(*control, chosen, path, how, written);
         CString ok, ng;
         ok.Format("%s\n", written.GetString());
         ng.Format("%s -> %s\n", path.GetString(), error.GetString());
         note(error, ok, ng);
     } else {
+        // The files are made side by side; the report lists them in order.
+        std::vector<Column_Sheet_File> files;
+        std::vector<size_t> places;
         for (size_t i = 0; i < list.size(); ++i) {
             if (i >= mo_Sheet_Flags.size() || mo_Sheet_Flags[i] != 1) continue;
-            CString path;
-            path.Format("%s%d%s", stem.c_str(), static_cast<int>(i) + 1, ext.c_str());
-            CString written;
-            const CString error = write({list[i]}, path, written);
+            Column_Sheet_File& f = files.emplace_back();
+            f.sheet = list[i];
+            f.path.Format("%s%d%s", stem.c_str(), static_cast<int>(i) + 1, ext.c_str());
+            places.push_back(i);
+        }
+        write_column_sheet_files(*control, files, how);
+        for (size_t k = 0; k < files.size(); ++k) {
+            const size_t i = places[k];
             if (i > 0 && i % 5 == 0) report += "\n";
             CString ok, ng;
-            ok.Format("%10s -> %s\n", list[i]->get_name().GetString(), written.GetString());
-            ng.Format("%10s -> %s\n", list[i]->get_name().GetString(), error.GetString());
-            note(error, ok, ng);
+            ok.Format("%10s -> %s\n", list[i]->get_name().GetString(), files[k].written.GetString());
+            ng.Format("%10s -> %s\n", list[i]->get_name().GetString(), files[k].error.GetString());
+            note(files[k].error, ok, ng);
         }
     }
     if (type == "dwg") {

@@ -1,7 +1,8 @@
 #pragma once
 // "RC.DrawColumns.Export": writes the column sheets of the building as
 // drawing files: all chosen sheets into one file, or one file per sheet
-// (the sheet's place among the controller's sheets numbers the file). The
+// (the sheet's place among the controller's sheets numbers the file; the
+// files are made side by side, column_sheet_files.h). The
 // layers are the 16 entity kinds of the column drawing controller; the
 // contents are what each sheet draws (export_2_ACAD_contents).
 //

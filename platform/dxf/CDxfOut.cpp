@@ -121,7 +121,13 @@ public:
         code(gc);
         m_buf.append(s);
         // A whole number keeps a ".0", as DXF readers expect of reals.
-        if (s.find_first_of(".e") == std::string_view::npos) m_buf.append(".0");
+        bool whole = true;
+        for (const char c : s)
+            if (c == '.' || c == 'e') {
+                whole = false;
+                break;
+            }
+        if (whole) m_buf.append(".0");
         m_buf.push_back('\n');
         maybe_flush();
     }

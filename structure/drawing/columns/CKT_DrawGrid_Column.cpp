@@ -1,6 +1,7 @@
 #include "CKT_DrawGrid_Column.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -101,9 +102,11 @@ struct Cell_Locator_Registrar {
 constexpr const char* kTitleBars = "主　　筋";
 constexpr const char* kTitleSize = "斷面尺寸";
 
-// Counters that name the DXF blocks, for the life of the program.
-long g_Table_Blocks = 0;
-long g_Drawing_Blocks = 0;
+// Counters that name the DXF blocks, for the life of the program. Every
+// table written counts, as a block or not; sheets written side by side
+// (never as blocks) count theirs at once.
+std::atomic<long> g_Table_Blocks{0};
+std::atomic<long> g_Drawing_Blocks{0};
 
 }  // namespace
 
@@ -598,7 +601,7 @@ int CKT_DrawGrid_Column::create_ACAD_entities(CDxfOut& out, double* origin, int 
     CMatrix placed = (matrix ? *matrix : CMatrix()) * CMatrix::translation(MKT_Vector3d(ox, oy, 0.0));
     CMatrix own;
     if (get_transform_this(own)) placed = placed * own;
-    ++g_Table_Blocks;
+    const long table_number = ++g_Table_Blocks;
     if (!blocks) {
         for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) drawing->create_ACAD_entities(out, nullptr, 0, &placed);
         return 1;
@@ -608,14 +611,14 @@ int CKT_DrawGrid_Column::create_ACAD_entities(CDxfOut& out, double* origin, int 
     const MKT_Vector3d zero(0.0, 0.0, 0.0);
     std::vector<CString> names;
     for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) {
-        ++g_Drawing_Blocks;
+        const long drawing_number = ++g_Drawing_Blocks;
         long c = 0, r = 0;
         drawing->inq_location(c, r);
         const CString group = r >= 0 && static_cast<size_t>(r) < mo_Names_FloorGroup.size()
                                   ? mo_Names_FloorGroup[static_cast<size_t>(r)]
                                   : CString();
         CString name;
-        name.Format("%s %s-%ld", drawing->get_name().GetString(), group.GetString(), g_Drawing_Blocks);
+        name.Format("%s %s-%ld", drawing->get_name().GetString(), group.GetString(), drawing_number);
         name = block_name(name);
         out.block_open(name.GetString(), zero);
         drawing->create_ACAD_entities(out, nullptr, blocks, &placed);
@@ -623,7 +626,7 @@ int CKT_DrawGrid_Column::create_ACAD_entities(CDxfOut& out, double* origin, int 
         names.push_back(name);
     }
     CString table_block;
-    table_block.Format("%s-%ld", get_name().GetString(), g_Table_Blocks);
+    table_block.Format("%s-%ld", get_name().GetString(), table_number);
     table_block = block_name(table_block);
     out.block_open(table_block.GetString(), zero);
     for (const CString& name : names) out.insert_block(name.GetString(), zero, 1.0, 1.0, 0.0, "0");
