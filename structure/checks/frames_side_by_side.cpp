@@ -7,6 +7,7 @@
 #include <set>
 
 #include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
 #include "CKT_Column.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_Floor.h"
@@ -45,10 +46,17 @@ size_t vorn::frame_checks::threads_for(CKT_Model& building, const std::vector<CK
 void vorn::frame_checks::prepare(CKT_Model& building) {
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return;
-    // A search from a span by more than one place goes through the index
-    // (made anew when the drawings changed since it was last made).
-    std::vector<CKT_DrawSpan*> spans;
-    if (control->search_DrawSpan(spans) > 0) control->search_DrawSpan(spans.front(), 2);
+    // Any search for an RC beam's spans goes through the index (made anew
+    // when the drawings changed since it was last made, also when there are
+    // none): one search for the building's first RC beam makes it. Without
+    // an RC beam the passes search for none.
+    for (CKT_Floor* story : building.get_Floors().get_list())
+        for (CKT_Beam* beam : story->get_Beams().get_list())
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) {
+                std::vector<CKT_DrawSpan*> spans;
+                control->search_direct_DrawSpans(rc, spans);
+                return;
+            }
 }
 
 size_t vorn::frame_checks::run_side_by_side(size_t count, size_t threads, CVORN_DLG_ProgressCtl_Std* dialog,

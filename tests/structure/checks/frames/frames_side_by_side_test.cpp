@@ -1,8 +1,8 @@
 // The frame checks with their frames side by side: the demo building with
-// its S3D forces, its columns and beams designed and its columns drawn,
-// checked for joint shear and for strong column / weak beam on one thread
-// and then on four. The reports, the joints entered OK and NG and the column
-// ends marked are the same. Run under ThreadSanitizer too.
+// its S3D forces, its columns and beams designed and drawn (or its beams
+// neither), checked for joint shear and for strong column / weak beam on
+// four threads and then on one. The reports, the joints entered OK and NG
+// and the column ends marked are the same. Run under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,9 +45,9 @@ struct design_threads_scope {
     ~design_threads_scope() { unsetenv("VORN_DESIGN_THREADS"); }
 };
 
-// The demo designed, its columns and beams drawn on sheets: the main job up
-// to the checks.
-void designed_demo(const vorn_test::TempDir& dir, CKT_Building& building) {
+// The demo's columns designed and drawn on sheets and, with beams, its
+// beams too: the main job up to the checks.
+void designed_demo(const vorn_test::TempDir& dir, CKT_Building& building, bool beams) {
     const design_threads_scope scope("4");
     vorn::etabs::import_text_model_file(dir.file("demo.e2k").c_str(), building);
     auto* forces = new CKT_ForceFile_QUBEX;
@@ -59,12 +59,14 @@ void designed_demo(const vorn_test::TempDir& dir, CKT_Building& building) {
     ASSERT_TRUE(member_read_forces_swap(building, {forces}, report, [] {})) << report.str();
     ASSERT_EQ(run_design_command(&building, Design_Run_Kind::columns, "calc=c.txt;log=cl.txt;ng=cn.txt;").status,
               KTUI_CMD_FINISHED);
-    ASSERT_EQ(run_design_command(&building, Design_Run_Kind::beams, "method=2;calc=b.txt;log=bl.txt;ng=bn.txt;")
-                  .status,
-              KTUI_CMD_FINISHED);
+    if (beams)
+        ASSERT_EQ(run_design_command(&building, Design_Run_Kind::beams, "method=2;calc=b.txt;log=bl.txt;ng=bn.txt;")
+                      .status,
+                  KTUI_CMD_FINISHED);
     // The floor groups of a model just imported are built as the sheet
     // commands build them; every group drawn.
     for (const CRuntimeClass* members : {RUNTIME_CLASS(CKT_Column), RUNTIME_CLASS(CKT_Beam)}) {
+        if (members == RUNTIME_CLASS(CKT_Beam) && !beams) break;
         std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, members);
         ASSERT_TRUE(groups);
         if (groups->empty()) floorgroup_update(building, members);
@@ -136,32 +138,62 @@ checks_output check(CKT_Building& building, std::vector<CKT_Frame*>& frames, CTA
     return out;
 }
 
+// The demo designed and drawn, checked on four threads, then on one.
+struct checked_demo {
+    explicit checked_demo(bool beams) {
+        setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+        vorn::MessageService::get().reset();
+        vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
+        vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.s3d"));
+        designed_demo(dir, building, beams);
+        frames = building.get_Frames().get_list();
+        sc.mo_Frame_Dirs[0] = sc.mo_Frame_Dirs[1] = 1;
+        if (frames.size() < 4) return;
+        // Four threads first: they meet the model as a first check does
+        // (with what is made on first use not made yet).
+        four = check(building, frames, sc, "4", 4);
+        one = check(building, frames, sc, "1", 1);
+    }
+    ~checked_demo() {
+        CVORN_Capacity_Control::get_control().empty_tables();
+        unsetenv("XDG_DATA_HOME");
+    }
+    void expect_the_same() const {
+        ASSERT_GE(frames.size(), 4u);
+        EXPECT_EQ(four.joint_shear, one.joint_shear);
+        EXPECT_EQ(four.strong_column, one.strong_column);
+        EXPECT_EQ(four.ok, one.ok);
+        EXPECT_EQ(four.ng, one.ng);
+        EXPECT_EQ(four.marked, one.marked);
+    }
+    vorn_test::TempDir dir;
+    CKT_Building building;
+    std::vector<CKT_Frame*> frames;
+    CTALM_Ctl_Check_sColumn_wBeam sc;
+    checks_output one, four;
+};
+
 }  // namespace
 
 TEST(FramesSideBySide, ChecksGiveTheReportsAndMarksOfOneThread) {
-    vorn_test::TempDir dir;
-    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
-    vorn::MessageService::get().reset();
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.s3d"));
-    CKT_Building building;
-    designed_demo(dir, building);
-    std::vector<CKT_Frame*> frames = building.get_Frames().get_list();
-    ASSERT_GE(frames.size(), 4u);
-    CTALM_Ctl_Check_sColumn_wBeam sc;
-    sc.mo_Frame_Dirs[0] = sc.mo_Frame_Dirs[1] = 1;
-
-    const checks_output one = check(building, frames, sc, "1", 1);
-    const checks_output four = check(building, frames, sc, "4", 4);
-    EXPECT_EQ(four.joint_shear, one.joint_shear);
-    EXPECT_EQ(four.strong_column, one.strong_column);
-    EXPECT_EQ(four.ok, one.ok);
-    EXPECT_EQ(four.ng, one.ng);
-    EXPECT_EQ(four.marked, one.marked);
+    const checked_demo demo(true);
+    demo.expect_the_same();
     // The checks went through frames and rated joints.
-    EXPECT_NE(one.joint_shear.find("normally completed"), std::string::npos) << one.joint_shear.substr(0, 2000);
-    EXPECT_FALSE(one.ok.empty() && one.ng.empty());
-    EXPECT_NE(one.strong_column.find("ΣMnc/1.2ΣMnb="), std::string::npos) << one.strong_column.substr(0, 2000);
-    CVORN_Capacity_Control::get_control().empty_tables();
-    unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(demo.one.joint_shear.find("normally completed"), std::string::npos)
+        << demo.one.joint_shear.substr(0, 2000);
+    EXPECT_FALSE(demo.one.ok.empty() && demo.one.ng.empty());
+    EXPECT_NE(demo.one.strong_column.find("ΣMnc/1.2ΣMnb="), std::string::npos)
+        << demo.one.strong_column.substr(0, 2000);
+}
+
+// Without beams designed and drawn every frame with joints stops at its
+// first beam, on any number of threads alike (the drawn spans' index, empty, is made before
+// the frames go side by side).
+TEST(FramesSideBySide, FramesStoppedWithoutBeamDrawingsAsOnOneThread) {
+    const checked_demo demo(false);
+    demo.expect_the_same();
+    EXPECT_NE(demo.one.joint_shear.find("...NG, beam: RF B1無繪圖梁\n"), std::string::npos)
+        << demo.one.joint_shear.substr(0, 2000);
+    EXPECT_NE(demo.one.joint_shear.find("...梁柱接頭 總數 = 0\n"), std::string::npos);
+    EXPECT_TRUE(demo.one.ok.empty() && demo.one.ng.empty());
 }
