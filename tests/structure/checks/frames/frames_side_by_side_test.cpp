@@ -103,8 +103,10 @@ std::string joint_text(const CVORN_Frame_Joint* joint) {
     return text;
 }
 
+// The two checks on `threads` threads (side_by_side expected), under the
+// progress dialog's worker when with_dialog.
 checks_output check(CKT_Building& building, std::vector<CKT_Frame*>& frames, CTALM_Ctl_Check_sColumn_wBeam& sc,
-                    const char* threads, size_t side_by_side) {
+                    const char* threads, size_t side_by_side, bool with_dialog) {
     const design_threads_scope scope(threads);
     EXPECT_EQ(vorn::frame_checks::threads_for(building, frames), side_by_side);
     checks_output out;
@@ -123,7 +125,7 @@ checks_output check(CKT_Building& building, std::vector<CKT_Frame*>& frames, CTA
                 js.mo_Seismic_Loads[axis].ml_Load = static_cast<long>(k);
             }
     CString report;
-    const vorn::joint_shear::Run_Result result = vorn::joint_shear::run_frames(building, js, nullptr, frames, report);
+    const vorn::joint_shear::Run_Result result = vorn::joint_shear::run_check(building, js, with_dialog ? 1 : 0, frames, report);
     EXPECT_EQ(result.refused, 0) << result.errors.str();
     out.joint_shear = report.str();
     // (the lists point into the frames' joint lists, which the strong
@@ -132,7 +134,7 @@ checks_output check(CKT_Building& building, std::vector<CKT_Frame*>& frames, CTA
     for (const CVORN_Frame_Joint* joint : js.mo_Joints_NG) out.ng.push_back(joint_text(joint));
 
     report.Empty();
-    EXPECT_EQ(vorn::strong_column::run_frames(building, sc, nullptr, frames, report), 1);
+    EXPECT_EQ(vorn::strong_column::run_check(building, sc, with_dialog ? 1 : 0, frames, report), 1);
     out.strong_column = report.str();
     out.marked = sc.mo_Marked;
     return out;
@@ -140,7 +142,7 @@ checks_output check(CKT_Building& building, std::vector<CKT_Frame*>& frames, CTA
 
 // The demo designed and drawn, checked on four threads, then on one.
 struct checked_demo {
-    explicit checked_demo(bool beams) {
+    checked_demo(bool beams, bool with_dialog) {
         setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
         vorn::MessageService::get().reset();
         vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
@@ -151,8 +153,8 @@ struct checked_demo {
         if (frames.size() < 4) return;
         // Four threads first: they meet the model as a first check does
         // (with what is made on first use not made yet).
-        four = check(building, frames, sc, "4", 4);
-        one = check(building, frames, sc, "1", 1);
+        four = check(building, frames, sc, "4", 4, with_dialog);
+        one = check(building, frames, sc, "1", 1, with_dialog);
     }
     ~checked_demo() {
         CVORN_Capacity_Control::get_control().empty_tables();
@@ -176,7 +178,9 @@ struct checked_demo {
 }  // namespace
 
 TEST(FramesSideBySide, ChecksGiveTheReportsAndMarksOfOneThread) {
-    const checked_demo demo(true);
+    // (under the progress dialog: its worker runs the frames on the pool,
+    // the frames' lines in frame order)
+    const checked_demo demo(true, true);
     demo.expect_the_same();
     // The checks went through frames and rated joints.
     EXPECT_NE(demo.one.joint_shear.find("normally completed"), std::string::npos)
@@ -190,7 +194,7 @@ TEST(FramesSideBySide, ChecksGiveTheReportsAndMarksOfOneThread) {
 // first beam, on any number of threads alike (the drawn spans' index, empty, is made before
 // the frames go side by side).
 TEST(FramesSideBySide, FramesStoppedWithoutBeamDrawingsAsOnOneThread) {
-    const checked_demo demo(false);
+    const checked_demo demo(false, false);
     demo.expect_the_same();
     EXPECT_NE(demo.one.joint_shear.find("...NG, beam: RF B1無繪圖梁\n"), std::string::npos)
         << demo.one.joint_shear.substr(0, 2000);
