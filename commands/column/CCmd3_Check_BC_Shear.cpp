@@ -40,6 +40,7 @@
 #include "CVORN_Ctl_Check_BCShear.h"
 #include "CVORN_Frame_Joint.h"
 #include "atomic_write.h"
+#include "building_design_runs.h"
 #include "column_check_support.h"
 #include "joint_shear_commands.h"
 #include "tick_lists.h"
@@ -98,6 +99,14 @@ int bcshear_run_and_report(CKT_Model& building, std::vector<CKT_Frame*>& frames,
                            int use_progress) {
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
     path = model_folder(building) + "tmp-Check_BC_Shear.txt";
+    // The frames are checked side by side on the design runs' threads: a
+    // count that is not a number refuses the check before anything is written.
+    std::string threads_refused;
+    design_threads(frames.size(), threads_refused);
+    if (!threads_refused.empty()) {
+        why = threads_refused.c_str();
+        return 0;
+    }
     // The report goes to the file as it is made (a tall building's runs to
     // tens of megabytes) and replaces the old one only once whole.
     vorn::AtomicFile file;

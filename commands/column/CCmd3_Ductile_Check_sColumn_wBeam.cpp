@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
@@ -18,6 +19,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "atomic_write.h"
+#include "building_design_runs.h"
 #include "column_check_support.h"
 #include "tick_lists.h"
 #include "model_folder.h"
@@ -159,6 +161,14 @@ int CCmd3_Ductile_Check_sColumn_wBeam::run() {
     if (chosen.empty()) return 0;
     if (!mp_Ctl->mo_Frame_Dirs[0] && !mp_Ctl->mo_Frame_Dirs[1]) {
         vorn::refuse_command("NG: 未選取方向");
+        return 0;
+    }
+    // The frames are rated side by side on the design runs' threads: a count
+    // that is not a number refuses the check before anything is written.
+    std::string threads_refused;
+    design_threads(chosen.size(), threads_refused);
+    if (!threads_refused.empty()) {
+        vorn::refuse_command(threads_refused.c_str());
         return 0;
     }
     mp_Ctl->ml_Story_First = std::min(mp_Top->get_fieldid(), mp_Bottom->get_fieldid());

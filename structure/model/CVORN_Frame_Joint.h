@@ -83,6 +83,11 @@ public:
     // entered NG at stage 4 with the reason in mo_Text_Check. The members'
     // working records must exist in the frame.
     void Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
+    // The same with the joint entered in ok or ng instead of the settings'
+    // lists: a frame checked side by side with others keeps its own, which
+    // the run enters in frame order.
+    void Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl,
+                                 std::vector<CVORN_Frame_Joint*>& ok, std::vector<CVORN_Frame_Joint*>& ng);
     // The joint's nominal shear strength Vn (kgf), its worked example
     // appended to text when given; 0 without column.
     double Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl);

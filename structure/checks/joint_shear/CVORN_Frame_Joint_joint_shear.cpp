@@ -150,6 +150,12 @@ double CVORN_Frame_Joint::Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, 
 }
 
 void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {
+    Check_BCShear_calculate(stage, frame, ctl, ctl.mo_Joints_OK, ctl.mo_Joints_NG);
+}
+
+void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl,
+                                                std::vector<CVORN_Frame_Joint*>& ok_list,
+                                                std::vector<CVORN_Frame_Joint*>& ng_list) {
     if (!frame) return;
     if (!mp_Column_Up && !mp_Column_Down) return;
     if (!mp_Beam_L && !mp_Beam_R) {
@@ -159,7 +165,7 @@ void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CV
             mo_Text_Check.Format("%s%s: NG, %s\n", I5, Check_BCShear_name(frame).GetString(),
                                  mp_Beam_U || mp_Beam_D ? "接頭無左右梁, 未檢核" : "接頭無梁, 未檢核");
             mb_BCShear_OK = 0;
-            ctl.add_1_joint(0, this);
+            ng_list.push_back(this);
         }
         return;
     }
@@ -269,7 +275,7 @@ void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CV
         if (!column_extents(*column, u, hc, bc, &why)) {
             mb_BCShear_Checked = 1;
             mb_BCShear_OK = 0;
-            ctl.add_1_joint(0, this);
+            ng_list.push_back(this);
             text.AppendFormat("%s%s: %s, 不檢核  NG\n", I5, Check_BCShear_name(frame).GetString(), why.GetString());
             return;
         }
@@ -302,7 +308,7 @@ void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CV
     const bool ok = vorn::joint_shear::passes(phi, vn, vu);
     mb_BCShear_Checked = 1;
     mb_BCShear_OK = ok ? 1 : 0;
-    ctl.add_1_joint(ok ? 1 : 0, this);
+    (ok ? ok_list : ng_list).push_back(this);
     text.AppendFormat("%sVu= T1 +C2 -Ve = %.0lf + %.0lf - %.0lf = %.0lf kg", I5, t1, c2, ve, vu);
     text.AppendFormat("  %s %.2lf x %.0lf = %.0lf kg", ok ? " <" : ">", phi, vn, phi * vn);
     text.AppendFormat("%s  %s\n", I5, ok ? "OK" : "NG");

@@ -116,7 +116,7 @@ vorn::joint_shear::Strength vorn::joint_shear::nominal_strength(double gamma, in
     return out;
 }
 
-void vorn::joint_shear::check_frame(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& ctl) {
+void vorn::joint_shear::check_frame(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& ctl, Frame_Verdicts& verdicts) {
     long top = 0, btm = 0;
     ctl.get_floor_range(top, btm);
     frame.BCShear_set_done(0);
@@ -157,7 +157,7 @@ void vorn::joint_shear::check_frame(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& c
     for (long stage = 1; stage <= 4; ++stage)
         for (CKT_Frame_Joint_Site& site : sites) {
             if (stage >= 3 && site.rim) continue;
-            site.joint->Check_BCShear_calculate(stage, self, ctl);
+            site.joint->Check_BCShear_calculate(stage, self, ctl, verdicts.ok, verdicts.ng);
         }
     frame.BCShear_set_done(1);
 }

@@ -1,6 +1,6 @@
-// The building's joint shear run: the chosen frames one after the other,
-// the run log with its counts, and the report (head, steps, notes, factors,
-// the frame table and each frame's section).
+// The building's joint shear run: the chosen frames side by side
+// (frames_side_by_side.h), the run log with its counts, and the report
+// (head, steps, notes, factors, the frame table and each frame's section).
 #include <algorithm>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_Frame_Joint.h"
 #include "check_report.h"
+#include "frames_side_by_side.h"
 #include "joint_shear_run.h"
 
 namespace {
@@ -74,6 +75,7 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building,
     }
     // Each column's drawing found through one lookup for the whole run.
     DrawColumns_Lookup_Scope lookup(building);
+    vorn::frame_checks::prepare(building);
     log.Empty();
     if (dialog) {
         dialog->display_txt("");
@@ -82,34 +84,50 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building,
     }
     log += "\n";
     const long n = static_cast<long>(frames.size());
-    for (long i = 0; i < n; ++i) {
-        CKT_Frame* frame = frames[static_cast<size_t>(i)];
+    auto frame_head = [&](long i) {
         CString head;
-        head.Format("%ld-%ld frame=%s  ...", n, i + 1, frame->get_name().GetString());
-        log += head;
-        if (dialog) dialog->append_txt(head.GetString());
-        CString line = "normally completed";
+        head.Format("%ld-%ld frame=%s  ...", n, i + 1, frames[static_cast<size_t>(i)]->get_name().GetString());
+        return head;
+    };
+    // The frames are checked side by side; what each adds to the log, the
+    // counts and the settings' OK and NG lists waits with it and is taken
+    // here in frame order.
+    struct Frame_Pass {
+        CString line;
+        bool failed = false;
+        long unchecked = 0;
+        Frame_Verdicts verdicts;
+    };
+    std::vector<Frame_Pass> passes(frames.size());
+    const size_t threads = vorn::frame_checks::threads_for(building, frames);
+    const size_t taken = vorn::frame_checks::run_side_by_side(frames.size(), threads, dialog, [&](size_t k) {
+        CKT_Frame* frame = frames[k];
+        Frame_Pass& pass = passes[k];
+        if (dialog) dialog->append_txt(frame_head(static_cast<long>(k)).GetString());
+        pass.line = "normally completed";
         try {
             frame->BCShear_set_done(0);
-            check_frame(*frame, ctl);
+            check_frame(*frame, ctl, pass.verdicts);
             frame->BCShear_set_done(1);
         } catch (const CString& text) {
             frame->Check_BCShear_free_data();
-            ++result.frames_failed;
-            line.Format("NG, %s", text.GetString());
+            pass.failed = true;
+            pass.line.Format("NG, %s", text.GetString());
         }
-        log += line + "\n";
-        if (dialog) dialog->append_txt((line + "\r\n").GetString());
+        if (dialog) dialog->append_txt((pass.line + "\r\n").GetString());
         for (const CKT_Frame_Joint_Site& site : frame->Check_BCShear_sites())
-            if (!site.rim && !site.joint->mb_BCShear_Checked) ++result.joints_unchecked;
-        if (dialog) {
-            dialog->set_pos(i + 1 == n ? 100 : static_cast<long>((i + 1) * 100.0 / n));
-            if (dialog->user_want_to_abort()) {
-                log += "the process has been interrupted\r\n";
-                break;
-            }
-        }
+            if (!site.rim && !site.joint->mb_BCShear_Checked) ++pass.unchecked;
+    });
+    for (size_t k = 0; k < taken; ++k) {
+        Frame_Pass& pass = passes[k];
+        log += frame_head(static_cast<long>(k));
+        log += pass.line + "\n";
+        if (pass.failed) ++result.frames_failed;
+        result.joints_unchecked += pass.unchecked;
+        ctl.mo_Joints_OK.insert(ctl.mo_Joints_OK.end(), pass.verdicts.ok.begin(), pass.verdicts.ok.end());
+        ctl.mo_Joints_NG.insert(ctl.mo_Joints_NG.end(), pass.verdicts.ng.begin(), pass.verdicts.ng.end());
     }
+    if (taken < frames.size()) log += "the process has been interrupted\r\n";
     result.joints = static_cast<long>(ctl.mo_Joints_OK.size() + ctl.mo_Joints_NG.size());
     result.joints_ng = static_cast<long>(ctl.mo_Joints_NG.size());
     log += result.frames_failed ? "...部份構架之計算尚未完成" : "...計算成功";
@@ -172,11 +190,21 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building,
         out.Empty();
     };
     hand_on();
-    for (long i = 0; i < n; ++i) {
-        frame_report(*frames[static_cast<size_t>(i)], out, n, i);
-        hand_on();
-    }
-    for (CKT_Frame* frame : frames) frame->Check_BCShear_free_data();
+    // The frames' sections are written side by side, each frame's working
+    // data freed once its section is written, and handed on in frame order as
+    // they come.
+    std::vector<CString> sections(frames.size());
+    vorn::frame_checks::run_side_by_side(
+        frames.size(), threads, nullptr,
+        [&](size_t k) {
+            frame_report(*frames[k], sections[k], n, static_cast<long>(k));
+            frames[k]->Check_BCShear_free_data();
+        },
+        [&](size_t k) {
+            out += sections[k];
+            sections[k] = CString();
+            hand_on();
+        });
     return result;
 }
 

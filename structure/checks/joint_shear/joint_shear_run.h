@@ -48,16 +48,25 @@ long ng_joints(const CVORN_Ctl_Check_BCShear& ctl, std::vector<CVORN_Frame_Joint
 // The columns of those joints, upper then lower, each once; their count.
 long ng_columns(const CVORN_Ctl_Check_BCShear& ctl, std::vector<CKT_Column*>& columns);
 
+// The joints one frame's pass found passing and failing, in order: the run
+// enters them in the settings' OK and NG lists in frame order.
+struct Frame_Verdicts {
+    std::vector<CVORN_Frame_Joint*> ok;
+    std::vector<CVORN_Frame_Joint*> ng;
+};
+
 // The joint shear check of one frame: the joints of the settings' range
 // walked (the story above it as the rim), fresh records, forces of the
 // frame's push axis (method 0), then the four stages at every joint
 // (CVORN_Frame_Joint_joint_shear.cpp): the beams' probable moments, their
 // sum shared to the column ends, the upper columns' Ve (not on the rim), Vu
-// against phi Vn with the joint entered in the settings' OK or NG list.
-// What stops the frame is thrown as a text.
-void check_frame(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& ctl);
+// against phi Vn with the joint entered in verdicts. It writes only the
+// frame's own joints and records: frames are checked side by side. What
+// stops the frame is thrown as a text (the joints entered so far stay).
+void check_frame(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& ctl, Frame_Verdicts& verdicts);
 // The frame's section of the report, appended to out (after a completed
-// pass): count frames checked, this one at index from 0.
+// pass): count frames checked, this one at index from 0. It reads only the
+// frame's own joints and records: sections are written side by side.
 void frame_report(CKT_Frame& frame, CString& out, long count, long index);
 
 }  // namespace vorn::joint_shear

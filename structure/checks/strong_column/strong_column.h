@@ -1,9 +1,9 @@
 #pragma once
 // The strong-column/weak-beam check of frame joints (ACI 318-11 21.6.2.2):
 // at a joint with a column above and one below, ΣMnc >= 1.2 ΣMnb, per
-// sense of the frame. The building's run (run_check) fills one Run and
-// hands it to every frame through the settings; each frame (check_frame)
-// appends its joints' table.
+// sense of the frame. The building's run (run_check) fills one Run; each
+// frame (check_frame, side by side) works out its part, which the run takes
+// in frame order (keep_frame).
 //
 // Senses. "+" pushes the frame along its axis U: the left beam's end at the
 // joint pulls its top bars, the right beam's end its bottom bars; "-" the
@@ -14,8 +14,6 @@
 // the column reduction factor) at the axial force of the frame axis's
 // seismic combinations that gives the least moment. Roof joints (no column
 // above) are listed, not rated. Moments in kgf-cm, forces in kgf.
-#include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -65,8 +63,23 @@ struct Joint {
 // [first, last], story by story from the top, along the frame.
 void frame_joints(CKT_Frame& frame, long first, long last, std::vector<Joint>& out);
 
+// The joint tables, counts and NG joints of frames: a frame's part, and the
+// run's sum of its frames' parts in frame order.
+struct Tally {
+    // Joints rated per sense, NG per sense, roof joints listed, joints
+    // without beams listed.
+    long rated[2] = {0, 0};
+    long ng[2] = {0, 0};
+    long roof = 0;
+    long no_beam = 0;  // joints without a beam in the frame or a column below
+    long unrated = 0;  // joints whose members lack drawings, bars or forces
+    std::vector<CString> ng_list;  // "<frame> <story> <column> <sense>"
+    // The frames' joint tables in frame order.
+    CString text;
+};
+
 // One run's working data.
-struct Run {
+struct Run : Tally {
     long first_story = 0, last_story = 0;  // story indices, first <= last
     long file = 0;                         // the force file of the combinations
     CString load_names[2];                 // seismic basic loads along X, Y
@@ -74,19 +87,16 @@ struct Run {
     // combination list) and their names.
     std::vector<long> combos[2];
     std::vector<CString> combo_names[2];
-    // One P-M curve per column and angle in a run.
-    std::map<std::pair<const CKT_Column*, long long>, std::vector<MKT_Vector2d>> curves;
-    long curves_built = 0;
-    // Counts over the run: joints rated per sense, NG per sense, roof joints
-    // listed, joints without beams listed.
-    long rated[2] = {0, 0};
-    long ng[2] = {0, 0};
-    long roof = 0;
-    long no_beam = 0;  // joints without a beam in the frame or a column below
-    long unrated = 0;  // joints whose members lack drawings, bars or forces
-    std::vector<CString> ng_list;  // "<frame> <story> <column> <sense>"
-    // The frames' joint tables in the order they ran.
-    CString text;
+};
+
+// One frame's part of a run, worked out apart from the other frames (they
+// are checked side by side) and taken into the run in frame order.
+struct Frame_Part : Tally {
+    // The NG joints' column ends to mark (0 the I end, 1 the J end).
+    std::vector<std::pair<CKT_Column*, int>> marks;
+    // What kept joints from being rated: "<count> 接頭無法檢核, <first
+    // reason>"; empty when every joint was rated or listed.
+    CString failure;
 };
 
 // The run over the chosen frames: withDialog 0 on the calling thread, else
@@ -104,15 +114,19 @@ int run_frames(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, CVORN_DL
 long clear_marks(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, std::vector<CKT_Frame*>* frames);
 
 // The frame's part of the run: every joint at the top of a column of the
-// run's stories, rated per sense switched on or listed (roof, no beam); its
-// table goes into the run (ctl.mp_Run), the NG joints' column ends are
-// marked (ductility NG) and remembered in ctl. Throws a text naming what
-// keeps the frame from being rated (no run, no seismic combination of the
-// frame's axis: nothing of the frame is kept then) or keeps joints from
-// being rated (a column without RC drawing, bars or forces, a beam without
-// drawn span or bars: those joints are listed with the reason and get no
-// verdict, the others are rated and kept, and the count and the first
-// reason are thrown).
-void check_frame(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam& ctl);
+// run's stories, rated per sense switched on or listed (roof, no beam), its
+// table, counts, NG joints and the column ends to mark in part. It reads the
+// run's stories and combinations and writes only the frame's own joint
+// lists: frames are checked side by side. Throws a text naming what keeps
+// the frame from being rated (no seismic combination of the frame's axis:
+// part is left empty then). Joints whose members lack what the rule needs
+// (a column without RC drawing, bars or forces, a beam without drawn span or
+// bars) are listed with the reason and get no verdict; the others are rated,
+// and part.failure gives the count and the first reason.
+void check_frame(CKT_Frame& frame, const CTALM_Ctl_Check_sColumn_wBeam& ctl, const Run& run, Frame_Part& part);
+
+// Takes a frame's part into the run: its table, counts and NG joints; its
+// column ends are marked (ductility NG) and remembered in ctl.
+void keep_frame(Frame_Part& part, Run& run, CTALM_Ctl_Check_sColumn_wBeam& ctl);
 
 }  // namespace vorn::strong_column

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Column_RC.h"
@@ -104,8 +106,11 @@ struct Column_End {
     bool on_curve = true;
 };
 
-Column_End column_end(Run& run, const CTALM_Ctl_Check_sColumn_wBeam& ctl, CKT_Frame& frame, CKT_Column& column,
-                      bool top, long axis) {
+// One P-M curve per column and angle in a frame's pass.
+using Curves = std::map<std::pair<const CKT_Column*, long long>, std::vector<MKT_Vector2d>>;
+
+Column_End column_end(const Run& run, Curves& curves, const CTALM_Ctl_Check_sColumn_wBeam& ctl, CKT_Frame& frame,
+                      CKT_Column& column, bool top, long axis) {
     const CString who = column.who_am_I();
     auto* rc = dynamic_cast<CKT_Column_RC*>(&column);
     if (!rc) throw formatted("NG: %s, 非RC柱", who.GetString());
@@ -134,16 +139,15 @@ Column_End column_end(Run& run, const CTALM_Ctl_Check_sColumn_wBeam& ctl, CKT_Fr
     frame.get_UVW(&along, nullptr, nullptr);
     const Column_In_Frame in = column_in_frame(*rc, along);
     const std::pair<const CKT_Column*, long long> key{&column, std::llround(in.alpha() * 1e9)};
-    auto cached = run.curves.find(key);
-    if (cached == run.curves.end()) {
+    auto cached = curves.find(key);
+    if (cached == curves.end()) {
         std::vector<MKT_Vector2d> curve;
         auto* story = dynamic_cast<CKT_Floor*>(rc->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
         const double cover =
             story ? story->get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN) : 4.0;
         column_frame_PM_curve(*rc, *drawing, in, fc, fy * ctl.column.factor_fy, cover,
                               std::max<long>(CVORN_Capacity_Control::get_control().ml_Curve_Points, 10), curve);
-        ++run.curves_built;
-        cached = run.curves.emplace(key, std::move(curve)).first;
+        cached = curves.emplace(key, std::move(curve)).first;
     }
     const std::vector<MKT_Vector2d>& curve = cached->second;
     if (curve.size() < 2) throw formatted("NG: %s, 無P-M曲線", who.GetString());
@@ -212,10 +216,8 @@ CString beam_text(const char* side, const Beam_End* end) {
 
 }  // namespace
 
-void vorn::strong_column::check_frame(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam& settings) {
-    CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
-    if (!ctl->mp_Run) throw CString("NG: 強柱弱梁檢核未設定");
-    Run& run = *ctl->mp_Run;
+void vorn::strong_column::check_frame(CKT_Frame& frame, const CTALM_Ctl_Check_sColumn_wBeam& ctl, const Run& run,
+                                      Frame_Part& part) {
     MKT_Vector3d u(1.0, 0.0, 0.0);
     frame.get_UVW(&u, nullptr, nullptr);
     const long axis = std::fabs(u.x) >= std::fabs(u.y) ? 0 : 1;
@@ -226,13 +228,12 @@ void vorn::strong_column::check_frame(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_
     vorn::strong_column::frame_joints(frame, run.first_story, run.last_story, joints);
 
     // A joint is worked out whole before anything of it is kept.
-    CString text = formatted("\n構架 %s (%s向, 地震力 %s)\n", frame.get_name().GetString(), axis_name,
-                             run.load_names[axis].GetString());
+    CString& text = part.text;
+    text = formatted("\n構架 %s (%s向, 地震力 %s)\n", frame.get_name().GetString(), axis_name,
+                     run.load_names[axis].GetString());
     text += CString(std::string(78, '-').c_str()) + "\n";
-    long rated[2] = {0, 0}, ng[2] = {0, 0}, roof = 0, no_beam = 0, unrated = 0;
     CString first_reason;
-    std::vector<CString> ng_list;
-    std::vector<std::pair<CKT_Column*, int>> marks;
+    Curves curves;
     const char* const sense_names[2] = {"+", "-"};
     for (const vorn::strong_column::Joint& joint : joints) {
         CKT_Column* named = joint.below ? joint.below : joint.above;
@@ -240,17 +241,17 @@ void vorn::strong_column::check_frame(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_
                                         named ? named->get_name().GetString() : "");
         if (!joint.below) {
             text += formatted("接頭 %s: 無下柱, 不檢核\n", label.GetString());
-            ++no_beam;
+            ++part.no_beam;
             continue;
         }
         if (!joint.above) {
             text += formatted("接頭 %s: 屋頂接頭(無上柱), 不檢核\n", label.GetString());
-            ++roof;
+            ++part.roof;
             continue;
         }
         if (!joint.left && !joint.right) {
             text += formatted("接頭 %s: 構架內無梁, 不檢核\n", label.GetString());
-            ++no_beam;
+            ++part.no_beam;
             continue;
         }
         // A joint whose members lack what the rule needs gets no verdict:
@@ -260,18 +261,18 @@ void vorn::strong_column::check_frame(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_
         long joint_rated[2] = {0, 0}, joint_ng[2] = {0, 0};
         std::vector<CString> joint_ng_list;
         try {
-            const Column_End below = column_end(run, *ctl, frame, *joint.below, true, axis);
-            const Column_End above = column_end(run, *ctl, frame, *joint.above, false, axis);
+            const Column_End below = column_end(run, curves, ctl, frame, *joint.below, true, axis);
+            const Column_End above = column_end(run, curves, ctl, frame, *joint.above, false, axis);
             block += formatted("接頭 %s\n", label.GetString());
             block += column_line("下柱", *joint.below, below);
             block += column_line("上柱", *joint.above, above);
             for (int sense = 0; sense < 2; ++sense) {
-                if (!ctl->mo_Frame_Dirs[sense]) continue;
+                if (!ctl.mo_Frame_Dirs[sense]) continue;
                 // "+": the left beam's end pulls its top bars, the right beam's
                 // its bottom bars; "-" the reverse.
                 Beam_End left, right;
-                if (joint.left) left = beam_end(*ctl, *joint.left, 2, sense == 0);
-                if (joint.right) right = beam_end(*ctl, *joint.right, 0, sense == 1);
+                if (joint.left) left = beam_end(ctl, *joint.left, 2, sense == 0);
+                if (joint.right) right = beam_end(ctl, *joint.right, 0, sense == 1);
                 const vorn::strong_column::Rating r = vorn::strong_column::rate(below.Mnc, above.Mnc, joint.left ? left.Mnb : 0.0,
                                                               joint.right ? right.Mnb : 0.0);
                 block += formatted("  (%s) %s; %s\n", sense_names[sense],
@@ -288,36 +289,38 @@ void vorn::strong_column::check_frame(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_
             }
         } catch (const CString& why) {
             text += formatted("接頭 %s: NG, %s, 不檢核\n", label.GetString(), why.GetString());
-            if (unrated++ == 0) first_reason = why;
+            if (part.unrated++ == 0) first_reason = why;
             continue;
         }
         text += block;
         for (int sense = 0; sense < 2; ++sense) {
-            rated[sense] += joint_rated[sense];
-            ng[sense] += joint_ng[sense];
+            part.rated[sense] += joint_rated[sense];
+            part.ng[sense] += joint_ng[sense];
         }
         if (!joint_ng_list.empty()) {
-            ng_list.insert(ng_list.end(), joint_ng_list.begin(), joint_ng_list.end());
-            marks.emplace_back(joint.below, 1);
-            marks.emplace_back(joint.above, 0);
+            part.ng_list.insert(part.ng_list.end(), joint_ng_list.begin(), joint_ng_list.end());
+            part.marks.emplace_back(joint.below, 1);
+            part.marks.emplace_back(joint.above, 0);
         }
     }
+    if (part.unrated > 0) part.failure = formatted("%ld 接頭無法檢核, %s", part.unrated, first_reason.GetString());
+}
 
-    run.text += text;
+void vorn::strong_column::keep_frame(Frame_Part& part, Run& run, CTALM_Ctl_Check_sColumn_wBeam& ctl) {
+    run.text += part.text;
     for (int sense = 0; sense < 2; ++sense) {
-        run.rated[sense] += rated[sense];
-        run.ng[sense] += ng[sense];
+        run.rated[sense] += part.rated[sense];
+        run.ng[sense] += part.ng[sense];
     }
-    run.roof += roof;
-    run.no_beam += no_beam;
-    run.unrated += unrated;
-    run.ng_list.insert(run.ng_list.end(), ng_list.begin(), ng_list.end());
-    for (const auto& [column, end] : marks) {
+    run.roof += part.roof;
+    run.no_beam += part.no_beam;
+    run.unrated += part.unrated;
+    run.ng_list.insert(run.ng_list.end(), part.ng_list.begin(), part.ng_list.end());
+    for (const auto& [column, end] : part.marks) {
         if (end == 0)
             column->set_endi_Mark_Ductile_NG(1);
         else
             column->set_endj_Mark_Ductile_NG(1);
-        ctl->mo_Marked.emplace(column, end);
+        ctl.mo_Marked.emplace(column, end);
     }
-    if (unrated > 0) throw formatted("%ld 接頭無法檢核, %s", unrated, first_reason.GetString());
 }

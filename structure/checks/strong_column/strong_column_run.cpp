@@ -1,8 +1,8 @@
 // The building's strong-column/weak-beam run: the seismic combinations of
-// each frame axis, the frames one by one (a frame that cannot be rated is
-// logged "NG, <reason>" and the run goes on), the run log and summary, the
-// frames' joint tables and the totals in the caller's report text; and the
-// taking back of this check's marks.
+// each frame axis, the frames side by side (frames_side_by_side.h; a frame
+// that cannot be rated is logged "NG, <reason>" and the run goes on), the
+// run log and summary, the frames' joint tables and the totals in the
+// caller's report text; and the taking back of this check's marks.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -19,6 +19,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
 #include "check_report.h"
+#include "frames_side_by_side.h"
 #include "strong_column.h"
 
 namespace {
@@ -122,30 +123,54 @@ int vorn::strong_column::run_frames(CKT_Model& building, CTALM_Ctl_Check_sColumn
     ctl->mp_Run = &run;
     // Each column's drawing found through one lookup for the whole run.
     DrawColumns_Lookup_Scope lookup(building);
-    for (long i = 0; i < n; ++i) {
-        CKT_Frame* frame = frames[static_cast<size_t>(i)];
-        line.Format("%ld-%ld frame=%s  ...", n, i + 1, frame->get_name().GetString());
-        log += line;
-        if (dialog) dialog->append_txt(line.GetString());
-        try {
-            check_frame(*frame, settings);
-            line = "normally completed";
-        } catch (const CString& thrown) {
-            frame->Check_BCShear_free_data();
-            ++failures;
-            line.Format("NG, %s", thrown.GetString());
-            run.text.AppendFormat("\n構架 %s: NG, %s\n", frame->get_name().GetString(), thrown.GetString());
-        }
-        show();
-        const long position = i + 1 == n ? 100 : static_cast<long>((i + 1) * 100.0 / n);
-        if (dialog) {
-            dialog->set_pos(position);
-            if (dialog->user_want_to_abort()) {
-                log += "the process has been interrupted\r\n";
-                break;
+    vorn::frame_checks::prepare(building);
+    auto frame_head = [&](size_t k) {
+        return vorn::check_report::formatted("%ld-%ld frame=%s  ...", n, static_cast<long>(k) + 1,
+                                             frames[k]->get_name().GetString());
+    };
+    // The frames are rated side by side; each frame's part (its table,
+    // counts, NG joints and marks) and its log line wait with it and are
+    // taken here in frame order.
+    struct Frame_Check {
+        vorn::strong_column::Frame_Part part;
+        CString line;
+        bool failed = false;
+    };
+    std::vector<Frame_Check> checks(frames.size());
+    const size_t taken = vorn::frame_checks::run_side_by_side(
+        frames.size(), vorn::frame_checks::threads_for(building, frames), dialog, [&](size_t k) {
+            CKT_Frame* frame = frames[k];
+            Frame_Check& c = checks[k];
+            if (dialog) dialog->append_txt(frame_head(k).GetString());
+            try {
+                check_frame(*frame, settings, run, c.part);
+            } catch (const CString& thrown) {
+                c.part = vorn::strong_column::Frame_Part();
+                c.part.failure = thrown;
+                c.failed = true;
             }
+            if (!c.part.failure.IsEmpty()) {
+                frame->Check_BCShear_free_data();
+                c.line.Format("NG, %s", c.part.failure.GetString());
+            } else {
+                c.line = "normally completed";
+            }
+            if (dialog) dialog->append_txt((c.line + "\r\n").GetString());
+        });
+    for (size_t k = 0; k < taken; ++k) {
+        Frame_Check& c = checks[k];
+        log += frame_head(k);
+        // A frame stopped before its joints keeps nothing; one with joints
+        // that could not be rated keeps the others.
+        if (!c.failed) keep_frame(c.part, run, settings);
+        if (!c.part.failure.IsEmpty()) {
+            ++failures;
+            run.text.AppendFormat("\n構架 %s: NG, %s\n", frames[k]->get_name().GetString(),
+                                  c.part.failure.GetString());
         }
+        log.AppendFormat("%s\n", c.line.GetString());
     }
+    if (taken < frames.size()) log += "the process has been interrupted\r\n";
     ctl->mp_Run = nullptr;
     line = failures > 0 ? "...部份構架之計算尚未完成" : "...計算成功";
     log.AppendFormat("%s\n", line.GetString());
