@@ -20,6 +20,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "reading_threads.h"
+
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -32,6 +35,26 @@ constexpr size_t kReserve = size_t(1) << 30;
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
 // Set once the heap is prepared (on the main thread, before others start).
 bool g_prepared = false;
+// Free memory at the top of a heap above which it goes back to the system:
+// the main heap's reserve stays, save while threads work side by side.
+constexpr int kTrimKeepingReserve = static_cast<int>(kReserve + kReserve / 2);
+constexpr int kTrimSideBySide = 4 << 20;
+// The runs side by side under way (they may nest, or run from two threads).
+std::atomic<int> g_side_by_side{0};
+
+// While threads work side by side, what they free at the top of their heaps
+// goes back to the system: each thread keeps a heap of its own, and what a
+// run's threads used and freed would otherwise stay with them, adding to
+// every later step (100 MB at the peak of an 80-story job). The main heap's
+// reserve may go meanwhile; the next command takes it again
+// (top_up_model_heap).
+void begin_side_by_side() {
+    if (g_side_by_side++ == 0) mallopt(M_TRIM_THRESHOLD, kTrimSideBySide);
+}
+
+void end_side_by_side() {
+    if (--g_side_by_side == 0) mallopt(M_TRIM_THRESHOLD, kTrimKeepingReserve);
+}
 
 // Advises [before, after) of the heap for huge pages, from its first whole
 // huge page on: the bytes advised.
@@ -63,10 +86,11 @@ size_t prepare_model_heap() {
     // ...and the reserve stays when memory at the top of the heap is freed
     // (returning it would leave the next growth without huge pages); later
     // growths take the usual small steps.
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kReserve + kReserve / 2));
+    mallopt(M_TRIM_THRESHOLD, kTrimKeepingReserve);
     mallopt(M_TOP_PAD, 128 * 1024);
     const size_t advised = advise(before, after);
     g_prepared = advised > 0;
+    if (g_prepared) set_side_by_side_hooks(&begin_side_by_side, &end_side_by_side);
     return advised;
 }
 

@@ -13,8 +13,9 @@
 // nothing in a sanitizer build (the sanitizers have their own allocator) or
 // away from glibc 2.33 or later on Linux. Memory freed at the top of the
 // heap stays with the process (up to the reserve) for the next model rather
-// than going back to the system. Returns the bytes of heap advised for huge
-// pages (0 when nothing was done).
+// than going back to the system, save while threads work side by side
+// (vorn::on_threads): their heaps then give back what they free. Returns the
+// bytes of heap advised for huge pages (0 when nothing was done).
 #include <cstddef>
 
 namespace vorn {

@@ -64,12 +64,37 @@ private:
 
 }  // namespace
 
+namespace {
+
+void (*g_begin_side_by_side)() = nullptr;
+void (*g_end_side_by_side)() = nullptr;
+
+// The hooks around one call, also when a work throws.
+struct Side_By_Side {
+    Side_By_Side() {
+        if (g_begin_side_by_side) g_begin_side_by_side();
+    }
+    ~Side_By_Side() {
+        if (g_end_side_by_side) g_end_side_by_side();
+    }
+    Side_By_Side(const Side_By_Side&) = delete;
+    Side_By_Side& operator=(const Side_By_Side&) = delete;
+};
+
+}  // namespace
+
+void vorn::set_side_by_side_hooks(void (*begin)(), void (*end)()) {
+    g_begin_side_by_side = begin;
+    g_end_side_by_side = end;
+}
+
 void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
     threads = std::max<size_t>(threads, 1);
     if (threads == 1) {
         work(0);
         return;
     }
+    const Side_By_Side hooks;
     // What a work asks of the user is shown here afterwards, in work order.
     HeldWorks works(threads);
     const std::function<void(size_t)> guarded = [&](size_t t) { works.run(t, work); };

@@ -27,6 +27,13 @@ size_t threads_asked(const char* variable, std::string& refused);
 // here in work order once every thread has ended.
 void on_threads(size_t threads, const std::function<void(size_t)>& work);
 
+// What the program does around every on_threads call of more than one
+// thread, on the calling thread: begin before the works start, end once all
+// have ended (nothing unless set; set once at start-up, before any call).
+// The model heap lets the threads' heaps give back what they free meanwhile
+// (model_heap.h).
+void set_side_by_side_hooks(void (*begin)(), void (*end)());
+
 // Reads an input of `size` bytes into buf (room for size bytes) in as many
 // parts, side by side, each straight into its place: read(to, count, at)
 // reads at most count bytes from offset at (0 at the input's end; it may
