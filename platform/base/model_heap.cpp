@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vorn {
@@ -52,8 +53,14 @@ void begin_side_by_side() {
     if (g_side_by_side++ == 0) mallopt(M_TRIM_THRESHOLD, kTrimSideBySide);
 }
 
+// Set when a run side by side ends: the reserve may have gone with it.
+std::atomic<bool> g_ran_side_by_side{false};
+
 void end_side_by_side() {
-    if (--g_side_by_side == 0) mallopt(M_TRIM_THRESHOLD, kTrimKeepingReserve);
+    if (--g_side_by_side == 0) {
+        mallopt(M_TRIM_THRESHOLD, kTrimKeepingReserve);
+        g_ran_side_by_side = true;
+    }
 }
 
 // Advises [before, after) of the heap for huge pages, from its first whole
@@ -94,8 +101,36 @@ size_t prepare_model_heap() {
     return advised;
 }
 
+namespace {
+
+// The process's resident bytes (0 when they cannot be read).
+size_t resident_bytes() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long size = 0, resident = 0;
+    const int got = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    return got == 2 ? static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The resident bytes when the heap's free top was last looked at.
+size_t g_resident_at_look = 0;
+
+}  // namespace
+
 size_t top_up_model_heap() {
     if (!g_prepared) return 0;
+    // Looking at the heap's free top walks every free block of every heap
+    // (tens of milliseconds in a large, much-used model): it is looked at
+    // again after a run side by side, and else only once the process holds
+    // an eighth of a reserve more than then (what the heap takes from its
+    // top it touches).
+    const size_t resident = resident_bytes();
+    const bool ran_side_by_side = g_ran_side_by_side.exchange(false);
+    if (!ran_side_by_side && resident != 0 && g_resident_at_look != 0 &&
+        resident < g_resident_at_look + kReserve / 8)
+        return 0;
+    g_resident_at_look = resident;
     const size_t free_top = mallinfo2().keepcost;
     if (free_top >= kReserve / 2) return 0;
     auto* const before = static_cast<char*>(sbrk(0));

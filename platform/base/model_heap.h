@@ -26,9 +26,10 @@ size_t prepare_model_heap();
 // free at the top of the heap, the heap takes another reserve's worth of
 // address space at once and advises it for huge pages too, so that a model
 // larger than the first reserve (a building of 160 stories outgrows 1 GB)
-// does not go on in 4 KB pages. Cheap when nothing is to be done (one
-// look at the heap's top); the command dispatch calls it before every
-// command. Nothing happens unless prepare_model_heap prepared the heap.
+// does not go on in 4 KB pages. Cheap when nothing is to be done: the heap's
+// top is looked at after a run side by side and when the process grew by an
+// eighth of a reserve since the last look; the command dispatch calls it
+// before every command. Nothing happens unless prepare_model_heap prepared the heap.
 // Returns the bytes newly advised.
 size_t top_up_model_heap();
 
