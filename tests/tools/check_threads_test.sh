@@ -12,15 +12,7 @@
 # positive number refuses either check and writes no report.
 # Arguments: talm, the project folder.
 set -euo pipefail
-talm=$1
-src=$2
-d=$(mktemp -d)
-trap 'rm -rf "$d"' EXIT
-export XDG_DATA_HOME=$d/data VORN_TALM_PROFILE=$d/p.ini
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
+. "$(dirname "$0")/threads_compare_lib.sh"
 
 # job MODEL THREADS TOP BOTTOM: the checks on run/MODEL.e2k with its forces
 # run/MODEL.s3d, designed and drawn on sheets
@@ -41,25 +33,8 @@ job() {
 
 # same MODEL TOP BOTTOM: the job on one thread, then on eight, in one folder
 same() {
-    local m=$1 top=$2 bottom=$3
-    for n in 1 8; do
-        rm -rf "$d/run" && mkdir -p "$d/run" && cp "$d/$m.e2k" "$d/$m.s3d" "$d/run/"
-        VORN_DESIGN_THREADS=$n job "$m" "$n" "$top" "$bottom"
-        # The progress report's frame lines come in frame order on any
-        # number of threads; the working line between them changes as the
-        # threads go.
-        tr '\r' '\n' < "$d/run/talm.err" | grep -E "completed|^[0-9]+-[0-9]+ " > "$d/run/progress.txt" || true
-        rm "$d/run/talm.err"
-        # the save time of the binary model file
-        printf '\0\0\0\0\0\0\0\0' | dd of="$d/run/$m.TALM" bs=1 seek=80 conv=notrunc status=none
-        rm -rf "$d/threads$n" && mv "$d/run" "$d/threads$n"
-    done
-    local files
-    files=$(cd "$d/threads1" && find . -type f | sort)
-    [ "$files" = "$(cd "$d/threads8" && find . -type f | sort)" ] || fail "$m: other files on 8 threads"
-    for f in $files; do
-        cmp -s "$d/threads1/$f" "$d/threads8/$f" || fail "$m: $f differs on 8 threads"
-    done
+    local m=$1
+    run_on_one_and_eight_threads "$@"
     for f in tmp-Check_BC_Shear.txt tmp-Check_sColumn_wBeam.txt "$m.TALM" "$m-text.TALM"; do
         [ -s "$d/threads1/$f" ] || fail "$m: no $f"
     done

@@ -103,8 +103,9 @@ public:
     // drawn); any other format is reported as an error. Always 1.
     long update() override;
     // Redraws each drawing (update), side by side on `threads` threads (0:
-    // one under 16 drawings, else the machine's cores up to 8): a drawing's
-    // redraw reads the model and writes only the drawing and its spans.
+    // as vorn::reading_threads counts them for the drawings, one under 16):
+    // a drawing's redraw reads the model and writes only the drawing and its
+    // spans.
     static void update_drawings(const std::vector<CKT_DrawBeams*>& drawings, size_t threads = 0);
     // Span i takes the envelope of the bars of other's span i, for every i
     // below the smaller span count.

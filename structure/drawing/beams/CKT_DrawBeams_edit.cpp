@@ -6,7 +6,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "CKT_Beam_RC.h"
@@ -207,8 +206,7 @@ long CKT_DrawBeams::update() {
 }
 
 void CKT_DrawBeams::update_drawings(const std::vector<CKT_DrawBeams*>& drawings, size_t threads) {
-    constexpr size_t FEW = 16;
-    if (threads == 0) threads = drawings.size() < FEW ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (threads == 0) threads = vorn::reading_threads(drawings.size(), 16);
     threads = std::min(threads, drawings.size());
     if (threads <= 1) {
         for (CKT_DrawBeams* d : drawings) d->update();
