@@ -224,7 +224,7 @@ void CArchive::Flush() {
         // Emptied whether the write succeeds or throws (a failed write is
         // not written again); the buffer keeps its room for the next bytes.
         struct emptied {
-            std::vector<char>& buffer;
+            decltype(m_buffer)& buffer;
             ~emptied() { buffer.clear(); }
         } guard{m_buffer};
         m_file->Write(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
@@ -298,92 +298,6 @@ CArchive& CArchive::operator<<(unsigned long long v) {
 CArchive& CArchive::operator<<(long long v) { return *this << static_cast<unsigned long long>(v); }
 CArchive& CArchive::operator<<(float v) { return *this << std::bit_cast<uint32_t>(v); }
 CArchive& CArchive::operator<<(double v) { return *this << static_cast<unsigned long long>(std::bit_cast<uint64_t>(v)); }
-
-CArchive& CArchive::operator>>(BYTE& v) {
-    read_exact(&v, 1);
-    return *this;
-}
-CArchive& CArchive::operator>>(char& v) {
-    BYTE b;
-    *this >> b;
-    v = static_cast<char>(b);
-    return *this;
-}
-CArchive& CArchive::operator>>(signed char& v) {
-    BYTE b;
-    *this >> b;
-    v = static_cast<signed char>(b);
-    return *this;
-}
-CArchive& CArchive::operator>>(bool& v) {
-    BYTE b;
-    *this >> b;
-    v = b != 0;
-    return *this;
-}
-
-CArchive& CArchive::operator>>(WORD& v) {
-    unsigned char b[2];
-    read_exact(b, sizeof b);
-    v = get_le<uint16_t>(b);
-    return *this;
-}
-CArchive& CArchive::operator>>(int16_t& v) {
-    WORD w;
-    *this >> w;
-    v = static_cast<int16_t>(w);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(uint32_t& v) {
-    unsigned char b[4];
-    read_exact(b, sizeof b);
-    v = get_le<uint32_t>(b);
-    return *this;
-}
-CArchive& CArchive::operator>>(int32_t& v) {
-    uint32_t u;
-    *this >> u;
-    v = static_cast<int32_t>(u);
-    return *this;
-}
-CArchive& CArchive::operator>>(long& v) {
-    int32_t i;
-    *this >> i;
-    v = i;
-    return *this;
-}
-CArchive& CArchive::operator>>(unsigned long& v) {
-    uint32_t u;
-    *this >> u;
-    v = u;
-    return *this;
-}
-
-CArchive& CArchive::operator>>(unsigned long long& v) {
-    unsigned char b[8];
-    read_exact(b, sizeof b);
-    v = get_le<uint64_t>(b);
-    return *this;
-}
-CArchive& CArchive::operator>>(long long& v) {
-    unsigned long long u;
-    *this >> u;
-    v = static_cast<long long>(u);
-    return *this;
-}
-CArchive& CArchive::operator>>(float& v) {
-    uint32_t u;
-    *this >> u;
-    v = std::bit_cast<float>(u);
-    return *this;
-}
-CArchive& CArchive::operator>>(double& v) {
-    unsigned long long u;
-    *this >> u;
-    v = std::bit_cast<double>(static_cast<uint64_t>(u));
-    return *this;
-}
 
 // ---- strings -----------------------------------------------------------
 

@@ -4,16 +4,19 @@
 // schema numbers and back-references as MFC's persistent-object format lays
 // them out. Everything read is checked against the bytes left: a bad or cut
 // archive throws a CString and never allocates more than the file can hold.
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "CFile.h"
 #include "CObject.h"
 #include "CString.h"
+#include "uninitialised.h"
 
 class CVORN_ReadContext;
 
@@ -81,20 +84,47 @@ public:
     // As a CString (a literal would otherwise be taken for a bool).
     CArchive& operator<<(const char* s) { return *this << CString(s); }
 
-    CArchive& operator>>(BYTE& v);
-    CArchive& operator>>(char& v);
-    CArchive& operator>>(signed char& v);
-    CArchive& operator>>(bool& v);
-    CArchive& operator>>(WORD& v);
-    CArchive& operator>>(int16_t& v);
-    CArchive& operator>>(int32_t& v);
-    CArchive& operator>>(uint32_t& v);
-    CArchive& operator>>(long& v);
-    CArchive& operator>>(unsigned long& v);
-    CArchive& operator>>(long long& v);
-    CArchive& operator>>(unsigned long long& v);
-    CArchive& operator>>(float& v);
-    CArchive& operator>>(double& v);
+    // The numbers are read inline: a model file is millions of them.
+    CArchive& operator>>(BYTE& v) { return read_number(v); }
+    CArchive& operator>>(char& v) { return read_number(v); }
+    CArchive& operator>>(signed char& v) { return read_number(v); }
+    CArchive& operator>>(bool& v) {
+        BYTE b;
+        read_number(b);
+        v = b != 0;
+        return *this;
+    }
+    CArchive& operator>>(WORD& v) { return read_number(v); }
+    CArchive& operator>>(int16_t& v) { return read_number(v); }
+    CArchive& operator>>(int32_t& v) { return read_number(v); }
+    CArchive& operator>>(uint32_t& v) { return read_number(v); }
+    // 32-bit in the file.
+    CArchive& operator>>(long& v) {
+        int32_t i;
+        read_number(i);
+        v = i;
+        return *this;
+    }
+    CArchive& operator>>(unsigned long& v) {
+        uint32_t u;
+        read_number(u);
+        v = u;
+        return *this;
+    }
+    CArchive& operator>>(long long& v) { return read_number(v); }
+    CArchive& operator>>(unsigned long long& v) { return read_number(v); }
+    CArchive& operator>>(float& v) {
+        uint32_t u;
+        read_number(u);
+        v = std::bit_cast<float>(u);
+        return *this;
+    }
+    CArchive& operator>>(double& v) {
+        uint64_t u;
+        read_number(u);
+        v = std::bit_cast<double>(u);
+        return *this;
+    }
     // Also reads the Unicode form (UTF-16 text) that MFC's Unicode builds write.
     CArchive& operator>>(CString& s);
 
@@ -142,6 +172,17 @@ private:
         read_exact_slow(buf, count);
     }
     void read_exact_slow(void* buf, size_t count);
+    // An integer of sizeof(T) bytes, little-endian in the file.
+    template <class T>
+    CArchive& read_number(T& v) {
+        unsigned char b[sizeof(T)];
+        read_exact(b, sizeof b);
+        using U = std::make_unsigned_t<T>;
+        U u = 0;
+        for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(b[i]) << (8 * i));
+        v = static_cast<T>(u);
+        return *this;
+    }
     void write_bytes(const void* buf, size_t count);
     void fill_buffer();
     void check_usable() const;
@@ -164,7 +205,7 @@ private:
     std::vector<LoadEntry> m_load_map;
     DWORD m_map_count = 1;
     // Storing: pending bytes. Loading: bytes read ahead, m_buffer_pos next.
-    std::vector<char> m_buffer;
+    std::vector<char, vorn::Uninitialised<char>> m_buffer;
     size_t m_buffer_pos = 0;
     ULONGLONG m_file_length = 0;  // loading: length of the file when opened
 };

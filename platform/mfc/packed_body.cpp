@@ -1,5 +1,6 @@
 #include "packed_body.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,8 +13,16 @@
 
 namespace {
 
+// The first packing's trailer: head, body, mark.
 constexpr char kMark[8] = {'[', 'p', 'a', 'c', 'k', 'e', 'd', ']'};
 constexpr uint64_t kTrailerBytes = 24;
+// With an index: block bytes, blocks, head, body, mark; the index before it.
+constexpr char kBlocksMark[8] = {'[', 'b', 'l', 'o', 'c', 'k', 's', ']'};
+constexpr uint64_t kBlocksTrailerBytes = 40;
+constexpr uint64_t kIndexEntryBytes = 4;
+// The zlib stream's head and its Adler-32.
+constexpr uint64_t kZlibHeadBytes = 2;
+constexpr uint64_t kAdlerBytes = 4;
 // Deflate makes no more than about 1032 bytes of one.
 constexpr uint64_t kMostBytesPerPacked = 1100;
 constexpr size_t kChunk = 256 * 1024;
@@ -34,8 +43,6 @@ uint64_t get_le(const unsigned char* p) {
 
 namespace {
 
-// Deflate looks back 32 KB: a block's dictionary.
-constexpr size_t kDictionaryBytes = 32 * 1024;
 // Blocks deflated side by side at a time: a few for each thread.
 constexpr size_t kBatchBlocks = 16;
 // Under this many blocks a batch is deflated on the calling thread.
@@ -67,12 +74,10 @@ struct CPackingFile::Deflater {
             throw CString("NG: cannot start packing the file");
         started = true;
     }
-    // Deflates count bytes at p with the dictionary bytes before them.
-    void pack(const unsigned char* p, size_t count, size_t dictionary, bool last, Block& block) {
+    // Deflates count bytes at p, on their own.
+    void pack(const unsigned char* p, size_t count, bool last, Block& block) {
         if (!started) start();
         if (deflateReset(&z) != Z_OK) throw CString("NG: packing the file failed");
-        if (dictionary > 0 && deflateSetDictionary(&z, p - dictionary, static_cast<uInt>(dictionary)) != Z_OK)
-            throw CString("NG: packing the file failed");
         // A sync flush adds its empty stored block (5 bytes) and the bits
         // that end the last code.
         const size_t bound = deflateBound(&z, static_cast<uLong>(count)) + 16;
@@ -111,14 +116,14 @@ CPackingFile::~CPackingFile() = default;
 
 void CPackingFile::start_packing() {
     if (m_packing) return;
-    m_bytes.resize(kDictionaryBytes + m_batch_bytes);
+    m_bytes.resize(m_batch_bytes);
     m_blocks.resize(kBatchBlocks);
     m_out.Write(kZlibHead, sizeof kZlibHead);
     m_packing = true;
 }
 
 void CPackingFile::pack_batch(bool last) {
-    unsigned char* const batch = m_bytes.data() + kDictionaryBytes;
+    unsigned char* const batch = m_bytes.data();
     // The last batch has at least one block, empty when the body is.
     const size_t blocks = std::max<size_t>((m_filled + m_block_bytes - 1) / m_block_bytes, 1);
     const size_t threads = std::min(vorn::reading_threads(blocks, kFewBlocks), blocks);
@@ -130,8 +135,7 @@ void CPackingFile::pack_batch(bool last) {
         for (size_t b = next++; b < blocks; b = next++) {
             const size_t from = b * m_block_bytes;
             const size_t count = std::min(m_block_bytes, m_filled - from);
-            const size_t dictionary = std::min(kDictionaryBytes, m_kept + from);
-            deflater.pack(batch + from, count, dictionary, last && b + 1 == blocks, m_blocks[b]);
+            deflater.pack(batch + from, count, last && b + 1 == blocks, m_blocks[b]);
         }
     });
     for (size_t b = 0; b < blocks; ++b) {
@@ -139,11 +143,8 @@ void CPackingFile::pack_batch(bool last) {
         const size_t count = std::min(m_block_bytes, m_filled - b * m_block_bytes);
         m_adler = adler32_combine(m_adler, block.adler, static_cast<z_off_t>(count));
         m_out.Write(block.out.get(), static_cast<UINT>(block.made));
+        m_index.push_back(static_cast<uint32_t>(block.made));
     }
-    // The batch's last 32 KB are the next batch's dictionary.
-    const size_t keep = std::min(kDictionaryBytes, m_kept + m_filled);
-    std::memmove(batch - keep, batch + m_filled - keep, keep);
-    m_kept = keep;
     m_filled = 0;
 }
 
@@ -161,7 +162,7 @@ void CPackingFile::Write(const void* buf, UINT count) {
         // last block, whatever the batches, is the one that ends the stream.
         if (m_filled == m_batch_bytes) pack_batch(false);
         const size_t step = std::min(left, m_batch_bytes - m_filled);
-        std::memcpy(m_bytes.data() + kDictionaryBytes + m_filled, p, step);
+        std::memcpy(m_bytes.data() + m_filled, p, step);
         m_filled += step;
         m_body += step;
         p += step;
@@ -173,12 +174,17 @@ void CPackingFile::finish() {
     if (m_finished) return;
     if (!m_packing) start_packing();
     pack_batch(true);
-    unsigned char tail[4 + kTrailerBytes];
-    for (int i = 0; i < 4; ++i) tail[i] = static_cast<unsigned char>(m_adler >> (8 * (3 - i)));
-    put_le(tail + 4, m_head);
-    put_le(tail + 12, m_body);
-    std::memcpy(tail + 20, kMark, sizeof kMark);
-    m_out.Write(tail, static_cast<UINT>(sizeof tail));
+    std::vector<unsigned char> tail(kAdlerBytes + kIndexEntryBytes * m_index.size() + kBlocksTrailerBytes);
+    unsigned char* at = tail.data();
+    for (int i = 0; i < 4; ++i) *at++ = static_cast<unsigned char>(m_adler >> (8 * (3 - i)));
+    for (const uint32_t packed : m_index)
+        for (int i = 0; i < 4; ++i) *at++ = static_cast<unsigned char>(packed >> (8 * i));
+    put_le(at, m_block_bytes);
+    put_le(at + 8, m_index.size());
+    put_le(at + 16, m_head);
+    put_le(at + 24, m_body);
+    std::memcpy(at + 32, kBlocksMark, sizeof kBlocksMark);
+    m_out.Write(tail.data(), static_cast<UINT>(tail.size()));
     m_finished = true;
     // The batch's bytes are not needed again.
     std::vector<unsigned char>().swap(m_bytes);
@@ -196,32 +202,222 @@ struct CUnpackingFile::Stream {
     z_stream z{};
 };
 
-bool CUnpackingFile::find_trailer(CFile& file, uint64_t& head, uint64_t& body) {
+// A body with an index, unpacked a block at a time.
+struct CUnpackingFile::Blocks {
+    uint64_t block_bytes = 0;
+    std::vector<uint32_t> index;
+    size_t next = 0;  // the next block to unpack
+    bool head_read = false;
+    uint32_t adler = 1;
+    // The block unpacked last, read up to at.
+    std::vector<unsigned char> unpacked;
+    size_t made = 0;
+    size_t at = 0;
+    // A block's packed bytes, two more for the end added to it.
+    std::vector<unsigned char> packed;
+    libdeflate_decompressor* decompressor = nullptr;
+    ~Blocks() {
+        if (decompressor) libdeflate_free_decompressor(decompressor);
+    }
+};
+
+namespace {
+
+// The trailer and index of a file with an index (none: blocks empty).
+struct Trailer {
+    uint64_t head = 0;
+    uint64_t body = 0;
+    uint64_t block_bytes = 0;
+    uint64_t blocks = 0;
+    uint64_t tail = kTrailerBytes;  // trailer and index bytes
+};
+
+// Reads the trailer of file, of either kind; false when it has none. Its
+// position is left where it was not: callers put it back.
+bool read_trailer(CFile& file, Trailer& t) {
     const ULONGLONG length = file.GetLength();
     if (length < kTrailerBytes) return false;
-    unsigned char trailer[kTrailerBytes];
-    file.Seek(static_cast<LONGLONG>(length - kTrailerBytes), CFile::begin);
-    const UINT got = file.Read(trailer, static_cast<UINT>(kTrailerBytes));
+    unsigned char mark[sizeof kMark];
+    file.Seek(static_cast<LONGLONG>(length - sizeof mark), CFile::begin);
+    if (file.Read(mark, sizeof mark) != sizeof mark) return false;
+    if (std::memcmp(mark, kMark, sizeof kMark) == 0) {
+        unsigned char sizes[16];
+        file.Seek(static_cast<LONGLONG>(length - kTrailerBytes), CFile::begin);
+        if (file.Read(sizes, sizeof sizes) != sizeof sizes) return false;
+        t.head = get_le(sizes);
+        t.body = get_le(sizes + 8);
+        t.tail = kTrailerBytes;
+    } else if (std::memcmp(mark, kBlocksMark, sizeof kBlocksMark) == 0) {
+        if (length < kBlocksTrailerBytes) return false;
+        unsigned char sizes[32];
+        file.Seek(static_cast<LONGLONG>(length - kBlocksTrailerBytes), CFile::begin);
+        if (file.Read(sizes, sizeof sizes) != sizeof sizes) return false;
+        t.block_bytes = get_le(sizes);
+        t.blocks = get_le(sizes + 8);
+        t.head = get_le(sizes + 16);
+        t.body = get_le(sizes + 24);
+        // A block as the writer makes it, and as many as the body needs (an
+        // empty body has one, empty).
+        if (t.block_bytes == 0 || t.block_bytes > CPackingFile::kBlockBytes)
+            throw CString("NG: the packed file's block size is not possible");
+        if (t.blocks != std::max<uint64_t>(1, (t.body + t.block_bytes - 1) / t.block_bytes))
+            throw CString("NG: the packed file's blocks do not make its size");
+        if (t.blocks > (length - kBlocksTrailerBytes) / kIndexEntryBytes)
+            throw CString("NG: the packed file's index is larger than the file");
+        t.tail = kBlocksTrailerBytes + kIndexEntryBytes * t.blocks;
+    } else {
+        return false;
+    }
+    if (t.head >= length - t.tail) throw CString("NG: the packed file's head is larger than the file");
+    const uint64_t packed = length - t.tail - t.head;
+    if (t.body / kMostBytesPerPacked > packed) throw CString("NG: the packed file's size is not possible for its bytes");
+    return true;
+}
+
+}  // namespace
+
+bool CUnpackingFile::find_trailer(CFile& file, uint64_t& head, uint64_t& body) {
+    Trailer t;
+    bool found = false;
+    try {
+        found = read_trailer(file, t);
+    } catch (...) {
+        file.Seek(0, CFile::begin);
+        throw;
+    }
     file.Seek(0, CFile::begin);
-    if (got != kTrailerBytes || std::memcmp(trailer + 16, kMark, sizeof kMark) != 0) return false;
-    head = get_le(trailer);
-    body = get_le(trailer + 8);
-    if (head >= length - kTrailerBytes) throw CString("NG: the packed file's head is larger than the file");
-    const uint64_t packed = length - kTrailerBytes - head;
-    if (body / kMostBytesPerPacked > packed) throw CString("NG: the packed file's size is not possible for its bytes");
+    if (!found) return false;
+    head = t.head;
+    body = t.body;
     return true;
 }
 
 CUnpackingFile::CUnpackingFile(CFile& in, uint64_t head, uint64_t body)
     : m_in(in), m_stream(std::make_unique<Stream>()), m_head(head), m_body(body) {
-    m_packed_left = in.GetLength() - kTrailerBytes - head;
-    if (inflateInit(&m_stream->z) != Z_OK) throw CString("NG: cannot start unpacking the file");
-    m_input.resize(kChunk);
+    Trailer t;
+    const bool found = read_trailer(in, t);
+    if (!found || t.head != head || t.body != body) {
+        in.Seek(0, CFile::begin);
+        throw CString("NG: the packed file's trailer is not the one found");
+    }
+    m_packed_left = in.GetLength() - t.tail - head;
+    if (t.blocks > 0) {
+        // The index, each block's packed bytes: with the zlib head and the
+        // checksum they make the packed body.
+        auto blocks = std::make_unique<Blocks>();
+        blocks->block_bytes = t.block_bytes;
+        std::vector<unsigned char> index(kIndexEntryBytes * t.blocks);
+        in.Seek(static_cast<LONGLONG>(in.GetLength() - t.tail), CFile::begin);
+        if (in.Read(index.data(), static_cast<UINT>(index.size())) != index.size()) {
+            in.Seek(0, CFile::begin);
+            throw CString("NG: the packed file's index is cut short");
+        }
+        in.Seek(0, CFile::begin);
+        uint64_t sum = kZlibHeadBytes + kAdlerBytes;
+        blocks->index.resize(t.blocks);
+        uint32_t largest = 0;
+        for (size_t b = 0; b < t.blocks; ++b) {
+            const unsigned char* p = index.data() + kIndexEntryBytes * b;
+            const uint32_t packed = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+            blocks->index[b] = packed;
+            largest = std::max(largest, packed);
+            sum += packed;
+        }
+        if (sum != m_packed_left) throw CString("NG: the packed file's index does not make its packed bytes");
+        blocks->decompressor = libdeflate_alloc_decompressor();
+        if (!blocks->decompressor) throw CString("NG: cannot start unpacking the file");
+        blocks->unpacked.resize(static_cast<size_t>(std::min(t.block_bytes, std::max<uint64_t>(body, 1))));
+        blocks->packed.resize(size_t(largest) + 2);
+        m_blocks = std::move(blocks);
+    } else {
+        in.Seek(0, CFile::begin);
+        if (inflateInit(&m_stream->z) != Z_OK) throw CString("NG: cannot start unpacking the file");
+        m_input.resize(kChunk);
+    }
 }
 
-CUnpackingFile::~CUnpackingFile() { inflateEnd(&m_stream->z); }
+CUnpackingFile::~CUnpackingFile() {
+    if (!m_blocks) inflateEnd(&m_stream->z);
+}
+
+void CUnpackingFile::read_packed(void* buf, size_t count) {
+    if (count > m_packed_left) throw CString("NG: the packed file ends early");
+    auto* out = static_cast<unsigned char*>(buf);
+    while (count > 0) {
+        const auto want = static_cast<UINT>(std::min<size_t>(count, size_t(1) << 30));
+        const UINT got = m_in.Read(out, want);
+        if (got == 0) throw CString("NG: the packed file ends early");
+        m_packed_left -= got;
+        out += got;
+        count -= got;
+    }
+}
+
+void CUnpackingFile::unpack_block() {
+    Blocks& b = *m_blocks;
+    if (!b.head_read) {
+        // A zlib head: deflate, a window of at most 32 KB, no dictionary.
+        unsigned char head[kZlibHeadBytes];
+        read_packed(head, sizeof head);
+        if ((head[0] & 0x0F) != 8 || (head[0] >> 4) > 7 || (head[1] & 0x20) != 0 || ((head[0] << 8) | head[1]) % 31 != 0)
+            throw CString("NG: the packed file is damaged (not a zlib stream)");
+        b.head_read = true;
+    }
+    const size_t k = b.next;
+    const bool last = k + 1 == b.index.size();
+    const uint64_t from = k * b.block_bytes;
+    const auto expected = static_cast<size_t>(std::min<uint64_t>(b.block_bytes, m_body - std::min(m_body, from)));
+    const size_t packed = b.index[k];
+    read_packed(b.packed.data(), packed);
+    // A block but the last ends on an empty stored block that does not end
+    // the stream: a last empty block of fixed codes (03 00) closes it for an
+    // unpacking that reads a whole stream.
+    size_t given = packed;
+    if (!last) {
+        b.packed[given++] = 0x03;
+        b.packed[given++] = 0x00;
+    }
+    size_t used = 0, made = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress_ex(b.decompressor, b.packed.data(), given,
+                                                                      b.unpacked.data(), expected, &used, &made);
+    if (result == LIBDEFLATE_INSUFFICIENT_SPACE) throw CString("NG: the packed file holds more than its trailer says");
+    if (result != LIBDEFLATE_SUCCESS || used != given)
+        throw CString("NG: the packed file is damaged (a block does not unpack)");
+    if (made != expected) throw CString("NG: the packed file ends before its stated size");
+    b.adler = static_cast<uint32_t>(libdeflate_adler32(b.adler, b.unpacked.data(), made));
+    b.made = made;
+    b.at = 0;
+    b.next = k + 1;
+    if (last) {
+        unsigned char check[kAdlerBytes];
+        read_packed(check, sizeof check);
+        const uint32_t stored = uint32_t(check[0]) << 24 | uint32_t(check[1]) << 16 | uint32_t(check[2]) << 8 | check[3];
+        if (stored != b.adler) throw CString("NG: the packed file is damaged (incorrect data check)");
+        m_ended = true;
+    }
+}
+
+UINT CUnpackingFile::read_blocks(void* buf, UINT count) {
+    Blocks& b = *m_blocks;
+    auto* out = static_cast<unsigned char*>(buf);
+    UINT done = 0;
+    while (done < count) {
+        if (b.at == b.made) {
+            if (m_ended) break;
+            unpack_block();
+            continue;
+        }
+        const auto step = static_cast<UINT>(std::min<size_t>(count - done, b.made - b.at));
+        std::memcpy(out + done, b.unpacked.data() + b.at, step);
+        b.at += step;
+        done += step;
+    }
+    m_unpacked += done;
+    return done;
+}
 
 UINT CUnpackingFile::read_body(void* buf, UINT count) {
+    if (m_blocks) return read_blocks(buf, count);
     z_stream& z = m_stream->z;
     z.next_out = static_cast<Bytef*>(buf);
     z.avail_out = count;
@@ -247,7 +443,6 @@ UINT CUnpackingFile::read_body(void* buf, UINT count) {
     if (m_unpacked > m_body) throw CString("NG: the packed file holds more than its trailer says");
     return made;
 }
-
 UINT CUnpackingFile::Read(void* buf, UINT count) {
     if (m_moved_back) throw CString("NG: a packed file is read in one pass");
     auto* out = static_cast<unsigned char*>(buf);
@@ -290,6 +485,13 @@ void CUnpackingFile::Write(const void*, UINT) { throw CString("NG: a packed file
 
 void CUnpackingFile::check_end() {
     unsigned char rest[4096];
+    if (m_blocks) {
+        // Every block unpacks to its size and the checksum holds.
+        while (!m_ended) read_blocks(rest, sizeof rest);
+        if (m_unpacked != m_body) throw CString("NG: the packed file ends before its stated size");
+        if (m_packed_left != 0) throw CString("NG: the packed file has bytes after its body");
+        return;
+    }
     while (!m_ended) {
         if (m_unpacked >= m_body) {
             // The stream must end here: no byte more.

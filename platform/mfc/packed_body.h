@@ -5,9 +5,18 @@
 // eight to one.
 //
 //   head       the bytes written before start_packing, plain
-//   body       one zlib stream of the bytes written after it
-//   trailer    uint64 head bytes, uint64 body bytes unpacked, the mark
-//              "[packed]" (8 bytes); integers little-endian
+//   body       one zlib stream of the bytes written after it, in blocks
+//              that each unpack alone (below)
+//   index      uint32 the packed bytes of each block, in order
+//   trailer    uint64 bytes a block unpacks to (the last one fewer),
+//              uint64 blocks, uint64 head bytes, uint64 body bytes
+//              unpacked, the mark "[blocks]" (8 bytes); integers
+//              little-endian
+//
+// Files of the first packing have no index and the trailer uint64 head
+// bytes, uint64 body bytes, "[packed]"; their blocks look back into the
+// blocks before, so their body unpacks as one stream only. They are read
+// as they were.
 //
 // Both sides show an archive the file as it would be unpacked: positions
 // and the length count the body's unpacked bytes after the head, so that
@@ -24,11 +33,12 @@
 // out throws them (CString).
 //
 // The body is deflated in blocks of a fixed size side by side, a batch of
-// blocks at a time, as pigz does: each block raw deflate with the 32 KB of
-// the body before it as its dictionary, ended on a byte boundary (a sync
-// flush; the last block ends the stream), between the zlib head and the
-// Adler-32 of the whole body. The stream is one zlib stream as any reader
-// reads it, and its bytes depend on the block size only, never on the
+// blocks at a time, as pigz does: each block raw deflate of its own bytes
+// only, ended on a byte boundary (a sync flush; the last block ends the
+// stream), between the zlib head and the Adler-32 of the whole body. The
+// stream is one zlib stream as any reader reads it, a block unpacks without
+// the blocks before it (libdeflate, twice zlib's speed, unpacks it whole),
+// and the stream's bytes depend on the block size only, never on the
 // threads: those of vorn::reading_threads (VORN_READ_THREADS, else one for
 // a batch of a few blocks and the cores from there).
 class CPackingFile : public CFile {
@@ -67,23 +77,23 @@ private:
     uint64_t m_head = 0;
     uint64_t m_body = 0;
     bool m_finished = false;
-    // The body's last bytes before the batch (the dictionary of its first
-    // block, at most 32 KB) end where the batch begins, 32 KB in: m_kept
-    // bytes, then the batch's m_filled.
+    // The batch's bytes: m_filled of them.
     std::vector<unsigned char> m_bytes;
-    size_t m_kept = 0;
     size_t m_filled = 0;
     unsigned long m_adler = 1;
     std::vector<Block> m_blocks;
+    // The packed bytes of each block written.
+    std::vector<uint32_t> m_index;
     std::vector<std::unique_ptr<Deflater>> m_deflaters;
 };
 
-// Reads a file written by CPackingFile as the plain file it stands for.
+// Reads a file written by CPackingFile as the plain file it stands for:
+// block by block where the file has an index, else as one stream.
 class CUnpackingFile : public CFile {
 public:
-    // Whether file ends with the trailer (its position is put back to the
-    // start): head and body are then its sizes. A trailer whose sizes the
-    // file cannot hold throws CString.
+    // Whether file ends with a trailer (its position is put back to the
+    // start): head and body are then its sizes. A trailer or an index that
+    // the file cannot hold throws CString.
     static bool find_trailer(CFile& file, uint64_t& head, uint64_t& body);
 
     CUnpackingFile(CFile& in, uint64_t head, uint64_t body);
@@ -107,7 +117,14 @@ public:
 
 private:
     struct Stream;
+    struct Blocks;
     UINT read_body(void* buf, UINT count);
+    UINT read_blocks(void* buf, UINT count);
+    // Reads the next block's packed bytes and unpacks them; after the last,
+    // the stream's checksum.
+    void unpack_block();
+    // Reads exactly count bytes of the packed body.
+    void read_packed(void* buf, size_t count);
 
     CFile& m_in;
     std::unique_ptr<Stream> m_stream;
@@ -119,4 +136,6 @@ private:
     bool m_moved_back = false;
     bool m_ended = false;
     std::vector<unsigned char> m_input;
+    // Set for a file with an index.
+    std::unique_ptr<Blocks> m_blocks;
 };

@@ -3,6 +3,7 @@
 // bytes on any number of threads; damaged or cut files are refused with a
 // CString, never read as good; a write that fails comes through.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -137,6 +138,47 @@ std::string records_text(size_t size) {
     return text;
 }
 
+uint64_t le_at(const std::string& bytes, size_t at, int size) {
+    uint64_t v = 0;
+    for (int i = 0; i < size; ++i) v |= uint64_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
+}
+
+// Where a packed file's parts lie: the head's end, the index's start, the
+// packed bytes of each block, the trailer's start.
+struct Layout {
+    size_t head = 0;
+    size_t index = 0;
+    size_t trailer = 0;
+    std::vector<uint32_t> blocks;
+};
+
+Layout layout_of(const std::string& file) {
+    Layout at;
+    const size_t n = file.size();
+    at.trailer = n - 40;
+    const auto blocks = static_cast<size_t>(le_at(file, n - 32, 8));
+    at.head = static_cast<size_t>(le_at(file, n - 24, 8));
+    at.index = at.trailer - 4 * blocks;
+    for (size_t b = 0; b < blocks; ++b) at.blocks.push_back(static_cast<uint32_t>(le_at(file, at.index + 4 * b, 4)));
+    return at;
+}
+
+// A file of the first packing (one zlib stream, no index) of the plain
+// file, its first head bytes plain.
+std::string first_packing(const std::string& plain, size_t head) {
+    const std::string body = plain.substr(head);
+    uLongf size = compressBound(static_cast<uLong>(body.size()));
+    std::string stream(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(stream.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
+              static_cast<uLong>(body.size()), Z_BEST_SPEED);
+    stream.resize(size);
+    std::string file = plain.substr(0, head) + stream;
+    for (const uint64_t v : {uint64_t(head), uint64_t(body.size())})
+        for (int i = 0; i < 8; ++i) file += static_cast<char>(v >> (8 * i));
+    return file + "[packed]";
+}
+
 // A disk that fills up: writes past `room` bytes throw as the model file's
 // writer does.
 class FillingFile : public CMemFile {
@@ -168,29 +210,67 @@ TEST(PackedBody, ABodyOfManyBlocksIsOneStreamAndTheSameOnAnyThreads) {
         {"exactly one batch", block, batch},
         {"one batch and a byte", block, batch + 1},
         {"several batches and a part block", block, 5 * batch + 3 * block + 17},
-        {"blocks smaller than the dictionary", 1000, 50000},
+        {"blocks of a thousand bytes", 1000, 50000},
         {"blocks of the file's size", CPackingFile::kBlockBytes, 2 * CPackingFile::kBlockBytes + 12345},
     };
     for (const auto& c : cases) {
         const std::string body = records_text(c.size);
         const std::string one = packed(head, body, c.block, "1");
         EXPECT_EQ(packed(head, body, c.block, "4"), one) << c.what;
-        // The unpacking reads one zlib stream, its checksum included.
+        // The unpacking reads every block, and the stream's checksum.
         EXPECT_EQ(unpacked(one), head + body) << c.what;
     }
 }
 
-TEST(PackedBody, EachBlockLooksBackIntoTheBlocksBefore) {
-    // A pattern of 3000 bytes repeated over 64 blocks: each block finds
-    // it in the bytes before it, so the body packs to about one pattern.
+TEST(PackedBody, OneZlibStreamWhoseBlocksUnpackEachAlone) {
+    // Several batches of blocks, and a pattern repeated over them that a
+    // block could otherwise find in the blocks before it.
     std::mt19937 random(8);
     std::string pattern(3000, '\0');
     for (char& ch : pattern) ch = static_cast<char>(random());
-    std::string body;
-    while (body.size() < 64 * 4096) body += pattern;
-    const std::string file = packed("", body, 4096, "4");
-    EXPECT_LT(file.size(), pattern.size() + 64 * 64);
-    EXPECT_EQ(unpacked(file), body);
+    std::string body = records_text(3 * 16 * 4096 + 999);
+    while (body.size() < 5 * 16 * 4096) body += pattern;
+    const std::string file = packed("head", body, 4096, "4");
+    const Layout at = layout_of(file);
+    ASSERT_EQ(at.blocks.size(), (body.size() + 4095) / 4096);
+    // Any zlib reader reads the body as one stream.
+    const std::string stream = file.substr(at.head, at.index - at.head);
+    std::string plain(body.size(), '\0');
+    uLongf made = static_cast<uLongf>(plain.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &made, reinterpret_cast<const Bytef*>(stream.data()),
+                         static_cast<uLong>(stream.size())),
+              Z_OK);
+    EXPECT_EQ(made, body.size());
+    EXPECT_EQ(plain, body);
+    // Each block, by the index, unpacks from its own bytes alone.
+    size_t from = at.head + 2;
+    for (size_t b = 0; b < at.blocks.size(); ++b) {
+        z_stream z{};
+        ASSERT_EQ(inflateInit2(&z, -15), Z_OK);
+        std::string block(4096, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.data() + from));
+        z.avail_in = at.blocks[b];
+        z.next_out = reinterpret_cast<Bytef*>(block.data());
+        z.avail_out = static_cast<uInt>(block.size());
+        const int result = inflate(&z, Z_SYNC_FLUSH);
+        EXPECT_TRUE(result == Z_OK || result == Z_STREAM_END) << b;
+        EXPECT_EQ(z.avail_in, 0u) << b;
+        block.resize(block.size() - z.avail_out);
+        inflateEnd(&z);
+        EXPECT_EQ(block, body.substr(b * 4096, 4096)) << b;
+        from += at.blocks[b];
+    }
+    EXPECT_EQ(from + 4, at.index);
+    EXPECT_EQ(unpacked(file), "head" + body);
+}
+
+TEST(PackedBody, FilesOfTheFirstPackingStillRead) {
+    // One stream without an index, and an empty body.
+    for (const int records : {5000, 0}) {
+        const Written w = written(records);
+        EXPECT_TRUE(read_back(first_packing(w.plain, 9))) << records;
+        EXPECT_EQ(unpacked(first_packing(w.plain, 9)), w.plain) << records;
+    }
 }
 
 TEST(PackedBody, AFailedWriteComesThroughWhereverItFalls) {
@@ -247,47 +327,68 @@ TEST(PackedBody, AnEmptyBodyAndAPlainFileWithoutTrailer) {
 }
 
 TEST(PackedBody, DamagedOrCutFilesAreRefused) {
-    // One block, and many small ones (a damaged byte then lies in a block
-    // far from the stream's end).
-    for (const size_t block : {CPackingFile::kBlockBytes, size_t(4096)}) {
-        SCOPED_TRACE(block);
-        const Written w = written(5000, block);
-        const size_t n = w.file.size();
+    // One block, many small ones (a damaged byte then lies in a block far
+    // from the stream's end), and a file of the first packing.
+    const struct {
+        const char* what;
+        size_t block;
+        bool first;
+    } kinds[] = {{"one block", CPackingFile::kBlockBytes, false},
+                 {"blocks of 4096 bytes", 4096, false},
+                 {"the first packing", CPackingFile::kBlockBytes, true}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const Written w = written(5000, kind.block);
+        const std::string file = kind.first ? first_packing(w.plain, 9) : w.file;
+        const size_t n = file.size();
+        // The stream's end: the index's start, or the trailer's.
+        const size_t tail = kind.first ? 24 : n - layout_of(file).index;
+        const size_t end = n - tail;
         auto flipped = [&](size_t at) {
-            std::string bytes = w.file;
+            std::string bytes = file;
             bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
             return bytes;
         };
-        auto with_sizes = [&](uint64_t head, uint64_t body) {
-            std::string bytes = w.file;
-            for (int i = 0; i < 8; ++i) {
-                bytes[n - 24 + i] = static_cast<char>(head >> (8 * i));
-                bytes[n - 16 + i] = static_cast<char>(body >> (8 * i));
-            }
+        auto with = [&](size_t at, uint64_t v, int size) {
+            std::string bytes = file;
+            for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
             return bytes;
         };
-        CMemFile in(w.file);
+        CMemFile in(file);
         uint64_t head = 0, body = 0;
         ASSERT_TRUE(CUnpackingFile::find_trailer(in, head, body));
-        const struct {
-            const char* what;
-            std::string bytes;
-        } cases[] = {
-            {"a byte of the packed body changed", flipped(head + (n - head) / 2)},
-            {"the last byte of the stream changed (its checksum)", flipped(n - 25)},
-            {"the body cut short, trailer kept", w.file.substr(0, head + (n - head) / 2) + w.file.substr(n - 24)},
-            {"the stated body one byte longer", with_sizes(head, body + 1)},
-            {"the stated body one byte shorter", with_sizes(head, body - 1)},
-            {"a head beyond the file", with_sizes(n, body)},
-            {"a body larger than the packed bytes can make", with_sizes(head, uint64_t(1) << 60)},
-            {"bytes after the stream", w.file.substr(0, n - 24) + std::string("xx") + w.file.substr(n - 24)},
+        std::vector<std::pair<const char*, std::string>> cases = {
+            {"a byte of the packed body changed", flipped(head + (end - head) / 2)},
+            {"the last byte of the stream changed (its checksum)", flipped(end - 1)},
+            {"the body cut short, index and trailer kept", file.substr(0, head + (end - head) / 2) + file.substr(end)},
+            {"the stated body one byte longer", with(n - 16, body + 1, 8)},
+            {"the stated body one byte shorter", with(n - 16, body - 1, 8)},
+            {"a head beyond the file", with(n - 24, n, 8)},
+            {"a body larger than the packed bytes can make", with(n - 16, uint64_t(1) << 60, 8)},
+            {"bytes after the stream", file.substr(0, end) + std::string("xx") + file.substr(end)},
         };
+        if (!kind.first) {
+            const Layout at = layout_of(file);
+            cases.insert(cases.end(), {
+                {"a block's packed bytes one more", with(at.index, at.blocks[0] + 1, 4)},
+                {"a block's packed bytes zero", with(at.index, 0, 4)},
+                {"the block size doubled", with(n - 40, 2 * kind.block, 8)},
+                {"the block size zero", with(n - 40, 0, 8)},
+                {"one block more", with(n - 32, at.blocks.size() + 1, 8)},
+                {"blocks beyond the file", with(n - 32, uint64_t(1) << 61, 8)},
+            });
+            // Two blocks' sizes moved by a byte: the sum holds, the blocks
+            // no longer end where they did.
+            if (at.blocks.size() > 1)
+                cases.emplace_back("a byte moved from a block to the next",
+                                   with(at.index + 4, at.blocks[1] + 1, 4).replace(at.index, 4, with(at.index, at.blocks[0] - 1, 4).substr(at.index, 4)));
+        }
         // Damaged bytes may read as other values before the stream's checksum
         // is met at its end: the file is refused all the same.
-        for (const auto& c : cases) EXPECT_THROW(read_back(c.bytes), CString) << c.what;
+        for (const auto& c : cases) EXPECT_THROW(read_back(c.second), CString) << c.first;
         // A file cut anywhere loses its trailer: it is no packed file, and the
         // model file's reader then refuses its body as records.
-        CMemFile cut(w.file.substr(0, n - 3));
+        CMemFile cut(file.substr(0, n - 3));
         EXPECT_FALSE(CUnpackingFile::find_trailer(cut, head, body));
     }
 }

@@ -347,7 +347,9 @@ TEST(DesignKept, ADamagedPackedFileIsRefusedAndNothingIsTaken) {
     const std::string packed = packed_file_bytes(*m.building);
     const std::string body_changed = [&] {
         std::string bytes = packed;
-        bytes[packed.size() * 2 / 3] = static_cast<char>(bytes[packed.size() * 2 / 3] ^ 0x20);
+        // Every bit of the byte: a stored block's few padding bits are
+        // never read.
+        bytes[packed.size() * 2 / 3] = static_cast<char>(bytes[packed.size() * 2 / 3] ^ 0xFF);
         return bytes;
     }();
     const std::string cut = packed.substr(0, packed.size() - 100);

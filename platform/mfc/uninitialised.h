@@ -1,8 +1,9 @@
 #pragma once
 // A vector whose elements a resize leaves unwritten: large arrays that are
 // sized once and then written element by element (made) on the threads
-// that find their parts, instead of being zeroed beforehand on one thread.
-// For plain records only (copied bytewise, nothing to undo).
+// that find their parts, instead of being zeroed beforehand on one thread;
+// an archive's read buffer, which each read fills. For plain records only
+// (copied bytewise, nothing to undo).
 #include <memory>
 #include <type_traits>
 #include <utility>
