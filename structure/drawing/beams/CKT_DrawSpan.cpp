@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
@@ -149,16 +151,29 @@ void CKT_DrawSpan::set_Beam_RCs(const std::vector<CKT_Beam_RC*>& beams) {
     }
 }
 
-void CKT_DrawSpan::add_Beam_RC(CKT_Beam_RC* beam) {
-    if (!beam) return;
+void CKT_DrawSpan::add_Beam_RC(CKT_Beam_RC* beam) { add_Beam_RCs({beam}); }
+
+void CKT_DrawSpan::add_Beam_RCs(const std::vector<CKT_Beam_RC*>& beams) {
+    std::unordered_set<CKT_Beam_RC*> held;
     for (const Beam_Link& link : mo_Beam_RCs)
-        if (link.beam == beam && live(link)) return;
-    mo_Beam_RCs.push_back({beam, beam->get_serial()});
-    if (mo_Beam_RCs_read.empty()) return;
+        if (CKT_Beam_RC* beam = live(link)) held.insert(beam);
+    bool added = false;
+    for (CKT_Beam_RC* beam : beams) {
+        if (!beam || !held.insert(beam).second) continue;
+        mo_Beam_RCs.push_back({beam, beam->get_serial()});
+        added = true;
+    }
+    if (!added || mo_Beam_RCs_read.empty()) return;
     // The beams come back in the model's order: the file's list orders them
-    // (the others after them).
-    auto place = [this](const Beam_Link& link) {
-        return std::find(mo_Beam_RCs_read.begin(), mo_Beam_RCs_read.end(), link.beam) - mo_Beam_RCs_read.begin();
+    // (the others after them, in the order they came). Each beam's place is
+    // looked up, not searched for: a span of a tall floor group holds a beam
+    // of every story.
+    std::unordered_map<const CKT_Beam_RC*, size_t> places;
+    places.reserve(mo_Beam_RCs_read.size());
+    for (size_t i = 0; i < mo_Beam_RCs_read.size(); ++i) places.emplace(mo_Beam_RCs_read[i], i);
+    auto place = [&](const Beam_Link& link) {
+        const auto at = places.find(link.beam);
+        return at == places.end() ? mo_Beam_RCs_read.size() : at->second;
     };
     std::stable_sort(mo_Beam_RCs.begin(), mo_Beam_RCs.end(),
                      [&](const Beam_Link& a, const Beam_Link& b) { return place(a) < place(b); });

@@ -103,6 +103,8 @@ public:
     // Takes a beam that links the span into the list (once); after a file
     // read, in the order the file lists the span's beams.
     void add_Beam_RC(CKT_Beam_RC* beam);
+    // The same for several beams at once, in their order.
+    void add_Beam_RCs(const std::vector<CKT_Beam_RC*>& beams);
     // Code 1: record r goes away; a listed beam is dropped from the list.
     // ---- context menu, notifications, highlight and extent ----
     // The drawing's menu (for the drawing: the manager's objects become the

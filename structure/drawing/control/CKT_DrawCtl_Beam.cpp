@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "CArchive.h"
@@ -355,6 +356,7 @@ void CKT_DrawCtl_Beam::restore_DrawSpan_links() {
     // story of the run the group's members running with the group, then
     // those running against it; a beam linked otherwise comes last.
     std::vector<CKT_Floor*> floors;
+    std::unordered_map<const CKT_Beam_RC*, size_t> ranks;  // first place in `forward`
     for (CKT_DrawBeams* drawing : drawings) {
         floors.clear();
         drawing->get_floors(floors);
@@ -374,14 +376,16 @@ void CKT_DrawCtl_Beam::restore_DrawSpan_links() {
                         (rc->get_mbGroupReverse() ? reversed : forward).push_back(rc);
             }
             forward.insert(forward.end(), reversed.begin(), reversed.end());
+            ranks.clear();
+            for (size_t i = 0; i < forward.size(); ++i) ranks.emplace(forward[i], i);
             auto rank = [&](CKT_Beam_RC* b) {
-                const auto p = std::find(forward.begin(), forward.end(), b);
-                return static_cast<size_t>(p - forward.begin());
+                const auto p = ranks.find(b);
+                return p == ranks.end() ? forward.size() : p->second;
             };
             std::vector<CKT_Beam_RC*>& beams = at->second;
             std::stable_sort(beams.begin(), beams.end(),
                              [&](CKT_Beam_RC* a, CKT_Beam_RC* b) { return rank(a) < rank(b); });
-            for (CKT_Beam_RC* b : beams) span->add_Beam_RC(b);
+            span->add_Beam_RCs(beams);
         }
     }
 }

@@ -483,6 +483,12 @@ TEST_F(DrawCtl, SheetsDrawingsAndSpansComeBackFromTheBinaryFile) {
     ASSERT_NE(b3, nullptr);
     EXPECT_EQ(spans_of(b3), std::vector<CKT_DrawSpan*>{spans[1]});
     EXPECT_EQ(spans[1]->inq_beam_RCs().size(), 2u);
+    // In the order of the file: 2F's B1, 1F's B1, then 2F's B2, which runs
+    // against its group.
+    auto rc = [&](const char* floor, const char* name) {
+        return dynamic_cast<CKT_Beam_RC*>(loaded.get_floor(floor)->get_beam(name));
+    };
+    EXPECT_EQ(spans[0]->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{rc("2F", "B1"), rc("1F", "B1"), rc("2F", "B2")}));
 
     loaded.get_DrawCtl_Column()->get_DrawSheets(sheets);
     ASSERT_EQ(sheets.size(), 1u);
