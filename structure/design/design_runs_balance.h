@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -105,7 +106,9 @@ void balance_longitude_rebar(std::vector<Beam*>& beams, std::vector<Beam*>& touc
             if (right && !access.walled(right)) add(member, right);
         }
     }
-    auto listed = [&](Beam* b) { return std::find(beams.begin(), beams.end(), b) != beams.end(); };
+    // A whole building's list: looked up, not searched through for each pair.
+    const std::unordered_set<const Beam*> in_list(beams.begin(), beams.end());
+    auto listed = [&](Beam* b) { return in_list.count(b) != 0; };
     for (auto& [left, right] : pairs) {
         if (access.anchored(left, 1) || access.anchored(right, 0)) continue;
         if (!listed(left)) touched.push_back(left);
