@@ -59,10 +59,11 @@ void designed_demo(const vorn_test::TempDir& dir, CKT_Building& building, bool b
     ASSERT_TRUE(member_read_forces_swap(building, {forces}, report, [] {})) << report.str();
     ASSERT_EQ(run_design_command(&building, Design_Run_Kind::columns, "calc=c.txt;log=cl.txt;ng=cn.txt;").status,
               KTUI_CMD_FINISHED);
-    if (beams)
+    if (beams) {
         ASSERT_EQ(run_design_command(&building, Design_Run_Kind::beams, "method=2;calc=b.txt;log=bl.txt;ng=bn.txt;")
                       .status,
                   KTUI_CMD_FINISHED);
+    }
     // The floor groups of a model just imported are built as the sheet
     // commands build them; every group drawn.
     for (const CRuntimeClass* members : {RUNTIME_CLASS(CKT_Column), RUNTIME_CLASS(CKT_Beam)}) {
