@@ -20,16 +20,8 @@ constexpr WORD wClassTag = 0x8000;
 constexpr WORD wBigObjectTag = 0x7FFF;
 constexpr DWORD dwBigClassTag = 0x80000000u;
 
-constexpr size_t kBufferSize = 65536;
 // Deeper nesting than any model has; a crafted file cannot exhaust the stack.
 constexpr int kMaxDepth = 1000;
-
-template <class U>
-std::array<char, sizeof(U)> le_bytes(U v) {
-    std::array<char, sizeof(U)> out;
-    for (size_t i = 0; i < sizeof(U); ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    return out;
-}
 
 template <class U>
 U get_le(const unsigned char* p) {
@@ -152,7 +144,7 @@ DWORD CArchive::next_map_index() {
 
 // ---- raw bytes ---------------------------------------------------------
 
-void CArchive::write_bytes(const void* buf, size_t count) {
+void CArchive::write_bytes_slow(const void* buf, size_t count) {
     check_usable();
     if (IsLoading()) fail("cannot write to a loading archive");
     if (count == 0) return;
@@ -259,28 +251,6 @@ void CArchive::check_count(ULONGLONG count, ULONGLONG min_item_bytes, const char
 
 // ---- primitives --------------------------------------------------------
 
-CArchive& CArchive::operator<<(BYTE v) {
-    write_bytes(&v, 1);
-    return *this;
-}
-CArchive& CArchive::operator<<(char v) { return *this << static_cast<BYTE>(v); }
-CArchive& CArchive::operator<<(signed char v) { return *this << static_cast<BYTE>(v); }
-CArchive& CArchive::operator<<(bool v) { return *this << static_cast<BYTE>(v ? 1 : 0); }
-
-CArchive& CArchive::operator<<(WORD v) {
-    const auto b = le_bytes<uint16_t>(v);
-    write_bytes(b.data(), b.size());
-    return *this;
-}
-CArchive& CArchive::operator<<(int16_t v) { return *this << static_cast<WORD>(v); }
-
-CArchive& CArchive::operator<<(uint32_t v) {
-    const auto b = le_bytes<uint32_t>(v);
-    write_bytes(b.data(), b.size());
-    return *this;
-}
-CArchive& CArchive::operator<<(int32_t v) { return *this << static_cast<uint32_t>(v); }
-
 CArchive& CArchive::operator<<(long v) {
     if (v < INT32_MIN || v > INT32_MAX) fail("value " + std::to_string(v) + " does not fit a 32-bit long");
     return *this << static_cast<int32_t>(v);
@@ -289,15 +259,6 @@ CArchive& CArchive::operator<<(unsigned long v) {
     if (v > UINT32_MAX) fail("value " + std::to_string(v) + " does not fit a 32-bit unsigned long");
     return *this << static_cast<uint32_t>(v);
 }
-
-CArchive& CArchive::operator<<(unsigned long long v) {
-    const auto b = le_bytes<uint64_t>(v);
-    write_bytes(b.data(), b.size());
-    return *this;
-}
-CArchive& CArchive::operator<<(long long v) { return *this << static_cast<unsigned long long>(v); }
-CArchive& CArchive::operator<<(float v) { return *this << std::bit_cast<uint32_t>(v); }
-CArchive& CArchive::operator<<(double v) { return *this << static_cast<unsigned long long>(std::bit_cast<uint64_t>(v)); }
 
 // ---- strings -----------------------------------------------------------
 

@@ -64,22 +64,23 @@ public:
     // least one byte.
     void check_count(ULONGLONG count, ULONGLONG min_item_bytes, const char* what = nullptr) const;
 
-    CArchive& operator<<(BYTE v);
-    CArchive& operator<<(char v);
-    CArchive& operator<<(signed char v);
-    CArchive& operator<<(bool v);  // one byte, 0 or 1
-    CArchive& operator<<(WORD v);
-    CArchive& operator<<(int16_t v);
-    CArchive& operator<<(int32_t v);
-    CArchive& operator<<(uint32_t v);
+    // The numbers are written inline, as they are read.
+    CArchive& operator<<(BYTE v) { return write_number(v); }
+    CArchive& operator<<(char v) { return write_number(static_cast<BYTE>(v)); }
+    CArchive& operator<<(signed char v) { return write_number(static_cast<BYTE>(v)); }
+    CArchive& operator<<(bool v) { return write_number(static_cast<BYTE>(v ? 1 : 0)); }  // one byte, 0 or 1
+    CArchive& operator<<(WORD v) { return write_number(v); }
+    CArchive& operator<<(int16_t v) { return write_number(static_cast<WORD>(v)); }
+    CArchive& operator<<(int32_t v) { return write_number(static_cast<uint32_t>(v)); }
+    CArchive& operator<<(uint32_t v) { return write_number(v); }
     // long is 32 bits in the file, as on the platform the format comes from.
     // int64_t is long here: write 64-bit values as LONGLONG (long long).
     CArchive& operator<<(long v);           // 32-bit in the file; throws if it does not fit
     CArchive& operator<<(unsigned long v);  // 32-bit in the file; throws if it does not fit
-    CArchive& operator<<(long long v);      // 64-bit
-    CArchive& operator<<(unsigned long long v);
-    CArchive& operator<<(float v);
-    CArchive& operator<<(double v);
+    CArchive& operator<<(long long v) { return write_number(static_cast<unsigned long long>(v)); }  // 64-bit
+    CArchive& operator<<(unsigned long long v) { return write_number(v); }
+    CArchive& operator<<(float v) { return write_number(std::bit_cast<uint32_t>(v)); }
+    CArchive& operator<<(double v) { return write_number(static_cast<unsigned long long>(std::bit_cast<uint64_t>(v))); }
     CArchive& operator<<(const CString& s);  // MFC length prefix + code page 950 bytes
     // As a CString (a literal would otherwise be taken for a bool).
     CArchive& operator<<(const char* s) { return *this << CString(s); }
@@ -153,6 +154,9 @@ public:
     void SetObjectSchema(UINT schema) { m_schema = schema; }
 
 private:
+    // The bytes a storing archive gathers before it writes them, and a
+    // loading one reads ahead.
+    static constexpr size_t kBufferSize = 65536;
     // One entry of the loading map: index 0 is null, then classes and
     // objects in the order they were first read.
     struct LoadEntry {
@@ -183,7 +187,26 @@ private:
         v = static_cast<T>(u);
         return *this;
     }
-    void write_bytes(const void* buf, size_t count);
+    // Most writes are a few bytes that the buffer still has room for.
+    void write_bytes(const void* buf, size_t count) {
+        const size_t have = m_buffer.size();
+        if (m_file && !(m_mode & load) && count <= kBufferSize - have && count > 0) {
+            m_buffer.resize(have + count);
+            std::memcpy(m_buffer.data() + have, buf, count);
+            return;
+        }
+        write_bytes_slow(buf, count);
+    }
+    void write_bytes_slow(const void* buf, size_t count);
+    // An unsigned integer of sizeof(U) bytes, little-endian in the file.
+    template <class U>
+    CArchive& write_number(U u) {
+        static_assert(std::is_unsigned_v<U>);
+        unsigned char b[sizeof(U)];
+        for (size_t i = 0; i < sizeof(U); ++i) b[i] = static_cast<unsigned char>((u >> (8 * i)) & 0xFF);
+        write_bytes(b, sizeof b);
+        return *this;
+    }
     void fill_buffer();
     void check_usable() const;
     [[noreturn]] void fail(const std::string& what) const;

@@ -2,7 +2,7 @@
 // A vector whose elements a resize leaves unwritten: large arrays that are
 // sized once and then written element by element (made) on the threads
 // that find their parts, instead of being zeroed beforehand on one thread;
-// an archive's read buffer, which each read fills. For plain records only
+// an archive's buffer, which each read or write fills. For plain records only
 // (copied bytewise, nothing to undo).
 #include <memory>
 #include <type_traits>
