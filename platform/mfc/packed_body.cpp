@@ -443,6 +443,7 @@ UINT CUnpackingFile::read_body(void* buf, UINT count) {
     if (m_unpacked > m_body) throw CString("NG: the packed file holds more than its trailer says");
     return made;
 }
+
 UINT CUnpackingFile::Read(void* buf, UINT count) {
     if (m_moved_back) throw CString("NG: a packed file is read in one pass");
     auto* out = static_cast<unsigned char*>(buf);
