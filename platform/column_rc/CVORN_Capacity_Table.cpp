@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include "CKT_Polyline.h"
 #include "CRecord.h"
@@ -496,8 +501,108 @@ void CVORN_Capacity_Table_RECT::compute(double b, double h, const std::vector<Co
     compute_section(b, h, bars, points, angles);
 }
 
+// The cells of a drawn section, as compute_section leaves them.
+struct CVORN_Capacity_Table::Section_Cells {
+    std::vector<double> angles;
+    std::vector<long> planes;
+    long directions = 0, points = 0;
+    std::vector<Cell> cells;
+    double po_c = 0.0, po_s = 0.0, pt_s = 0.0;
+};
+
+namespace {
+
+// A building's drawn columns share a few sections (sizes, bars and
+// materials repeat from story to story and column to column), and the
+// column check and the drawings each ask for the surface of every drawing:
+// a section's cells, once computed, are kept and copied, keyed by the exact
+// bits of everything they are computed from. Bounded: past the limit the
+// oldest go (a section not kept is computed again, to the same cells).
+class Section_Memo {
+public:
+    using Cells = CVORN_Capacity_Table::Section_Cells;
+    static Section_Memo& get() {
+        static Section_Memo memo;
+        return memo;
+    }
+    std::shared_ptr<const Cells> find(const std::string& key) {
+        const std::lock_guard<std::mutex> lock(mo_Lock);
+        auto found = mo_Kept.find(key);
+        return found == mo_Kept.end() ? nullptr : found->second;
+    }
+    void keep(const std::string& key, std::shared_ptr<const Cells> cells) {
+        const size_t bytes = size_of(*cells);
+        if (bytes > kLimit) return;
+        const std::lock_guard<std::mutex> lock(mo_Lock);
+        if (!mo_Kept.emplace(key, std::move(cells)).second) return;
+        mo_Order.push_back(key);
+        mo_Bytes += bytes;
+        while (mo_Bytes > kLimit) {
+            auto oldest = mo_Kept.find(mo_Order.front());
+            mo_Bytes -= size_of(*oldest->second);
+            mo_Kept.erase(oldest);
+            mo_Order.pop_front();
+        }
+    }
+
+private:
+    static constexpr size_t kLimit = 32u << 20;
+    static size_t size_of(const Cells& c) {
+        return sizeof(Cells) + c.cells.size() * sizeof(c.cells[0]) + c.angles.size() * sizeof(double) +
+               c.planes.size() * sizeof(long);
+    }
+    std::mutex mo_Lock;
+    std::unordered_map<std::string, std::shared_ptr<const Cells>> mo_Kept;
+    std::deque<std::string> mo_Order;
+    size_t mo_Bytes = 0;
+};
+
+void put_bits(std::string& key, double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); }
+
+}  // namespace
+
 void CVORN_Capacity_Table::compute_section(double b, double h, const std::vector<Column_Bar>& bars, long points,
                                            const std::vector<double>& angles) {
+    std::string key;
+    key.reserve(8 * (8 + angles.size() + 3 * bars.size()));
+    for (size_t k = 0; k < 4; ++k) put_bits(key, mo_Key[k]);
+    put_bits(key, b);
+    put_bits(key, h);
+    put_bits(key, static_cast<double>(points));
+    put_bits(key, static_cast<double>(angles.size()));
+    for (double a : angles) put_bits(key, a);
+    for (const Column_Bar& bar : bars) {
+        put_bits(key, bar.x);
+        put_bits(key, bar.y);
+        put_bits(key, bar.area);
+    }
+    Section_Memo& memo = Section_Memo::get();
+    if (const std::shared_ptr<const Section_Cells> kept = memo.find(key)) {
+        mo_Angles = kept->angles;
+        mo_Planes = kept->planes;
+        ml_Directions = kept->directions;
+        ml_Points = kept->points;
+        mo_Cells = kept->cells;
+        md_Po_c = kept->po_c;
+        md_Po_s = kept->po_s;
+        md_Pt_s = kept->pt_s;
+        return;
+    }
+    compute_section_cells(b, h, bars, points, angles);
+    auto cells = std::make_shared<Section_Cells>();
+    cells->angles = mo_Angles;
+    cells->planes = mo_Planes;
+    cells->directions = ml_Directions;
+    cells->points = ml_Points;
+    cells->cells = mo_Cells;
+    cells->po_c = md_Po_c;
+    cells->po_s = md_Po_s;
+    cells->pt_s = md_Pt_s;
+    memo.keep(key, std::move(cells));
+}
+
+void CVORN_Capacity_Table::compute_section_cells(double b, double h, const std::vector<Column_Bar>& bars, long points,
+                                                 const std::vector<double>& angles) {
     const Column_Material m{mo_Key[0], mo_Key[1], mo_Key[2], mo_Key[3]};
     Column_Shape shape;
     shape.b = b;

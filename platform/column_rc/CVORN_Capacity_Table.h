@@ -134,6 +134,8 @@ protected:
     void set_identity(const char* name, std::vector<double> key, bool circle, bool spiral);
     // The cells of one real b × h rectangle with its bars (key set first):
     // see CVORN_Capacity_Table_RECT::compute.
+    // The same section again (every input the same to the bit) copies the
+    // cells computed before.
     void compute_section(double b, double h, const std::vector<Column_Bar>& bars, long points,
                          const std::vector<double>& angles);
     std::vector<double> mo_Key;
@@ -150,7 +152,12 @@ protected:
     // Bars per face (rectangle) or around (circle) that spread the steel.
     long ml_Bar_Layout = 0;
 
+public:
+    struct Section_Cells;
+
 private:
+    void compute_section_cells(double b, double h, const std::vector<Column_Bar>& bars, long points,
+                               const std::vector<double>& angles);
     // A point of the nominal (unreduced) meridian of one depth: moment along
     // the load's direction, axial force, φ there and the strain it comes from.
     struct Meridian_Point {

@@ -169,6 +169,64 @@ TEST_F(CapacityTable, ResultsDoNotDependOnTheCallsBefore) {
     ASSERT_EQ(M1.size(), 122u);  // the top, one point per depth, the bottom
 }
 
+// Drawn sections repeat, and a section computed again copies the cells of
+// the first: every input that changes the cells must tell two sections
+// apart (a variant that differs in one input from the base gets cells of
+// its own), and a section met again, on this thread or on others side by
+// side, gets exactly the cells computed the first time.
+TEST_F(CapacityTable, DrawnSectionComputedAgainIsTheSameAndEveryInputCounts) {
+    struct Section {
+        const char* what;
+        double fc, fy, Es, ecu, b, h;
+        long points;
+        std::vector<double> angles;
+        std::vector<Column_Bar> bars;
+    };
+    std::vector<Column_Bar> bars;
+    for (double x : {-14.0, 0.0, 14.0})
+        for (double y : {-24.0, 24.0}) bars.push_back({x, y, 5.067});
+    const Section base{"base", 280, 4200, 2.04e6, 0.003, 40, 60, 40, {0.0, kPi / 4, kPi / 2}, bars};
+    std::vector<Section> variants(10, base);
+    variants[0].what = "fc'", variants[0].fc = 350;
+    variants[1].what = "fy", variants[1].fy = 2800;
+    variants[2].what = "Es", variants[2].Es = 2.0e6;
+    variants[3].what = "εcu", variants[3].ecu = 0.0035;
+    variants[4].what = "b", variants[4].b = 45;
+    variants[5].what = "h", variants[5].h = 65;
+    variants[6].what = "points", variants[6].points = 41;
+    variants[7].what = "angles", variants[7].angles = {0.0, kPi / 2};
+    variants[8].what = "a bar's place", variants[8].bars[2].x = -13.0;
+    variants[9].what = "a bar's area", variants[9].bars[5].area = 7.942;
+    auto compute = [](const Section& s) {
+        CVORN_Capacity_Table_RECT table;
+        table.cal_net_0_control_data(s.fc, s.fy, s.Es, s.ecu, 28.0 / 40.0, 48.0 / 60.0, 0, 0, 0, 0);
+        table.compute(s.b, s.h, s.bars, s.points, s.angles);
+        // The grid, the axial strengths and the cells (the key line above
+        // them and the sum below tell the materials apart whatever the
+        // cells).
+        const std::string text = table.to_text();
+        const size_t grid = text.find("grid ");
+        return text.substr(grid, text.rfind("sum ") - grid);
+    };
+    const std::string first = compute(base);
+    std::vector<std::string> own;
+    for (const Section& v : variants) {
+        own.push_back(compute(v));
+        EXPECT_NE(own.back(), first) << v.what;
+    }
+    EXPECT_EQ(compute(base), first);
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::string>> seen(4);
+    for (size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (size_t k = 0; k < variants.size(); ++k) seen[t].push_back(compute(variants[(k + t) % variants.size()]));
+        });
+    for (std::thread& t : threads) t.join();
+    for (size_t t = 0; t < seen.size(); ++t)
+        for (size_t k = 0; k < variants.size(); ++k)
+            EXPECT_EQ(seen[t][k], own[(k + t) % variants.size()]) << t << " " << variants[(k + t) % variants.size()].what;
+}
+
 TEST_F(CapacityTable, TablesAreCachedAndRecomputedWhenDamaged) {
     CVORN_Capacity_Table_RECT* t = control().new_table_RECT(350, 4200, 2.04e6, 0.003, 0.7, 0.8, 0.4);
     std::vector<CVORN_Capacity_Table*> list{t};
