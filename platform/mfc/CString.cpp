@@ -93,16 +93,23 @@ void vorn_vformat_to(std::string& out, const char* fmt, va_list args) {
         // Rebuild the conversion with the width and precision resolved, for
         // the numeric kinds that snprintf formats exactly.
         char buf[512];
-        // Plain conversions (no flag but '-') are written with to_chars,
-        // which gives printf's digits exactly at a fraction of its cost;
-        // the numbers of model files and reports are nearly all of this kind.
-        const bool plain = flags.empty() || flags == "-";
+        // Plain conversions (no flag but '-', '+' and ' ') are written with
+        // to_chars, which gives printf's digits exactly at a fraction of its
+        // cost; the numbers of model files and reports are nearly all of
+        // this kind. '+' and ' ' put their sign before what does not start
+        // with '-' (as printf does, nan and inf included).
+        const bool plain = flags.find_first_not_of("-+ ") == std::string::npos;
+        const char sign = flags.find('+') != std::string::npos   ? '+'
+                          : flags.find(' ') != std::string::npos ? ' '
+                                                                 : '\0';
         auto fast = [&](std::to_chars_result r) {
             if (r.ec != std::errc()) return false;
-            const size_t n = static_cast<size_t>(r.ptr - buf);
+            const bool signed_here = sign != '\0' && buf[0] != '-';
+            const size_t n = static_cast<size_t>(r.ptr - buf) + (signed_here ? 1 : 0);
             const size_t pad = width > 0 && static_cast<size_t>(width) > n ? static_cast<size_t>(width) - n : 0;
             if (!left) out.append(pad, ' ');
-            out.append(buf, n);
+            if (signed_here) out += sign;
+            out.append(buf, static_cast<size_t>(r.ptr - buf));
             if (left) out.append(pad, ' ');
             return true;
         };

@@ -47,8 +47,10 @@ TEST(CStringFormat, PlainNumbersAreTheDigitsPrintfGives) {
     // negative zero, and what is no number.
     const double values[] = {0.0,   -0.0,     0.125,   2.5,    -2.675, 1.0 / 3.0, 123456789.987654321,
                              1e-7,  1e300,    -1e-300, 5e-324, 4200.0, 1e16,      std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(), std::nan("")};
-    const char* formats[] = {"%.17g", "%g", "%.2f", "%8.2f", "%-9.1f|", "%.0f", "%f", "%.3e", "%12.5e", "%10.6g"};
+                             -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan(""), -0.0004};
+    const char* formats[] = {"%.17g",  "%g",     "%.2f",     "%8.2f",   "%-9.1f|", "%.0f",   "%f",
+                             "%.3e",   "%12.5e", "%10.6g",   "% 9.3f",  "% 6.4f",  "%+.2f",  "%+12.3e",
+                             "%- 8.2f|", "% g",  "%+ .1f",   "% -7.0f|", "% .3f",  "%+3.0f"};
     for (double v : values)
         for (const char* f : formats) {
             char expected[512];
@@ -59,7 +61,15 @@ TEST(CStringFormat, PlainNumbersAreTheDigitsPrintfGives) {
         }
     const long longs[] = {0, -1, 7, -2147483648L, 9223372036854775807L};
     for (long v : longs)
-        for (const char* f : {"%ld", "%5ld", "%-6ld|", "%+ld", "%05ld"}) {
+        for (const char* f : {"%ld", "%5ld", "%-6ld|", "%+ld", "%05ld", "% 3ld", "%+ 5ld", "%- 4ld|", "% ld"}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, f, v);
+            CString s;
+            s.Format(f, v);
+            EXPECT_EQ(s, expected) << f;
+        }
+    for (int v : {0, -3, 42, -2147483647})
+        for (const char* f : {"% 3d", "%+d", "%- 5d|", "% d"}) {
             char expected[64];
             std::snprintf(expected, sizeof expected, f, v);
             CString s;
