@@ -120,7 +120,7 @@ void CVORN_Capacity_Table::compute(long directions, long points) {
             const double t = static_cast<double>(j) / static_cast<double>(ml_Points - 1);
             const double c = depth * std::exp(std::log(5.0) + (std::log(0.02) - std::log(5.0)) * t);
             const Column_Point all = column_section_point(m, shape, bars, alpha, c, mb_Spiral);
-            Cell& cl = mo_Cells[static_cast<size_t>(i * ml_Points + j)];
+            Cell& cl = cell_at(i, j);
             column_block_resultant(shape, std::cos(alpha), std::sin(alpha),
                                    std::min(column_beta1(m.fc) * c, depth), m.fc, cl.Pc, cl.Mxc, cl.Myc);
             cl.Ps = all.P - cl.Pc;
@@ -140,7 +140,8 @@ CVORN_Capacity_Table::Scratch& CVORN_Capacity_Table::scratch() {
     return s;
 }
 
-void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vector<Meridian_Point>& out) const {
+void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vector<Meridian_Point>& out,
+                                    bool with_phi) const {
     out.resize(static_cast<size_t>(ml_Points));
     // The cell of direction i at depth j with the steel of rho.
     struct Value {
@@ -155,7 +156,7 @@ void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vecto
         Meridian_Point& point = out[static_cast<size_t>(j)];
         if (mb_Circle || ml_Directions == 1) {
             const Value v = at(0);
-            point = {std::hypot(v.x, v.y), v.p, column_phi(v.et, ey, mb_Spiral), v.et};
+            point = {std::hypot(v.x, v.y), v.p, with_phi ? column_phi(v.et, ey, mb_Spiral) : 0.0, v.et};
             continue;
         }
         // The two directions whose moments bracket psi, interpolated.
@@ -189,7 +190,7 @@ void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vecto
             const Value a = at(lo), b = at(hi);
             v = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.p + t * (b.p - a.p), a.et + t * (b.et - a.et)};
         }
-        point = {v.x * ux + v.y * uy, v.p, column_phi(v.et, ey, mb_Spiral), v.et};
+        point = {v.x * ux + v.y * uy, v.p, with_phi ? column_phi(v.et, ey, mb_Spiral) : 0.0, v.et};
     }
 }
 
@@ -271,7 +272,7 @@ CVORN_Capacity_Table::Capacity CVORN_Capacity_Table::capacity(double rho, double
     // uncapped, with the strain of each point (pure compression: all
     // compressed; pure tension: far beyond 0.005).
     Scratch& s = scratch();
-    meridian(rho, std::cos(psi), std::sin(psi), s.meridian);
+    meridian(rho, std::cos(psi), std::sin(psi), s.meridian, false);
     const size_t n = s.meridian.size() + 2;
     s.M.resize(n);
     s.P.resize(n);
@@ -412,9 +413,12 @@ std::string CVORN_Capacity_Table::to_text() const {
     s += "endratio " + number(md_End_Ratio) + "\n";
     s += "grid " + std::to_string(ml_Directions) + " " + std::to_string(ml_Points) + "\n";
     s += "po " + number(md_Po_c) + " " + number(md_Po_s) + " " + number(md_Pt_s) + "\n";
-    for (const Cell& c : mo_Cells)
-        s += "c " + number(c.Pc) + " " + number(c.Mxc) + " " + number(c.Myc) + " " + number(c.Ps) + " " +
-             number(c.Mxs) + " " + number(c.Mys) + " " + number(c.phi) + " " + number(c.et) + "\n";
+    for (long i = 0; i < ml_Directions; ++i)
+        for (long j = 0; j < ml_Points; ++j) {
+            const Cell& c = cell(i, j);
+            s += "c " + number(c.Pc) + " " + number(c.Mxc) + " " + number(c.Myc) + " " + number(c.Ps) + " " +
+                 number(c.Mxs) + " " + number(c.Mys) + " " + number(c.phi) + " " + number(c.et) + "\n";
+        }
     char sum[40];
     std::snprintf(sum, sizeof sum, "sum %016llx\n", static_cast<unsigned long long>(fnv1a(s)));
     return s + sum;
@@ -452,14 +456,16 @@ bool CVORN_Capacity_Table::from_text(const std::string& text) {
     for (int k = 0; k < 3; ++k)
         if (!parse_number(w[static_cast<size_t>(k) + 1], po[k])) return false;
     const long nd = static_cast<long>(dirs), np = static_cast<long>(pts);
+    // The file lists the cells direction by direction.
     std::vector<Cell> cells(static_cast<size_t>(nd * np));
-    for (Cell& c : cells) {
-        if (!read_words(in, w) || w.size() != 9 || w[0] != "c") return false;
-        double v[8];
-        for (int k = 0; k < 8; ++k)
-            if (!parse_number(w[static_cast<size_t>(k) + 1], v[k])) return false;
-        c = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
-    }
+    for (long i = 0; i < nd; ++i)
+        for (long j = 0; j < np; ++j) {
+            if (!read_words(in, w) || w.size() != 9 || w[0] != "c") return false;
+            double v[8];
+            for (int k = 0; k < 8; ++k)
+                if (!parse_number(w[static_cast<size_t>(k) + 1], v[k])) return false;
+            cells[static_cast<size_t>(j * nd + i)] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+        }
     md_End_Ratio = end;
     mo_Planes.clear();
     ml_Directions = nd;
@@ -645,7 +651,7 @@ void CVORN_Capacity_Table::compute_section_cells(double b, double h, const std::
             const Column_Point all = column_section_point(m, shape, bars, alpha, c, false);
             double pc, mxc, myc;
             column_block_resultant(shape, ux, uy, std::min(column_beta1(m.fc) * c, depth), m.fc, pc, mxc, myc);
-            Cell& cl = mo_Cells[static_cast<size_t>(i * ml_Points + j)];
+            Cell& cl = cell_at(i, j);
             cl.Pc = pc / fp;
             cl.Mxc = mxc / fx;
             cl.Myc = myc / fy;

@@ -172,14 +172,18 @@ private:
     };
     static Scratch& scratch();
     // The nominal meridian of steel ratio rho in the moment plane of
-    // direction (ux, uy), one point per depth.
-    void meridian(double rho, double ux, double uy, std::vector<Meridian_Point>& out) const;
+    // direction (ux, uy), one point per depth; without with_phi, φ is left
+    // at 0 (the capacity search takes φ only where the ray meets).
+    void meridian(double rho, double ux, double uy, std::vector<Meridian_Point>& out, bool with_phi = true) const;
     // The interaction curve of that meridian, reduced or not (see curve).
     void curve_of(const std::vector<Meridian_Point>& meridian, double rho, bool reduce, std::vector<double>& M,
                   std::vector<double>& P) const;
     // The direction of plane i (see mo_Planes); -1 outside the table.
     long plane_direction(long i) const;
-    const Cell& cell(long i, long j) const { return mo_Cells[static_cast<size_t>(i * ml_Points + j)]; }
+    // The cells depth by depth: the directions of one depth side by side,
+    // as the meridian's search through them reads them.
+    const Cell& cell(long i, long j) const { return mo_Cells[static_cast<size_t>(j * ml_Directions + i)]; }
+    Cell& cell_at(long i, long j) { return mo_Cells[static_cast<size_t>(j * ml_Directions + i)]; }
     CString mo_Name;
     double md_End_Ratio = 0.0;
     long ml_Directions = 0;

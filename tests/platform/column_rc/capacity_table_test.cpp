@@ -258,6 +258,28 @@ TEST_F(CapacityTable, TablesAreCachedAndRecomputedWhenDamaged) {
     // checksum, is not a table of this one: missing too.
     CVORN_Capacity_Table_RECT fresh({350, 4200, 2.04e6, 0.003, 0.7, 0.8, 0.4}, control().ml_Bar_Count);
     fresh.compute(control().ml_Direction_Steps, control().ml_Curve_Points);
+    // The file lists the cells direction by direction, each from the
+    // deepest neutral axis up (the order of every file written so far).
+    {
+        std::istringstream text(fresh.to_text());
+        std::string line;
+        long k = 0;
+        const long points = fresh.inq_point_count();
+        std::vector<MKT_Vector3d> surface;
+        while (std::getline(text, line)) {
+            if (line.rfind("c ", 0) != 0) continue;
+            std::istringstream numbers(line.substr(2));
+            double pc, mxc, myc, ps, mxs, mys;
+            numbers >> pc >> mxc >> myc >> ps >> mxs >> mys;
+            if (k % points == 0) fresh.get_points(0, k / points, 1.0, 1.0, 1.0, surface);
+            ASSERT_EQ(surface.size(), static_cast<size_t>(points) + 2) << k;
+            const MKT_Vector3d& at = surface[static_cast<size_t>(k % points) + 1];
+            EXPECT_EQ(at.x, mxc + mxs) << k;
+            EXPECT_EQ(at.y, myc + mys) << k;
+            ++k;
+        }
+        EXPECT_EQ(k, fresh.inq_direction_count() * points);
+    }
     std::istringstream lines(fresh.to_text());
     std::string old, line;
     while (std::getline(lines, line)) {
