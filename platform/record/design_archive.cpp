@@ -1,9 +1,10 @@
 #include "design_archive.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "CMemFile.h"
@@ -76,17 +77,29 @@ std::string fields_bytes(int32_t layout, const Fields& fields) {
     return memory.Detach();
 }
 
-uint32_t check_of(const std::string& packed) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const auto* p = reinterpret_cast<const Bytef*>(packed.data());
-    size_t left = packed.size();
-    while (left > 0) {
-        const auto step = static_cast<uInt>(std::min<size_t>(left, std::numeric_limits<uInt>::max()));
-        crc = crc32(crc, p, step);
-        p += step;
-        left -= step;
-    }
-    return static_cast<uint32_t>(crc);
+uint32_t check_of(const std::string& packed) { return libdeflate_crc32(0, packed.data(), packed.size()); }
+
+// libdeflate's packer and unpacker, one each a thread (they keep their
+// tables between calls and are not to be shared).
+struct Compressor_Free {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+struct Decompressor_Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+libdeflate_compressor* compressor() {
+    // The fastest level: the fields are runs of alike records and pack
+    // some eight to one at it.
+    thread_local std::unique_ptr<libdeflate_compressor, Compressor_Free> c(libdeflate_alloc_compressor(1));
+    if (!c) throw CString("NG: kept design: cannot pack (no memory)");
+    return c.get();
+}
+
+libdeflate_decompressor* decompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, Decompressor_Free> d(libdeflate_alloc_decompressor());
+    if (!d) throw CString("NG: kept design: does not unpack (no memory)");
+    return d.get();
 }
 
 // Deflate turns no more than this many bytes into one (its largest ratio
@@ -102,13 +115,12 @@ std::shared_ptr<const Packed> pack(int32_t layout, bool present, const Fields& f
     packed->layout = layout;
     packed->bytes = bytes.size();
     if (bytes.size() > std::numeric_limits<UINT>::max() / 2) throw CString("NG: kept design: too large to pack");
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    packed->packed.resize(size);
-    // The fastest level: the fields are runs of alike records and pack
-    // some eight to one at it.
-    if (compress2(reinterpret_cast<Bytef*>(packed->packed.data()), &size,
-                  reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), Z_BEST_SPEED) != Z_OK)
-        throw CString("NG: kept design: cannot pack");
+    // One zlib stream (what files of every version hold).
+    libdeflate_compressor* c = compressor();
+    packed->packed.resize(libdeflate_zlib_compress_bound(c, bytes.size()));
+    const size_t size = libdeflate_zlib_compress(c, bytes.data(), bytes.size(), packed->packed.data(),
+                                                 packed->packed.size());
+    if (size == 0) throw CString("NG: kept design: cannot pack");
     packed->packed.resize(size);
     packed->packed.shrink_to_fit();
     return packed;
@@ -136,7 +148,7 @@ std::shared_ptr<const Packed> load_packed(CArchive& ar) {
     ar.check_count(static_cast<ULONGLONG>(size), 1, "kept design byte");
     if (static_cast<uint64_t>(size) > std::numeric_limits<UINT>::max()) throw CString("NG: kept design: too large");
     if (static_cast<uint64_t>(bytes) > static_cast<uint64_t>(size) * kMostBytesPerPacked ||
-        static_cast<uint64_t>(bytes) > std::numeric_limits<uLong>::max() / 2)
+        static_cast<uint64_t>(bytes) > std::numeric_limits<size_t>::max() / 2)
         throw CString("NG: kept design: size not possible for its packed bytes");
     auto packed = std::make_shared<Packed>();
     packed->layout = layout;
@@ -149,13 +161,12 @@ std::shared_ptr<const Packed> load_packed(CArchive& ar) {
 
 void unpack(const Packed& packed, int32_t layout, const Fields& fields) {
     std::string bytes(static_cast<size_t>(packed.bytes), '\0');
-    uLongf size = static_cast<uLongf>(bytes.size());
-    uLong used = static_cast<uLong>(packed.packed.size());
-    // A stream that makes more or fewer bytes than stated, or ends before
-    // the packed bytes do, is refused.
-    const int result = uncompress2(reinterpret_cast<Bytef*>(bytes.data()), &size,
-                                   reinterpret_cast<const Bytef*>(packed.packed.data()), &used);
-    if (result != Z_OK || size != bytes.size() || used != packed.packed.size())
+    size_t used = 0, size = 0;
+    // A stream that makes more or fewer bytes than stated, ends before the
+    // packed bytes do, or whose check does not match, is refused.
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(
+        decompressor(), packed.packed.data(), packed.packed.size(), bytes.data(), bytes.size(), &used, &size);
+    if (result != LIBDEFLATE_SUCCESS || size != bytes.size() || used != packed.packed.size())
         throw CString("NG: kept design: does not unpack");
     CMemFile memory(std::move(bytes));
     CArchive block(&memory, CArchive::load);
