@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -43,8 +44,9 @@ uint64_t get_le(const unsigned char* p) {
 
 namespace {
 
-// Blocks deflated side by side at a time: a few for each thread.
-constexpr size_t kBatchBlocks = 16;
+// Blocks deflated side by side at a time: one for each thread. A batch is
+// deflated while the next is written (two batches in memory).
+constexpr size_t kBatchBlocks = 8;
 // Under this many blocks a batch is deflated on the calling thread.
 constexpr size_t kFewBlocks = 8;
 // The zlib stream's head: deflate, 32 KB window, the fastest level, no
@@ -112,20 +114,25 @@ CPackingFile::CPackingFile(CFile& out, size_t block_bytes)
       m_block_bytes(std::clamp<size_t>(block_bytes, 1, kBlockBytes)),
       m_batch_bytes(kBatchBlocks * m_block_bytes) {}
 
-CPackingFile::~CPackingFile() = default;
+CPackingFile::~CPackingFile() {
+    // A write that failed meanwhile leaves the batch being deflated: its
+    // bytes are not wanted.
+    if (m_packer.joinable()) m_packer.join();
+}
 
 void CPackingFile::start_packing() {
     if (m_packing) return;
-    m_bytes.resize(m_batch_bytes);
-    m_blocks.resize(kBatchBlocks);
+    for (Batch& b : m_batches) {
+        b.bytes.resize(m_batch_bytes);
+        b.blocks.resize(kBatchBlocks);
+    }
     m_out.Write(kZlibHead, sizeof kZlibHead);
     m_packing = true;
 }
 
-void CPackingFile::pack_batch(bool last) {
-    unsigned char* const batch = m_bytes.data();
+void CPackingFile::deflate_batch(Batch& batch, bool last) {
     // The last batch has at least one block, empty when the body is.
-    const size_t blocks = std::max<size_t>((m_filled + m_block_bytes - 1) / m_block_bytes, 1);
+    const size_t blocks = std::max<size_t>((batch.filled + m_block_bytes - 1) / m_block_bytes, 1);
     const size_t threads = std::min(vorn::reading_threads(blocks, kFewBlocks), blocks);
     while (m_deflaters.size() < threads) m_deflaters.push_back(std::make_unique<Deflater>());
     // Each thread takes the next block not yet taken.
@@ -134,18 +141,58 @@ void CPackingFile::pack_batch(bool last) {
         Deflater& deflater = *m_deflaters[t];
         for (size_t b = next++; b < blocks; b = next++) {
             const size_t from = b * m_block_bytes;
-            const size_t count = std::min(m_block_bytes, m_filled - from);
-            deflater.pack(batch + from, count, last && b + 1 == blocks, m_blocks[b]);
+            const size_t count = std::min(m_block_bytes, batch.filled - from);
+            deflater.pack(batch.bytes.data() + from, count, last && b + 1 == blocks, batch.blocks[b]);
         }
     });
-    for (size_t b = 0; b < blocks; ++b) {
-        const Block& block = m_blocks[b];
-        const size_t count = std::min(m_block_bytes, m_filled - b * m_block_bytes);
+    batch.deflated = blocks;
+}
+
+void CPackingFile::write_out(Batch& batch) {
+    for (size_t b = 0; b < batch.deflated; ++b) {
+        const Block& block = batch.blocks[b];
+        const size_t count = std::min(m_block_bytes, batch.filled - b * m_block_bytes);
         m_adler = adler32_combine(m_adler, block.adler, static_cast<z_off_t>(count));
         m_out.Write(block.out.get(), static_cast<UINT>(block.made));
         m_index.push_back(static_cast<uint32_t>(block.made));
     }
-    m_filled = 0;
+    batch.filled = 0;
+    batch.deflated = 0;
+}
+
+void CPackingFile::write_deflated() {
+    if (!m_packer.joinable()) return;
+    m_packer.join();
+    Batch& done = m_batches[1 - m_filling];
+    if (m_failed) {
+        const std::exception_ptr failed = m_failed;
+        m_failed = nullptr;
+        done.filled = 0;
+        std::rethrow_exception(failed);
+    }
+    write_out(done);
+}
+
+void CPackingFile::pack_batch(bool last) {
+    // The batch deflated meanwhile is written first, in the order of the
+    // body.
+    write_deflated();
+    Batch& batch = m_batches[m_filling];
+    if (last) {
+        deflate_batch(batch, true);
+        write_out(batch);
+        return;
+    }
+    // A full batch with more to come: deflated on a thread of its own (its
+    // blocks side by side on the pool) while the next batch is filled.
+    m_filling = 1 - m_filling;
+    m_packer = std::thread([this, &batch] {
+        try {
+            deflate_batch(batch, false);
+        } catch (...) {
+            m_failed = std::current_exception();
+        }
+    });
 }
 
 void CPackingFile::Write(const void* buf, UINT count) {
@@ -160,10 +207,14 @@ void CPackingFile::Write(const void* buf, UINT count) {
     while (left > 0) {
         // A full batch is packed only once a byte follows it: the body's
         // last block, whatever the batches, is the one that ends the stream.
-        if (m_filled == m_batch_bytes) pack_batch(false);
-        const size_t step = std::min(left, m_batch_bytes - m_filled);
-        std::memcpy(m_bytes.data() + m_filled, p, step);
-        m_filled += step;
+        Batch& batch = m_batches[m_filling];
+        if (batch.filled == m_batch_bytes) {
+            pack_batch(false);
+            continue;
+        }
+        const size_t step = std::min(left, m_batch_bytes - batch.filled);
+        std::memcpy(batch.bytes.data() + batch.filled, p, step);
+        batch.filled += step;
         m_body += step;
         p += step;
         left -= step;
@@ -186,9 +237,8 @@ void CPackingFile::finish() {
     std::memcpy(at + 32, kBlocksMark, sizeof kBlocksMark);
     m_out.Write(tail.data(), static_cast<UINT>(tail.size()));
     m_finished = true;
-    // The batch's bytes are not needed again.
-    std::vector<unsigned char>().swap(m_bytes);
-    m_blocks.clear();
+    // The batches' bytes are not needed again.
+    for (Batch& b : m_batches) b = Batch();
     m_deflaters.clear();
 }
 

@@ -23,7 +23,9 @@
 // the archive's checks of counts against the bytes left hold as before.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "CFile.h"
@@ -33,7 +35,8 @@
 // out throws them (CString).
 //
 // The body is deflated in blocks of a fixed size side by side, a batch of
-// blocks at a time, as pigz does: each block raw deflate of its own bytes
+// blocks at a time, as pigz does (a full batch on a thread of its own while
+// the writer fills the next, so that the writing waits for neither): each block raw deflate of its own bytes
 // only, ended on a byte boundary (a sync flush; the last block ends the
 // stream), between the zlib head and the Adler-32 of the whole body. The
 // stream is one zlib stream as any reader reads it, a block unpacks without
@@ -67,8 +70,22 @@ public:
 private:
     struct Block;
     struct Deflater;
-    // Deflates the batch's bytes and writes them; last ends the stream.
+    // The bytes of a batch (filled of them), and its blocks once deflated.
+    struct Batch {
+        std::vector<unsigned char> bytes;
+        size_t filled = 0;
+        std::vector<Block> blocks;
+        size_t deflated = 0;
+    };
+    // Writes the batch deflated meanwhile, then deflates the batch being
+    // filled: meanwhile, on a thread of its own, unless last, which ends
+    // the stream and is written at once.
     void pack_batch(bool last);
+    void deflate_batch(Batch& batch, bool last);
+    void write_out(Batch& batch);
+    // Waits for the batch being deflated and writes it (or throws what its
+    // deflating threw).
+    void write_deflated();
 
     CFile& m_out;
     const size_t m_block_bytes;
@@ -77,11 +94,12 @@ private:
     uint64_t m_head = 0;
     uint64_t m_body = 0;
     bool m_finished = false;
-    // The batch's bytes: m_filled of them.
-    std::vector<unsigned char> m_bytes;
-    size_t m_filled = 0;
+    // The batch being filled and the one being deflated.
+    Batch m_batches[2];
+    int m_filling = 0;
+    std::thread m_packer;
+    std::exception_ptr m_failed;
     unsigned long m_adler = 1;
-    std::vector<Block> m_blocks;
     // The packed bytes of each block written.
     std::vector<uint32_t> m_index;
     std::vector<std::unique_ptr<Deflater>> m_deflaters;

@@ -196,7 +196,7 @@ private:
 }  // namespace
 
 TEST(PackedBody, ABodyOfManyBlocksIsOneStreamAndTheSameOnAnyThreads) {
-    const size_t block = 4096, batch = 16 * block;
+    const size_t block = 4096, batch = 8 * block;
     const std::string head = "head";
     const struct {
         const char* what;
