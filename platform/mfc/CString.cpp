@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,57 @@ void append_padded(std::string& out, std::string_view text, int width, bool left
     if (pad > 0 && !left) out.append(static_cast<size_t>(pad), ' ');
     out.append(text);
     if (pad > 0 && left) out.append(static_cast<size_t>(pad), ' ');
+}
+
+// v with `precision` digits after the point (none and no point for 0) as
+// printf's %f writes it: the exact binary value rounded, halves to even.
+// Only for |v| < 2^53 and precision <= 9, where the value times 10^precision
+// fits 128 bits; false otherwise (to_chars writes those).
+bool fixed_digits(double v, int precision, std::to_chars_result& r, char* first, char* last) {
+    if (precision < 0 || precision > 9 || !(std::fabs(v) < 9007199254740992.0) || last - first < 40) return false;
+    static constexpr uint64_t kPow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+    int exponent = -1074;
+    if (field != 0) {
+        mantissa |= uint64_t(1) << 52;
+        exponent = field - 1075;
+    }
+    // v = mantissa 2^exponent; q = v 10^precision rounded.
+    const uint64_t scale = kPow10[precision];
+    uint64_t whole = 0, fraction = 0;
+    if (exponent >= 0) {
+        whole = mantissa << exponent;
+    } else {
+        const unsigned __int128 n = static_cast<unsigned __int128>(mantissa) * scale;
+        const int shift = -exponent;
+        unsigned __int128 q = 0;
+        // n < 2^83: beyond a shift of 127 it is less than half of one.
+        if (shift < 128) {
+            q = n >> shift;
+            const unsigned __int128 rest = n - (q << shift);
+            const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+            if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        }
+        whole = static_cast<uint64_t>(q / scale);
+        fraction = static_cast<uint64_t>(q % scale);
+    }
+    char* at = first;
+    if (negative) *at++ = '-';
+    at = std::to_chars(at, last, whole).ptr;
+    if (precision > 0) {
+        *at++ = '.';
+        for (int k = precision - 1; k >= 0; --k) {
+            at[k] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        at += precision;
+    }
+    r = {at, std::errc()};
+    return true;
 }
 
 }  // namespace
@@ -173,9 +226,14 @@ void vorn_vformat_to(std::string& out, const char* fmt, va_list args) {
                                                : conv == 'e' ? std::chars_format::scientific
                                                              : std::chars_format::general;
                 // printf's precision is 6 when none is given.
-                if (!(plain && (conv == 'f' || conv == 'e' || conv == 'g') &&
-                      fast(std::to_chars(buf, buf + sizeof buf, v, kind, precision < 0 ? 6 : precision))))
+                const int digits = precision < 0 ? 6 : precision;
+                std::to_chars_result r{};
+                if (plain && conv == 'f' && fixed_digits(v, digits, r, buf, buf + sizeof buf)) {
+                    fast(r);
+                } else if (!(plain && (conv == 'f' || conv == 'e' || conv == 'g') &&
+                             fast(std::to_chars(buf, buf + sizeof buf, v, kind, digits)))) {
                     emit(v);
+                }
             }
             break;
         case 'c': {

@@ -4,8 +4,12 @@
 #include <utility>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "CString.h"
 #include "CStringArray.h"
@@ -76,6 +80,47 @@ TEST(CStringFormat, PlainNumbersAreTheDigitsPrintfGives) {
             s.Format(f, v);
             EXPECT_EQ(s, expected) << f;
         }
+}
+
+// The fixed-point conversions with up to 9 digits are written from the
+// double's exact binary value: the same digits as printf on random values
+// of every magnitude the fast way takes (and past it), on halves that round
+// to even, and on the tiny and the negative.
+TEST(CStringFormat, FixedDigitsAreThoseOfPrintfOnRandomValues) {
+    std::mt19937_64 random(20261216);
+    std::vector<double> values;
+    for (int k = 0; k < 40000; ++k) {
+        // Random mantissa bits with an exponent from 2^-80 to 2^60.
+        const uint64_t mantissa = random() & ((uint64_t(1) << 52) - 1);
+        const uint64_t field = 1023 - 80 + random() % 141;
+        const uint64_t bits = (random() & 1) << 63 | field << 52 | mantissa;
+        double v = 0.0;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+    }
+    // Halves and quarters of whole numbers, and decimals near a tie.
+    for (int k = -2000; k <= 2000; ++k) {
+        values.push_back(k / 2.0);
+        values.push_back(k / 8.0);
+        values.push_back(k / 1024.0);
+        values.push_back(k * 0.005);
+        values.push_back(k * 0.0005 + 1e6);
+    }
+    for (double v : {9007199254740991.0, 9007199254740992.0, -9007199254740993.0, 4.9406564584124654e-324,
+                     2.2250738585072014e-308, 0.49999999999999994, 0.5, 1.5, 2.5, 999999.9999999995})
+        values.push_back(v);
+    const char* formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%f", "%.7f", "%.8f", "%.9f",
+                             "%.10f", "% 9.3f", "%-12.2f|", "%+.4f", "%12.6f"};
+    int wrong = 0;
+    for (double v : values)
+        for (const char* f : formats) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, f, v);
+            CString s;
+            s.Format(f, v);
+            if (s != expected && ++wrong <= 10) ADD_FAILURE() << f << " of " << v << ": " << s << " for " << expected;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(CStringFormat, MixedColumnsLineUpWithChinese) {
