@@ -16,6 +16,7 @@
 #include "CMatrix.h"
 #include "CStringArray.h"
 #include "CVORN_FloorGroup.h"
+#include "reading_threads.h"
 #include "text_codec.h"
 
 IMPLEMENT_SERIAL(CKT_DrawGrid_Column, CKT_Draw, 0)
@@ -98,6 +99,20 @@ struct Cell_Locator_Registrar {
         };
     }
 } g_Cell_Locator;
+
+// The drawings drawn side by side, each into itself in its own cell of the
+// table (the cells placed first): the same drawings as one thread draws.
+void draw_side_by_side(const std::vector<CKT_DrawColumns*>& drawings) {
+    const size_t threads = std::min(vorn::reading_threads(drawings.size(), 16), drawings.size());
+    if (threads <= 1) {
+        for (CKT_DrawColumns* drawing : drawings) drawing->update_drawing();
+        return;
+    }
+    std::atomic<size_t> next{0};
+    vorn::on_threads(threads, [&](size_t) {
+        for (size_t k; (k = next++) < drawings.size();) drawings[k]->update_drawing();
+    });
+}
 
 constexpr const char* kTitleBars = "主　　筋";
 constexpr const char* kTitleSize = "斷面尺寸";
@@ -398,12 +413,14 @@ long CKT_DrawGrid_Column::update() {
     }
     set_lines(S, label_w, widths, h);
 
-    // The drawings in their cells; a column whose texts do not fit widens
+    // The drawings in their cells (their bars from their members one by
+    // one, then drawn side by side); a column whose texts do not fit widens
     // by what they need on either side, and the drawings are drawn again.
     for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) {
         if (control) drawing->set_entity_attributes(&control->get_array_entity_attribute());
-        drawing->update();
+        drawing->update_rebar();
     }
+    draw_side_by_side(mo_DrawColumns.get_list());
     std::vector<double> needed = widths;
     for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) {
         long c = 0, r = 0;
@@ -414,7 +431,7 @@ long CKT_DrawGrid_Column::update() {
     }
     if (needed != widths) {
         set_lines(S, label_w, needed, h);
-        for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) drawing->update_drawing();
+        draw_side_by_side(mo_DrawColumns.get_list());
     }
     const double T = mo_Y[1];
 

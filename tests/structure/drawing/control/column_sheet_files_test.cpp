@@ -1,6 +1,7 @@
 // The column sheets written a file a sheet, side by side: the designed demo
 // laid out on A3 at 1:50 (several sheets), written on one thread and on
-// four; every file the same byte for byte. A file that cannot be written
+// four, and laid out with its drawings drawn on one thread and on four;
+// every file the same byte for byte. A file that cannot be written
 // names itself and leaves the others written; two paths that reach one file
 // leave it as one thread does. Run under ThreadSanitizer too.
 #include <gtest/gtest.h>
@@ -62,49 +63,64 @@ std::vector<std::string> write_all(CKT_DrawCtl_Column& control, const std::vecto
 
 }  // namespace
 
+// The designed demo with its column sheets created on `threads` threads
+// (their drawings drawn side by side): every floor group and frame line on
+// A3 at 1:50.
+struct demo_sheets {
+    CKT_Building building;
+    CKT_DrawCtl_Column* control = nullptr;
+    std::vector<CKT_DrawSheet_Column*> sheets;
+
+    demo_sheets(const vorn_test::TempDir& dir, const char* threads) {
+        vorn::etabs::import_text_model_file(dir.file("demo.e2k").c_str(), building);
+        auto* forces = new CKT_ForceFile_QUBEX;
+        CString path(dir.file("demo.s3d").c_str());
+        forces->read_Load_Combinations(path);
+        building.get_database_channel()->set_filepath((dir.path().string() + "/").c_str());
+        building.get_database_channel()->set_filename_force("demo.s3d");
+        CString report;
+        EXPECT_TRUE(member_read_forces_swap(building, {forces}, report, [] {})) << report.str();
+        EXPECT_EQ(run_design_command(&building, Design_Run_Kind::columns, "calc=c.txt;log=cl.txt;ng=cn.txt;").status,
+                  KTUI_CMD_FINISHED);
+        control = building.get_DrawCtl_Column();
+        if (!control) return;
+        CString error;
+        EXPECT_TRUE(control->set_scale_paper(50, 420, 297, &error)) << error.str();
+        // A story a floor group, as the sheet creation takes a building
+        // without column floor groups.
+        std::vector<CVORN_FloorGroup> groups;
+        std::vector<CKT_Floor*> stories;
+        building.get_FloorVector_No_Dummy_Base(stories);
+        for (CKT_Floor* story : stories) {
+            CVORN_FloorGroup& g = groups.emplace_back();
+            g.set_floor_open(story);
+            g.get_floors().push_back(story);
+            g.update_names(RUNTIME_CLASS(CKT_Column));
+            g.set_drawn(1);
+        }
+        std::vector<CKT_Frame*> frames;
+        for (long i = 0; i < building.get_Frames().get_count(); ++i) frames.push_back(building.get_Frames().get_at(i));
+        {
+            const read_threads_scope scope(threads);
+            create_drawing_column(building, groups, frames);
+        }
+        for (CKT_DrawSheet* s : control->get_DrawSheets())
+            if (auto* sheet = dynamic_cast<CKT_DrawSheet_Column*>(s)) sheets.push_back(sheet);
+        for (CKT_DrawSheet_Column* sheet : sheets) sheet->update_frame();
+    }
+};
+
 TEST(ColumnSheetFiles, SideBySideTheFilesOfOneThread) {
     vorn_test::TempDir dir;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     vorn::MessageService::get().reset();
     vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
     vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.s3d"));
-    CKT_Building building;
-    vorn::etabs::import_text_model_file(dir.file("demo.e2k").c_str(), building);
-    auto* forces = new CKT_ForceFile_QUBEX;
-    CString path(dir.file("demo.s3d").c_str());
-    forces->read_Load_Combinations(path);
-    building.get_database_channel()->set_filepath((dir.path().string() + "/").c_str());
-    building.get_database_channel()->set_filename_force("demo.s3d");
-    CString report;
-    ASSERT_TRUE(member_read_forces_swap(building, {forces}, report, [] {})) << report.str();
-    ASSERT_EQ(run_design_command(&building, Design_Run_Kind::columns, "calc=c.txt;log=cl.txt;ng=cn.txt;").status,
-              KTUI_CMD_FINISHED);
-
-    // Every floor group and frame line on A3 at 1:50.
-    CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
-    ASSERT_NE(control, nullptr);
-    CString error;
-    ASSERT_TRUE(control->set_scale_paper(50, 420, 297, &error)) << error.str();
-    // A story a floor group, as the sheet creation takes a building without
-    // column floor groups.
-    std::vector<CVORN_FloorGroup> groups;
-    std::vector<CKT_Floor*> stories;
-    building.get_FloorVector_No_Dummy_Base(stories);
-    for (CKT_Floor* story : stories) {
-        CVORN_FloorGroup& g = groups.emplace_back();
-        g.set_floor_open(story);
-        g.get_floors().push_back(story);
-        g.update_names(RUNTIME_CLASS(CKT_Column));
-        g.set_drawn(1);
-    }
-    std::vector<CKT_Frame*> frames;
-    for (long i = 0; i < building.get_Frames().get_count(); ++i) frames.push_back(building.get_Frames().get_at(i));
-    create_drawing_column(building, groups, frames);
-    std::vector<CKT_DrawSheet_Column*> sheets;
-    for (CKT_DrawSheet* s : control->get_DrawSheets())
-        if (auto* sheet = dynamic_cast<CKT_DrawSheet_Column*>(s)) sheets.push_back(sheet);
+    demo_sheets demo(dir, "1");
+    ASSERT_NE(demo.control, nullptr);
+    CKT_DrawCtl_Column* control = demo.control;
+    const std::vector<CKT_DrawSheet_Column*>& sheets = demo.sheets;
     ASSERT_GE(sheets.size(), 3u);
-    for (CKT_DrawSheet_Column* sheet : sheets) sheet->update_frame();
 
     const std::vector<std::string> one = write_all(*control, sheets, dir, "t1", "1");
     const std::vector<std::string> four = write_all(*control, sheets, dir, "t4", "4");
@@ -152,6 +168,15 @@ TEST(ColumnSheetFiles, SideBySideTheFilesOfOneThread) {
         EXPECT_TRUE(vorn_test::read_bytes(dir.file("t4l/c1.dxf")) == one[1]);
         for (size_t i = 2; i < files.size(); ++i)
             EXPECT_TRUE(vorn_test::read_bytes(files[i].path.str()) == one[i]) << "sheet " << i + 1;
+    }
+    // The sheets created with their drawings drawn on four threads: the
+    // same files.
+    {
+        demo_sheets side_by_side(dir, "4");
+        ASSERT_EQ(side_by_side.sheets.size(), sheets.size());
+        const std::vector<std::string> again = write_all(*side_by_side.control, side_by_side.sheets, dir, "s4", "1");
+        for (size_t i = 0; i < one.size(); ++i)
+            EXPECT_TRUE(again[i] == one[i]) << "sheet " << i + 1 << " differs when its drawings are drawn on four threads";
     }
     CVORN_Capacity_Control::get_control().empty_tables();
     unsetenv("XDG_DATA_HOME");
