@@ -105,7 +105,10 @@ double size(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, s
     if (v < 0.0 || v > kMaxSize)
         file.throw_error("%s: 第 %d 欄之尺寸 %s 不在 0 至 %.0f cm", what, static_cast<int>(field + 1), text.GetString(),
                          kMaxSize);
-    return v;
+    // The block writes sizes to the millimetre: a size is read so, and a
+    // drawing read and written again is the same drawing (a size under half
+    // a millimetre, written 0.0, is none; its steel ratios are then 0).
+    return std::round(v * 10.0) / 10.0;
 }
 
 double offset(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field) {
