@@ -40,8 +40,12 @@ CKT_Frame_Section_Rectangle* Model::rect(double b, double h) {
 CKT_Column_RC* Model::column(const char* story_name, double x, double y, double b, double h, double degrees) {
     CString name;
     name.Format("C%d", static_cast<int>(story(story_name).get_Columns().get_count()) + 1);
-    auto* c = vorn_test::add_line_member<CKT_Column_RC>(story(story_name), name, joint(x, y, bottom(story_name)),
-                                                        joint(x, y, top(story_name)), rect(b, h));
+    // The section, the top joint, then the bottom one, one after the other
+    // (see beam()).
+    CKT_Frame_Section_Rectangle* section = rect(b, h);
+    CKT_Joint* top_joint = joint(x, y, top(story_name));
+    CKT_Joint* bottom_joint = joint(x, y, bottom(story_name));
+    auto* c = vorn_test::add_line_member<CKT_Column_RC>(story(story_name), name, bottom_joint, top_joint, section);
     c->set_rotate_degree(degrees);
     CKT_Joint* i = c->get_endi();
     CKT_Joint* j = c->get_endj();

@@ -38,8 +38,13 @@ struct Model {
     T* beam(const char* story_name, const char* name, double x1, double y1, double x2, double y2, double b = 40,
             double h = 70) {
         const double z = top(story_name);
-        T* member = vorn_test::add_line_member<T>(story(story_name), name, joint(x1, y1, z), joint(x2, y2, z),
-                                                  rect(b, h));
+        // The section, then the far end's joint, then the near end's, one
+        // after the other (the order the golden files' numbers were made in),
+        // not as arguments of one call, whose order is the compiler's.
+        CKT_Frame_Section_Rectangle* section = rect(b, h);
+        CKT_Joint* far_end = joint(x2, y2, z);
+        CKT_Joint* near_end = joint(x1, y1, z);
+        T* member = vorn_test::add_line_member<T>(story(story_name), name, near_end, far_end, section);
         CKT_Joint* i = member->get_endi();
         CKT_Joint* j = member->get_endj();
         member->setup_joints(i, j);
