@@ -158,10 +158,21 @@ long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear&
             if (zone == 1) f = in.middle_factor;
             else if (Ve_of[zone] > 0.5 * Vmax[zone]) f = in.end_factor;
             CKT_Beam_Section_Rebar& r = out[i];
+            // A station that cannot be designed names itself: the sway, the
+            // station, its Vp, the Vs it asks against 2.12 √fc' b d and why.
+            auto refuse = [&](const CString& why) {
+                const double V = std::fabs(Vp[i]);
+                const double Vs = in.phi_v > 0 ? std::max(0.0, V / in.phi_v - f * Vc0) : 0.0;
+                r.mo_Message = vorn_format("NG:ductile shear design Vp %s x=%.1f cm: Vp=%.3f tf, Vs=%.3f tf, "
+                                           "2.12√fc'bw d=%.3f tf: %s",
+                                           dir == 0 ? "CCW" : "CW", in.x[i], V / 1000, Vs / 1000, 4.0 * Vc0 / 1000,
+                                           why.GetString())
+                                   .c_str();
+                ++failed;
+            };
             if (!design_shear_beam_RC_section_rectangle(in.fys, in.fc, in.b, in.d, in.Av, in.phi_v, Vp[i], f * Vc0, Vc0,
                                                         r)) {
-                r.mo_Message = "NG:ductile shear design Vp";
-                ++failed;
+                refuse(r.mo_Message);
                 continue;
             }
             r.md_Avtt_s = r.md_Av_s;
@@ -178,8 +189,7 @@ long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear&
                                                                         in.Acp, in.Pcp, in.Aoh, in.Ph, in.Ao, Tu, r);
                 r.md_Vc = Vc_used;
                 if (!ok) {
-                    r.mo_Message = "NG:ductile shear design Vp";
-                    ++failed;
+                    refuse(r.mo_Message_Torsion);
                     continue;
                 }
             }
