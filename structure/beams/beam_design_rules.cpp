@@ -56,7 +56,10 @@ void side_bars_report(const SideBars& s, double b, double h, double t1, double t
     t += vorn_format("%sstep1. 扭力筋縱向總面積(分析值)= %.3lf\n", p2, s.Al);
     t += vorn_format("%s單面支數 n1= %ld\n", p9, s.by_Al);
     if (s.deep) {
-        t += vorn_format("%sstep2. 梁深=%.0lf > %.0lf\n", p2, h, deep_depth);
+        if (deep_depth > 0)
+            t += vorn_format("%sstep2. 梁深=%.0lf > %.0lf\n", p2, h, deep_depth);
+        else
+            t += vorn_format("%sstep2. 深梁 (Ln <= 4h, ACI 318-11 11.7.4.2): 間距 <= %.2lf\n", p2, spacing);
         t += vorn_format("%s上版厚= %.2lf, 下版厚= %.2lf\n", p9, t1, t2);
         t += vorn_format("%s可配置深度= %.0lf-(%.0lf+ %.0lf) = %.0lf\n", p9, h, t1, t2, s.S);
         t += vorn_format("%s單面支數 n2= %.0lf/%.0lf= %ld\n", p9, s.S, spacing, s.by_spacing);

@@ -749,6 +749,10 @@ TEST(BeamDesign, DeepBeamsHaveWebSteelInEveryZone) {
         beam.title = c.name;
         vorn::beam_design::beam_report(beam, &out, ctl, report);
         EXPECT_NE(report.find("ACI 318-11 11.7"), std::string::npos) << report;
+        EXPECT_NE(report.find(vorn_format("step2. 深梁 (Ln <= 4h, ACI 318-11 11.7.4.2): 間距 <= %.2lf\n",
+                                          std::min(in.d / 5, 30.0))),
+                  std::string::npos)
+            << report;
         EXPECT_EQ(report.find("...NG"), std::string::npos) << report;
     }
     // A section left without stirrups is NG, never passed on a spacing of 0.
