@@ -361,7 +361,9 @@ void hinge_zone_lines(const BeamDesign& d, std::string& t) {
                 if (vorn::ductile::seismic_zone(zone_of, in.x[i]) != z) continue;
                 if (!best || r[i].md_Avtt_s > best->md_Avtt_s) {
                     best = &r[i];
-                    Vp = v[i];
+                    // The shear the station was designed for (its Vp, or
+                    // the support's where that is more).
+                    Vp = std::max(std::fabs(v[i]), r[i].md_Vu);
                     Tu = i < T.size() ? T[i] : 0.0;
                 }
                 const int c = core_of(static_cast<long>(i));

@@ -2,6 +2,8 @@
 // spacing, against the hand-worked girder of docs/engineering.md.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CKT_Parameter_RC.h"
 #include "beam_ductile_shear.h"
 #include "beam_rc_design.h"
@@ -293,6 +295,58 @@ TEST(DuctileSeismicShear, AStationThatCannotCarryItsShearIsRefusedByName) {
         if (c.Av_s_in > 0) {
             EXPECT_NEAR(cw[1].md_Av_s, c.Av_s_in, 1e-5) << c.name;
         }
+    }
+}
+
+// The hinge zone is designed for the largest shear over it: where the
+// stations start inside the span, the station nearest each support carries
+// the support's design shear (Vu1 = |Vw,I| + Ve,CCW at I, Vu2 at J). The
+// 40 x 70 girder with stations from 130 on: Vu1 = 62 000 + 25 500 = 87 500
+// at the support asks Vs = 94 097.9 > 90 275.2 (NG), where the station alone
+// (68 900) needed Av/s 0.38902; under 40 000 + 25 500 = 65 500 the station
+// at 130 is designed for it: (65 500/0.75 − 22 568.8)/(2800 · 63.62) =
+// 0.36357 (its own 51 900 would need 0.26177).
+TEST(DuctileSeismicShear, TheStationNearestTheSupportCarriesTheSupportsShear) {
+    struct Case {
+        double Vw, V_in;
+        long failed;
+        double Av_s;  // the station at 130, sway CW
+    } const cases[] = {{62000, 43400, 2, 0}, {40000, 26400, 0, 0.363565}};
+    for (const Case& c : cases) {
+        vorn::ductile::SeismicShear s;
+        s.Shear_Seismic_CCW = s.Shear_Seismic_CW = 25500;
+        s.Vu_CCW_I = c.Vw + 25500;
+        s.Vu_CW_J = c.Vw + 25500;
+        for (double v : {c.V_in, 0.0, -c.V_in}) {
+            s.Vp_CCW.push_back(v - 25500);
+            s.Vp_CW.push_back(v + 25500);
+        }
+        vorn::ductile::SeismicStationsInput in;
+        in.fys = 2800;
+        in.fc = 280;
+        in.b = 40;
+        in.d = 63.62;
+        in.h = 70;
+        in.Av = 2 * 1.267;
+        in.wI = in.wJ = 60;
+        in.L = 800;
+        in.end_factor = 0;
+        in.middle = 0;
+        in.x = {130, 400, 670};
+        std::vector<CKT_Beam_Section_Rebar> ccw, cw;
+        EXPECT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), c.failed) << c.Vw;
+        if (c.failed) {
+            EXPECT_EQ(cw[0].mo_Message.str().rfind("NG:ductile shear design Vp CW x=130.0 cm: Vp=87.500 tf, Vs=94.098 tf",
+                                                   0),
+                      0u)
+                << cw[0].mo_Message.str();
+            continue;
+        }
+        EXPECT_NEAR(cw[0].md_Vu, c.Vw + 25500, 1e-6);
+        EXPECT_NEAR(cw[0].md_Av_s, c.Av_s, 1e-5);
+        // The other sway keeps its own shear.
+        EXPECT_NEAR(ccw[0].md_Vu, std::fabs(c.V_in - 25500), 1e-6);
+        EXPECT_NEAR(ccw[2].md_Vu, c.Vw + 25500, 1e-6);
     }
 }
 
