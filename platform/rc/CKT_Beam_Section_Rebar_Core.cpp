@@ -109,11 +109,16 @@ void CKT_Beam_Section_Rebar_Core::set_equal_max(int what, int n, CKT_Beam_Sectio
     if (what == 0) {
         for (int g = 0; g < 2; ++g) {
             int best = 0;
-            for (int i = 1; i < n; ++i)
+            double required = 0.0;
+            for (int i = 0; i < n; ++i) {
                 if (first[i].mo_Group[g].inq_area() > first[best].mo_Group[g].inq_area()) best = i;
+                required = std::max(required, g == TOP ? first[i].md_As_Top : first[i].md_As_Bot);
+            }
+            // The bars alike; each section asked for the most any of them
+            // asked for.
             for (int i = 0; i < n; ++i) {
                 first[i].mo_Group[g] = first[best].mo_Group[g];
-                first[i].cal_area(g);
+                (g == TOP ? first[i].md_As_Top : first[i].md_As_Bot) = required;
             }
         }
         return;
@@ -129,10 +134,10 @@ void CKT_Beam_Section_Rebar_Core::update_critical1(int group, const CKT_Beam_Sec
         return;
     }
     if (group < 0 || group > 1) return;
-    if (other.mo_Group[group].inq_area() > mo_Group[group].inq_area()) {
-        mo_Group[group] = other.mo_Group[group];
-        cal_area(group);
-    }
+    if (other.mo_Group[group].inq_area() > mo_Group[group].inq_area()) mo_Group[group] = other.mo_Group[group];
+    // The area the section asks for: the larger of the two.
+    double& required = group == TOP ? md_As_Top : md_As_Bot;
+    required = std::max(required, group == TOP ? other.md_As_Top : other.md_As_Bot);
 }
 
 void CKT_Beam_Section_Rebar_Core::update_critical2(int group, CKT_Beam_Section_Rebar_Core& other) {

@@ -13,6 +13,17 @@ long zone_count(double run, const CVORN_Stirrup& s) {
     return n > 0.0 ? static_cast<long>(n) : 0;
 }
 
+CString zone_text(long count, bool show_count, const char* set_number, const char* connecting,
+                  const CVORN_Stirrup& s, double scale) {
+    CString t;
+    if (show_count) {
+        const bool bare = !set_number || !*set_number;
+        t.Format("%ld%s", count, bare && s.ml_Num > 1 ? "x" : (set_number ? set_number : ""));
+    }
+    t += s.inq_text_scale(connecting ? connecting : "", scale);
+    return t;
+}
+
 }  // namespace vorn::stirrup_zones
 
 namespace {

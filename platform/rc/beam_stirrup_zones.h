@@ -23,6 +23,15 @@ namespace vorn::stirrup_zones {
 // stirrup or a negative count.
 long zone_count(double run, const CVORN_Stirrup& s);
 
+// The text of a zone: with show_count the zone's stirrup count and
+// set_number (the drawing parameters' "x" or nothing), then the stirrup
+// (inq_text_scale with connecting and scale). A stirrup of more than one
+// hoop writes its hoops "2-#4@14": a count then always stands apart from
+// them by set_number, or by "x" when that is empty ("14x2-#4@14", never
+// "142-#4@14" for 14 sets of 2-#4@14).
+CString zone_text(long count, bool show_count, const char* set_number, const char* connecting,
+                  const CVORN_Stirrup& s, double scale);
+
 }  // namespace vorn::stirrup_zones
 
 // Three zones: the two end zones of length end_length (taken as end_zone of

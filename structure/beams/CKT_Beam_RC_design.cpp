@@ -396,7 +396,18 @@ int on_own_bars(CKT_Beam_RC& beam, BYTE (&top)[3], BYTE (&bottom)[3],
     CVORN_MemberRebar_BeamRC* rebar = beam.get_rebar();
     if (!rebar) return 0;
     int raised_top[3] = {0, 0, 0}, raised_bottom[3] = {0, 0, 0};
+    // The rule raises bars; each section keeps the areas its design asked
+    // for.
+    double required[3][2];
+    for (int z = 0; z < 3; ++z) {
+        required[z][0] = rebar->mo_Core[z].md_As_Top;
+        required[z][1] = rebar->mo_Core[z].md_As_Bot;
+    }
     const int ran = rule(rebar->mo_Core, raised_top, raised_bottom);
+    for (int z = 0; z < 3; ++z) {
+        rebar->mo_Core[z].md_As_Top = required[z][0];
+        rebar->mo_Core[z].md_As_Bot = required[z][1];
+    }
     bool any = false;
     for (int z = 0; z < 3; ++z) any = any || raised_top[z] || raised_bottom[z];
     if (!any) return ran;

@@ -5,6 +5,7 @@
 
 #include "CKT_ForceFile.h"
 #include "CKT_LoadingCombination.h"
+#include "CVORN_Code.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "beam_ductile_bars.h"
@@ -201,8 +202,26 @@ vorn::beam_rules::StirrupRules stirrup_rules(const BeamDesignInput& in, const CV
 }
 
 void stirrups(const vorn::beam_rules::StirrupRules& rules, BeamDesign& out) {
-    const double s[3] = {out.Extreme_LMR[0].md_s, out.Extreme_LMR[1].md_s, out.Extreme_LMR[2].md_s};
-    const double a[3] = {out.Extreme_LMR[0].md_Avtt_s, out.Extreme_LMR[1].md_Avtt_s, out.Extreme_LMR[2].md_Avtt_s};
+    double s[3] = {out.Extreme_LMR[0].md_s, out.Extreme_LMR[1].md_s, out.Extreme_LMR[2].md_s};
+    double a[3] = {out.Extreme_LMR[0].md_Avtt_s, out.Extreme_LMR[1].md_Avtt_s, out.Extreme_LMR[2].md_Avtt_s};
+    // A zone of the beam without a station of its own (the end zones of a
+    // short or deep span reach past each other) still gets stirrups (11.4.6.1):
+    // the closest spacing and the most steel of the zones beside it, never a
+    // spacing of 0.
+    bool used[3];
+    vorn::beam_rules::zones_in_use(rules.zone_type, used);
+    for (int z = 0; z < 3; ++z) {
+        if (!used[z] || s[z] > 0) continue;
+        for (int o = 0; o < 3; ++o) {
+            if (o == z || !used[o] || !(s[o] > 0)) continue;
+            s[z] = s[z] > 0 ? std::min(s[z], s[o]) : s[o];
+            a[z] = std::max(a[z], a[o]);
+        }
+        if (s[z] > 0) {
+            out.Extreme_LMR[z].md_s = s[z];
+            out.Extreme_LMR[z].md_Avtt_s = a[z];
+        }
+    }
     vorn::beam_rules::section_stirrups(rules, s, a, out.rebar.mo_Core);
     // Each section keeps what its stirrups were designed for: the drawings
     // copy it and check the stirrups drawn against it.
@@ -212,23 +231,30 @@ void stirrups(const vorn::beam_rules::StirrupRules& rules, BeamDesign& out) {
     }
 }
 
-// A deep beam's stirrups are also its vertical web steel: each section's
-// spacing at most Av / (0.0025 b), in whole cm, so that 0.0025 b s / 2 a
-// face stays within half the stirrup set. 0 with the reason when a section
-// still falls short (a stirrup too small for any spacing).
+// A deep beam's stirrups are also its vertical web steel (ACI 318-11
+// 11.7.4.1, Av ≥ 0.0025 bw s): each section's spacing at most Av / (0.0025
+// b), in whole cm, so that 0.0025 b s / 2 a face stays within half the
+// stirrup set; a beam deep by its span (ln ≤ 4 h, 11.7.1) also within
+// min(d/5, 30). 0 with the reason when a section still falls short (a
+// stirrup too small for any spacing, or a section without stirrups).
 int deep_beam_stirrups(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
-    if (in.h < ctl.md_Side_Bar_Depth || !(in.b > 0)) return 1;
+    const bool by_span = vorn::beam_rules::is_deep_by_span(in.net_length, in.h);
+    if ((in.h < ctl.md_Side_Bar_Depth && !by_span) || !(in.b > 0)) return 1;
     CKT_Beam_Section_Rebar_Core* core = out.rebar.mo_Core;
     for (int z = 0; z < 3; ++z) {
         CVORN_Stirrup& st = core[z].mo_Stirrup;
         if (st.is_empty()) continue;
-        const double limit = std::floor(st.inq_Av() / (0.0025 * in.b));
+        double limit = std::floor(st.inq_Av() / (0.0025 * in.b));
+        if (by_span) limit = std::min(limit, std::floor(std::min(in.d / 5, 30.0) + 1e-9));
         if (limit >= 1 && st.md_Spacing > limit) st.md_Spacing = static_cast<float>(limit);
     }
-    if (vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, core, "", nullptr)) return 1;
+    if (vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, core, "", nullptr,
+                                                      in.net_length, in.d, out.Stirrup_Type))
+        return 1;
     CString lines;
-    vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, core, "  ", &lines);
-    out.message += "NG: 深梁垂直腹筋不足 (Asv = 0.0025 bw s / 2 > Asb)\n";
+    vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, core, "  ", &lines, in.net_length,
+                                                  in.d, out.Stirrup_Type);
+    out.message += "NG: 深梁垂直腹筋不足 (Asv = 0.0025 bw s / 2 > Asb, ACI 318-11 11.7.4)\n";
     out.message += lines;
     ++out.Fail_Shear;
     return 0;
@@ -239,8 +265,9 @@ void torsion_bars(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, 
     if (!ctl.mb_Design_Torsion) return;
     double Al = 0;
     for (int z = 0; z < 3; ++z) Al = std::max(Al, out.Extreme_LMR[z].md_Al);
-    out.side = vorn::beam_rules::side_bars(in.b, in.h, in.t1, in.t2, ctl.md_Side_Bar_Depth, ctl.md_Side_Bar_Spacing, Al,
-                                           REBAR_AREA(in.torsion));
+    double deep_depth = 0, spacing = 0;
+    side_bar_rule(in, ctl, deep_depth, spacing);
+    out.side = vorn::beam_rules::side_bars(in.b, in.h, in.t1, in.t2, deep_depth, spacing, Al, REBAR_AREA(in.torsion));
     out.rebar.md_Al = Al;
     out.rebar.ml_Torsion_Size = in.torsion;
     out.rebar.ml_Torsion_Num = out.side.per_face;
@@ -325,6 +352,178 @@ int final_bars_fit(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core 
     return 1;
 }
 
+// The largest moment each face of each section carries over its zone's
+// design cases: the top bars the most negative Mu of the top zone, the
+// bottom bars the largest positive Mu of the bottom zone (kgf·cm, ≥ 0).
+void section_moments(const BeamDesignInput& in, double Mu[3][2]) {
+    for (int z = 0; z < 3; ++z) Mu[z][0] = Mu[z][1] = 0.0;
+    for (const BeamCase& c : in.cases)
+        for (int z = 0; z < 3; ++z) {
+            const long* zone = c.Mu < 0 ? in.top_zone[z] : in.bottom_zone[z];
+            if (zone[0] < 0 || c.station < zone[0] || c.station > zone[1]) continue;
+            double& M = Mu[z][c.Mu < 0 ? 0 : 1];
+            M = std::max(M, std::fabs(c.Mu));
+        }
+}
+
+// The bars of each section checked, after they were laid out in layers,
+// with every layer at its own depth against the largest moment of its face
+// (10.2, 9.3.2), or against what the same bars carry with the pulled ones
+// all at the design's d where that is less (bars rounded down within the
+// design control's threshold): a face short of it takes one bar more at a
+// time, laid out again by the bars a layer of the width takes; a bar goes
+// to the pressed face instead while the extreme tension layer strains less
+// than 0.005.
+// With add off (bars given) nothing is added. 1, or 0 with the message
+// naming the section, the face, the bars, φMn and Mu.
+int layered_flexure(const BeamDesignInput& in, bool add, bool ductile, CKT_Beam_Section_Rebar_Core core[3],
+                    CString& message) {
+    static const char* const section[3] = {"左端", "中央", "右端"};
+    static const char* const face_name[2] = {"上層筋", "下層筋"};
+    double Mu[3][2];
+    section_moments(in, Mu);
+    const double As_max = ductile ? std::min((in.fc + 100) / (4 * in.fy), 0.025) * in.b * in.d : 0.04 * in.b * in.d;
+    const long per_layer[2] = {in.top_per_layer, in.bottom_per_layer};
+    const long size[2] = {in.rebar_top, in.rebar_bottom};
+    const long most[2][3] = {{in.limits[6], in.limits[7], in.limits[8]}, {in.limits[9], in.limits[10], in.limits[11]}};
+    // Each layer's depth from its face: the core's rule of bar centres
+    // behind the cover and the stirrup the design's d' holds.
+    const double to_hoop[2] = {in.dP_top - REBAR_DIAMETER(in.rebar_top) / 2,
+                               in.dP_bot - REBAR_DIAMETER(in.rebar_bottom) / 2};
+    auto strength = [&](const CKT_Beam_Section_Rebar_Core& c, int pulled, Layered_Moment& m) {
+        std::vector<Bar_Layer> top, bottom, layers;
+        vorn::ductile::core_layers(c, to_hoop[0], to_hoop[1], top, bottom);
+        const std::vector<Bar_Layer>& pressed = pulled == 0 ? bottom : top;
+        const std::vector<Bar_Layer>& pulling = pulled == 0 ? top : bottom;
+        layers = pressed;
+        for (const Bar_Layer& l : pulling) layers.push_back({in.h - l.depth, l.area});
+        if (pulling.empty()) {
+            m = Layered_Moment();
+            return 1;
+        }
+        return cal_layered_section_moment(CVORN_Code::get()->md_Phi_Flexure, 1.0, in.fc, in.fy, in.Es, in.ecu,
+                                          in.beta1, in.b, layers, m);
+    };
+    // The same bars with the pulled ones all at the design's d, as the
+    // flexural design sized them: bars it rounded down within the design
+    // control's threshold (3.3.3) carry a little less than Mu there, and
+    // the layers are asked no more than that.
+    auto at_design_depth = [&](const CKT_Beam_Section_Rebar_Core& c, int pulled) {
+        CKT_Beam_Section_Rebar_Core one = c;
+        one.mo_Group[pulled].set_count(c.mo_Group[pulled].inq_count());
+        Layered_Moment m;
+        std::vector<Bar_Layer> top, bottom;
+        vorn::ductile::core_layers(one, to_hoop[0], to_hoop[1], top, bottom);
+        std::vector<Bar_Layer> layers = pulled == 0 ? bottom : top;
+        double area = 0;
+        for (const Bar_Layer& l : pulled == 0 ? top : bottom) area += l.area;
+        if (!(area > 0)) return 0.0;
+        layers.push_back({in.d, area});
+        return cal_layered_section_moment(CVORN_Code::get()->md_Phi_Flexure, 1.0, in.fc, in.fy, in.Es, in.ecu, in.beta1,
+                                          in.b, layers, m)
+                   ? m.M
+                   : 0.0;
+    };
+    for (int z = 0; z < 3; ++z)
+        for (int f = 0; f < 2; ++f) {
+            if (!(Mu[z][f] > 0)) continue;
+            double target = Mu[z][f];
+            if (const double designed = at_design_depth(core[z], f); designed > 0) target = std::min(target, designed);
+            for (int step = 0;; ++step) {
+                Layered_Moment m;
+                if (!strength(core[z], f, m)) {
+                    message = vorn_format("NG: %s %s: 斷面資料不正確, 無法計算 φMn (the section or its bars are not a "
+                                          "section)\n",
+                                          section[z], face_name[f])
+                                  .c_str();
+                    return 0;
+                }
+                if (m.M >= target * (1 - 1e-9)) break;
+                const int g = m.et < 0.005 && m.M > 0 ? 1 - f : f;
+                CKT_Beam_Rebar_Group& bars = core[z].mo_Group[g];
+                const bool can = add && step < 200 && (bars.ml_Size >= 0 || size[g] >= 0) &&
+                                 !(in.use_limits && most[g][z] > 0 && bars.inq_count() >= most[g][z]);
+                CKT_Beam_Rebar_Group more = bars;
+                if (more.ml_Size < 0) more.ml_Size = size[g];
+                more.set_count(more.inq_count() + 1);
+                CKT_Beam_Section_Rebar_Core trial = core[z];
+                trial.mo_Group[g] = more;
+                const bool laid = per_layer[g] < 1 || trial.cal_longitude_rebar_multi_layerTB(g, per_layer[g]);
+                if (!can || !laid || trial.mo_Group[g].inq_area() > As_max * (1 + 1e-9)) {
+                    CString bars_text, other;
+                    core[z].inq_text_rebar_more(",", "", 0, f == 0 ? &bars_text : &other, f == 0 ? &other : &bars_text,
+                                                nullptr);
+                    message = vorn_format("NG: 多層配筋後 %s %s %s φMn = %.3f tf-m < Mu = %.3f tf-m, 無法再加筋 "
+                                          "(the bars in layers, each at its own depth, do not carry the moment)\n",
+                                          section[z], face_name[f], bars_text.GetString(), m.M / 1e5, target / 1e5)
+                                  .c_str();
+                    return 0;
+                }
+                core[z] = trial;
+                core[z].cal_area(core[z].md_As_Top, core[z].md_As_Bot);
+            }
+        }
+    return 1;
+}
+
+// Each section's cores keep the areas the design asked for (the section
+// extremes), not those of the bars chosen: the drawings' ".req" rows, the
+// span checks and the rebar editor compare the bars against them.
+void keep_required_areas(BeamDesign& out) {
+    for (int z = 0; z < 3; ++z) {
+        out.rebar.mo_Core[z].md_As_Top = out.Extreme_LMR[z].md_Ast;
+        out.rebar.mo_Core[z].md_As_Bot = out.Extreme_LMR[z].md_Asb;
+    }
+}
+
+// The layered check of the design's bars (layered_flexure), the sections'
+// layers made alike again after bars were added, until nothing changes. 1,
+// or 0 with the message and the failure counted.
+int layered_bars(const BeamDesignInput& in, bool add, bool ductile, BeamDesign& out) {
+    CVORN_MemberRebar_BeamRC& rebar = out.rebar;
+    for (int pass = 0; pass < 4; ++pass) {
+        CKT_Beam_Section_Rebar_Core before[3] = {rebar.mo_Core[0], rebar.mo_Core[1], rebar.mo_Core[2]};
+        CString why;
+        if (!layered_flexure(in, add, ductile, rebar.mo_Core, why)) {
+            out.message += why;
+            ++out.Fail_Moment;
+            if (ductile) {
+                out.Ductile_Message = why;
+                out.Ductile_Fail_Moment = out.Fail_Moment;
+            }
+            return 0;
+        }
+        bool same = true;
+        for (int z = 0; z < 3; ++z) same = same && rebar.mo_Core[z].is_equal(before[z], 0);
+        if (same) return 1;
+        rebar.set_rebar_layers_equal(0);
+        rebar.set_rebar_layers_equal(1);
+    }
+    return 1;
+}
+
+// Bars the layered check added to a ductile girder keep the 15.4.2.2
+// rules, counted over all layers: at each end each face at least half the
+// bars of the other ((m + 1)/2), every face at least a quarter of the most
+// bars of its face ((T + 3)/4); a raised face is laid out again.
+void ductile_counts_after_layers(const BeamDesignInput& in, CKT_Beam_Section_Rebar_Core core[3]) {
+    auto raise_to = [&](CKT_Beam_Section_Rebar_Core& c, int g, long n) {
+        CKT_Beam_Rebar_Group& bars = c.mo_Group[g];
+        if (bars.inq_count() >= n || bars.ml_Size < 0) return;
+        bars.set_count(n);
+        const long per_layer = g == 0 ? in.top_per_layer : in.bottom_per_layer;
+        if (per_layer > 0) c.cal_longitude_rebar_multi_layerTB(g, per_layer);
+        c.cal_area(c.md_As_Top, c.md_As_Bot);
+    };
+    for (int z : {0, 2})
+        for (int g = 0; g < 2; ++g) raise_to(core[z], g, (core[z].mo_Group[1 - g].inq_count() + 1) / 2);
+    for (int g = 0; g < 2; ++g) {
+        long most = 0;
+        for (int z = 0; z < 3; ++z) most = std::max(most, core[z].mo_Group[g].inq_count());
+        for (int z = 0; z < 3; ++z) raise_to(core[z], g, (most + 3) / 4);
+    }
+}
+
 // The smallest main bar of the girder (the hinge zones' 8 db counts the
 // smallest longitudinal bar): the design's sizes, or those of the bars it
 // ended with.
@@ -351,6 +550,32 @@ long smallest_main_bar(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_C
 }
 
 }  // namespace
+
+int ductile_size_limits(const BeamDesignInput& in, CString& message) {
+    std::string why;
+    if (in.h > 0 && in.b < 0.3 * in.h)
+        why += vorn_format("  bw/h = %.1f/%.1f = %.3f < 0.3\n", in.b, in.h, in.b / in.h);
+    if (in.b < 25.0) why += vorn_format("  bw = %.1f cm < 25 cm\n", in.b);
+    // A clear span that is not positive is refused by the seismic shear,
+    // with its own reason.
+    if (in.net_length > 0 && in.net_length < 4.0 * in.d)
+        why += vorn_format("  Ln = %.1f cm < 4d = 4 x %.2f = %.1f cm (Ln/d = %.2f)\n", in.net_length, in.d, 4.0 * in.d,
+                           in.d > 0 ? in.net_length / in.d : 0.0);
+    if (why.empty()) return 1;
+    message = ("耐震設計N.G.: 依 ACI 318-11 21.5.1 (土木401-100 15.4.1) 梁尺寸不符韌性梁限制 "
+               "(bw/h >= 0.3, bw >= 25 cm, Ln >= 4d):\n" +
+               why)
+                  .c_str();
+    return 0;
+}
+
+void side_bar_rule(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double& deep_depth, double& spacing) {
+    deep_depth = ctl.md_Side_Bar_Depth;
+    spacing = ctl.md_Side_Bar_Spacing;
+    if (!vorn::beam_rules::is_deep_by_span(in.net_length, in.h)) return;
+    deep_depth = 0.0;
+    spacing = spacing > 0 ? std::min({spacing, in.d / 5, 30.0}) : std::min(in.d / 5, 30.0);
+}
 
 bool has_chosen_combinations(CKT_ForceFile& file) {
     for (long c = 0; c < file.get_LoadingCombination_EQ_count(); ++c)
@@ -380,6 +605,8 @@ int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& 
                                        ctl.mb_As_Min_Apply_B, out, passes);
         if (out.Fail_Moment > 0) return 0;
         finish_bars(in, ctl, out);
+        if (!layered_bars(in, true, false, out)) return 0;
+        keep_required_areas(out);
     }
     if (ctl.mb_Design_Stirrup) {
         zones(in, ctl, out);
@@ -400,6 +627,11 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     Passes passes;
     if (!check_input(in, out)) {
         out.Ductile_Fail_Moment = 1;
+        return 0;
+    }
+    if (!ductile_size_limits(in, out.Ductile_Message)) {
+        out.Ductile_Fail_Moment = out.Fail_Moment = 1;
+        out.message = out.Ductile_Message;
         return 0;
     }
     CKT_Beam_Section_Rebar_Core* core = out.rebar.mo_Core;
@@ -427,6 +659,9 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
                 out.message = out.Ductile_Message;
                 return 0;
             }
+            // The bars given are checked as they lie, never added to.
+            if (!layered_bars(in, false, true, out)) return 0;
+            keep_required_areas(out);
         } else {
             if (!vorn::ductile::check_bars(in.fc, in.fy, in.b, in.d, in.rebar_top, in.rebar_bottom, Ast, Asb, core,
                                            out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot, out.Ductile_Message)) {
@@ -439,6 +674,9 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
                                                  out.Ductile_Adjusted_Bot);
             vorn::ductile::ductile_main_TopM_TopLR_3(in.girder, ctl, core, out.Ductile_Adjusted_Top);
             finish_bars(in, ctl, out);
+            if (!layered_bars(in, true, true, out)) return 0;
+            ductile_counts_after_layers(in, core);
+            keep_required_areas(out);
         }
     }
     if (!ctl.mb_Design_Stirrup) return 1;
@@ -511,8 +749,22 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     for (const BeamCase& c : in.cases)
         if (c.station >= 0 && c.station < static_cast<long>(st.Tu.size()))
             st.Tu[static_cast<size_t>(c.station)] = std::max(st.Tu[static_cast<size_t>(c.station)], std::fabs(c.Tu));
-    if (vorn::ductile::design_seismic_stations(st, out.seismic, out.Rebar_Vp_CCW, out.Rebar_Vp_CW) > 0)
-        out.message += "NG:ductile shear design Vp";
+    // A station whose capacity shear the section cannot carry makes the
+    // girder NG: its hinge zone is never designed for a station further in.
+    if (const long failed = vorn::ductile::design_seismic_stations(st, out.seismic, out.Rebar_Vp_CCW, out.Rebar_Vp_CW);
+        failed > 0) {
+        CString lines;
+        for (const std::vector<CKT_Beam_Section_Rebar>* v : {&out.Rebar_Vp_CCW, &out.Rebar_Vp_CW})
+            for (const CKT_Beam_Section_Rebar& r : *v)
+                if (r.mo_Message.Find("NG") == 0) lines += "  " + r.mo_Message + "\n";
+        out.message = vorn_format("耐震設計N.G.: 韌性剪力設計失敗 %ld 處 (the section cannot carry the capacity shear, "
+                                  "土木401-100 15.4.4 / ACI 318-11 21.5.4, 11.4.7.9)\n",
+                                  failed)
+                          .c_str();
+        out.message += lines;
+        out.Ductile_Fail_Shear = out.Fail_Shear = failed;
+        return 0;
+    }
     // The seismic records join the station extremes.
     for (size_t i = 0; i < out.Extreme_Stations.size(); ++i) {
         CKT_Beam_Section_Rebar_Extreme& e = out.Extreme_Stations[i];
@@ -617,6 +869,7 @@ int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Sect
                                                  out.Ductile_Adjusted_Bot);
             vorn::ductile::ductile_main_TopM_TopLR_3(in.girder, ctl, core, out.Ductile_Adjusted_Top);
             finish_bars(in, ctl, out, 2);
+            keep_required_areas(out);
         }
     }
     if (ctl.mb_Design_Stirrup) {

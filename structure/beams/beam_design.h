@@ -127,11 +127,25 @@ double As_min(double fc, double fy, double b, double d);
 // case named, the rest not designed).
 int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out);
 
+// The side bars' rule of a beam: the depth past which a beam takes them
+// for its depth and their largest spacing (design settings 5.2 and 5.3); a
+// deep beam by its span (ln ≤ 4 h, ACI 318-11 11.7.1) takes them whatever
+// its depth (11.7.4.2, Avh ≥ 0.0015 bw s2), at most min(d/5, 30) apart.
+void side_bar_rule(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double& deep_depth, double& spacing);
+
+// The size limits of a ductile girder (ACI 318-11 21.5.1, 土木401-100
+// 15.4.1): bw/h at least 0.3, bw at least 25 cm, the clear span at least
+// 4 d. 1, or 0 with the message naming each limit missed with its values.
+int ductile_size_limits(const BeamDesignInput& in, CString& message);
+
 // The ductile design of a girder (φ and the fy factor of the probable
-// moment): 1, or 0 with the reason in out.message (a 15.4.2.1 failure also
-// in out.Ductile_Message). A station whose seismic shear cannot be designed
-// is marked "NG:ductile shear design Vp" and the design goes on. The
-// probable moments take every layer of the end bars at its own depth.
+// moment): 1, or 0 with the reason in out.message (a 15.4.2.1 failure or a
+// girder outside the size limits above also in out.Ductile_Message). A
+// station whose seismic shear cannot be designed (Vs above 2.12 √fc' b d,
+// or the torsion's section limit) makes the girder NG: out.message names
+// each such station with its sway, |Vp|, Vs, the limit and the reason, and
+// nothing further is designed. The probable moments take every layer of
+// the end bars at its own depth.
 // With final_bars (the girder's three cores after a later step changed its
 // bars) the bars are not designed: the girder takes those, and its seismic
 // shear and hoops are designed from them; bars the section cannot hold (a

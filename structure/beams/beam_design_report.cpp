@@ -223,26 +223,32 @@ void torsion_rows(const ReportBeam& beam, const BeamDesign& d, const CVORN_Desig
 // section, as the design checked it.
 void deep_beam_text(const BeamDesign& d, const CVORN_DesignCtl_BeamRC& ctl, std::string& t) {
     const BeamDesignInput& in = d.input;
-    if (!ctl.mb_Design_Stirrup || in.h < ctl.md_Side_Bar_Depth) return;
+    const bool by_span = vorn::beam_rules::is_deep_by_span(in.net_length, in.h);
+    if (!ctl.mb_Design_Stirrup || (in.h < ctl.md_Side_Bar_Depth && !by_span)) return;
     CString text;
-    vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, d.rebar.mo_Core, "  ", &text);
-    vorn_format_to(t, "深梁垂直腹筋 (梁深=%.0lf >= %.0lf): Asv = 0.0025 bw s / 2 <= Asb\n", in.h, ctl.md_Side_Bar_Depth);
+    vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, d.rebar.mo_Core, "  ", &text,
+                                                  in.net_length, in.d, d.Stirrup_Type);
+    if (by_span)
+        vorn_format_to(t, "深梁垂直腹筋 (Ln=%.0lf <= 4h=%.0lf, ACI 318-11 11.7): Asv = 0.0025 bw s / 2 <= Asb, s <= min(d/5, 30)\n",
+                       in.net_length, 4 * in.h);
+    else
+        vorn_format_to(t, "深梁垂直腹筋 (梁深=%.0lf >= %.0lf): Asv = 0.0025 bw s / 2 <= Asb\n", in.h, ctl.md_Side_Bar_Depth);
     t += text.str();
 }
 
 void side_bars_text(const BeamDesign& d, const CVORN_DesignCtl_BeamRC& ctl, const Names& n, std::string& t) {
     const BeamDesignInput& in = d.input;
     vorn::beam_rules::SideBars s = d.side;
+    double deep_depth = 0, spacing = 0;
+    side_bar_rule(in, ctl, deep_depth, spacing);
     if (s.bar_area <= 0) {
         // The side bars were not designed: the report still works them out.
         double Al = 0;
         for (int z = 0; z < 3; ++z) Al = std::max(Al, d.Extreme_LMR[z].md_Al);
-        s = vorn::beam_rules::side_bars(in.b, in.h, in.t1, in.t2, ctl.md_Side_Bar_Depth, ctl.md_Side_Bar_Spacing, Al,
-                                        REBAR_AREA(in.torsion));
+        s = vorn::beam_rules::side_bars(in.b, in.h, in.t1, in.t2, deep_depth, spacing, Al, REBAR_AREA(in.torsion));
     }
     CString text = "\n";
-    vorn::beam_rules::side_bars_report(s, in.b, in.h, in.t1, in.t2, ctl.md_Side_Bar_Depth, ctl.md_Side_Bar_Spacing,
-                                       n.torsion.GetString(), text);
+    vorn::beam_rules::side_bars_report(s, in.b, in.h, in.t1, in.t2, deep_depth, spacing, n.torsion.GetString(), text);
     t += text.str();
 }
 
@@ -355,7 +361,9 @@ void hinge_zone_lines(const BeamDesign& d, std::string& t) {
                 if (vorn::ductile::seismic_zone(zone_of, in.x[i]) != z) continue;
                 if (!best || r[i].md_Avtt_s > best->md_Avtt_s) {
                     best = &r[i];
-                    Vp = v[i];
+                    // The shear the station was designed for (its Vp, or
+                    // the support's where that is more).
+                    Vp = std::max(std::fabs(v[i]), r[i].md_Vu);
                     Tu = i < T.size() ? T[i] : 0.0;
                 }
                 const int c = core_of(static_cast<long>(i));

@@ -56,7 +56,10 @@ void side_bars_report(const SideBars& s, double b, double h, double t1, double t
     t += vorn_format("%sstep1. 扭力筋縱向總面積(分析值)= %.3lf\n", p2, s.Al);
     t += vorn_format("%s單面支數 n1= %ld\n", p9, s.by_Al);
     if (s.deep) {
-        t += vorn_format("%sstep2. 梁深=%.0lf > %.0lf\n", p2, h, deep_depth);
+        if (deep_depth > 0)
+            t += vorn_format("%sstep2. 梁深=%.0lf > %.0lf\n", p2, h, deep_depth);
+        else
+            t += vorn_format("%sstep2. 深梁 (Ln <= 4h, ACI 318-11 11.7.4.2): 間距 <= %.2lf\n", p2, spacing);
         t += vorn_format("%s上版厚= %.2lf, 下版厚= %.2lf\n", p9, t1, t2);
         t += vorn_format("%s可配置深度= %.0lf-(%.0lf+ %.0lf) = %.0lf\n", p9, h, t1, t2, s.S);
         t += vorn_format("%s單面支數 n2= %.0lf/%.0lf= %ld\n", p9, s.S, spacing, s.by_spacing);
@@ -208,21 +211,46 @@ void section_stirrups(const StirrupRules& rules, const double s[3], const double
         CKT_Beam_Section_Rebar_Core::set_equal_max(1, 3, core);
 }
 
+bool is_deep_by_span(double net_length, double h) { return net_length > 0 && h > 0 && net_length <= 4 * h; }
+
+void zones_in_use(long type, bool used[3]) {
+    used[0] = true;
+    used[1] = type != 2 && type != 3 && type != 4;
+    used[2] = type != 4;
+}
+
 int validate_deep_beam_stirrups(double b, double h, double deep_depth, const CKT_Beam_Section_Rebar_Core core[3],
-                                const char* prefix, CString* report) {
-    if (h < deep_depth) return 1;
+                                const char* prefix, CString* report, double net_length, double d, long zone_type) {
+    const bool by_span = is_deep_by_span(net_length, h);
+    if (h < deep_depth && !by_span) return 1;
     static const char* const kZone[3] = {"左區", "中區", "右區"};
+    bool used[3];
+    zones_in_use(zone_type, used);
+    const double s_max = by_span && d > 0 ? std::min(d / 5, 30.0) : 0.0;
     int ok = 1;
     for (int z = 0; z < 3; ++z) {
+        if (!used[z]) continue;
         const CVORN_Stirrup& st = core[z].mo_Stirrup;
         const double s = st.md_Spacing;
-        const double Asv = 0.0025 * b * s / 2, Asb = st.inq_Av() / 2;
-        const bool good = Asv <= Asb;
+        const double Asv = 0.0025 * b * s / 2, Asb = st.is_empty() ? 0.0 : st.inq_Av() / 2;
+        // A section without stirrups has no vertical web steel at all.
+        const bool none = st.is_empty() || !(s > 0);
+        const bool good = !none && Asv <= Asb && (s_max <= 0 || s <= s_max + 1e-9);
         if (!good) ok = 0;
-        if (report)
-            *report += vorn_format("%s%s每側: Asv=0.0025 x %.0lf x %.0lf/2 = %.4lf 採用: %s  Asb = %.4lf ...%s \n",
-                                   prefix ? prefix : "", kZone[z], b, s, Asv, st.inq_size(0).GetString(), Asb,
-                                   good ? "OK" : "NG")
+        if (!report) continue;
+        if (none) {
+            *report += vorn_format("%s%s每側: 無箍筋 (no stirrups: Av = 0 < 0.0025 bw s) ...NG \n", prefix ? prefix : "",
+                                   kZone[z])
+                           .c_str();
+            continue;
+        }
+        *report += vorn_format("%s%s每側: Asv=0.0025 x %.0lf x %.0lf/2 = %.4lf 採用: %s  Asb = %.4lf ...%s \n",
+                               prefix ? prefix : "", kZone[z], b, s, Asv, st.inq_size(0).GetString(), Asb,
+                               Asv <= Asb ? "OK" : "NG")
+                       .c_str();
+        if (s_max > 0)
+            *report += vorn_format("%s%s: s = %.0lf <= min(d/5, 30) = %.2lf ...%s \n", prefix ? prefix : "", kZone[z], s,
+                                   s_max, s <= s_max + 1e-9 ? "OK" : "NG")
                            .c_str();
     }
     return ok;

@@ -94,12 +94,24 @@ struct ZoneStations {
     long shear[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
 };
 
-// Side steel of a deep beam against its stirrups: in each section (left,
-// middle, right) Asv = 0.0025 b s / 2 a face must not exceed half the
-// stirrup set's area. A beam shallower than deep_depth needs no check (1).
-// With report, one line per section after prefix. 1 when all are OK.
+// A deep beam by its span (ACI 318-11 11.7.1): a clear span ln of at most
+// 4 h.
+bool is_deep_by_span(double net_length, double h);
+
+// The vertical web steel of a deep beam against its stirrups: in each
+// section (left, middle, right) Asv = 0.0025 b s / 2 a face must not exceed
+// half the stirrup set's area (11.7.4.1, Av ≥ 0.0025 bw s), and a deep beam
+// by its span (ln ≤ 4 h, given net_length and d) also keeps s within
+// min(d/5, 30). A section without stirrups, or with a spacing of 0, is NG.
+// Zone type 2 or 3 (a wall at one end) leaves the middle section out, 4 (a
+// wall under the span) all but the left. A beam shallower than deep_depth
+// and not deep by its span needs no check (1). With report, one line per
+// section after prefix. 1 when all are OK.
 int validate_deep_beam_stirrups(double b, double h, double deep_depth, const CKT_Beam_Section_Rebar_Core core[3],
-                                const char* prefix, CString* report);
+                                const char* prefix, CString* report, double net_length = 0, double d = 0,
+                                long zone_type = 0);
+// The sections a stirrup zone type holds (see shear_zone_stations).
+void zones_in_use(long type, bool used[3]);
 
 // A girder's ends keep their top steel not below their bottom steel
 // (design setting 3.2.4): at the left and at the right core whose bottom

@@ -136,6 +136,24 @@ long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear&
     // magnitude, so that it holds whichever sign the analysis program gives
     // the gravity shear at the I end.
     double Vmax[3] = {0, 0, 0}, Ve_of[3] = {0, 0, 0};
+    // The design shears at the supports (Vu1 at I, Vu2 at J: the end's
+    // gravity shear and the Ve of the sway that hogs there): the hinge zone
+    // is designed for the largest shear over it, so the zone's station
+    // nearest its support carries no less.
+    const double face[3] = {std::fabs(shear.Vu_CCW_I), 0.0, std::fabs(shear.Vu_CW_J)};
+    long nearest[3] = {-1, -1, -1};
+    for (size_t i = 0; i < n; ++i) {
+        const int z = seismic_zone(in, in.x[i]);
+        if (z == 1) continue;
+        const long k = nearest[z];
+        if (k < 0 || (z == 0 ? in.x[i] < in.x[static_cast<size_t>(k)] : in.x[i] > in.x[static_cast<size_t>(k)]))
+            nearest[z] = static_cast<long>(i);
+    }
+    for (int z : {0, 2})
+        if (nearest[z] >= 0 && face[z] > Vmax[z]) {
+            Vmax[z] = face[z];
+            Ve_of[z] = z == 0 ? shear.Shear_Seismic_CCW : shear.Shear_Seismic_CW;
+        }
     for (int dir = 0; dir < 2; ++dir) {
         const std::vector<double>& Vp = dir == 0 ? shear.Vp_CCW : shear.Vp_CW;
         const double Ve = dir == 0 ? shear.Shear_Seismic_CCW : shear.Shear_Seismic_CW;
@@ -157,11 +175,30 @@ long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear&
             double f = 1.0;
             if (zone == 1) f = in.middle_factor;
             else if (Ve_of[zone] > 0.5 * Vmax[zone]) f = in.end_factor;
+            double V = Vp[i];
+            if (zone != 1 && static_cast<long>(i) == nearest[zone]) {
+                // The larger sway at the station takes the support's shear
+                // where that is more.
+                const std::vector<double>& other = dir == 0 ? shear.Vp_CW : shear.Vp_CCW;
+                const double theirs = i < other.size() ? std::fabs(other[i]) : 0.0;
+                if (std::fabs(V) >= theirs && std::fabs(V) < face[zone]) V = V < 0 ? -face[zone] : face[zone];
+            }
             CKT_Beam_Section_Rebar& r = out[i];
-            if (!design_shear_beam_RC_section_rectangle(in.fys, in.fc, in.b, in.d, in.Av, in.phi_v, Vp[i], f * Vc0, Vc0,
-                                                        r)) {
-                r.mo_Message = "NG:ductile shear design Vp";
+            // A station that cannot be designed names itself: the sway, the
+            // station, its Vp, the Vs it asks against 2.12 √fc' b d and why.
+            auto refuse = [&](const CString& why) {
+                const double Va = std::fabs(V);
+                const double Vs = in.phi_v > 0 ? std::max(0.0, Va / in.phi_v - f * Vc0) : 0.0;
+                r.mo_Message = vorn_format("NG:ductile shear design Vp %s x=%.1f cm: Vp=%.3f tf, Vs=%.3f tf, "
+                                           "2.12√fc'bw d=%.3f tf: %s",
+                                           dir == 0 ? "CCW" : "CW", in.x[i], Va / 1000, Vs / 1000, 4.0 * Vc0 / 1000,
+                                           why.GetString())
+                                   .c_str();
                 ++failed;
+            };
+            if (!design_shear_beam_RC_section_rectangle(in.fys, in.fc, in.b, in.d, in.Av, in.phi_v, V, f * Vc0, Vc0,
+                                                        r)) {
+                refuse(r.mo_Message);
                 continue;
             }
             r.md_Avtt_s = r.md_Av_s;
@@ -178,8 +215,7 @@ long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear&
                                                                         in.Acp, in.Pcp, in.Aoh, in.Ph, in.Ao, Tu, r);
                 r.md_Vc = Vc_used;
                 if (!ok) {
-                    r.mo_Message = "NG:ductile shear design Vp";
-                    ++failed;
+                    refuse(r.mo_Message_Torsion);
                     continue;
                 }
             }

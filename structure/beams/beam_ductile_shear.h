@@ -87,13 +87,18 @@ double hinge_hoop_spacing(double d, long main_bar, long hoop_bar, double increme
 // middle is on, the others, designed for Vp,CCW and Vp,CW with Vc = f Vc0.
 // In an end zone f = end_factor when the seismic shear is more than half
 // the largest |Vp| of the zone (strictly; both sways, with the seismic
-// shear of the sway that gives it), else 1; in the middle middle_factor. The station's torsion Tu (the largest |Tu| of
+// shear of the sway that gives it), else 1; in the middle middle_factor.
+// The station of an end zone nearest its support is designed, for its
+// larger sway, for no less than the support's design shear (Vu,CCW,I at I,
+// Vu,CW,J at J), which also counts as the zone's largest shear. The station's torsion Tu (the largest |Tu| of
 // its design combinations) adds 2 At/s to the hoops: Avtt/s = Av/s + 2 At/s,
 // at least max(0.2 √fc', 3.5) b / fys, with the torsion spacing limit; the
 // section limit of 11.5.3.1 is checked with Vp and the concrete's own Vc0.
 // Records of skipped stations stay reset. A station that cannot be
-// designed gets "NG:ductile shear design Vp" (a torsion failure also its
-// torsion message); the answer is the number of such stations.
+// designed (Vs above 2.12 √fc' b d, or the torsion's section limit) gets
+// "NG:ductile shear design Vp" with its sway, station, |Vp|, the Vs it
+// asks, the limit and the reason (a torsion failure also its torsion
+// message); the answer is the number of such records.
 struct SeismicStationsInput {
     double fys = 0, fyl = 0, fc = 0, b = 0, d = 0, Av = 0, phi_v = 0.75;
     double wI = 0, wJ = 0, h = 0, L = 0;

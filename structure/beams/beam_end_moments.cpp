@@ -16,9 +16,8 @@ Core_Moment core_moment(CKT_Beam_Section_Rebar_Core& core, bool bottom_in_tensio
     Beam_End_Moment m;
     cal_beam_end_moment(core, bottom_in_tension, b, h, cover_top, cover_bottom, psi, alpha, material.get_fc(),
                         material.get_fy(), material.get_Es(), material.get_ecu(), m);
-    // The core's carried areas follow its bars.
-    double top = 0.0, bottom = 0.0;
-    core.cal_area(top, bottom);
+    // The areas are the bars' own; the core keeps the areas its design
+    // asked for (a check does not change the drawing it reads).
     return Core_Moment{m.As_Top, m.As_Bot, m.d, m.m.M};
 }
 

@@ -1,5 +1,6 @@
 #include "design_runs_balance.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "CKT_Drawing_Part.h"
@@ -26,7 +27,11 @@ int balance_core_face(CKT_Beam_Section_Rebar_Core& a, CKT_Beam_Section_Rebar_Cor
         gb = ga;
     else
         ga = gb;
-    a.cal_area(static_cast<int>(face));
-    b.cal_area(static_cast<int>(face));
+    // The bars over the support are one: both sections ask for the larger
+    // of the areas the two asked for (the design's requirement, not the
+    // bars provided).
+    double& ra = face == 0 ? a.md_As_Top : a.md_As_Bot;
+    double& rb = face == 0 ? b.md_As_Top : b.md_As_Bot;
+    ra = rb = std::max(ra, rb);
     return 1;
 }

@@ -61,7 +61,8 @@ private:
 // Designs every RC beam of the story by the method the function gives it;
 // a designed beam's report goes to the calculation file (or the beam to
 // designed, when given), a beam that cannot be designed is logged with its
-// reason (one line) and counted.
+// reason (one line) and counted; one whose design ran and failed also has
+// its report, with the reason, written (or goes to designed).
 template <class Method>
 long design_beams_of_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log,
                            std::vector<CKT_Beam_RC*>* designed, Method method) {
@@ -75,6 +76,9 @@ long design_beams_of_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FIL
         line.add(beam->get_name());
         CString reason;
         int ok = 0;
+        // The design the beam kept before: a design that ran (and failed)
+        // keeps a new one, one that could not start (no forces) none.
+        const vorn::beam_design::BeamDesignSummary* kept = beam->inq_design();
         try {
             ok = beam->design(method(*beam), reason);
         } catch (const CString& thrown) {
@@ -92,6 +96,14 @@ long design_beams_of_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FIL
             beam->set_status_text(reason.IsEmpty() ? CString("design failed") : reason);
             beam->output_to_logfile(log);
             ++failed;
+            // A design that ran and failed shows its report with the
+            // reason, as a designed beam does.
+            if (beam->inq_design() && beam->inq_design() != kept) {
+                if (designed)
+                    designed->push_back(beam);
+                else
+                    beam->output_to_file(calc);
+            }
         }
         line.step();
     }

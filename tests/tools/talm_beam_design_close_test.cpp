@@ -63,15 +63,16 @@ TEST(TalmBeamDesignClose, TheLogOfADesignAfterTheDrawingsEndsWithTheSpanCheck) {
     // Without drawings the log has no span check.
     EXPECT_FALSE(contains(read(dir.file("log.txt")), "圖紙數目= "));
 
-    // The beam design report shows each designed beam's drawn bars: 2F B1
-    // (40 x 70) holds 6-#7 over 3-#7 at its ends (23.2 cm², printed with
-    // the report's 0.1), #4 stirrups, and the Av/s + 2At/s its design asked
-    // for.
+    // The beam design report shows each designed beam's drawn bars and what
+    // its design asked for: 2F B1 (40 x 70) holds 6-#7 (23.23 cm²) over 3-#7
+    // (11.61) at its left end for the 20.87 top and 8.65 bottom its design
+    // asked for (printed with the report's 0.1), #4 stirrups, and the Av/s +
+    // 2At/s its design asked for.
     const std::string report = read(dir.file("梁設計報表-Building.txt"));
     const size_t b1 = report.find("B1      LEFT");
     ASSERT_NE(b1, std::string::npos) << report;
     const std::string line = report.substr(b1, report.find('\n', b1) - b1);
-    EXPECT_TRUE(contains(line, "  23.3   11.7  0.1")) << line;
+    EXPECT_TRUE(contains(line, "  21.0    8.8  0.1")) << line;
     EXPECT_TRUE(contains(line, "6-#7      3-#7  #4@")) << line;
 
     // Every drawn span keeps the Av/s its stirrups were designed for (at

@@ -92,6 +92,32 @@ TEST(TalmBeamTexts, EveryDrawingOfTheDesignedDemoReadsBackToTheSameText) {
     EXPECT_FALSE(contains(k_3, "|        Mu T|    0.0    0.0    0.0|")) << k_3;
 }
 
+// The ".req" rows print what each section's design asked for, not the
+// bars' area, and the joint shear check that reads the drawn bars leaves
+// them so. (4~R)<B1>: 4F B1 asks 16.26 and 16.67 cm² top at its ends (5-#7,
+// 19.36, drawn), RF B1 less; the middle and the bottoms the least steel
+// 14/4200 · 40 · 63.62 = 8.48 (3-#7, 11.61, drawn).
+TEST(TalmBeamTexts, TheRequiredRowsHoldTheDesignsAreas) {
+    vorn_test::TempDir dir;
+    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
+    std::vector<std::string> args = vorn_test::designed_demo_runs(dir, {.column_sheets = false});
+    const std::string k1 = dir.file("k1.txt"), k2 = dir.file("k2.txt");
+    args.insert(args.end(), {"--run", "Drawing_Dump record=/;form=TYPE_K;file=" + k1 + ";",  //
+                             "--run", "CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=all; direction=+; method=0;",
+                             "--run", "Drawing_Dump record=/;form=TYPE_K;file=" + k2 + ";"});
+    const vorn_test::ProcessRun run = talm(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string first = read(k1);
+    EXPECT_TRUE(contains(first, "F.NO=XX-1 RF         \"(4~R)<B1>\"( 40* 70)")) << first.substr(0, 400);
+    EXPECT_TRUE(contains(first, "\nTOP.req             16.26    8.48   16.67         16.67    8.48   16.67         "
+                                "16.67    8.48   16.26\nTOP1          #7        5       3       5"))
+        << first.substr(0, 800);
+    EXPECT_TRUE(contains(first, "\nBOT.req              8.48    8.48    8.48          8.48    8.48    8.48          "
+                                "8.48    8.48    8.48\n"))
+        << first.substr(0, 800);
+    EXPECT_EQ(read(k2), first);
+}
+
 TEST(TalmBeamTexts, SketraAndVandexReadIntoTheDrawingsTheyDescribe) {
     vorn_test::TempDir dir;
     // One beam of two spans typed by hand: G1 on a column 60 wide, G2 on a

@@ -63,10 +63,8 @@ struct Stirrup_Frame {
     // A zone text: "%d%s" of the count and the set mark when shown, then the
     // stirrup's text.
     CString zone_string(long count, bool show_count, const CVORN_Stirrup& stirrup) const {
-        CString t;
-        if (show_count) t.Format("%ld%s", count, P->mo_Stirrup_SetNumber_Str.GetString());
-        t += stirrup.inq_text_scale(P->mo_Stirrup_Connecting_Str.GetString(), to_unit);
-        return t;
+        return vorn::stirrup_zones::zone_text(count, show_count, P->mo_Stirrup_SetNumber_Str.GetString(),
+                                              P->mo_Stirrup_Connecting_Str.GetString(), stirrup, to_unit);
     }
     CString length_string(double length) const {
         CString t;

@@ -376,8 +376,9 @@ void CKT_DrawSpan::list_2_string(CString& out) {
     for (int z = 0; z < 3; ++z) {
         out += keys[z];
         const bool show = z == 1 ? p.stirrup.m_Show_Num_M != 0 : p.mb_Stirrup_Show_Count != 0;
-        if (show) out.AppendFormat("%ld%s", counts[z], p.mo_Stirrup_SetNumber_Str.GetString());
-        out += mo_Rebar.mo_Core[z].mo_Stirrup.inq_text_scale(p.mo_Stirrup_Connecting_Str, 1.0 / unit);
+        out += vorn::stirrup_zones::zone_text(counts[z], show, p.mo_Stirrup_SetNumber_Str.GetString(),
+                                              p.mo_Stirrup_Connecting_Str.GetString(), mo_Rebar.mo_Core[z].mo_Stirrup,
+                                              1.0 / unit);
         out += ";\n";
     }
     CString side;

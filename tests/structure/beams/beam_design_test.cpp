@@ -11,6 +11,9 @@
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "beam_design.h"
+#include "beam_design_report.h"
+#include "beam_ductile_shear.h"
+#include "beam_rc_design.h"
 
 namespace beam_design_test {
 
@@ -532,6 +535,234 @@ TEST(BeamDesign, FinalBarsTheSectionCannotHoldAreNG) {
         EXPECT_EQ(out.seismic.Shear_Seismic_CCW, 0.0) << c.name;
         EXPECT_TRUE(out.rebar.mo_Core[0].mo_Stirrup.is_empty()) << c.name;
     }
+}
+
+// A girder whose capacity shear at the support is more than its section
+// carries is NG, the station named with Vs and the limit, in its message
+// and its report; nothing further is designed (docs/engineering.md,
+// "Ductile girders", shear the section cannot carry). The 40 x 70 girder
+// with its balanced bars 6+3 / 5 (Mpr 101.91 and 60.62 t-m, Ve 21 963.3)
+// under a gravity shear of ±65 000: Vp = 86 963.3 at the face (x 30), Ve ≤
+// Vp/2 so Vc = 22 568.8 stays, Vs = 86 963.3/0.75 − 22 568.8 = 93 382.3 >
+// 2.12 √280 · 40 · 63.62 = 90 275.2. Under ±60 000 (Vs 86 715.6) it passes.
+TEST(BeamDesign, DuctileGirderWhoseSupportShearExceedsTheSectionIsNG) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    struct Case {
+        const char* name;
+        double Vw;
+        int ok;
+    } const cases[] = {{"±65 t", 65000, 0}, {"±60 t", 60000, 1}};
+    for (const Case& c : cases) {
+        BeamDesignInput in = girder_40x70();
+        in.Vw_I = -c.Vw;
+        in.Vw_J = c.Vw;
+        in.Vg = {-c.Vw, 0, c.Vw};
+        for (auto& k : in.cases) k.Vu = in.Vg[static_cast<size_t>(k.station)];
+        CKT_Beam_Section_Rebar_Core final_bars[3];
+        bars(final_bars, 6, 3, 5);
+        BeamDesign out;
+        EXPECT_EQ(vorn::beam_design::ductile_design(in, ctl, 1.0, 1.25, out, final_bars), c.ok) << c.name;
+        EXPECT_NEAR(out.seismic.Shear_Seismic_CCW, 21963.3, 0.1) << c.name;
+        if (c.ok) continue;
+        EXPECT_EQ(out.Ductile_Fail_Shear, 2) << c.name;
+        EXPECT_EQ(out.Fail_Shear, 2) << c.name;
+        const std::string m = out.message.str();
+        EXPECT_NE(m.find("NG:ductile shear design Vp CCW x=30.0 cm: Vp=86.963 tf, Vs=93.382 tf, 2.12√fc'bw d=90.275 tf"),
+                  std::string::npos)
+            << m;
+        EXPECT_NE(m.find("NG:ductile shear design Vp CW x=770.0 cm"), std::string::npos) << m;
+        // No hoops chosen for the stations further in.
+        for (int z = 0; z < 3; ++z) EXPECT_TRUE(out.rebar.mo_Core[z].mo_Stirrup.is_empty()) << c.name << z;
+        // The report names it.
+        vorn::beam_design::ReportBeam beam;
+        beam.title = "2F B2";
+        std::string report;
+        vorn::beam_design::beam_report(beam, &out, ctl, report);
+        EXPECT_NE(report.find("NG:ductile shear design Vp CCW x=30.0 cm"), std::string::npos) << report;
+    }
+}
+
+// Ductile girders outside the size limits of ACI 318-11 21.5.1 (bw ≥ 0.3 h,
+// bw ≥ 25 cm, ln ≥ 4 d) are NG with the limit and values; none is designed.
+TEST(BeamDesign, DuctileGirdersOutsideTheSizeLimitsAreNG) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    struct Case {
+        const char* name;
+        double b, h, L, net_length;
+        const char* says;  // empty: within the limits
+    } const cases[] = {
+        // 25/90 = 0.278 < 0.3.
+        {"25 x 90", 25, 90, 800, 740, "bw/h = 25.0/90.0 = 0.278 < 0.3"},
+        // d = 200 − 6.38 = 193.62, 4 d = 774.5 > 740 (ln/d 3.82).
+        {"40 x 200", 40, 200, 800, 740, "Ln = 740.0 cm < 4d = 4 x 193.62 = 774.5 cm (Ln/d = 3.82)"},
+        // 20 wide: below 25 cm, and 20/60 = 0.333 passes.
+        {"20 x 60", 20, 60, 800, 740, "bw = 20.0 cm < 25 cm"},
+        {"40 x 70", 40, 70, 800, 740, ""},
+    };
+    for (const Case& c : cases) {
+        BeamDesignInput in = girder_40x70();
+        in.b = c.b;
+        in.h = c.h;
+        in.d = c.h - in.dP_top;
+        in.L = c.L;
+        in.net_length = c.net_length;
+        CString message;
+        EXPECT_EQ(vorn::beam_design::ductile_size_limits(in, message), *c.says ? 0 : 1) << c.name;
+        if (!*c.says) continue;
+        EXPECT_NE(message.str().find(c.says), std::string::npos) << c.name << message.str();
+        EXPECT_NE(message.str().find("21.5.1"), std::string::npos) << c.name;
+        BeamDesign out;
+        EXPECT_EQ(vorn::beam_design::ductile_design(in, ctl, 1.0, 1.25, out), 0) << c.name;
+        EXPECT_EQ(out.Ductile_Fail_Moment, 1) << c.name;
+        EXPECT_NE(out.message.str().find(c.says), std::string::npos) << c.name << out.message.str();
+        EXPECT_NE(out.Ductile_Message.str().find(c.says), std::string::npos) << c.name;
+        EXPECT_EQ(out.rebar.mo_Core[0].mo_Group[0].inq_count(), 0) << c.name;
+    }
+}
+
+// Bars laid out in layers after a doubly reinforced design carry the moment
+// with every layer at its own depth (docs/engineering.md, "RC beam design
+// from the forces", bars in layers): 30 x 60, #7 behind #4 stirrups, cover
+// 4, four bars a layer; top layers at 6.38, 11.10 and 15.82 from the top,
+// the bottom bars at 6.38 (a fifth at 11.10) from the bottom. The design's
+// own layout (9, 10, 11 top over 2, 3, 4 bottom) carries 56.20, 61.63 and
+// 67.07 t-m; a bar goes to the tension face while εt ≥ 0.005, else to the
+// pressed face, until φMn ≥ Mu.
+TEST(BeamDesign, BarsInLayersCarryTheMomentWithEachLayerAtItsDepth) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    struct Case {
+        double Mu;
+        long top, bottom;  // the bars the design ends with at the ends
+        double phiMn;      // theirs, t-m
+        double As;         // the top steel the section design asked for
+    } const cases[] = {
+        {6000000, 10, 3, 61.629, 34.93},
+        {6500000, 11, 4, 67.067, 37.73},
+        {7000000, 12, 5, 70.881, 40.53},
+    };
+    for (const Case& c : cases) {
+        BeamDesignInput in = beam_30x60();
+        in.top_per_layer = in.bottom_per_layer = 4;
+        for (auto& k : in.cases) k.Mu = k.station == 1 ? 1500000 : -c.Mu;
+        BeamDesign out;
+        ASSERT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 1) << c.Mu << out.message.str();
+        for (int z : {0, 2}) {
+            const CKT_Beam_Section_Rebar_Core& core = out.rebar.mo_Core[z];
+            EXPECT_EQ(core.mo_Group[0].inq_count(), c.top) << c.Mu << " " << z;
+            EXPECT_EQ(core.mo_Group[0].ml_Num[0], 4) << c.Mu;
+            EXPECT_EQ(core.mo_Group[0].ml_Num[2], c.top - 8) << c.Mu;
+            EXPECT_EQ(core.mo_Group[1].inq_count(), c.bottom) << c.Mu << " " << z;
+            // The strength of the bars laid out, as every check reads it.
+            Beam_End_Moment m;
+            ASSERT_EQ(cal_beam_end_moment(core, false, in.b, in.h, 4, 4, 0.9, 1.0, in.fc, in.fy, in.Es, in.ecu, m), 1);
+            EXPECT_NEAR(m.m.M / 1e5, c.phiMn, 0.002) << c.Mu;
+            EXPECT_GE(m.m.M, c.Mu) << c.Mu;
+            // The section keeps the area the design asked for (the drawings'
+            // "TOP.req"), not that of the bars: 34.93, 37.73, 40.53 top.
+            EXPECT_NEAR(core.md_As_Top, out.Extreme_LMR[z].md_Ast, 1e-9) << c.Mu;
+            EXPECT_NEAR(core.md_As_Top, c.As, 0.01) << c.Mu;
+            EXPECT_LT(core.md_As_Top, core.mo_Group[0].inq_area()) << c.Mu;
+        }
+    }
+    // What the design laid out before, each short of its Mu.
+    struct Short {
+        long top, bottom;
+        double phiMn;
+    } const before[] = {{9, 2, 56.200}, {10, 3, 61.629}, {11, 4, 67.067}};
+    for (const Short& b : before) {
+        CKT_Beam_Section_Rebar_Core core;
+        core.mo_Group[0].ml_Size = core.mo_Group[1].ml_Size = BAR_7;
+        core.mo_Group[0].set_count(b.top);
+        core.mo_Group[1].set_count(b.bottom);
+        core.cal_longitude_rebar_multi_layerTB(0, 4);
+        core.cal_longitude_rebar_multi_layerTB(1, 4);
+        core.mo_Stirrup = CVORN_Stirrup(1, BAR_4, 15);
+        Beam_End_Moment m;
+        ASSERT_EQ(cal_beam_end_moment(core, false, 30, 60, 4, 4, 0.9, 1.0, 280, 4200, 2.04e6, 0.003, m), 1);
+        EXPECT_NEAR(m.m.M / 1e5, b.phiMn, 0.002) << b.top;
+    }
+    // Bars that cannot be added (the story allows at most 10 top bars): NG,
+    // naming the section, the bars, φMn and Mu.
+    BeamDesignInput in = beam_30x60();
+    in.top_per_layer = in.bottom_per_layer = 4;
+    for (auto& k : in.cases) k.Mu = k.station == 1 ? 1500000 : -6500000.0;
+    in.use_limits = true;
+    for (int z = 0; z < 3; ++z) in.limits[6 + z] = 10;
+    BeamDesign out;
+    EXPECT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 0);
+    EXPECT_EQ(out.Fail_Moment, 1);
+    EXPECT_NE(out.message.str().find("NG: 多層配筋後 左端 上層筋 4-#7,4-#7,2-#7 φMn = 61.629 tf-m < Mu = 65.000 tf-m"),
+              std::string::npos)
+        << out.message.str();
+}
+
+// Deep beams (ACI 318-11 11.7: ln ≤ 4 h) and every stirrup zone's least
+// steel (11.4.6.1): the end zones of a deep span reach past each other and
+// leave the middle zone without a station; it still gets stirrups, never a
+// spacing of 0. Vertical web steel Av ≥ 0.0025 bw s with s ≤ min(d/5, 30),
+// horizontal 0.0015 bw s2 with s2 ≤ min(d/5, 30) (side bars a face).
+// 40 x 200 on 8 m (ln 740 ≤ 800): Vu 40 000 > φVc/2 = 25 757.1, least steel
+// 3.5 · 40/2800 = 0.05, s = 2.534/0.05 = 50.7; web limit 2.534/(0.0025 ·
+// 40) = 25.3 → 25 (d/5 = 38.7, 30). Side bars: S = 200, ⌊200/30⌋ = 6 a
+// face (Ash = 0.0015 · 40 · 200 = 12, 5 a face). 40 x 80, ln 300 ≤ 320
+// (not deep by the 90 cm depth): d/5 = 14.72 → 14; side bars at most 14.72
+// apart: ⌊80/14.724⌋ = 5 a face.
+TEST(BeamDesign, DeepBeamsHaveWebSteelInEveryZone) {
+    CVORN_DesignCtl_BeamRC ctl;
+    struct Case {
+        const char* name;
+        double h, L, net_length, end_length, Vu;
+        std::vector<double> x;
+        float s;
+        long side;
+    } const cases[] = {
+        {"40 x 200", 200, 800, 740, 400, 40000, {30, 400, 770}, 25, 6},
+        {"40 x 80", 80, 360, 300, 160, 20000, {30, 180, 330}, 14, 5},
+    };
+    for (const Case& c : cases) {
+        BeamDesignInput in = beam_30x60();
+        in.b = 40;
+        in.h = c.h;
+        in.d = c.h - in.dP_top;
+        in.L = c.L;
+        in.net_length = c.net_length;
+        in.wL = in.wR = 60;
+        in.end_length = c.end_length;
+        in.limit_end = in.limit_middle = 0;
+        in.x = c.x;
+        in.cases.clear();
+        const double Mu[3] = {-1000000, 1000000, -1000000}, Vu[3] = {c.Vu, 0, -c.Vu};
+        for (long k = 0; k < 3; ++k) in.cases.push_back({0, 0, k, "U1", in.x[k], Mu[k], Vu[k], 0});
+        BeamDesign out;
+        ASSERT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 1) << c.name << out.message.str();
+        // No station lies in the middle zone.
+        EXPECT_EQ(out.shear_zone[1][0], -1) << c.name;
+        for (int z = 0; z < 3; ++z) {
+            const CVORN_Stirrup& st = out.rebar.mo_Core[z].mo_Stirrup;
+            EXPECT_FALSE(st.is_empty()) << c.name << " " << z;
+            EXPECT_FLOAT_EQ(st.md_Spacing, c.s) << c.name << " " << z;
+            EXPECT_GE(st.inq_Av(), 0.0025 * in.b * st.md_Spacing) << c.name << " " << z;
+        }
+        EXPECT_EQ(out.side.per_face, c.side) << c.name;
+        std::string report;
+        vorn::beam_design::ReportBeam beam;
+        beam.title = c.name;
+        vorn::beam_design::beam_report(beam, &out, ctl, report);
+        EXPECT_NE(report.find("ACI 318-11 11.7"), std::string::npos) << report;
+        EXPECT_NE(report.find(vorn_format("step2. 深梁 (Ln <= 4h, ACI 318-11 11.7.4.2): 間距 <= %.2lf\n",
+                                          std::min(in.d / 5, 30.0))),
+                  std::string::npos)
+            << report;
+        EXPECT_EQ(report.find("...NG"), std::string::npos) << report;
+    }
+    // A section left without stirrups is NG, never passed on a spacing of 0.
+    CKT_Beam_Section_Rebar_Core core[3];
+    core[0].mo_Stirrup = core[2].mo_Stirrup = CVORN_Stirrup(1, BAR_4, 25);
+    CString report;
+    EXPECT_EQ(vorn::beam_rules::validate_deep_beam_stirrups(40, 200, 90, core, "", &report, 740, 193.62), 0);
+    EXPECT_NE(report.str().find("中區每側: 無箍筋"), std::string::npos) << report.str();
+    // A wall under the span (zone type 4) has its left zone only.
+    EXPECT_EQ(vorn::beam_rules::validate_deep_beam_stirrups(40, 200, 90, core, "", nullptr, 740, 193.62, 4), 1);
 }
 
 }  // namespace beam_design_test

@@ -51,6 +51,8 @@ TEST(BeamDuctileMain, RulesOnTheBeamsOwnBarsByGirderAndSetting) {
         m.complete();
         ASSERT_EQ(beam->is_girder() != 0, c.girder);
         hand_bars(*beam);
+        // The area the middle's design asked for.
+        beam->get_rebar()->mo_Core[1].md_As_Top = 7.5;
         ctl->mb_Check_15_4_2_2 = c.check_15_4_2_2;
         ctl->mb_Top_Mid_Third = c.top_mid_third;
         beam->ductile_main_15_4_2_2();
@@ -58,16 +60,16 @@ TEST(BeamDuctileMain, RulesOnTheBeamsOwnBarsByGirderAndSetting) {
         const CKT_Beam_Section_Rebar_Core* core = beam->get_rebar()->mo_Core;
         EXPECT_EQ(core[0].mo_Group[1].ml_Num[0], c.left_bottom);
         EXPECT_EQ(core[1].mo_Group[0].ml_Num[0], c.middle_top);
-        // Nothing else moves; the areas follow the counts.
+        // Nothing else moves; the sections keep the areas their design asked
+        // for (the drawings' ".req" rows), whatever bars the rules add.
         EXPECT_EQ(core[0].mo_Group[0].ml_Num[0], 8);
         EXPECT_EQ(core[2].mo_Group[1].ml_Num[0], 4);
         EXPECT_EQ(core[1].mo_Group[1].ml_Num[0], 5);
         const double bar = REBAR_AREA(CKT_Parameter_RC::BAR_7);
         EXPECT_EQ(beam->mb_Ductile_Adjusted_Bot[0], c.left_bottom != 3 ? 1 : 0);
         EXPECT_EQ(beam->mb_Ductile_Adjusted_Top[1], c.middle_top != 2 ? 1 : 0);
-        if (c.middle_top != 2) {
-            EXPECT_NEAR(core[1].md_As_Top, c.middle_top * bar, 1e-9);
-        }
+        EXPECT_EQ(core[1].md_As_Top, 7.5);
+        EXPECT_GE(core[1].mo_Group[0].inq_area(), c.middle_top * bar - 1e-9);
     }
     CVORN_DesignCtl_BeamRC::reset_all();
 }

@@ -2,6 +2,8 @@
 // spacing, against the hand-worked girder of docs/engineering.md.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CKT_Parameter_RC.h"
 #include "beam_ductile_shear.h"
 #include "beam_rc_design.h"
@@ -220,7 +222,8 @@ TEST(DuctileSeismicShear, HingeZoneHoopsCarryTheStationsTorsion) {
         in.Tu = {c.Tu, 0};
         ASSERT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), c.failed) << c.Tu;
         if (c.failed) {
-            EXPECT_EQ(cw[0].mo_Message.str(), "NG:ductile shear design Vp");
+            EXPECT_EQ(cw[0].mo_Message.str().rfind("NG:ductile shear design Vp CW x=0.0 cm", 0), 0u)
+                << cw[0].mo_Message.str();
             EXPECT_NE(cw[0].mo_Message_Torsion.str().find("NG"), std::string::npos);
             continue;
         }
@@ -231,6 +234,119 @@ TEST(DuctileSeismicShear, HingeZoneHoopsCarryTheStationsTorsion) {
         EXPECT_NEAR(cw[0].md_St_Max, 19.115, 1e-3);
         // The J end has no torsion given: its hoops are the shear's.
         EXPECT_EQ(ccw[1].md_At_s, 0.0);
+    }
+}
+
+// A station whose capacity shear the section cannot carry is refused with
+// its sway, station, Vp, Vs and the limit (ACI 318-11 11.4.7.9): never
+// skipped for a station further in. A 40 x 70 girder (d 63.62, fc' 280,
+// fyt 2800, #4 two legs) on 60 cm columns, c/c 800, gravity shear ±62 000
+// at the faces and ±43 400 a metre in, Ve 25 500 both ways: Vc =
+// 0.53 √280 · 40 · 63.62 = 22 568.8 stays (Ve ≤ Vp/2), the limit is
+// 4 Vc = 90 275.2. At the face Vp = 87 500: Vs = 87 500/0.75 − 22 568.8 =
+// 94 097.9 > 90 275.2 (it would need Av/s 0.5282); a metre in Vp = 68 900:
+// Vs = 69 297.9, Av/s = 0.38902 (#4@13, 0.390, was all the run designed).
+// A 25 x 90 girder (d 83.62): Vc = 18 539.8, limit 74 159.2; Vu 99 800 at
+// the face asks Vs = 114 526.9.
+TEST(DuctileSeismicShear, AStationThatCannotCarryItsShearIsRefusedByName) {
+    struct Case {
+        const char* name;
+        double b, h, d, V_face, V_in;
+        long failed;
+        const char* says;  // the I end's refusal
+        double Av_s_in;    // the station a metre in
+    } const cases[] = {
+        {"40 x 70 at 62 t", 40, 70, 63.62, 62000, 43400, 2,
+         "NG:ductile shear design Vp CW x=30.0 cm: Vp=87.500 tf, Vs=94.098 tf, 2.12√fc'bw d=90.275 tf: NG: Vs=94098 > "
+         "2.12√fc'bd=90275",
+         0.389017},
+        {"25 x 90 at 74.3 t", 25, 90, 83.62, 74300, 40000, 2,
+         "NG:ductile shear design Vp CW x=30.0 cm: Vp=99.800 tf, Vs=114.527 tf, 2.12√fc'bw d=74.159 tf", -1},
+        {"40 x 70 at 40 t", 40, 70, 63.62, 40000, 30000, 0, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        vorn::ductile::SeismicShear s;
+        s.Shear_Seismic_CCW = s.Shear_Seismic_CW = 25500;
+        for (double v : {c.V_face, c.V_in, 0.0, -c.V_in, -c.V_face}) {
+            s.Vp_CCW.push_back(v - 25500);
+            s.Vp_CW.push_back(v + 25500);
+        }
+        vorn::ductile::SeismicStationsInput in;
+        in.fys = 2800;
+        in.fc = 280;
+        in.b = c.b;
+        in.d = c.d;
+        in.h = c.h;
+        in.Av = 2 * 1.267;
+        in.wI = in.wJ = 60;
+        in.L = 800;
+        in.end_factor = 0;
+        in.middle = 0;
+        in.x = {30, 130, 400, 670, 770};
+        std::vector<CKT_Beam_Section_Rebar> ccw, cw;
+        EXPECT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), c.failed) << c.name;
+        if (c.says) {
+            EXPECT_EQ(cw[0].mo_Message.str().rfind(c.says, 0), 0u) << c.name << "\n" << cw[0].mo_Message.str();
+            EXPECT_EQ(cw[0].md_Av_s, 0.0) << c.name;
+            // The J end swaying the other way alike.
+            EXPECT_NE(ccw[4].mo_Message.str().find("NG:ductile shear design Vp CCW x=770.0 cm"), std::string::npos)
+                << c.name << ccw[4].mo_Message.str();
+        }
+        if (c.Av_s_in > 0) {
+            EXPECT_NEAR(cw[1].md_Av_s, c.Av_s_in, 1e-5) << c.name;
+        }
+    }
+}
+
+// The hinge zone is designed for the largest shear over it: where the
+// stations start inside the span, the station nearest each support carries
+// the support's design shear (Vu1 = |Vw,I| + Ve,CCW at I, Vu2 at J). The
+// 40 x 70 girder with stations from 130 on: Vu1 = 62 000 + 25 500 = 87 500
+// at the support asks Vs = 94 097.9 > 90 275.2 (NG), where the station alone
+// (68 900) needed Av/s 0.38902; under 40 000 + 25 500 = 65 500 the station
+// at 130 is designed for it: (65 500/0.75 − 22 568.8)/(2800 · 63.62) =
+// 0.36357 (its own 51 900 would need 0.26177).
+TEST(DuctileSeismicShear, TheStationNearestTheSupportCarriesTheSupportsShear) {
+    struct Case {
+        double Vw, V_in;
+        long failed;
+        double Av_s;  // the station at 130, sway CW
+    } const cases[] = {{62000, 43400, 2, 0}, {40000, 26400, 0, 0.363565}};
+    for (const Case& c : cases) {
+        vorn::ductile::SeismicShear s;
+        s.Shear_Seismic_CCW = s.Shear_Seismic_CW = 25500;
+        s.Vu_CCW_I = c.Vw + 25500;
+        s.Vu_CW_J = c.Vw + 25500;
+        for (double v : {c.V_in, 0.0, -c.V_in}) {
+            s.Vp_CCW.push_back(v - 25500);
+            s.Vp_CW.push_back(v + 25500);
+        }
+        vorn::ductile::SeismicStationsInput in;
+        in.fys = 2800;
+        in.fc = 280;
+        in.b = 40;
+        in.d = 63.62;
+        in.h = 70;
+        in.Av = 2 * 1.267;
+        in.wI = in.wJ = 60;
+        in.L = 800;
+        in.end_factor = 0;
+        in.middle = 0;
+        in.x = {130, 400, 670};
+        std::vector<CKT_Beam_Section_Rebar> ccw, cw;
+        EXPECT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), c.failed) << c.Vw;
+        if (c.failed) {
+            EXPECT_EQ(cw[0].mo_Message.str().rfind("NG:ductile shear design Vp CW x=130.0 cm: Vp=87.500 tf, Vs=94.098 tf",
+                                                   0),
+                      0u)
+                << cw[0].mo_Message.str();
+            continue;
+        }
+        EXPECT_NEAR(cw[0].md_Vu, c.Vw + 25500, 1e-6);
+        EXPECT_NEAR(cw[0].md_Av_s, c.Av_s, 1e-5);
+        // The other sway keeps its own shear.
+        EXPECT_NEAR(ccw[0].md_Vu, std::fabs(c.V_in - 25500), 1e-6);
+        EXPECT_NEAR(ccw[2].md_Vu, c.Vw + 25500, 1e-6);
     }
 }
 

@@ -434,9 +434,15 @@ TEST(DesignNGMessages, ABeamDesignedFromForcesIsJudgedByItsOutcome) {
     std::vector<CKT_Floor*> stories = f.stories();
     for (long method : {1L, 2L}) {
         SCOPED_TRACE(method);
-        with_files(f, [&](FILE* calc, FILE* log) { design_beams(*f.building, stories, method, calc, log); });
+        const run_files out =
+            with_files(f, [&](FILE* calc, FILE* log) { design_beams(*f.building, stories, method, calc, log); });
         ASSERT_TRUE(design_run_beam_designed(*designed));
         ASSERT_FALSE(design_run_beam_designed(*failing));
+        // The design that ran and failed is in the calculation file with its
+        // reason, as in the log; the one that could not start is not.
+        EXPECT_TRUE(contains(out.log, "3F_B1 is NG: ")) << out.log;
+        EXPECT_TRUE(contains(out.calc, "failure in moment design")) << out.calc.substr(0, 400);
+        EXPECT_FALSE(contains(out.calc, "2F B2")) << out.calc.substr(0, 400);
         // The designed beam holds no analysis-program rebar, yet is not listed.
         ASSERT_TRUE(designed->mo_Extreme_Program.empty());
         CString text;

@@ -404,6 +404,27 @@ TEST_F(BeamStirrup, EqualStirrupsAndSets) {
     EXPECT_EQ(stirrup_lines(*d, &span),
               (std::vector<double>{35, 37.5, 40, 165, 162.5, 160, 435, 437.5, 440, 565, 562.5, 560}));
     EXPECT_EQ(texts_of(*d, 12, &span)[0], "14x3-#4@10");
+    // Without a set-number string the count still stands apart from the
+    // hoops: 14 sets of 3-#4@10 in the 135 cm end zone (int(125/10 + 1.95)
+    // = 14), never "143-#4@10"; a single hoop keeps "14#4@10".
+    m.parameters().mo_Stirrup_SetNumber_Str.Empty();
+    model::draw(*d);
+    EXPECT_EQ(texts_of(*d, 12, &span)[0], "14x3-#4@10");
+    using vorn::stirrup_zones::zone_text;
+    const struct {
+        long count;
+        bool show;
+        const char* set_number;
+        CVORN_Stirrup s;
+        const char* text;
+    } texts[] = {
+        {14, true, "", stirrup(2, "#4", 14), "14x2-#4@14"},
+        {14, true, "", stirrup(1, "#4", 14), "14#4@14"},
+        {14, true, "x", stirrup(2, "#4", 14), "14x2-#4@14"},
+        {14, false, "", stirrup(2, "#4", 14), "2-#4@14"},
+    };
+    for (const auto& t : texts) EXPECT_EQ(zone_text(t.count, t.show, t.set_number, "", t.s, 1.0).str(), t.text) << t.text;
+    m.parameters().mo_Stirrup_SetNumber_Str = "x";
     m.parameters().mb_Stirrup_Show_Multi_Lines = 0;
     model::draw(*d);
     EXPECT_EQ(stirrup_lines(*d, &span), (std::vector<double>{35, 165, 435, 565}));
