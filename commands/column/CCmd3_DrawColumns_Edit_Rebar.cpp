@@ -867,8 +867,8 @@ long CCmd3_DrawColumns_Edit_Rebar::recompute_ties(int range) {
         } catch (const CString& text) {
             message = text;
         }
-        if (ok) report += "  ...OK\n";
-        else report.AppendFormat("  ...NG\n  %s\n", message.GetString());
+        // Each row says what was recomputed, or why not.
+        report.AppendFormat("  ...%s\n  %s\n", ok ? "OK" : "NG", message.GetString());
         d->update_drawing();
     }
     const CString path = vorn::folder_with_separator(mo_Folder) + "tmp-Col-重算繫筋.txt";

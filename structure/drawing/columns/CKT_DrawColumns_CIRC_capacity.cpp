@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "CKT_DrawColumns_CIRC.h"
+#include "CKT_Floor.h"
 #include "CKT_Material.h"
+#include "CKT_Member_Line.h"
+#include "column_shear.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_DesignCtl_Column_RC.h"
@@ -33,6 +36,53 @@ long CKT_DrawColumns_CIRC::material_cal_stirrup_count(double c2c, double net) {
     return m0 * (J + 1) + 2 * m1 * C + m2 * M;
 }
 
+bool CKT_DrawColumns_CIRC::spiral_column(CString* why) const {
+    CString reason;
+    auto done = [&](bool spiral) {
+        if (why) *why = spiral ? CString("螺箍柱 (φ=0.75, 0.85Po)") : "橫箍柱 (φ=0.65, 0.80Po): " + reason;
+        return spiral;
+    };
+    if (CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind != 1) {
+        reason = "圓柱箍筋形式為 hoop";
+        return done(false);
+    }
+    // The members' strengths, else the start story's; its column cover.
+    double fc = 0.0, fyt = 0.0, cover = 4.0;
+    if (CKT_Floor* story = get_floor_start()) {
+        const CVORN_Material_Properties& m = story->get_Material_Properties();
+        if (m.get(CVORN_Material_Properties::COVER_COLUMN) > 0.0) cover = m.get(CVORN_Material_Properties::COVER_COLUMN);
+        fc = m.get_fc();
+        fyt = m.get_fys();
+    }
+    std::vector<CKT_Member_Line*> members;
+    if (get_members(members) > 0 && members.front())
+        if (CKT_Material* material = members.front()->get_material()) {
+            fc = material->get_fc();
+            fyt = material->get_fys();
+        }
+    const double D = mf_Diameter, dc = D - 2.0 * cover;
+    double rho = 0.0;
+    if (!column_rho_spiral(D, cover, fc, fyt, rho)) {
+        reason.Format("直徑 %.0lf 保護層 %.1lf fyt %.0lf 無法核算螺箍", D, cover, fyt);
+        return done(false);
+    }
+    const char* names[3] = {"BC", "圍束區", "中段"};
+    for (int z = 1; z <= 2; ++z) {
+        const CVORN_Stirrup& hoop = mo_Stirrups[z];
+        if (hoop.is_empty()) {
+            reason.Format("%s無箍筋", names[z]);
+            return done(false);
+        }
+        CString off;
+        if (!column_spiral_pitch_ok(hoop.md_Spacing, REBAR_DIAMETER(hoop.ml_Size), REBAR_AREA(hoop.ml_Size), dc, rho,
+                                    &off)) {
+            reason.Format("%s %s: %s", names[z], hoop.inq_text().GetString(), off.GetString());
+            return done(false);
+        }
+    }
+    return done(true);
+}
+
 CVORN_Capacity_Table_CIRC* CKT_DrawColumns_CIRC::PM_Surface_create(double fc, double fy, double cover, long n) {
     const double D = mf_Diameter;
     const double area = inq_rebars_area();
@@ -49,7 +99,7 @@ CVORN_Capacity_Table_CIRC* CKT_DrawColumns_CIRC::PM_Surface_create(double fc, do
         bars = 0;
         for (const auto& [size, count] : counts) bars += count;
     }
-    const long tie = CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind == 1 ? 1 : 0;
+    const long tie = spiral_column() ? 1 : 0;
     auto table = std::make_unique<CVORN_Capacity_Table_CIRC>(
         std::vector<double>{fc, fy, CKT_Material::DEFAULT_ES, kEcu, gamma}, tie, std::max(bars, 1L));
     const CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
