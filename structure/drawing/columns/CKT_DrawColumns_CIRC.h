@@ -152,6 +152,15 @@ public:
     // (10.9.3), Dc to the spiral's outside (the members' fc' and fyt, the
     // start story's column cover). why, when given, says which and why not.
     bool spiral_column(CString* why = nullptr) const;
+    // The hoop check of the drawn circle (柱圖剪力筋核算), as the design:
+    // the confined zone's ρs = 4 Ab/(Dc s) against max(0.45 (Ag/Ach − 1),
+    // 0.12) fc'/fyt (21.6.4.4(a)) and its two legs' Av/s against the shear
+    // on the resultant; the middle zone's Av/s against the design's middle
+    // zone and its spacing limit (column_middle_limit with d = 0.8 D; d/4
+    // where the design's Vs asks it, in both zones); spiral or tied as
+    // spiral_column says. 1 when every check passes; a design that failed
+    // fails it with the reason.
+    int check_shear(CString& summary, CString& detail) override;
     void cal_PM_curve(int which, double fc, double fy, double cover, double unused, long n,
                       std::vector<MKT_Vector2d>* mp, std::vector<MKT_Vector3d>* points) override;
 
