@@ -158,7 +158,7 @@ bool CCmd3_Column_Cmd_Edit::apply() {
     }
     // Column drawings find the columns they draw by name: renamed, a drawn
     // column would lose its drawing.
-    if (renamed && CKT_Drawing_Part::get().find_DrawColumns(*mp_Column)) {
+    if (renamed && mp_Column->search_DrawColumns()) {
         refuse("NG: 此柱已有柱配筋圖,不可更名");
         return false;
     }

@@ -361,15 +361,18 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
             circ->get_bundle(mo_Bundle.ml_Index1, sizes);
             mo_Other = column_rows::sizes_text(sizes);
         }
-        // The circular drawing shows no provided shear steel.
-        const auto shear = [&](int which) {
-            const double need = circ->get_Av_s(which);
+        // A circular hoop's two legs carry the shear each way (it showed 0
+        // provided, short whatever the hoops).
+        const auto shear = [&](long zone, int which) {
+            const double have = circ->get_stirrup(zone).inq_Av_s(), need = circ->get_Av_s(which);
             CString text;
-            text.Format("%.4lf %s %.4lf", 0.0, 0.0 >= need ? " >= " : " < ", need);
+            text.Format("%.4lf %s %.4lf", have, have >= need ? " >= " : " < ", need);
             return text;
         };
-        mo_Shear22_Confined = mo_Shear22_Middle = shear(0);
-        mo_Shear33_Confined = mo_Shear33_Middle = shear(1);
+        mo_Shear22_Confined = shear(1, 0);
+        mo_Shear22_Middle = shear(2, 0);
+        mo_Shear33_Confined = shear(1, 1);
+        mo_Shear33_Middle = shear(2, 1);
         for (int k = 0; k < 3; ++k) mo_Hoop[k] = circ->get_stirrup(k).inq_text();
         mp_Current->get_dimension("∮ ", mo_Dimension);
     }
@@ -867,8 +870,8 @@ long CCmd3_DrawColumns_Edit_Rebar::recompute_ties(int range) {
         } catch (const CString& text) {
             message = text;
         }
-        if (ok) report += "  ...OK\n";
-        else report.AppendFormat("  ...NG\n  %s\n", message.GetString());
+        // Each row says what was recomputed, or why not.
+        report.AppendFormat("  ...%s\n  %s\n", ok ? "OK" : "NG", message.GetString());
         d->update_drawing();
     }
     const CString path = vorn::folder_with_separator(mo_Folder) + "tmp-Col-重算繫筋.txt";

@@ -19,6 +19,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_Material.h"
 #include "CKT_Model.h"
@@ -272,6 +273,8 @@ std::string materials_text(CKT_Model& building) {
             if (MaterialEntry* e = column ? entry_of(column->get_material()) : nullptr) e->members.push_back(column);
     }
     const CVORN_RebarTable* bars = CVORN_RebarTableCtl::get()->get_active_table();
+    // Each column's drawing comes from one walk over the column drawings.
+    DrawColumns_Lookup_Scope lookup(building);
     for (MaterialEntry& e : entries) {
         if (e.members.empty()) continue;
         RebarTable table;

@@ -174,9 +174,20 @@ void CMemRebar_Column::fail_details(const CString& why, CString& note) {
     note_add(note, why);
 }
 
+void CMemRebar_Column::hoop_settings(long first, Column_Hoop_Demand& demand) {
+    CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
+    demand.sizes.clear();
+    for (long k = 0; k <= std::max<long>(ctl->ml_Hoop_Size_Increment, 0); ++k)
+        if (REBAR_AREA(first + k) > 0.0) demand.sizes.push_back(first + k);
+    demand.spacings = ctl->mo_Preferred_Spacings;
+    demand.hx_max = ctl->md_Tie_Spacing_Max;
+    demand.s_min = kHoop_Spacing_Least;
+}
+
+long CMemRebar_Column::least_legs(long n) { return tie_legs(n); }
+
 void CMemRebar_Column::hoop_demand(CKT_Material* material, CKT_Parameter_RC_Column* parameters, double cover,
                                    Column_Hoop_Demand& demand) const {
-    CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
     demand.cover = cover;
     demand.fc = material ? material->get_fc() : 0.0;
     demand.fyt = material ? material->get_fys() : 0.0;
@@ -185,12 +196,13 @@ void CMemRebar_Column::hoop_demand(CKT_Material* material, CKT_Parameter_RC_Colu
     for (int j = 0; j < 2; ++j) demand.av_s[legs_of(j)] = md_Av_s_Required[j];
     // The story's confined-zone hoop, and as many sizes above it as the
     // settings allow.
-    const long first = parameters ? parameters->get_Stirrup(ZONE_CONFINED) : -1;
-    for (long k = 0; k <= std::max<long>(ctl->ml_Hoop_Size_Increment, 0); ++k)
-        if (REBAR_AREA(first + k) > 0.0) demand.sizes.push_back(first + k);
-    demand.spacings = ctl->mo_Preferred_Spacings;
-    demand.hx_max = ctl->md_Tie_Spacing_Max;
-    demand.s_min = kHoop_Spacing_Least;
+    hoop_settings(parameters ? parameters->get_Stirrup(ZONE_CONFINED) : -1, demand);
+    // The confined zone's shear spacing limit (11.4.5.1, 11.4.5.3) from the
+    // shear the design worked out.
+    if (mo_Checks.shear)
+        for (int j = 0; j < 2; ++j)
+            demand.s_shear = std::min(demand.s_shear, column_shear_spacing_limit(demand.fc, mo_Checks.bw[j],
+                                                                                 mo_Checks.d[j], mo_Checks.need[j].Vs));
 }
 
 double CMemRebar_Column::inq_Av_s_middle_required(long direction) const {
@@ -198,13 +210,22 @@ double CMemRebar_Column::inq_Av_s_middle_required(long direction) const {
     return mo_Checks.shear ? mo_Checks.av_s_middle[direction] : md_Av_s_Required[direction];
 }
 
-void CMemRebar_Column::set_hoops(const Column_Hoops& hoops, double limit) {
+void CMemRebar_Column::set_hoops(const Column_Hoops& hoops, double limit, const Column_Hoop_Demand* spiral) {
     const double ab = REBAR_AREA(hoops.bar);
     // The middle zone's need per plane, put on the legs that carry it.
     double middle[2] = {0.0, 0.0};
     for (int j = 0; j < 2; ++j) middle[legs_of(j)] = inq_Av_s_middle_required(j);
+    const std::vector<double>& spacings = CVORN_DesignCtl_Column_RC::get()->mo_Preferred_Spacings;
+    // A spiral runs the whole height: its middle pitch stays a spiral.
     const double s_middle =
-        column_middle_spacing(hoops, ab, middle, limit, CVORN_DesignCtl_Column_RC::get()->mo_Preferred_Spacings);
+        spiral ? column_middle_spacing_spiral(hoops, ab, REBAR_DIAMETER(hoops.bar), spiral->b - 2.0 * spiral->cover,
+                                              spiral->rho_spiral, middle, limit, spacings)
+               : column_middle_spacing(hoops, ab, middle, limit, spacings);
+    apply_hoops(hoops, s_middle, limit);
+}
+
+void CMemRebar_Column::apply_hoops(const Column_Hoops& hoops, double s_middle, double limit) {
+    const double ab = REBAR_AREA(hoops.bar);
     const double spacing[3] = {hoops.s, hoops.s, s_middle};
     for (int z = 0; z < 3; ++z) {
         md_Stirrup_Spacing[z] = spacing[z];
@@ -218,9 +239,14 @@ void CMemRebar_Column::set_hoops(const Column_Hoops& hoops, double limit) {
 
 namespace {
 
-// The middle zone's spacing limit of the design (column_middle_limit).
-double middle_limit(const Column_Design_Checks& checks, double db, double dt, double least_size) {
-    return column_middle_limit(checks.ductile, db, dt, least_size, checks.d);
+// The middle zone's spacing limit of the design (column_middle_limit), d/4
+// in a direction whose middle-zone Vs exceeds 1.06 √fc' bw d (11.4.5.3).
+double middle_limit(const Column_Design_Checks& checks, double fc, double db, double dt, double least_size) {
+    bool quarter[2] = {false, false};
+    if (checks.shear)
+        for (int j = 0; j < 2; ++j)
+            quarter[j] = column_shear_halves_spacing(fc, checks.bw[j], checks.d[j], checks.vs_middle[j]);
+    return column_middle_limit(checks.ductile, db, dt, least_size, checks.d, quarter);
 }
 
 }  // namespace
@@ -241,9 +267,20 @@ bool CMemRebar_Column_RECT::design_hoops(CKT_Frame_Section* section, CKT_Materia
     // along b.
     demand.least_legs[0] = tie_legs(demand.ny);
     demand.least_legs[1] = tie_legs(demand.nx);
+    // The middle zone's need per plane on the legs that carry it, and its
+    // spacing limit's inputs.
+    Column_Middle_Demand middle;
+    middle.ductile = mo_Checks.ductile;
+    for (int j = 0; j < 2; ++j) {
+        middle.av_s[legs_of(j)] = inq_Av_s_middle_required(j);
+        middle.d[j] = mo_Checks.d[j];
+        middle.quarter[j] = mo_Checks.shear && column_shear_halves_spacing(demand.fc, mo_Checks.bw[j], mo_Checks.d[j],
+                                                                            mo_Checks.vs_middle[j]);
+    }
     Column_Hoops hoops;
-    if (!column_design_hoops_RECT(demand, hoops, why)) return false;
-    set_hoops(hoops, middle_limit(mo_Checks, demand.db, REBAR_DIAMETER(hoops.bar), std::min(demand.b, demand.h)));
+    double s_middle = 0.0, limit = 0.0;
+    if (!column_design_zones_RECT(demand, middle, hoops, s_middle, limit, why)) return false;
+    apply_hoops(hoops, s_middle, limit);
     return true;
 }
 
@@ -258,11 +295,31 @@ bool CMemRebar_Column_CIRC::design_hoops(CKT_Frame_Section* section, CKT_Materia
     demand.b = demand.h = section->get_Width();
     demand.nx = demand.ny = ml_Bars_Edge[0];
     demand.av_s[0] = demand.av_s[1] = std::max(md_Av_s_Required[0], md_Av_s_Required[1]);
-    const bool spiral = CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind == 1;
+    // A column set to spirals is a spiral column only with a spiral over
+    // its whole height (7.10.4.3 clear pitch, 10.9.3 ratio); where none can
+    // be laid it is designed with circular hoops, as tied, and says why.
+    mo_Checks.spiral = false;
+    mo_Checks.tied_reason.Empty();
     Column_Hoops hoops;
-    if (!column_design_hoops_CIRC(demand, spiral, hoops, why)) return false;
-    mo_Checks.spiral = spiral;
-    set_hoops(hoops, middle_limit(mo_Checks, demand.db, REBAR_DIAMETER(hoops.bar), demand.b));
+    if (CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind == 1) {
+        CString no_spiral;
+        if (column_rho_spiral(demand.b, demand.cover, demand.fc, demand.fyt, demand.rho_spiral) &&
+            column_design_hoops_CIRC(demand, true, hoops, no_spiral)) {
+            const double limit = middle_limit(mo_Checks, demand.fc, demand.db, REBAR_DIAMETER(hoops.bar), demand.b);
+            set_hoops(hoops, limit, &demand);
+            CString off;
+            const double dt = REBAR_DIAMETER(hoops.bar), dc = demand.b - 2.0 * demand.cover;
+            if (column_spiral_pitch_ok(md_Stirrup_Spacing[ZONE_MIDDLE], dt, REBAR_AREA(hoops.bar), dc,
+                                       demand.rho_spiral, &off)) {
+                mo_Checks.spiral = true;
+                return true;
+            }
+            no_spiral = "中段" + off;
+        }
+        mo_Checks.tied_reason = no_spiral;
+    }
+    if (!column_design_hoops_CIRC(demand, false, hoops, why)) return false;
+    set_hoops(hoops, middle_limit(mo_Checks, demand.fc, demand.db, REBAR_DIAMETER(hoops.bar), demand.b));
     return true;
 }
 
@@ -387,7 +444,7 @@ using vorn::design_archive::io;
 // archived below.
 static_assert(sizeof(Column_Shear_Need) == 48, "Column_Shear_Need changed: archive its new fields");
 static_assert(sizeof(Column_Hoops) == 88, "Column_Hoops changed: archive its new fields");
-static_assert(sizeof(Column_Design_Checks) == 472, "Column_Design_Checks changed: archive its new fields");
+static_assert(sizeof(Column_Design_Checks) == 520, "Column_Design_Checks changed: archive its new fields");
 
 void io_force(CArchive& ar, CVORN_ForceID& id) {
     io(ar, id.ml_Type);
@@ -420,11 +477,11 @@ void io_hoops(CArchive& ar, Column_Hoops& h) {
 
 vorn::design_archive::Fields CMemRebar_Column::added_fields() {
     // Layout 1: the last design's checks and its failure, which the column
-    // report prints. A value the design adds to the record goes at the end,
+    // report prints. Layout 2: the middle zone's Vs and why a column set to
+    // spirals was designed as tied. A value the design adds to the record goes at the end,
     // under `if (layout >= N)` with N = kAdded_Layout + 1, which becomes
     // kAdded_Layout; older files leave it at its default.
     return [this](CArchive& ar, int32_t layout) {
-        (void)layout;
         Column_Design_Checks& c = mo_Checks;
         io(ar, c.shear);
         io(ar, c.ductile);
@@ -449,5 +506,9 @@ vorn::design_archive::Fields CMemRebar_Column::added_fields() {
         io(ar, c.middle_limit);
         io(ar, c.spiral);
         io(ar, mo_Failure);
+        if (layout >= 2) {
+            io(ar, c.vs_middle);
+            io(ar, c.tied_reason);
+        }
     };
 }

@@ -47,7 +47,10 @@ struct Column_Design_Checks {
     bool hoops = false;            // the hoops below were designed
     Column_Hoops hoop;
     double middle_limit = 0.0;     // spacing limit of the middle zone, cm
-    bool spiral = false;
+    bool spiral = false;           // designed as a spiral column, spiral over the whole height
+    // Files of layout 2 on:
+    double vs_middle[2] = {0, 0};  // the middle zone's largest Vs (kgf), for its spacing limit (11.4.5.3)
+    CString tied_reason;           // why a column set to spirals was designed as tied
 };
 
 class CMemRebar_Column : public CRecord {
@@ -85,6 +88,13 @@ public:
     // none serves; the zones then keep the parameters' hoops.
     virtual bool design_hoops(CKT_Frame_Section* section, CKT_Material* material, CKT_Parameter_RC_Column* parameters,
                               double cover, CString& why);
+    // The hoop sizes (confined_size and as many larger as the design
+    // settings allow), the preferred spacings, hx and the closest spacing
+    // of the design settings.
+    static void hoop_settings(long confined_size, Column_Hoop_Demand& demand);
+    // The legs a face of n bars asks by the tie rule of the design settings
+    // (a crosstie at every bar, or every other), the hoop's two included.
+    static long least_legs(long n);
     // The record part, then the values above, then (files of 2026.12.12.5
     // on) the block of added values.
     void Serialize(CArchive& ar) override;
@@ -135,8 +145,12 @@ protected:
     // The demand of the hoops: sizes, spacings, the required Av/s.
     void hoop_demand(CKT_Material* material, CKT_Parameter_RC_Column* parameters, double cover,
                      Column_Hoop_Demand& demand) const;
-    // The zones from designed hoops; limit is the middle zone's spacing limit.
-    void set_hoops(const Column_Hoops& hoops, double limit);
+    // The zones from designed hoops; limit is the middle zone's spacing
+    // limit. With spiral (the demand of a spiral column) the middle zone's
+    // pitch stays a spiral's (column_middle_spacing_spiral).
+    void set_hoops(const Column_Hoops& hoops, double limit, const Column_Hoop_Demand* spiral = nullptr);
+    // The zones from designed hoops and the middle zone's spacing.
+    void apply_hoops(const Column_Hoops& hoops, double s_middle, double limit);
     // A failure kept and noted.
     void fail_details(const CString& why, CString& note);
 
@@ -145,7 +159,7 @@ private:
 
     // Files of version 2026.12.12.5 and later carry, after the values above,
     // a block of the values added to the record since (design_archive.h).
-    static constexpr int32_t kAdded_Layout = 1;
+    static constexpr int32_t kAdded_Layout = 2;
     static bool keeps_added_fields(const CArchive& ar);
     vorn::design_archive::Fields added_fields();
 };

@@ -65,6 +65,16 @@ Column_Shear_Need column_shear_need(double fc, double fyt, double bw, double d, 
     return n;
 }
 
+bool column_shear_halves_spacing(double fc, double bw, double d, double Vs) {
+    if (!(fc > 0.0) || !(bw > 0.0) || !(d > 0.0)) return false;
+    return Vs > 1.06 * std::sqrt(fc) * bw * d * (1.0 + 1e-12);
+}
+
+double column_shear_spacing_limit(double fc, double bw, double d, double Vs) {
+    if (!(d > 0.0)) return kInfinity;
+    return column_shear_halves_spacing(fc, bw, d, Vs) ? d / 4.0 : d / 2.0;
+}
+
 double column_Mpr(const Column_Material& material, const Column_Shape& shape, const std::vector<Column_Bar>& bars,
                   double alpha, double P) {
     Column_Material m = material;
@@ -131,7 +141,7 @@ bool column_design_hoops_RECT(const Column_Hoop_Demand& d, Column_Hoops& out, CS
                 // 21.6.4.3.
                 const double so = std::min({std::min(d.b, d.h) / 4.0, 6.0 * d.db,
                                             std::clamp(10.0 + (35.0 - hx) / 3.0, 10.0, 15.0)});
-                const double allow = std::min({so, spacing_for(static_cast<double>(l0) * ab, need[0]),
+                const double allow = std::min({so, d.s_shear, spacing_for(static_cast<double>(l0) * ab, need[0]),
                                                spacing_for(static_cast<double>(l1) * ab, need[1])});
                 const double spacing = pick_spacing(allow, d.spacings, d.s_min);
                 if (!(spacing > 0.0)) continue;
@@ -198,7 +208,7 @@ bool column_design_hoops_CIRC(const Column_Hoop_Demand& d, bool spiral, Column_H
         // 21.6.4.3.
         const double so = std::min({D / 4.0, 6.0 * d.db, std::clamp(10.0 + (35.0 - hx) / 3.0, 10.0, 15.0)});
         // ρs = 4 Ab / (Dc s) (21.6.4.4(a)); the shear with both legs.
-        double allow = std::min({so, spacing_for(2.0 * ab, d.av_s[0]), 4.0 * ab / (dc * rho)});
+        double allow = std::min({so, d.s_shear, spacing_for(2.0 * ab, d.av_s[0]), 4.0 * ab / (dc * rho)});
         double least = d.s_min;
         if (spiral) {
             // 7.10.4.3: a clear pitch of 2.5 to 7.5 cm.
@@ -230,11 +240,32 @@ bool column_design_hoops_CIRC(const Column_Hoop_Demand& d, bool spiral, Column_H
     return true;
 }
 
-double column_middle_limit(bool ductile, double db, double dt, double least_size, const double d[2]) {
+double column_middle_limit(bool ductile, double db, double dt, double least_size, const double d[2],
+                           const bool* quarter) {
     double limit = ductile ? std::min(6.0 * db, 15.0) : std::min({16.0 * db, 48.0 * dt, least_size});
     for (int j = 0; j < 2; ++j)
-        if (d[j] > 0.0) limit = std::min(limit, d[j] / 2.0);
+        if (d[j] > 0.0) limit = std::min(limit, d[j] / (quarter && quarter[j] ? 4.0 : 2.0));
     return limit;
+}
+
+bool column_spiral_pitch_ok(double s, double dt, double ab, double dc, double rho, CString* why) {
+    CString reason;
+    const double clear = s - dt;
+    if (!(s > 0.0) || !(dc > 0.0))
+        reason.Format("螺距 s=%.1lf 無法成為螺箍", s);
+    else if (clear < 2.5 - 1e-9 || clear > 7.5 + 1e-9)
+        reason.Format("螺箍淨距 %.2lf cm 不在 2.5~7.5 cm (7.10.4.3)", clear);
+    else if (4.0 * ab / (dc * s) < rho * (1.0 - 1e-9))
+        reason.Format("螺箍 ρs=%.5lf < %.5lf (10.9.3)", 4.0 * ab / (dc * s), rho);
+    if (why) *why = reason;
+    return reason.IsEmpty();
+}
+
+bool column_rho_spiral(double D, double cover, double fc, double fyt, double& rho) {
+    const double dc = D - 2.0 * cover;
+    if (!(D > 0.0) || !(dc > 0.0) || !(fyt > 0.0)) return false;
+    rho = 0.45 * (D * D / (dc * dc) - 1.0) * fc / fyt;
+    return true;
 }
 
 double column_middle_spacing(const Column_Hoops& hoops, double bar_area, const double av_s[2], double limit,
@@ -243,4 +274,22 @@ double column_middle_spacing(const Column_Hoops& hoops, double bar_area, const d
     const double allow = std::min({limit, spacing_for(static_cast<double>(hoops.legs[0]) * bar_area, av_s[0]),
                                    spacing_for(static_cast<double>(hoops.legs[1]) * bar_area, av_s[1])});
     return std::max(hoops.s, pick_spacing(allow, spacings, hoops.s));
+}
+
+double column_middle_spacing_spiral(const Column_Hoops& hoops, double bar_area, double dt, double dc, double rho,
+                                    const double av_s[2], double limit, const std::vector<double>& spacings) {
+    if (!(hoops.s > 0.0)) return 0.0;
+    double allow = std::min({limit, 7.5 + dt, spacing_for(2.0 * bar_area, std::max(av_s[0], av_s[1]))});
+    if (rho > 0.0 && dc > 0.0) allow = std::min(allow, 4.0 * bar_area / (dc * rho));
+    return std::max(hoops.s, pick_spacing(allow, spacings, hoops.s));
+}
+
+bool column_design_zones_RECT(const Column_Hoop_Demand& demand, const Column_Middle_Demand& middle,
+                              Column_Hoops& hoops, double& s_middle, double& limit, CString& why) {
+    s_middle = limit = 0.0;
+    if (!column_design_hoops_RECT(demand, hoops, why)) return false;
+    limit = column_middle_limit(middle.ductile, demand.db, REBAR_DIAMETER(hoops.bar), std::min(demand.b, demand.h),
+                                middle.d, middle.quarter);
+    s_middle = column_middle_spacing(hoops, REBAR_AREA(hoops.bar), middle.av_s, limit, demand.spacings);
+    return true;
 }

@@ -42,6 +42,15 @@ struct Column_Shear_Need {
 Column_Shear_Need column_shear_need(double fc, double fyt, double bw, double d, double Ag, double Vu, double Nu,
                                    bool vc_zero);
 
+// 11.4.5.3: where Vs exceeds 1.06 √fc' bw d the spacing limits of 11.4.5.1
+// halve. True then.
+bool column_shear_halves_spacing(double fc, double bw, double d, double Vs);
+
+// The spacing limit the shear of one direction sets on the hoops: d / 2
+// (11.4.5.1), d / 4 where Vs exceeds 1.06 √fc' bw d (11.4.5.3); no limit
+// (infinity) without a depth.
+double column_shear_spacing_limit(double fc, double bw, double d, double Vs);
+
 // The probable moment strength (kgf·cm) of the section under the axial force
 // P (compression positive) bending with the compression side toward α:
 // steel at 1.25 fy, no φ (21.6.5.1). 0 when P lies outside the section's
@@ -62,6 +71,10 @@ struct Column_Hoop_Demand {
     long least_legs[2] = {2, 2};   // legs ∥ b and ∥ h the tie rules ask for
     double hx_max = 35.0;      // 21.6.4.2
     double s_min = 5.0;        // the closest hoops that can be placed
+    double s_shear = 1e300;    // the shear's spacing limit, d/2 or d/4 (11.4.5)
+    // A spiral's volumetric ratio over the whole height (10.9.3); the
+    // middle zone's spiral pitch keeps it.
+    double rho_spiral = 0.0;
 };
 
 // The hoops chosen for the confined length.
@@ -84,7 +97,7 @@ bool column_Ash_s_RECT(double b, double h, double cover, double fc, double fyt, 
 // The least steel (Σ legs × bar area / s) among the allowed hoops that meets
 // Ash and the shear each way with the spacing within 21.6.4.3: so at most a
 // quarter of the least section size, 6 db and 10 + (35 - hx) / 3 cm, kept
-// within 10 to 15 cm. The spacing is the largest preferred one that
+// within 10 to 15 cm; and within the shear's s_shear (11.4.5). The spacing is the largest preferred one that
 // serves, else the whole centimetres below the limit. False with the reason
 // when no hoop serves.
 bool column_design_hoops_RECT(const Column_Hoop_Demand& demand, Column_Hoops& out, CString& why);
@@ -105,13 +118,50 @@ bool column_design_hoops_CIRC(const Column_Hoop_Demand& demand, bool spiral, Col
 
 // The spacing limit of the middle zone (outside lo): 21.6.4.5 (6 db, 15 cm)
 // for ductile columns, 7.10.5.2 (16 db, 48 tie diameters, the least section
-// size) otherwise; and d / 2 (11.4.5.1) for each d above 0. The middle zone
-// needs no confinement steel (Ash or ρs): its hoops carry the middle zone's
-// shear within this spacing.
-double column_middle_limit(bool ductile, double db, double dt, double least_size, const double d[2]);
+// size) otherwise; and d / 2 (11.4.5.1) for each d above 0, d / 4 where
+// quarter (given) holds for that direction (11.4.5.3: Vs > 1.06 √fc' bw d).
+// The middle zone needs no confinement steel (Ash or ρs): its hoops carry
+// the middle zone's shear within this spacing.
+double column_middle_limit(bool ductile, double db, double dt, double least_size, const double d[2],
+                           const bool* quarter = nullptr);
+
+// A spiral (7.10.4) over one zone: its clear pitch s - dt within 2.5 to 7.5
+// cm (7.10.4.3) and its volumetric ratio 4 Ab / (Dc s) at least rho (10.9.3).
+// False with the reason otherwise.
+bool column_spiral_pitch_ok(double s, double dt, double ab, double dc, double rho, CString* why = nullptr);
+
+// The spiral ratio of 10.9.3 over the whole height: 0.45 (Ag/Ach - 1)
+// fc'/fyt, Ag/Ach = D² / Dc², Dc = D - 2 cover. False when the core has no
+// size.
+bool column_rho_spiral(double D, double cover, double fc, double fyt, double& rho);
 
 // The largest spacing for the middle zone with the legs of the confined
 // zone: the preferred spacing (or whole centimetres) at most limit that
 // gives each way at least av_s; never closer than the confined zone's s.
 double column_middle_spacing(const Column_Hoops& hoops, double bar_area, const double av_s[2], double limit,
                              const std::vector<double>& spacings);
+
+// What the middle zone of a rectangle asks: Av/s on the legs ∥ b and ∥ h
+// (as Column_Hoop_Demand::av_s), and its spacing limit's inputs
+// (column_middle_limit: ductile, d and the d/4 flags of each direction).
+struct Column_Middle_Demand {
+    double av_s[2] = {0, 0};
+    bool ductile = false;
+    double d[2] = {0, 0};
+    bool quarter[2] = {false, false};
+};
+
+// The hoops of both zones of a rectangle by the design's rules, the one
+// place the design and the drawn column's hoop recompute take them from:
+// the confined length's by column_design_hoops_RECT, the middle zone's
+// spacing with the same hoops by column_middle_spacing within
+// column_middle_limit (with the chosen hoop's diameter). False with the
+// reason when no hoop serves.
+bool column_design_zones_RECT(const Column_Hoop_Demand& demand, const Column_Middle_Demand& middle,
+                              Column_Hoops& hoops, double& s_middle, double& limit, CString& why);
+
+// The middle zone's pitch of a spiral: as column_middle_spacing, and a
+// spiral there too: clear pitch at most 7.5 cm and ρs at least rho (10.9.3)
+// with the spiral's bar of diameter dt in the core Dc.
+double column_middle_spacing_spiral(const Column_Hoops& hoops, double bar_area, double dt, double dc, double rho,
+                                    const double av_s[2], double limit, const std::vector<double>& spacings);

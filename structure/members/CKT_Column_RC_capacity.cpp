@@ -31,7 +31,7 @@ void CKT_Column_RC::PM_Surface_create(CVORN_Capacity_Table*& table) {
     auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section);
     if (!rect && !circle) throw text + "NG:must be rect or circle section";
     CKT_Drawing_Part& part = CKT_Drawing_Part::get();
-    CKT_DrawColumns* drawing = part.find_DrawColumns(*this);
+    CKT_DrawColumns* drawing = search_DrawColumns();
     if (!drawing) throw text + "NG:無柱配筋圖";
     // The reason's own placeholder stays empty.
     if (!part.DrawColumns_is_ready_rebar(*drawing)) throw text + "無配筋,無法計算PM surface, ";

@@ -30,7 +30,7 @@ namespace {
 CString rebar_bars_text(CKT_Column_RC& column) {
     CString bars, hoops;
     CKT_Drawing_Part& part = CKT_Drawing_Part::get();
-    if (CKT_DrawColumns* drawing = part.find_DrawColumns(column); drawing && part.DrawColumns_is_ready_rebar(*drawing)) {
+    if (CKT_DrawColumns* drawing = column.search_DrawColumns(); drawing && part.DrawColumns_is_ready_rebar(*drawing)) {
         bars = part.DrawColumns_rebars_text(*drawing);
         hoops = part.DrawColumns_hoops_text(*drawing, "/");
     } else if (const CMemRebar_Column* designed = column.ColumnBrace_get_rebar(); designed && designed->ml_Bar >= 0) {

@@ -69,7 +69,7 @@ void CKT_Column_RC::Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BC
     CVORN_Ctl_UShear* ushear = building ? building->UShear_get_ctl() : nullptr;
     const bool allow_empty = ushear && ushear->mb_Allowed_Member_With_Empty_RebarData;
     CKT_Drawing_Part& part = CKT_Drawing_Part::get();
-    CKT_DrawColumns* drawing = part.find_DrawColumns(*this);
+    CKT_DrawColumns* drawing = search_DrawColumns();
     if (!drawing) {
         if (allow_empty) return;
         text.Format("柱配筋圖中,查無資料=%s", who.GetString());

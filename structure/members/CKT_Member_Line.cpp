@@ -17,6 +17,7 @@
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Curve.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -538,7 +539,13 @@ void CKT_Member_Line::set_plot(CKT_DrawColumns* drawing) { mp_DrawColumns = draw
 
 CKT_DrawColumns* CKT_Member_Line::get_plot() { return search_DrawColumns(); }
 
-CKT_DrawColumns* CKT_Member_Line::search_DrawColumns() { return nullptr; }
+// The member's column drawing: the one linked to it, else the one of the
+// building's column drawings that names it (the column controller's lookup,
+// through the drawing part). Every user of a column's drawing asks here.
+CKT_DrawColumns* CKT_Member_Line::search_DrawColumns() {
+    if (mp_DrawColumns) return mp_DrawColumns;
+    return CKT_Drawing_Part::get().find_DrawColumns(*this);
+}
 
 void CKT_Member_Line::disp_rebar(const std::function<void(void*)>&) {}
 

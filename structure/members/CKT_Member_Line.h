@@ -302,7 +302,10 @@ public:
 
     // ---- virtual operations of the line member ----------------------------------
     virtual void set_plot(CKT_DrawColumns* drawing);
+    // The member's column drawing (search_DrawColumns).
     virtual CKT_DrawColumns* get_plot();
+    // The member's column drawing: the linked one, else the building's column
+    // drawing that names the member; null when none does.
     virtual CKT_DrawColumns* search_DrawColumns();
     // The column drawing linked to the member (null when none is linked).
     CKT_DrawColumns* linked_plot() const { return mp_DrawColumns; }

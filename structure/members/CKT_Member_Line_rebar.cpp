@@ -28,6 +28,8 @@
 #include "CVORN_Error.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
+#include "column_axes.h"
+#include "column_shear.h"
 #include "model_of.h"
 
 namespace {
@@ -260,7 +262,7 @@ namespace {
 // shear of each direction and the hoops of the confined length. Nothing for
 // a check that was not made.
 void append_design_checks(CString& body, const CMemRebar_Column& rebar, const std::vector<CKT_ForceFile*>& files,
-                          double confined_length, bool circle) {
+                          double confined_length, bool circle, double fc) {
     const Column_Design_Checks& c = rebar.mo_Checks;
     if (c.layout) {
         body.AppendFormat("主筋配置檢核(各組合,雙軸P-M): 最大強度比=%.3lf (%s, %.2lfm) %s\n", c.ratio,
@@ -272,8 +274,9 @@ void append_design_checks(CString& body, const CMemRebar_Column& rebar, const st
     if (c.shear) {
         body += "剪力設計: φ=0.75, Vc=0.53(1+Nu/140Ag)√fc' bw d (壓), 0.53(1+Nu/35Ag)√fc' bw d (拉), "
                 "Av/s=(Vu/φ-Vc)/(fyt d)\n";
-        const char* names[2] = {"V2", "V3"};
-        for (int j = 0; j < 2; ++j) {
+        if (circle) body += "  圓柱無強弱軸: 各站剪力取合力 Vu=√(V2²+V3²)\n";
+        const char* names[2] = {circle ? "V" : "V2", circle ? "V" : "V3"};
+        for (int j = 0; j < (circle ? 1 : 2); ++j) {
             const Column_Shear_Need& n = c.need[j];
             const double have_confined = rebar.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, j);
             const double have_middle = rebar.inq_Av_s_used(CMemRebar_Column::ZONE_MIDDLE, j);
@@ -285,6 +288,15 @@ void append_design_checks(CString& body, const CMemRebar_Column& rebar, const st
             body.AppendFormat("      Av/s 需(圍束,中段)=(%.4lf, %.4lf) 實配(圍束,中段)=(%.4lf, %.4lf) cm2/cm %s\n",
                               rebar.md_Av_s_Required[j], c.av_s_middle[j], have_confined, have_middle,
                               c.hoops ? (ok ? "OK" : "NG") : "未配置");
+            // 11.4.5.3: a heavy shear halves the spacing limit to d/4.
+            const double vs_limit = 1.06 * std::sqrt(fc) * c.bw[j] * c.d[j];
+            const bool halves[2] = {column_shear_halves_spacing(fc, c.bw[j], c.d[j], n.Vs),
+                                    column_shear_halves_spacing(fc, c.bw[j], c.d[j], c.vs_middle[j])};
+            if (halves[0] || halves[1])
+                body.AppendFormat("      Vs(圍束,中段)=(%.2lf, %.2lf)t > 1.06√fc' bw d=%.2lft: 間距上限 d/4=%.2lfcm "
+                                  "(%s, 11.4.5.3)\n",
+                                  n.Vs / 1000.0, c.vs_middle[j] / 1000.0, vs_limit / 1000.0, c.d[j] / 4.0,
+                                  halves[0] && halves[1] ? "圍束及中段" : halves[0] ? "圍束" : "中段");
         }
         if (c.ductile)
             body.AppendFormat("  韌性柱 Ve=2Mpr/Ln (1.25fy): V2 2x%.2lf/%.2lf=%.2lft, V3 2x%.2lf/%.2lf=%.2lft%s\n",
@@ -294,6 +306,14 @@ void append_design_checks(CString& body, const CMemRebar_Column& rebar, const st
     if (c.hoops) {
         const Column_Hoops& h = c.hoop;
         if (c.spiral || circle) {
+            // Which column it was designed as: a spiral one only with a
+            // spiral over the whole height (7.10.4.3, 10.9.3).
+            if (c.spiral)
+                body.AppendFormat("柱型式: 螺箍柱 (φ=0.75, φPn,max=0.85φPo), 全高螺箍 @%g/@%g 淨距 2.5~7.5cm\n", h.s,
+                                  rebar.md_Stirrup_Spacing[CMemRebar_Column::ZONE_MIDDLE]);
+            else
+                body.AppendFormat("柱型式: 橫箍柱 (φ=0.65, φPn,max=0.80φPo)%s%s\n",
+                                  c.tied_reason.IsEmpty() ? "" : ", 螺箍無法配置: ", c.tied_reason.GetString());
             // Circular hoops and spirals alike: the volumetric ratio
             // (21.6.4.4(a)).
             body.AppendFormat("圍束箍筋: Lo=%.0lfcm %s %s@%g (上限 %.1lf)  ρs 需=%.5lf 實配=%.5lf %s\n",
@@ -357,8 +377,11 @@ int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double f
     };
 
     if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section); rect && rect_rebar) {
+        // b and h of the section frame (Column_Axes: b = B the width, h = D
+        // the depth).
+        const Column_Axes axes(rect->get_Width(), rect->get_Depth());
         body.AppendFormat("fy=%.0lf  fyh=%.0lf  fc'=%.0lf  Len=%.0lf  Ln=%.0lf  b,h=%.0lf,%.0lf\n", fy, fyh, fc,
-                          md_C2C_Length, inq_net_length(), rect->get_Depth(), rect->get_Width());
+                          md_C2C_Length, inq_net_length(), axes.b(), axes.h());
         long n_long = 0, n_v22 = 0, n_v33 = 0;
         if (method == 4)
             body.AppendFormat("端主筋比值: %.4lf\n", table ? table->inq_end_ratio() : 0.0);
@@ -382,7 +405,7 @@ int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double f
         ctl->design_details_stirrup_RECT_info(body, fc, fyh, rect->get_Width(), rect->get_Depth(), a,
                                               rect_rebar->ml_Bars_Edge[0], rect_rebar->ml_Bars_Edge[1],
                                               rect_rebar->mo_Stirrup_Text);
-        append_design_checks(body, *rect_rebar, files, cal_confined_length(), false);
+        append_design_checks(body, *rect_rebar, files, cal_confined_length(), false, fc);
     } else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section); circle && circle_rebar) {
         const double provided = circle_rebar->inq_rebars_area();
         body.AppendFormat("fy=%.0lf  fyh=%.0lf  fc'=%.0lf  Len=%.0lf  Ln=%.0lf  直徑=%.0lf\n", fy, fyh, fc,
@@ -396,7 +419,7 @@ int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double f
         body.AppendFormat("  %6.2lf\n", provided);
         body.AppendFormat("主筋: %s = %.2lf\n", circle_rebar->inq_rebars_string("-", "+").GetString(), provided);
         stirrup_line(*circle_rebar);
-        append_design_checks(body, *circle_rebar, files, cal_confined_length(), true);
+        append_design_checks(body, *circle_rebar, files, cal_confined_length(), true, fc);
     }
     if (ctl->mb_Output_Whole) {
         body += "全柱之配筋極值:    LONGITUDINAL     COMBO     SHEAR22     COMBO     SHEAR33     COMBO\n";

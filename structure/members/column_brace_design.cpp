@@ -93,7 +93,9 @@ void design_shear_of_forces(Column_Job& job, std::vector<CKT_SectionRebar_Column
         if (!std::isfinite(f.md_P) || !std::isfinite(f.md_V2) || !std::isfinite(f.md_V3))
             throw_formatted("NG: 內力不是有限數值 (%s: P=%g, V2=%g, V3=%g)", job.force_name(static_cast<long>(k)).GetString(),
                  f.md_P, f.md_V2, f.md_V3);
-        const double V[2] = {Column_Axes::shear(f, 0), Column_Axes::shear(f, 1)};
+        // A circle has no strong axis: both directions carry the resultant.
+        const double V[2] = {job.circle ? std::hypot(f.md_V2, f.md_V3) : Column_Axes::shear(f, 0),
+                             job.circle ? std::hypot(f.md_V2, f.md_V3) : Column_Axes::shear(f, 1)};
         for (int j = 0; j < 2; ++j) {
             const Column_Shear_Need need =
                 column_shear_need(job.fc, job.fyt, job.bw[j], job.d[j], job.Ag, V[j], -f.md_P, false);
@@ -107,6 +109,7 @@ void design_shear_of_forces(Column_Job& job, std::vector<CKT_SectionRebar_Column
                 checks.id[j] = id_of(f);
             }
             checks.av_s_middle[j] = std::max(checks.av_s_middle[j], need.av_s);
+            checks.vs_middle[j] = std::max(checks.vs_middle[j], need.Vs);
             if (f.ml_Loc < 0 || static_cast<size_t>(f.ml_Loc) >= designed.size()) continue;
             CKT_SectionRebar_Column& s = designed[static_cast<size_t>(f.ml_Loc)];
             const int item = CKT_SectionRebar_Column::ITEM_SHEAR22 + j;
@@ -159,6 +162,7 @@ void design_ductile_shear(Column_Job& job, double tie) {
         const Column_Shear_Need middle =
             column_shear_need(job.fc, job.fyt, job.bw[j], job.d[j], job.Ag, vd, pu_min, false);
         checks.av_s_middle[j] = std::max(checks.av_s_middle[j], middle.av_s);
+        checks.vs_middle[j] = std::max(checks.vs_middle[j], middle.Vs);
         if (confined.av_s > job.rebar.md_Av_s_Required[j]) {
             job.rebar.md_Av_s_Required[j] = confined.av_s;
             job.rebar.mo_Extreme.value(CKT_SectionRebar_Column::ITEM_SHEAR22 + j) = confined.av_s;
@@ -177,9 +181,11 @@ double layout_ratio(Column_Job& job, double tie, long& governing) {
     std::vector<int> ductile(job.forces.size());
     for (size_t k = 0; k < job.forces.size(); ++k)
         ductile[k] = CVORN_Capacity_Control::is_ductile_force(job.forces[k]) ? 1 : 0;
+    // A circle is checked as a spiral column only with its spiral laid over
+    // the whole height (design_hoops), else as tied.
     if (job.circle)
         return control.layout_ratio_CIRC(job.fc, job.fy, job.Es, job.ecu, job.b,
-                                         CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind, job.bar_area, job.db,
+                                         job.rebar.mo_Checks.spiral ? 1 : 0, job.bar_area, job.db,
                                          tie, job.cover, job.rebar.ml_Bars_Edge[0], job.forces, governing, &ductile);
     return control.layout_ratio_RECT(job.fc, job.fy, job.Es, job.ecu, job.b, job.h, job.bar_area, job.db, tie,
                                      job.cover, job.rebar.ml_Bars_Edge[0], job.rebar.ml_Bars_Edge[1], job.forces,
@@ -228,10 +234,12 @@ void choose_layout_and_hoops(Column_Job& job, CKT_Parameter_RC_Column& parameter
         bool hoops = false;
         if (carries) {
             if (checks.ductile) design_ductile_shear(job, job.dt);
+            const bool spiral = checks.spiral;
             hoops = job.rebar.design_hoops(job.section, job.material, &parameter, job.cover, why);
-            // A larger hoop moves the bars inwards: checked again.
+            // A larger hoop moves the bars inwards, and a spiral that could
+            // not be laid leaves a tied column: checked again.
             const double tie = hoops ? REBAR_DIAMETER(checks.hoop.bar) : job.dt;
-            if (hoops && std::fabs(tie - job.dt) > 1e-9) {
+            if (hoops && (std::fabs(tie - job.dt) > 1e-9 || checks.spiral != spiral)) {
                 ratio = layout_ratio(job, tie, governing);
                 carries = ratio <= 1.0 + 1e-9;
             }

@@ -1,5 +1,7 @@
 #include "CKT_Material_RC.h"
 
+#include <memory>
+
 #include "CKT_Beam_RC.h"
 #include "CKT_Model.h"
 #include "model_of.h"
@@ -83,6 +85,9 @@ CKT_Material_RC::CRebarTable CKT_Material_RC::get_RebarTable() {
     const auto found = source ? members.find(source) : members.end();
     if (found != members.end()) {
         std::vector<long> main, stirrups;
+        // Each column's drawing comes from one walk over the column drawings.
+        std::unique_ptr<DrawColumns_Lookup_Scope> lookup;
+        if (CKT_Model* building = get_spBuilding()) lookup = std::make_unique<DrawColumns_Lookup_Scope>(*building);
         for (CKT_Member_Line* member : found->second) {
             if (auto* beam = dynamic_cast<CKT_Beam_RC*>(member)) {
                 CKT_DrawSpan* span = beam->get_DrawSpan_front();

@@ -81,6 +81,11 @@ text = open(sys.argv[1], encoding="utf-8").read()
 assert text.startswith("重算繫筋: 總柱數= 48\n"), text[:80]
 rows = re.findall(r"^柱48-(\d+) 圖紙p-1, .*  \.\.\.(OK|NG)$", text, re.M)
 assert [int(n) for n, _ in rows] == list(range(1, 49)), rows
+# Each row says what was recomputed or why not: never a bare verdict.
+said = re.findall(r"  \.\.\.(OK|NG)\n  (\S.*)$", text, re.M)
+assert len(said) == 48, said[:3]
+assert all(why.startswith("NG: ") for verdict, why in said if verdict == "NG"), said
+assert all("圍束 " in why for verdict, why in said if verdict == "OK"), said
 PY
 
 # ---- bad row texts: refused with the reason, the model as it was ----

@@ -74,6 +74,16 @@ for name, (key, count) in kinds.items():
 columns = read("inp-10-demo-columns.txt")
 assert "class=CKT_Column_RC;" in columns and "type0=" not in columns
 assert re.search(r"plane\.2D=(-?\d+\.\d{6}, ){8}-?\d+\.\d{6};\n", columns), "the plane line"
+# The column bar strengths come from the columns' drawings: the hoops (#4)
+# at fys 2800 and the main bars (#8) at fy 4200, the sizes between and
+# beyond as the next or last size used: 2800 for #3 and #4, 4200 from #5 on.
+materials = read("inp-03-demo-materials.txt")
+rows = re.findall(r"^\s+#(\d+)=\s+(-?\d+\.\d+)\s+(-?\d+\.\d+)", materials, re.M)
+assert rows, "no bar rows in the materials"
+for size, beam, column in rows:
+    want = 2800.0 if int(size) <= 4 else 4200.0
+    assert float(column) == want, "#%s: column fy %s, not %.0f" % (size, column, want)
+print("materials: %d bar sizes, column fy 2800 for #3-#4, 4200 from #5" % len(rows))
 whole = read("inp-00-demo-全棟.txt")
 assert whole.count("class=CKT_Beam;") == 92 and whole.count("class=CKT_Floor;") == 4
 assert not os.path.exists(os.path.join(folder, "inp-00-demo-全棟-1.txt"))

@@ -128,6 +128,10 @@ long check_circ(CKT_Column_RC& column, CString& text, CKT_DrawColumns_CIRC* draw
         text.AppendFormat("NG: %s, 圓形斷面直徑 D=%g <= 0, skipped \n", column.get_name().GetString(), D);
         return 1;
     }
+    // Spiral or tied, as the drawing's hoops are (the table was made so).
+    CString kind;
+    drawing->spiral_column(&kind);
+    text.AppendFormat("  %s\n", kind.GetString());
     // The circle table serves every steel ratio on a unit diameter: forces
     // scale by D², moments by D³.
     Scales k;
@@ -140,11 +144,7 @@ long check_circ(CKT_Column_RC& column, CString& text, CKT_DrawColumns_CIRC* draw
 
 namespace column_check {
 
-CKT_DrawColumns* drawing_of(CKT_Column_RC& column) {
-    if (CKT_DrawColumns* linked = column.linked_plot()) return linked;
-    if (CKT_DrawColumns* found = column.search_DrawColumns()) return found;
-    return CKT_Drawing_Part::get().find_DrawColumns(column);
-}
+CKT_DrawColumns* drawing_of(CKT_Column_RC& column) { return column.search_DrawColumns(); }
 
 bool row_ok(bool circle, double ratio) { return ratio <= (circle ? kCirc_OK : kRect_OK); }
 

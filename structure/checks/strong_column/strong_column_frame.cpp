@@ -125,7 +125,7 @@ Column_End column_end(const Run& run, Curves& curves, const CTALM_Ctl_Check_sCol
     if (!(fc > 0.0) || !(fy > 0.0)) throw formatted("NG: %s, 斷面材料強度不明", who.GetString());
     CKT_Drawing_Part& part = CKT_Drawing_Part::get();
     // The building's run holds the member -> drawing lookup open.
-    CKT_DrawColumns* drawing = part.find_DrawColumns(*rc);
+    CKT_DrawColumns* drawing = rc->search_DrawColumns();
     if (!drawing) throw formatted("NG: %s, 無柱配筋圖", who.GetString());
     if (!part.DrawColumns_ready_bars(*drawing)) throw formatted("NG: %s, 柱配筋圖無配筋", who.GetString());
 

@@ -13,6 +13,7 @@
 #include "CKT_DrawColumns_Parameters.h"
 #include "CKT_DrawColumns_RECT_texts.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Material.h"
 #include "CMemRebar_Column.h"
 #include "CVORN_MenuItem.h"
 #include "CVORN_RebarTableCtl.h"
@@ -152,7 +153,11 @@ void CKT_DrawColumns::reset_data() {}
 
 int CKT_DrawColumns::update_rebar() { return 0; }
 
-int CKT_DrawColumns::redesign_tie_confined(int, int, int, CString*) { return 0; }
+int CKT_DrawColumns::redesign_tie_confined(int, int, int, CString* text) {
+    // Only rectangular drawings hold cross ties to recompute.
+    if (text) *text += "NG: 此柱圖無繫筋可重算 (僅矩形柱), 未重算";
+    return 0;
+}
 
 int CKT_DrawColumns::update_drawing() { return 0; }
 
@@ -436,6 +441,16 @@ CKT_DrawColumns::Member_Hoop_Demand CKT_DrawColumns::member_hoop_demand() const 
         out.ductile = out.ductile || rebar->mo_Checks.ductile;
         for (int j = 0; j < 2; ++j)
             out.av_s_middle[j] = std::max(out.av_s_middle[j], rebar->inq_Av_s_middle_required(j));
+        const Column_Design_Checks& c = rebar->mo_Checks;
+        // The member's fc', else the start story's.
+        const CKT_Material* material = m->get_material();
+        double fc = material ? material->get_fc() : 0.0;
+        if (!(fc > 0.0) && get_floor_start()) fc = get_floor_start()->get_Material_Properties().get_fc();
+        if (c.shear)
+            for (int j = 0; j < 2; ++j) {
+                if (column_shear_halves_spacing(fc, c.bw[j], c.d[j], c.need[j].Vs)) out.quarter[0][j] = 1.0;
+                if (column_shear_halves_spacing(fc, c.bw[j], c.d[j], c.vs_middle[j])) out.quarter[1][j] = 1.0;
+            }
     }
     return out;
 }

@@ -250,6 +250,9 @@ protected:
     // no member has a design result.
     struct Member_Hoop_Demand {
         double av_s_middle[2] = {0.0, 0.0};
+        // 1 where a member's Vs in a zone (0 confined, 1 middle) and plane
+        // exceeds 1.06 √fc' bw d: the spacing limit there is d/4 (11.4.5.3).
+        double quarter[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
         bool found = false;
         bool ductile = false;
         CString failures;

@@ -142,8 +142,25 @@ public:
     // Hoop sets in one storey.
     long material_cal_stirrup_count(double c2c, double net) override;
     // The capacity table of the section as drawn (owned by the caller), null
-    // when the section has no bar ring.
+    // when the section has no bar ring: a spiral column's (φ 0.75, 0.85 Po)
+    // only when spiral_column() holds, else a tied one's.
     CVORN_Capacity_Table_CIRC* PM_Surface_create(double fc, double fy, double cover, long n);
+    // A spiral column (ACI 318-11 10.3.6.1, 9.3.2.2): the design settings
+    // set circles to spirals and the hoops of the confined and middle zones
+    // are a spiral over the whole height: clear pitch 2.5 to 7.5 cm
+    // (7.10.4.3) and ρs = 4 Ab / (Dc s) at least 0.45 (Ag/Ach - 1) fc'/fyt
+    // (10.9.3), Dc to the spiral's outside (the members' fc' and fyt, the
+    // start story's column cover). why, when given, says which and why not.
+    bool spiral_column(CString* why = nullptr) const;
+    // The hoop check of the drawn circle (柱圖剪力筋核算), as the design:
+    // the confined zone's ρs = 4 Ab/(Dc s) against max(0.45 (Ag/Ach − 1),
+    // 0.12) fc'/fyt (21.6.4.4(a)) and its two legs' Av/s against the shear
+    // on the resultant; the middle zone's Av/s against the design's middle
+    // zone and its spacing limit (column_middle_limit with d = 0.8 D; d/4
+    // where the design's Vs asks it, in both zones); spiral or tied as
+    // spiral_column says. 1 when every check passes; a design that failed
+    // fails it with the reason.
+    int check_shear(CString& summary, CString& detail) override;
     void cal_PM_curve(int which, double fc, double fy, double cover, double unused, long n,
                       std::vector<MKT_Vector2d>* mp, std::vector<MKT_Vector3d>* points) override;
 

@@ -1,10 +1,16 @@
 // The circular drawn column's hoop count and P-M interaction curve.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "CKT_DrawColumns_CIRC.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_Floor.h"
 #include "CKT_Material.h"
+#include "CKT_Member_Line.h"
+#include "column_shear.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_DesignCtl_Column_RC.h"
@@ -33,6 +39,68 @@ long CKT_DrawColumns_CIRC::material_cal_stirrup_count(double c2c, double net) {
     return m0 * (J + 1) + 2 * m1 * C + m2 * M;
 }
 
+namespace {
+
+// The strengths of a drawn circle's members (the first's material, else the
+// start story's) and the start story's column cover.
+struct Circle_Inputs {
+    double fc = 0.0, fyt = 0.0, cover = 4.0;
+};
+
+Circle_Inputs circle_inputs(const CKT_DrawColumns& drawing) {
+    Circle_Inputs in;
+    if (CKT_Floor* story = drawing.get_floor_start()) {
+        const CVORN_Material_Properties& m = story->get_Material_Properties();
+        if (m.get(CVORN_Material_Properties::COVER_COLUMN) > 0.0) in.cover = m.get(CVORN_Material_Properties::COVER_COLUMN);
+        in.fc = m.get_fc();
+        in.fyt = m.get_fys();
+    }
+    std::vector<CKT_Member_Line*> members;
+    if (drawing.get_members(members) > 0 && members.front())
+        if (CKT_Material* material = members.front()->get_material()) {
+            in.fc = material->get_fc();
+            in.fyt = material->get_fys();
+        }
+    return in;
+}
+
+}  // namespace
+
+bool CKT_DrawColumns_CIRC::spiral_column(CString* why) const {
+    CString reason;
+    auto done = [&](bool spiral) {
+        if (why) *why = spiral ? CString("螺箍柱 (φ=0.75, 0.85Po)") : "橫箍柱 (φ=0.65, 0.80Po): " + reason;
+        return spiral;
+    };
+    if (CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind != 1) {
+        reason = "圓柱箍筋形式為 hoop";
+        return done(false);
+    }
+    const Circle_Inputs in = circle_inputs(*this);
+    const double fc = in.fc, fyt = in.fyt, cover = in.cover;
+    const double D = mf_Diameter, dc = D - 2.0 * cover;
+    double rho = 0.0;
+    if (!column_rho_spiral(D, cover, fc, fyt, rho)) {
+        reason.Format("直徑 %.0lf 保護層 %.1lf fyt %.0lf 無法核算螺箍", D, cover, fyt);
+        return done(false);
+    }
+    const char* names[3] = {"BC", "圍束區", "中段"};
+    for (int z = 1; z <= 2; ++z) {
+        const CVORN_Stirrup& hoop = mo_Stirrups[z];
+        if (hoop.is_empty()) {
+            reason.Format("%s無箍筋", names[z]);
+            return done(false);
+        }
+        CString off;
+        if (!column_spiral_pitch_ok(hoop.md_Spacing, REBAR_DIAMETER(hoop.ml_Size), REBAR_AREA(hoop.ml_Size), dc, rho,
+                                    &off)) {
+            reason.Format("%s %s: %s", names[z], hoop.inq_text().GetString(), off.GetString());
+            return done(false);
+        }
+    }
+    return done(true);
+}
+
 CVORN_Capacity_Table_CIRC* CKT_DrawColumns_CIRC::PM_Surface_create(double fc, double fy, double cover, long n) {
     const double D = mf_Diameter;
     const double area = inq_rebars_area();
@@ -49,7 +117,7 @@ CVORN_Capacity_Table_CIRC* CKT_DrawColumns_CIRC::PM_Surface_create(double fc, do
         bars = 0;
         for (const auto& [size, count] : counts) bars += count;
     }
-    const long tie = CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind == 1 ? 1 : 0;
+    const long tie = spiral_column() ? 1 : 0;
     auto table = std::make_unique<CVORN_Capacity_Table_CIRC>(
         std::vector<double>{fc, fy, CKT_Material::DEFAULT_ES, kEcu, gamma}, tie, std::max(bars, 1L));
     const CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
@@ -76,4 +144,88 @@ void CKT_DrawColumns_CIRC::cal_PM_curve(int which, double fc, double fy, double 
     for (size_t k = 0; k < M.size() && k < P.size(); ++k) out.emplace_back(M[k] * moment, 0.0, P[k] * force);
     if (mp)
         for (const MKT_Vector3d& p : out) mp->emplace_back(std::hypot(p.x, p.y), p.z);
+}
+
+int CKT_DrawColumns_CIRC::check_shear(CString& summary, CString& detail) {
+    const Circle_Inputs in = circle_inputs(*this);
+    const double D = mf_Diameter, dc = D - 2.0 * in.cover;
+    const CString where = CKT_DrawColumns_RECT::name_location(*this, "%s %s");
+    const CString size = get_dimension();
+    detail.AppendFormat("\n\n[圓柱剪力筋核算細節]: %s, %s\n", where.GetString(), size.GetString());
+    detail += CString(std::string(70, '=').c_str()) + "\n";
+    double rho_need = 0.0;
+    if (!(dc > 0.0) || !column_rho_s_CIRC(D, in.cover, in.fc, in.fyt, rho_need)) {
+        detail.AppendFormat("直徑 %.1lf 扣除保護層 %.1lf 後無核心或無 fyt, 無法核算 ...NG***\n", D, in.cover);
+        summary.AppendFormat("%12s %14s  斷面無核心或無箍筋強度, 未核算 NG***\n\n", where.GetString(), size.GetString());
+        return 0;
+    }
+    CString kind;
+    spiral_column(&kind);
+    detail.AppendFormat("%s\n", kind.GetString());
+    // The design's shear: both directions carry the resultant.
+    const Member_Hoop_Demand design = member_hoop_demand();
+    const double need_confined = std::max(mf_Av_s_2, mf_Av_s_3);
+    const double need_middle =
+        design.found ? std::max(design.av_s_middle[0], design.av_s_middle[1]) : need_confined;
+    const bool quarter[2] = {design.quarter[0][0] > 0.0 || design.quarter[0][1] > 0.0,
+                             design.quarter[1][0] > 0.0 || design.quarter[1][1] > 0.0};
+    const double d = 0.8 * D;
+    int failed = 0;
+    // Confined zone.
+    const CVORN_Stirrup& h1 = mo_Stirrups[1];
+    if (h1.is_empty()) {
+        detail += "圍束區無箍筋 ...NG***\n";
+        summary.AppendFormat("%12s %14s  圍束區無箍筋 NG***\n", where.GetString(), size.GetString());
+        ++failed;
+    } else {
+        const double ab = REBAR_AREA(h1.ml_Size) * static_cast<double>(h1.ml_Num);
+        const double rho = 4.0 * ab / (dc * h1.md_Spacing);
+        const double av = h1.inq_Av_s();
+        const double limit = d / (quarter[0] ? 4.0 : 2.0);
+        const bool ok_rho = rho + 1e-12 >= rho_need, ok_av = av + 1e-12 >= need_confined,
+                   ok_s = h1.md_Spacing <= limit + 1e-9;
+        detail.AppendFormat("圍束區 %s: Dc = %.1lf - %.2lfx2 = %.2lf (至箍筋外緣)\n", h1.inq_text().GetString(), D,
+                            in.cover, dc);
+        detail.AppendFormat("  ρs = 4 Ab/(Dc s) = %.5lf %s max(0.45(Ag/Ach-1), 0.12) fc'/fyt = %.5lf ...%s\n", rho,
+                            ok_rho ? ">=" : "<", rho_need, ok_rho ? "OK" : "NG***");
+        detail.AppendFormat("  Av/s = %.5lf %s Av/s(合力) = %.5lf ...%s\n", av, ok_av ? ">=" : "<", need_confined,
+                            ok_av ? "OK" : "NG***");
+        detail.AppendFormat("  s = %.1lf %s 剪力間距上限 %.2lf = %s ...%s\n", h1.md_Spacing, ok_s ? "<=" : ">", limit,
+                            quarter[0] ? "d/4 (Vs > 1.06√fc' bw d, 11.4.5.3)" : "d/2 (11.4.5.1)", ok_s ? "OK" : "NG***");
+        const bool ok = ok_rho && ok_av && ok_s;
+        if (!ok) ++failed;
+        summary.AppendFormat("%12s %14s  圍束 ρs %8.5lf >= %8.5lf, Av/s %8.5lf >= %8.5lf %s\n", where.GetString(),
+                             size.GetString(), rho, rho_need, av, need_confined, ok ? "OK" : "NG***");
+    }
+    // Middle zone: shear and spacing, no confinement steel (21.6.4.5).
+    const CVORN_Stirrup& h2 = mo_Stirrups[2];
+    std::map<long, long> bars;
+    inq_rebars(bars);
+    const double db = bars.empty() ? 0.0 : REBAR_DIAMETER(bars.rbegin()->first);
+    if (h2.is_empty()) {
+        detail += "中段無箍筋 ...NG***\n";
+        summary.AppendFormat("%32s  中段無箍筋 NG***\n\n", " ");
+        ++failed;
+    } else {
+        const double dd[2] = {d, d};
+        const bool q[2] = {quarter[1], quarter[1]};
+        const double limit = column_middle_limit(design.ductile, db, REBAR_DIAMETER(h2.ml_Size), D, dd, q);
+        const double av = h2.inq_Av_s();
+        const bool ok_av = av + 1e-12 >= need_middle, ok_s = h2.md_Spacing <= limit + 1e-9;
+        detail.AppendFormat("中段 %s: Av/s = %.5lf %s Av/s(中段%s) = %.5lf ...%s\n", h2.inq_text().GetString(), av,
+                            ok_av ? ">=" : "<", design.found ? "設計值" : "分析值", need_middle,
+                            ok_av ? "OK" : "NG***");
+        detail.AppendFormat("  s = %.1lf %s 間距上限 %.1lf ...%s\n", h2.md_Spacing, ok_s ? "<=" : ">", limit,
+                            ok_s ? "OK" : "NG***");
+        const bool ok = ok_av && ok_s;
+        if (!ok) ++failed;
+        summary.AppendFormat("%32s  中段 Av/s %8.5lf >= %8.5lf, s %.1lf <= %.1lf %s\n\n", " ", av, need_middle,
+                             h2.md_Spacing, limit, ok ? "OK" : "NG***");
+    }
+    if (!design.failures.IsEmpty()) {
+        detail.AppendFormat("\n設計失敗: %s ...NG***\n", design.failures.GetString());
+        summary.AppendFormat("%32s  設計失敗: %s NG***\n\n", " ", design.failures.GetString());
+        ++failed;
+    }
+    return failed == 0 ? 1 : 0;
 }

@@ -21,6 +21,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "column_axes.h"
+#include "column_shear.h"
 
 IMPLEMENT_SERIAL(CKT_DrawColumns_RECT, CKT_DrawColumns, 0)
 
@@ -429,15 +430,119 @@ int CKT_DrawColumns_RECT::update_rebar() {
     return 1;
 }
 
-int CKT_DrawColumns_RECT::redesign_tie_confined(int keep, int, int, CString* text) {
-    std::vector<CKT_Member_Line*> members;
-    if (get_members(members) == 0) return 0;
-    const CEdge_Rebar end = mo_End, side = mo_Side;
-    const CVORN_Stirrup joint = mo_Stirrups[0];
+int CKT_DrawColumns_RECT::redesign_tie_confined(int keep, int legal, int maximum, CString* text) {
     CString why;
-    if (!layout_bars(start_cover(), 0, 0, &why) && text) *text += why;
+    auto refuse = [&](const CString& reason) {
+        if (text) *text += reason;
+        return 0;
+    };
+    std::vector<CKT_Member_Line*> members;
+    if (get_members(members) == 0) return refuse("NG: 柱圖無構件, 未重算繫筋");
+    const long n_end = mo_End.inq_bundles(), n_side = mo_Side.inq_bundles();
+    const long largest = inq_max_rebar(nullptr);
+    if (n_end < 2 || n_side < 2 || largest < 0) return refuse("NG: 柱圖無主筋, 未重算繫筋");
+    const Shear_Inputs in = shear_inputs();
+    if (!(in.fyh > 0.0)) return refuse("NG: 無箍筋強度 fyh, 未重算繫筋");
+
+    // The demand in the drawing's own frame (b along the drawn width W, h
+    // along its depth H): the first Av/s value runs along W and is carried
+    // by the legs ∥ W, the second along H by the legs ∥ H (raise_Av_s).
+    Column_Hoop_Demand demand;
+    demand.b = mf_Width;
+    demand.h = mf_Depth;
+    demand.cover = in.cover;
+    demand.fc = in.fc;
+    demand.fyt = in.fyh;
+    demand.db = REBAR_DIAMETER(largest);
+    demand.nx = n_end;   // the end bars stand on the faces along W
+    demand.ny = n_side;
+    demand.least_legs[0] = CMemRebar_Column::least_legs(n_side);
+    demand.least_legs[1] = CMemRebar_Column::least_legs(n_end);
+    demand.av_s[0] = mf_Av_s_22;
+    demand.av_s[1] = mf_Av_s_33;
+    // The story's confined-zone hoop as the design takes it, else the
+    // drawing's own.
+    long first = mo_Stirrups[1].ml_Size;
+    if (CKT_Floor* story = get_floor_start())
+        if (CKT_Parameter_RC_Column* p = story->get_mpParameter_RC_Column()) first = p->get_Stirrup(1);
+    CMemRebar_Column::hoop_settings(first, demand);
+
+    // The members' design: the middle zone's shear, ductility and the d/4
+    // limits (11.4.5.3); without a design the drawing's Av/s for both zones.
+    const Member_Hoop_Demand design = member_hoop_demand();
+    if (!design.failures.IsEmpty()) return refuse("NG: 設計失敗, 未重算繫筋: " + design.failures);
+    Column_Middle_Demand middle;
+    float middle_w = design.found ? 0.0f : mf_Av_s_22, middle_h = design.found ? 0.0f : mf_Av_s_33;
+    float quarter[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+    if (design.found) {
+        const long axis = members.front() ? members.front()->inq_DrawSection_End_Axis() : 0;
+        raise_Av_s(axis, design.av_s_middle, middle_w, middle_h);
+        for (int z = 0; z < 2; ++z) raise_Av_s(axis, design.quarter[z], quarter[z][0], quarter[z][1]);
+    }
+    middle.av_s[0] = middle_w;
+    middle.av_s[1] = middle_h;
+    middle.ductile = design.ductile;
+    const double dt_first = REBAR_DIAMETER(first >= 0 ? first : 0);
+    const double edge = in.cover + dt_first + 0.5 * demand.db;
+    const double d[2] = {demand.b - edge, demand.h - edge};
+    for (int j = 0; j < 2; ++j) {
+        middle.d[j] = d[j];
+        middle.quarter[j] = quarter[1][j] > 0.0f;
+        if (d[j] > 0.0) demand.s_shear = std::min(demand.s_shear, d[j] / (quarter[0][j] > 0.0f ? 4.0 : 2.0));
+    }
+
+    Column_Hoops hoops;
+    double s_middle = 0.0, limit = 0.0;
+    if (!column_design_zones_RECT(demand, middle, hoops, s_middle, limit, why)) return refuse(why);
+
+    const CVORN_Stirrup before[3] = {mo_Stirrups[0], mo_Stirrups[1], mo_Stirrups[2]};
+    const CEdge_Rebar end = mo_End, side = mo_Side;
+    mo_Stirrups[1] = CVORN_Stirrup(1, hoops.bar, hoops.s);
+    // The middle zone: the design's spacing where it does not carry its
+    // shear or exceeds the limit (2.9.2), or where a larger one serves
+    // (2.9.3); else it stays as drawn.
+    const CVORN_Stirrup drawn_middle = mo_Stirrups[2];
+    const bool same_bar = drawn_middle.ml_Size == hoops.bar && !drawn_middle.is_empty();
+    const double s_drawn = same_bar ? drawn_middle.md_Spacing : 0.0;
+    const bool short_middle = !same_bar || s_drawn > s_middle + 1e-9;
+    if ((short_middle && legal) || (!short_middle && maximum && s_middle > s_drawn + 1e-9))
+        mo_Stirrups[2] = CVORN_Stirrup(1, hoops.bar, s_middle);
+    // Ties at the legs the hoops need (and wherever the tie rule asks).
+    if (!layout_bars(start_cover(), hoops.legs[1] - 2, hoops.legs[0] - 2, &why)) {
+        mo_End = end;
+        mo_Side = side;
+        for (int z = 0; z < 3; ++z) mo_Stirrups[z] = before[z];
+        return refuse(why);
+    }
     if (keep) mo_Stirrups[0] = mo_Stirrups[1];
-    return mo_End.is_equal(end, 1) && mo_Side.is_equal(side, 1) && mo_Stirrups[0].is_equal(joint) ? 0 : 1;
+
+    // What was recomputed, and whether the hoops drawn now serve.
+    double ash[2] = {0.0, 0.0};
+    column_Ash_s_RECT(demand.b, demand.h, demand.cover, demand.fc, demand.fyt, ash);
+    const double have[2][2] = {{inq_Av_s(1, 0), inq_Av_s(1, 1)}, {inq_Av_s(2, 0), inq_Av_s(2, 1)}};
+    const double need[2][2] = {{std::max(demand.av_s[0], ash[1]), std::max(demand.av_s[1], ash[0])},
+                               {middle.av_s[0], middle.av_s[1]}};
+    CString report;
+    report.Format("圍束 %s -> %s, 中段 %s -> %s", before[1].inq_text().GetString(), mo_Stirrups[1].inq_text().GetString(),
+                  before[2].inq_text().GetString(), mo_Stirrups[2].inq_text().GetString());
+    if (keep) report.AppendFormat(", BC %s -> %s", before[0].inq_text().GetString(), mo_Stirrups[0].inq_text().GetString());
+    CString short_of;
+    const char* zones[2] = {"圍束", "中段"};
+    const char* ways[2] = {"//寬", "//深"};
+    for (int z = 0; z < 2; ++z)
+        for (int k = 0; k < 2; ++k)
+            if (have[z][k] + 1e-9 < need[z][k])
+                short_of.AppendFormat("; %s%s Av/s=%.4lf < %.4lf", zones[z], ways[k], have[z][k], need[z][k]);
+    if (mo_Stirrups[2].md_Spacing > limit + 1e-9)
+        short_of.AppendFormat("; 中段 s=%.1lf > 間距上限 %.1lf", mo_Stirrups[2].md_Spacing, limit);
+    if (!short_of.IsEmpty()) {
+        report += short_of;
+        if (!legal) report += " (2.9.2 未勾選: 中段未調整)";
+        if (text) *text += "NG: " + report;
+        return 0;
+    }
+    if (text) *text += report;
+    return 1;
 }
 
 // ---- drawing ---------------------------------------------------------------

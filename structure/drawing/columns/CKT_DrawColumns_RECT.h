@@ -127,7 +127,15 @@ public:
     void update_rebar(long axis, CMemRebar_Column_RECT& rebar);
     // From the members' design results when they changed: 1, else 0.
     int update_rebar() override;
-    int redesign_tie_confined(int keep, int a, int b, CString* text) override;
+    // Recomputes the hoops of the confined and middle zones from the bars
+    // drawn and the members' shear by the design's rules
+    // (column_design_zones_RECT): the confined zone's hoop and spacing and
+    // the ties at the legs it needs; the middle zone's spacing where it falls
+    // short or exceeds its limit (legal, 2.9.2) or where a larger one serves
+    // (maximum, 2.9.3); the joint's hoops as the confined zone's with keep
+    // (2.9.1). 1 with what changed in text; 0 with the reason ("NG: ...")
+    // when nothing could be recomputed or the hoops drawn still fall short.
+    int redesign_tie_confined(int keep, int legal, int maximum, CString* text) override;
     // The section in its table cell (or, outside a table, in a cell of the
     // parameters' row heights): 1.
     int update_drawing() override;

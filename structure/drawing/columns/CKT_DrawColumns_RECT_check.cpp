@@ -3,7 +3,8 @@
 // (21-5) (土木401-100 (15-3), (15-4)) and the shear Av/s; in the middle zone
 // (outside lo) the shear Av/s of the middle zone and the spacing limit
 // (21.6.4.5 for ductile columns, 7.10.5.2 otherwise, d/2 by 11.4.5.1), no
-// confinement steel. A column whose design failed is NG with the reason.
+// confinement steel; in both zones d/4 where the design's Vs exceeds
+// 1.06 √fc' bw d (11.4.5.3). A column whose design failed is NG with the reason.
 // A detailed report and one summary line per direction and zone.
 #include <algorithm>
 #include <map>
@@ -103,11 +104,15 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
     // axes; without a design, the drawing's own Av/s.
     const Member_Hoop_Demand design = member_hoop_demand();
     float middle_22 = design.found ? 0.0f : mf_Av_s_22, middle_33 = design.found ? 0.0f : mf_Av_s_33;
+    // Where the design's Vs exceeds 1.06 √fc' bw d the shear spacing limit
+    // is d/4 (11.4.5.3), in the drawing's axes as the shear steel.
+    float quarter[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
     if (design.found) {
         std::vector<CKT_Member_Line*> members;
         get_members(members);
         const long axis = members.empty() || !members.front() ? 0 : members.front()->inq_DrawSection_End_Axis();
         raise_Av_s(axis, design.av_s_middle, middle_22, middle_33);
+        for (int z = 0; z < 2; ++z) raise_Av_s(axis, design.quarter[z], quarter[z][0], quarter[z][1]);
     }
     // The middle zone's spacing limit with the bars drawn.
     std::map<long, long> bars;
@@ -115,8 +120,16 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
     const double bar = bars.empty() ? 0.0 : REBAR_DIAMETER(bars.rbegin()->first);
     const CVORN_Stirrup& mid = mo_Stirrups[2];
     const double dt_mid = mid.ml_Size >= 0 ? REBAR_DIAMETER(mid.ml_Size) : db;
+    // The first value of the drawing's shear steel runs along its width,
+    // the second along its depth (raise_Av_s): d along each.
     const double d_eff[2] = {B - (cover + db + bar / 2.0), H - (cover + db + bar / 2.0)};
-    const double limit = column_middle_limit(design.ductile, bar, dt_mid, std::min(B, H), d_eff);
+    const bool middle_quarter[2] = {quarter[1][0] > 0.0f, quarter[1][1] > 0.0f};
+    const double limit = column_middle_limit(design.ductile, bar, dt_mid, std::min(B, H), d_eff, middle_quarter);
+    // The confined zone's shear spacing limit (11.4.5.1, 11.4.5.3).
+    double limit_confined = 1e300;
+    for (int j = 0; j < 2; ++j)
+        if (d_eff[j] > 0.0) limit_confined = std::min(limit_confined, d_eff[j] / (quarter[0][j] > 0.0f ? 4.0 : 2.0));
+    const bool quarters = quarter[0][0] > 0.0f || quarter[0][1] > 0.0f || middle_quarter[0] || middle_quarter[1];
 
     long number = 0;
     if (auto* sheet = static_cast<CKT_DrawSheet_Column*>(get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column))))
@@ -164,14 +177,19 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
         detail.AppendFormat("    = max[ %.5lf, %.5lf, %.5lf x %.0lf] = %.5lf", a3[k], a4[k], av_s, s1, A);
         const double P1 = inq_Av_s(1, y ? 1 : 0);
         // One rule for both texts: the hoops provided pass when they reach
-        // the demand.
-        const bool ok1 = P1 >= A;
-        if (!ok1) {
+        // the demand within the shear's spacing limit.
+        const bool area_ok1 = P1 >= A;
+        if (!area_ok1) {
             detail.AppendFormat(" >  %.5lf ...NG\n", P1);
-            ++failed;
         } else {
             detail.AppendFormat(" <= %.5lf ...OK\n", P1);
         }
+        const bool spacing_ok1 = s1 <= limit_confined + 1e-9;
+        detail.AppendFormat("s = %.1lf %s 剪力間距上限 %.2lf = %s ...%s\n", s1, spacing_ok1 ? "<=" : ">",
+                            limit_confined, quarters ? "d/4 (Vs > 1.06√fc' bw d, 11.4.5.3)" : "d/2 (11.4.5.1)",
+                            spacing_ok1 ? "OK" : "NG***");
+        const bool ok1 = area_ok1 && spacing_ok1;
+        if (!ok1) ++failed;
         if (y) summary.AppendFormat("%12s %14s  //Y", where.GetString(), size.GetString());
         else summary.AppendFormat("%27s  //X", " ");
         summary.AppendFormat("  %8.5lf  %8.5lf  %8.5lf  %8.5lf %8.5lf ", a3[k], a4[k], av_s, A, P1);
@@ -187,8 +205,11 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
         detail.AppendFormat("Av/s(中段%s) = %.5lf", design.found ? "設計值" : "分析值", A2);
         detail.AppendFormat(" %s %.5lf ...%s\n", shear_ok ? "<=" : "> ", P2, shear_ok ? "OK" : "NG***");
         const bool spacing_ok = s2 <= limit + 1e-9;
+        const bool mq = middle_quarter[0] || middle_quarter[1];
         detail.AppendFormat("s = %.1lf %s 間距上限 %.1lf = %s ...%s\n", s2, spacing_ok ? "<=" : ">", limit,
-                            design.ductile ? "min(6db, 15cm, d/2)" : "min(16db, 48dt, 最小邊, d/2)",
+                            design.ductile ? (mq ? "min(6db, 15cm, d/2; Vs > 1.06√fc' bw d: d/4)" : "min(6db, 15cm, d/2)")
+                                           : (mq ? "min(16db, 48dt, 最小邊, d/2; Vs > 1.06√fc' bw d: d/4)"
+                                                 : "min(16db, 48dt, 最小邊, d/2)"),
                             spacing_ok ? "OK" : "NG***");
         const bool ok2 = shear_ok && spacing_ok;
         if (!ok2) ++failed;

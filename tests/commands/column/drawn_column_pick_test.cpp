@@ -161,8 +161,16 @@ TEST(DrawnColumnPick, AClickOnABarOfACircularDrawingPicksItsBundle) {
         const CBundleX_Rebar::Bar& bar = f.drawing->get_bundles()[k].mo_Bars[0];
         EXPECT_LT(std::hypot(bar.x, bar.y), 30.0) << k;
     }
+    f.drawing->get_stirrup(1) = CVORN_Stirrup(1, REBAR_ID("#4"), 10.0);
+    f.drawing->get_stirrup(2) = CVORN_Stirrup(1, REBAR_ID("#4"), 15.0);
+    f.drawing->set_Av_s(0.2f, 0.3f);
     KTUI_set_selection({{f.drawing, f.drawing->get_serial()}});
     ASSERT_EQ(f.driver.run_script("run CCmd3_DrawColumns_Edit_Rebar"), "");
+    // The hoop's two legs carry the shear each way: 2 · 1.267/10 = 0.2534
+    // in the confined zone, 0.1689 in the middle zone (it showed 0).
+    const std::string rows = f.driver.show();
+    EXPECT_NE(rows.find("Shear22圍束 = 0.2534  >=  0.2000"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear33中段 = 0.1689  <  0.3000"), std::string::npos) << rows;
     // The editor starts on the first bundle; a click on the bar of bundle
     // 3, then of bundle 8, each takes the new size there alone.
     for (long k : {3L, 8L}) {

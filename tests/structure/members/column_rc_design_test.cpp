@@ -883,3 +883,118 @@ TEST(ColumnRCDesign, CircularColumnsByTheVolumetricRatio) {
     f.column->set_pFrame_Section(&circle);
     EXPECT_EQ(f.design({shear_force(1, 200000, 5000, 5000)}), 1) << f.column->get_status_text().GetString();
 }
+
+// Shear spacing (ACI 318-11 11.4.5.1, 11.4.5.3): d/2, halved to d/4 where
+// Vs > 1.06 √fc' bw d, in both zones. fc' 280, fyt 2800, #8 bars, #4
+// hoops, cover 4, P 150 t, V3 along the 40 (30) cm side: 40 × 90: bw 90,
+// d = 40 − 6.54 = 33.46, Vc = 0.53 (1 + 150000/(140 · 3600)) √280 · 90 ·
+// 33.46 = 34 655 kgf, 1.06 √fc' bw d = 53 414 kgf; V3 78 t: Vs = 104 000 −
+// 34 655 = 69 345 > 53 414, limit d/4 = 8.365 → @8 in both zones (before
+// @10 / @12 within d/2 = 16.73); V3 63.5 t: Vs 50 011, d/2 stays. 30 × 120:
+// bw 120, d 23.46, Vc 32 397, 1.06 √fc' bw d = 49 934; V3 65 t: Vs 54 269,
+// d/4 = 5.865 → @5 in both zones.
+TEST(ColumnRCDesign, HeavyShearHalvesTheSpacingLimitInBothZones) {
+    struct Case {
+        double B, D, V3, M2;
+        bool quarter;
+        double Vs, limit;
+    } cases[] = {
+        {40, 90, 78000, 6.0e6, true, 69344.6, 8.365},
+        {40, 90, 63500, 6.0e6, false, 50011.3, 16.73},
+        {30, 120, 65000, 1.0e6, true, 54269.2, 5.865},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.B) + " x " + std::to_string(k.D) + ", V3 " + std::to_string(k.V3));
+        shear_fixture f;
+        f.rect.set_size(k.B, k.D);
+        CVORN_Force force = shear_force(1, 150000, 0, k.V3);
+        force.md_M2 = k.M2, force.md_M3 = 0;
+        ASSERT_EQ(f.design({force}), 1) << f.column->get_status_text().GetString();
+        CMemRebar_Column& r = f.rebar();
+        const Column_Design_Checks& c = r.mo_Checks;
+        EXPECT_NEAR(c.need[1].Vs, k.Vs, 0.5);
+        EXPECT_NEAR(c.vs_middle[1], k.Vs, 0.5);
+        EXPECT_EQ(column_shear_halves_spacing(280, c.bw[1], c.d[1], c.need[1].Vs), k.quarter);
+        EXPECT_NEAR(column_shear_spacing_limit(280, c.bw[1], c.d[1], c.need[1].Vs), k.limit, 1e-9);
+        const double s_confined = r.md_Stirrup_Spacing[CMemRebar_Column::ZONE_CONFINED];
+        const double s_middle = r.md_Stirrup_Spacing[CMemRebar_Column::ZONE_MIDDLE];
+        EXPECT_LE(s_confined, k.limit + 1e-9);
+        EXPECT_LE(s_middle, k.limit + 1e-9);
+        EXPECT_NEAR(c.middle_limit, k.limit, 1e-9);
+        if (k.quarter) {
+            EXPECT_EQ(s_confined, std::floor(k.limit));
+            EXPECT_EQ(s_middle, std::floor(k.limit));
+        }
+        // The hoops still carry the shear.
+        EXPECT_GE(r.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, 1) + 1e-12, r.md_Av_s_Required[1]);
+        EXPECT_GE(r.inq_Av_s_used(CMemRebar_Column::ZONE_MIDDLE, 1) + 1e-12, c.av_s_middle[1]);
+        CString report;
+        f.column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
+        CString line;
+        line.Format("間距上限 d/4=%.2lfcm (圍束及中段, 11.4.5.3)", k.limit);
+        EXPECT_EQ(report.Find(line) >= 0, k.quarter) << report.GetString();
+    }
+}
+
+// A circle has no strong axis: its shear is the resultant √(V2² + V3²) at
+// each station. D 80, fc' 280, fyt 2800, P 200 t, V2 = V3 = 60 t: bw 80, d
+// 64, Vc = 0.53 (1 + 200000/(140 · 5026.55)) √280 · 80 · 64 = 58 312 kgf;
+// the resultant 84.853 t: Vs = 113 137 − 58 312 = 54 825, Av/s = 54 825 /
+// (2800 · 64) = 0.30594 (each direction alone: 0.12103); the middle zone's
+// hoops (two legs of #4) at most 2 · 1.267/0.30594 = 8.28 → @8 (before:
+// @15, 0.169, "OK" against 0.121).
+TEST(ColumnRCDesign, CircularShearOnTheResultant) {
+    shear_fixture f;
+    CKT_Frame_Section_Circle circle(40);
+    circle.set_pMaterial(&f.material);
+    f.column->set_pFrame_Section(&circle);
+    ASSERT_EQ(f.design({shear_force(1, 200000, 60000, 60000)}), 1) << f.column->get_status_text().GetString();
+    CMemRebar_Column& r = f.rebar();
+    for (int j = 0; j < 2; ++j) {
+        EXPECT_NEAR(r.mo_Checks.need[j].Vu, 84852.8, 0.1);
+        EXPECT_NEAR(r.mo_Checks.need[j].Vc, 58312.2, 0.5);
+        EXPECT_NEAR(r.md_Av_s_Required[j], 0.30594, 5e-5);
+        EXPECT_NEAR(f.column->get_SectionRebar_C()[1].value(CKT_SectionRebar_Column::ITEM_SHEAR22 + j), 0.30594,
+                    5e-5);
+    }
+    EXPECT_EQ(r.mo_Stirrup_Text[CMemRebar_Column::ZONE_MIDDLE], "#4@8");
+    EXPECT_GE(r.inq_Av_s_used(CMemRebar_Column::ZONE_MIDDLE, 0) + 1e-12, 0.30594);
+    CString report;
+    f.column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
+    EXPECT_NE(report.Find("各站剪力取合力 Vu=√(V2²+V3²)"), -1) << report.GetString();
+    EXPECT_NE(report.Find("  V: Vu=84.85t"), -1) << report.GetString();
+}
+
+// A circle set to spirals is designed as a spiral column with a spiral over
+// the whole height (7.10.4.3 clear pitch 2.5 to 7.5 cm, 10.9.3 ratio): D 60,
+// fc' 280, fyt 2800, cover 4: Dc 52, ρs ≥ max(0.45 · 0.33136, 0.12) · 0.1 =
+// 0.014911, #4 s ≤ 4 · 1.267/(52 · 0.014911) = 6.54 → @6 (clear 4.73); the
+// middle zone keeps the spiral: 10.9.3 asks the same 0.014911, @6 (a tie
+// pitch of @15 there was credited as spiral before). Set to hoops: tied.
+TEST(ColumnRCDesign, ASpiralColumnIsASpiralOverItsWholeHeight) {
+    CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
+    const long kind = ctl->ml_Circle_Hoop_Kind;
+    for (long spiral : {1L, 0L}) {
+        SCOPED_TRACE(spiral);
+        ctl->ml_Circle_Hoop_Kind = spiral;
+        shear_fixture f;
+        CKT_Frame_Section_Circle circle(30);
+        circle.set_pMaterial(&f.material);
+        f.column->set_pFrame_Section(&circle);
+        ASSERT_EQ(f.design({shear_force(1, 300000, 5000, 5000)}), 1) << f.column->get_status_text().GetString();
+        CMemRebar_Column& r = f.rebar();
+        EXPECT_EQ(r.mo_Checks.spiral, spiral == 1);
+        CString report;
+        f.column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
+        if (spiral) {
+            EXPECT_EQ(r.mo_Stirrup_Text[CMemRebar_Column::ZONE_CONFINED], "#4@6");
+            EXPECT_EQ(r.mo_Stirrup_Text[CMemRebar_Column::ZONE_MIDDLE], "#4@6");
+            EXPECT_NE(report.Find("柱型式: 螺箍柱 (φ=0.75, φPn,max=0.85φPo), 全高螺箍 @6/@6"), -1)
+                << report.GetString();
+        } else {
+            EXPECT_EQ(r.mo_Stirrup_Text[CMemRebar_Column::ZONE_MIDDLE], "#4@15");
+            EXPECT_NE(report.Find("柱型式: 橫箍柱 (φ=0.65, φPn,max=0.80φPo)\n"), -1) << report.GetString();
+        }
+    }
+    ctl->ml_Circle_Hoop_Kind = kind;
+}

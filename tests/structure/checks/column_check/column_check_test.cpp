@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Ctl_ColumnCheck.h"
+#include "CVORN_DesignCtl_Column_RC.h"
+#include "CVORN_Material_Properties.h"
+#include "CVORN_RebarTableCtl.h"
 #include "column_check.h"
 #include "column_strength.h"
 #include "model_builder.h"
@@ -391,4 +395,68 @@ TEST(ColumnCheck, RunsOfStoriesSideBySideBuildTheTablesAndReportOfOneThread) {
     EXPECT_EQ(one, (std::vector<int>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0}));
     EXPECT_EQ(g_tables_alive, 0);
     EXPECT_NE(report.find("6-6 1F  ...completed, OK= 0, NG= 2 ***\n"), std::string::npos) << report;
+}
+
+// A circle set to spirals is a spiral column only with a spiral over its
+// whole height (ACI 318-11 7.10.4.3, 10.9.3); else it is checked as tied,
+// and the report says which. D 60 with 10-#8 (Ast 50.67), fc' 280, fy 4200,
+// fyt 4200, cover 4: Po = 0.85 · 280 · (2827.43 − 50.67) + 4200 · 50.67 =
+// 873 684 kgf; spiral φPn,max = 0.85 · 0.75 · Po = 556 973, tied 0.80 · 0.65
+// · Po = 454 316. P = 500 t reads 0.89771 as a spiral column, 1.10056 as a
+// tied one. The spiral: Dc 52, ρs (10.9.3) = 0.45 (3600/2704 − 1) 280/4200
+// = 0.00994; #4 @ 7: clear 5.73, ρs = 4 · 1.267/(52 · 7) = 0.01392, a
+// spiral; #4 @ 15 in the middle zone: clear 13.73 > 7.5, a tie pitch; #4 @
+// 10: clear 8.73; fyt 2800 asks ρs 0.01491 of #4 @ 7.
+TEST(ColumnCheck, ASpiralColumnOnlyWithASpiralOverTheWholeHeight) {
+    CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
+    const long kind = ctl->ml_Circle_Hoop_Kind;
+    const long hoop4 = REBAR_ID("#4");
+    struct Case {
+        const char* what;
+        long kind;
+        double fyt, confined, middle;
+        bool spiral;
+        double ratio;
+    } cases[] = {
+        {"spiral @7 / @7", 1, 4200, 7, 7, true, 0.89771},
+        {"tie pitch in the middle zone", 1, 4200, 7, 15, false, 1.10056},
+        {"clear pitch over 7.5 cm", 1, 4200, 10, 10, false, 1.10056},
+        {"ρs short of 10.9.3", 1, 2800, 7, 7, false, 1.10056},
+        {"hoops by the settings", 0, 4200, 7, 7, false, 1.10056},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctl->ml_Circle_Hoop_Kind = c.kind;
+        one_story m;
+        CVORN_Material_Properties& p = m.story->get_Material_Properties();
+        p.set(CVORN_Material_Properties::FC, 280.0);
+        p.set(CVORN_Material_Properties::FYS, c.fyt);
+        p.set(CVORN_Material_Properties::COVER_COLUMN, 4.0);
+        CKT_Frame_Section* section = vorn_test::add_frame_section_circle(*m.building, "D60", 60);
+        auto* column = vorn_test::add_line_member<CKT_Column_RC>(*m.story, "C7", m.a, m.b, section);
+        ASSERT_NE(column, nullptr);
+        CKT_DrawColumns_CIRC circ;
+        circ.set_dimension(60.0);
+        circ.set_floor_start(m.story, 1);
+        circ.init_rebar(10, REBAR_ID("#8"));
+        circ.get_stirrup(1) = CVORN_Stirrup(1, hoop4, c.confined);
+        circ.get_stirrup(2) = CVORN_Stirrup(1, hoop4, c.middle);
+        CString kind_text;
+        EXPECT_EQ(circ.spiral_column(&kind_text), c.spiral) << kind_text;
+        std::unique_ptr<CVORN_Capacity_Table_CIRC> table(circ.PM_Surface_create(280, 4200, 4.0, 0));
+        ASSERT_NE(table, nullptr);
+        auto ids = ids_of({{0, 0}});
+        auto forces = one_force(-500000.0, 0.0, 0.0);
+        CString text;
+        column_check::check_column(*column, m.story, text, &circ, table.get(), ids, forces, nullptr);
+        EXPECT_TRUE(contains(text, c.spiral ? "螺箍柱 (φ=0.75, 0.85Po)" : "橫箍柱 (φ=0.65, 0.80Po): ")) << text;
+        const std::string all = text.str();
+        const size_t at = all.find("  -500.000");
+        ASSERT_NE(at, std::string::npos) << all;
+        double P = 0, m2 = 0, m3 = 0, c2 = 0, c3 = 0, ratio = 0;
+        ASSERT_EQ(std::sscanf(all.c_str() + at, "%lf %lf %lf %lf %lf %lf", &P, &m2, &m3, &c2, &c3, &ratio), 6) << all;
+        EXPECT_NEAR(ratio, c.ratio, 2e-3 * c.ratio) << all;
+        EXPECT_TRUE(contains(text, c.ratio <= 1.0 ? "  OK" : "  NG***")) << text;
+    }
+    ctl->ml_Circle_Hoop_Kind = kind;
 }

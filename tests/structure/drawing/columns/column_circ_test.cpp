@@ -328,6 +328,54 @@ TEST(ColumnCircDrawing, UpdateTakesTheLargestDesignResult) {
     EXPECT_NE(info.Find("#4@10 #4@10 #4@15"), -1) << info.GetString();
 }
 
+// The hoop check of the drawn circle (柱圖剪力筋核算), as the design: D 80,
+// fc' 280, fyt 2800, cover 4, the design's shear on the resultant Av/s
+// 0.30594 (V2 = V3 = 60 t at Pu 200 t) in both zones. Confined #4 @ 5: ρs =
+// 4 · 1.267/(72 · 5) = 0.01408 ≥ max(0.45 (6400/5184 − 1), 0.12) · 0.1 =
+// 0.01200, Av/s 2 · 1.267/5 = 0.50680, s 5 ≤ d/2 = 32. Middle #4 @ 15:
+// 0.16893 < 0.30594, NG; #4 @ 8: 0.31675, s 8 within min(16 · 2.54, 48 ·
+// 1.27, 80, 32) = 32: OK. Before, a circle was failed with no line at all.
+TEST(ColumnCircDrawing, HoopCheckOnTheResultantShear) {
+    model m(80.0);
+    for (const char* story : {"2F", "1F"}) {
+        CVORN_Material_Properties& p = m.building->get_floor(story)->get_Material_Properties();
+        p.set(CVORN_Material_Properties::FC, 280.0);
+        p.set(CVORN_Material_Properties::FYS, 2800.0);
+        p.set(CVORN_Material_Properties::COVER_COLUMN, 4.0);
+    }
+    for (int s = 0; s < 2; ++s) {
+        CMemRebar_Column_CIRC* r = model::result(kBar8, 20, 80.0);
+        r->md_Av_s_Required[0] = r->md_Av_s_Required[1] = 0.30594;
+        r->mo_Checks.shear = true;
+        r->mo_Checks.av_s_middle[0] = r->mo_Checks.av_s_middle[1] = 0.30594;
+        m.column[s]->set_rebar_column(r);
+    }
+    ASSERT_EQ(m.update(), 1);
+    CKT_DrawColumns_CIRC& d = *m.drawing;
+    d.get_stirrup(1) = CVORN_Stirrup(1, kHoop4, 5.0);
+    struct Case {
+        double middle;
+        int ok;
+        const char* line;
+    } cases[] = {
+        {15.0, 0, "中段 #4@15: Av/s = 0.16893 < Av/s(中段設計值) = 0.30594 ...NG***"},
+        {8.0, 1, "中段 #4@8: Av/s = 0.31675 >= Av/s(中段設計值) = 0.30594 ...OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.middle);
+        d.get_stirrup(2) = CVORN_Stirrup(1, kHoop4, c.middle);
+        CString summary, detail;
+        EXPECT_EQ(d.check_shear(summary, detail), c.ok) << summary.GetString() << detail.GetString();
+        const std::string det = detail.str();
+        EXPECT_NE(det.find("ρs = 4 Ab/(Dc s) = 0.01408 >= max(0.45(Ag/Ach-1), 0.12) fc'/fyt = 0.01200 ...OK"),
+                  std::string::npos)
+            << det;
+        EXPECT_NE(det.find("Av/s = 0.50680 >= Av/s(合力) = 0.30594 ...OK"), std::string::npos) << det;
+        EXPECT_NE(det.find(c.line), std::string::npos) << det;
+        EXPECT_NE(summary.str().find(c.ok ? "OK" : "NG***"), std::string::npos) << summary.GetString();
+    }
+}
+
 TEST(ColumnCircDrawing, TheSectionIsDrawnInItsCell) {
     model m;
     m.column[0]->set_rebar_column(model::result(kBar8, 12, 50.0));

@@ -18,6 +18,7 @@
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Parameter_RC_Column.h"
 #include "CMemRebar_Column.h"
 #include "CVORN_Material_Properties.h"
 #include "CVORN_RebarTableCtl.h"
@@ -342,6 +343,142 @@ TEST(ColumnRectDrawing, HoopCheckOfTheConfinedAndTheMiddleZone) {
         EXPECT_EQ(d.check_shear(summary, detail), 0);
         EXPECT_NE(summary.str().find("斷面無核心"), std::string::npos) << summary.GetString();
         EXPECT_EQ(summary.str().find("OK"), std::string::npos) << summary.GetString();
+    }
+}
+
+// The hoop check in both zones against d/4 where the design's Vs exceeds
+// 1.06 √fc' bw d (11.4.5.3): the 60 × 80 drawing above, V3 (along b = 60,
+// d = 60 − (4 + 1.27 + 1.27) = 53.46) with bw 80, d 53.46 in the design:
+// 1.06 √280 · 80 · 53.46 = 75 860 kgf; Vs 80 t exceeds it: d/4 = 13.365 in
+// both zones (the middle zone's ductile 15 and the confined zone's d/2 =
+// 26.73 no longer govern); Vs 70 t keeps them.
+TEST(ColumnRectDrawing, HoopCheckHalvesTheSpacingLimitUnderHeavyShear) {
+    struct Case {
+        double vs;
+        bool ok;
+        const char* confined;
+        const char* middle;
+    } cases[] = {
+        {80000, false, "s = 15.0 > 剪力間距上限 13.3",
+         "s = 15.0 > 間距上限 13.4 = min(6db, 15cm, d/2; Vs > 1.06√fc' bw d: d/4) ...NG***"},
+        {70000, true, "s = 15.0 <= 剪力間距上限 26.73 = d/2 (11.4.5.1) ...OK",
+         "s = 15.0 <= 間距上限 15.0 = min(6db, 15cm, d/2) ...OK"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.vs);
+        model m;
+        for (int s = 0; s < 2; ++s) {
+            CVORN_Material_Properties& p = m.building->get_floor(s == 0 ? "2F" : "1F")->get_Material_Properties();
+            p.set(CVORN_Material_Properties::FC, 280.0);
+            p.set(CVORN_Material_Properties::FYS, 2800.0);
+            CMemRebar_Column_RECT* r = model::result(kBar8, 4, 6, 70.0, 4, 3);
+            r->md_Av_s_Required[0] = r->md_Av_s_Required[1] = 0.1;
+            Column_Design_Checks& c = r->mo_Checks;
+            c.shear = true;
+            c.ductile = true;
+            c.av_s_middle[0] = c.av_s_middle[1] = 0.1;
+            c.bw[1] = 80.0;
+            c.d[1] = 53.46;
+            c.need[1].Vs = c.vs_middle[1] = k.vs;
+            m.column[s]->set_rebar_column(r);
+        }
+        ASSERT_EQ(m.update(), 1);
+        CKT_DrawColumns_RECT& d = *m.drawing;
+        d.get_stirrup(1) = CVORN_Stirrup(1, kHoop4, 15.0);
+        d.get_stirrup(2) = CVORN_Stirrup(1, kHoop4, 15.0);
+        CString summary, detail;
+        d.check_shear(summary, detail);
+        const std::string det = detail.str();
+        EXPECT_NE(det.find(k.confined), std::string::npos) << det;
+        EXPECT_NE(det.find(k.middle), std::string::npos) << det;
+        if (!k.ok) {
+            EXPECT_NE(det.find(" = d/4 (Vs > 1.06√fc' bw d, 11.4.5.3) ...NG***"), std::string::npos) << det;
+            EXPECT_EQ(d.check_shear(summary, detail), 0);
+        }
+    }
+}
+
+// The hoop recompute of the drawn column (the rebar editor's "2.10重算繫筋"):
+// the 60 × 80 drawing of the hoop check above set by hand to #3 @ 30 / #3 @
+// 40, far short. Recomputed by the design's rules from the bars drawn (4 on
+// the 60 cm faces, 6 on the 80 cm faces, a crosstie at every bar) and the
+// design's shear (Av/s 0.3 along the width, 0.2 along the depth; middle
+// 0.12 and 0.10, ductile): the story's #4; legs ∥ 60 (6): need max(0.3,
+// Ash/s across 72 = 0.648) → s ≤ 6 · 1.267/0.648 = 11.73; legs ∥ 80 (4):
+// max(0.2, 0.468) → s ≤ 10.83; hx 15.64, so = 15: #4 @ 10. Middle: within
+// min(6 db, 15 cm) = 15 and the shear (6 · 1.267/0.12 = 63): #4 @ 15.
+TEST(ColumnRectDrawing, HoopRecomputeFromTheDrawnBarsByTheDesignsRules) {
+    auto build = [](model& m) {
+        for (int s = 0; s < 2; ++s) {
+            CKT_Floor& story = *m.building->get_floor(s == 0 ? "2F" : "1F");
+            story.get_Material_Properties().set(CVORN_Material_Properties::FC, 280.0);
+            story.get_Material_Properties().set(CVORN_Material_Properties::FYS, 2800.0);
+            story.get_mpParameter_RC_Column()->set_Stirrup(1, kHoop4);
+            CMemRebar_Column_RECT* r = model::result(kBar8, 4, 6, 70.0, 4, 3);
+            r->mo_Checks.shear = true;
+            r->mo_Checks.ductile = true;
+            r->mo_Checks.av_s_middle[0] = 0.10;
+            r->mo_Checks.av_s_middle[1] = 0.12;
+            m.column[s]->set_rebar_column(r);
+        }
+        EXPECT_EQ(m.update(), 1);
+        m.drawing->get_stirrup(0) = CVORN_Stirrup(1, REBAR_ID("#3"), 30.0);
+        m.drawing->get_stirrup(1) = CVORN_Stirrup(1, REBAR_ID("#3"), 30.0);
+        m.drawing->get_stirrup(2) = CVORN_Stirrup(1, REBAR_ID("#3"), 40.0);
+    };
+    struct Case {
+        const char* what;
+        int keep, legal, maximum;
+        int ok;
+        const char* bc;
+        const char* middle;
+        const char* text;
+    } cases[] = {
+        {"all switches", 1, 1, 1, 1, "#4@10", "#4@15", "圍束 #3@30 -> #4@10, 中段 #3@40 -> #4@15, BC #3@30 -> #4@10"},
+        {"BC kept apart", 0, 1, 1, 1, "#3@30", "#4@15", "圍束 #3@30 -> #4@10, 中段 #3@40 -> #4@15"},
+        {"2.9.2 off: the short middle zone stays", 1, 0, 1, 0, "#4@10", "#3@40",
+         "NG: 圍束 #3@30 -> #4@10, 中段 #3@40 -> #3@40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model m;
+        build(m);
+        CKT_DrawColumns_RECT& d = *m.drawing;
+        CString text;
+        EXPECT_EQ(d.redesign_tie_confined(c.keep, c.legal, c.maximum, &text), c.ok) << text.GetString();
+        EXPECT_EQ(d.get_stirrup(1).inq_text(), CString("#4@10"));
+        EXPECT_EQ(d.get_stirrup(0).inq_text(), CString(c.bc));
+        EXPECT_EQ(d.get_stirrup(2).inq_text(), CString(c.middle));
+        EXPECT_EQ(text.Find(c.text), 0) << text.GetString();
+        if (!c.ok) EXPECT_NE(text.Find("2.9.2 未勾選"), -1) << text.GetString();
+        // The ties stand at the legs: the confined zone now meets its check.
+        EXPECT_NEAR(d.inq_Av_s(1, 0), 6 * 1.267 / 10.0, 1e-3);
+        EXPECT_NEAR(d.inq_Av_s(1, 1), 4 * 1.267 / 10.0, 1e-3);
+        if (c.ok) {
+            CString summary, detail;
+            EXPECT_EQ(d.check_shear(summary, detail), 1) << summary.GetString() << detail.GetString();
+        }
+    }
+    {  // 2.9.3: a middle zone closer than it needs opens up only when asked.
+        for (int maximum : {0, 1}) {
+            model m;
+            build(m);
+            m.drawing->get_stirrup(2) = CVORN_Stirrup(1, kHoop4, 12.0);
+            CString text;
+            EXPECT_EQ(m.drawing->redesign_tie_confined(1, 1, maximum, &text), 1) << text.GetString();
+            EXPECT_EQ(m.drawing->get_stirrup(2).inq_text(), CString(maximum ? "#4@15" : "#4@12"));
+        }
+    }
+    {  // Nothing to recompute: NG with the reason, never OK.
+        CKT_DrawColumns_RECT alone;
+        alone.set_dimension(60.0, 80.0);
+        CString text;
+        EXPECT_EQ(alone.redesign_tie_confined(1, 1, 1, &text), 0);
+        EXPECT_EQ(text.Find("NG: "), 0) << text.GetString();
+        CKT_DrawColumns plain;
+        text.Empty();
+        EXPECT_EQ(plain.redesign_tie_confined(1, 1, 1, &text), 0);
+        EXPECT_EQ(text.Find("NG: "), 0) << text.GetString();
     }
 }
 

@@ -465,6 +465,20 @@ TEST(DrawCtl_Column, SearchesAndFirstDrawing) {
     EXPECT_EQ(m.control()->search_DrawColumns(m.c1[2]), c1);
     EXPECT_EQ(m.control()->search_DrawColumns(m.c2[0]), c2);  // through the group
     EXPECT_EQ(m.control()->search_DrawColumns(m.brace), nullptr);
+    // A member finds its drawing itself, as the column check does: the one
+    // linked to it, else the building's drawing that names it. Every user
+    // asks there (get_plot: the export to QM, the column material, the
+    // picked-column design; inq_rebars_ready(4)).
+    EXPECT_EQ(m.c1[2]->plot(), nullptr);  // not linked
+    EXPECT_EQ(m.c1[2]->search_DrawColumns(), c1);
+    EXPECT_EQ(m.c1[2]->get_plot(), c1);
+    EXPECT_EQ(m.c2[0]->get_plot(), c2);
+    EXPECT_EQ(m.brace->get_plot(), nullptr);
+    EXPECT_EQ(m.c1[2]->inq_rebars_ready(4), 1);
+    EXPECT_EQ(m.c2[0]->inq_rebars_ready(4), 1);
+    m.c1[2]->set_plot(c2);  // a linked drawing answers first
+    EXPECT_EQ(m.c1[2]->get_plot(), c2);
+    m.c1[2]->set_plot(nullptr);
     EXPECT_EQ(m.control()->inq_first_DrawColumns(sheet, table, col, row), c1);
     EXPECT_EQ(sheet, m.control()->_$get_fieldid(m.sheet));
     EXPECT_EQ(col, 2);
