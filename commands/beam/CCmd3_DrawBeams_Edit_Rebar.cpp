@@ -269,8 +269,13 @@ void CCmd3_DrawBeams_Edit_Rebar::refresh_rows() {
     CKT_DrawBeams* drawing = mo_Pos.mp_DrawBeams;
     if (span && drawing) {
         CVORN_MemberRebar_BeamRC& r = span->get_rebar();
+        // The bars' areas, read without writing them over the areas the
+        // design asked for (cal_area would).
         double top[3], btm[3];
-        for (int i = 0; i < 3; ++i) r.mo_Core[i].cal_area(top[i], btm[i]);
+        for (int i = 0; i < 3; ++i) {
+            top[i] = r.mo_Core[i].mo_Group[CKT_Beam_Section_Rebar_Core::TOP].inq_area();
+            btm[i] = r.mo_Core[i].mo_Group[CKT_Beam_Section_Rebar_Core::BOTTOM].inq_area();
+        }
         mo_Top_Provided = three("%.2lf, %.2lf, %.2lf", top[0], top[1], top[2]);
         mo_Top_Required = three("%.2lf, %.2lf, %.2lf", r.mo_Core[0].md_As_Top, r.mo_Core[1].md_As_Top,
                                 r.mo_Core[2].md_As_Top);
