@@ -107,10 +107,7 @@ CArchive::CArchive(CFile* file, UINT mode)
       m_serial(next_archive_serial()) {
     if (!m_file) throw CString("archive: no file");
     m_load_map.push_back({nullptr, nullptr, 0, false});  // index 0: null
-    if (IsLoading())
-        m_file_length = m_file->GetLength();
-    else
-        m_buffer.reserve(kBufferSize);
+    if (IsLoading()) m_file_length = m_file->GetLength();
 }
 
 CArchive::~CArchive() {
@@ -149,7 +146,7 @@ void CArchive::write_bytes_slow(const void* buf, size_t count) {
     if (IsLoading()) fail("cannot write to a loading archive");
     if (count == 0) return;
     const char* p = static_cast<const char*>(buf);
-    if (m_buffer.size() + count > kBufferSize) {
+    if (m_buffer_size + count > kBufferSize) {
         Flush();
         // Large blocks go straight to the file.
         while (count >= kBufferSize) {
@@ -158,24 +155,25 @@ void CArchive::write_bytes_slow(const void* buf, size_t count) {
             count -= kBufferSize;
         }
     }
-    m_buffer.insert(m_buffer.end(), p, p + count);
+    std::memcpy(m_buffer.get() + m_buffer_size, p, count);
+    m_buffer_size += count;
 }
 
 void CArchive::fill_buffer() {
-    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_buffer_pos));
+    const size_t have = m_buffer_size - m_buffer_pos;
+    if (have > 0 && m_buffer_pos > 0) std::memmove(m_buffer.get(), m_buffer.get() + m_buffer_pos, have);
     m_buffer_pos = 0;
-    size_t have = m_buffer.size();
-    m_buffer.resize(kBufferSize);
-    UINT got = m_file->Read(m_buffer.data() + have, static_cast<UINT>(kBufferSize - have));
-    m_buffer.resize(have + got);
+    m_buffer_size = have;
+    UINT got = m_file->Read(m_buffer.get() + have, static_cast<UINT>(kBufferSize - have));
+    m_buffer_size = have + got;
 }
 
 void CArchive::read_exact_slow(void* buf, size_t count) {
     check_usable();
     if (IsStoring()) fail("cannot read from a storing archive");
     if (count == 0) return;
-    if (count <= m_buffer.size() - m_buffer_pos) {
-        std::memcpy(buf, m_buffer.data() + m_buffer_pos, count);
+    if (count <= m_buffer_size - m_buffer_pos) {
+        std::memcpy(buf, m_buffer.get() + m_buffer_pos, count);
         m_buffer_pos += count;
         return;
     }
@@ -184,7 +182,7 @@ void CArchive::read_exact_slow(void* buf, size_t count) {
         fail("the data ends early: " + std::to_string(count) + " bytes needed, " + std::to_string(left) + " left");
     char* out = static_cast<char*>(buf);
     while (count > 0) {
-        size_t avail = m_buffer.size() - m_buffer_pos;
+        size_t avail = m_buffer_size - m_buffer_pos;
         if (avail == 0) {
             if (count >= kBufferSize) {
                 UINT got = m_file->Read(out, static_cast<UINT>(std::min<size_t>(count, UINT_MAX)));
@@ -194,11 +192,11 @@ void CArchive::read_exact_slow(void* buf, size_t count) {
                 continue;
             }
             fill_buffer();
-            if (m_buffer.empty()) fail("the file ended before its length said");
+            if (m_buffer_size == 0) fail("the file ended before its length said");
             continue;
         }
         size_t n = std::min(avail, count);
-        std::memcpy(out, m_buffer.data() + m_buffer_pos, n);
+        std::memcpy(out, m_buffer.get() + m_buffer_pos, n);
         m_buffer_pos += n;
         out += n;
         count -= n;
@@ -212,18 +210,18 @@ void CArchive::Write(const void* buf, UINT count) { write_bytes(buf, count); }
 void CArchive::Flush() {
     check_usable();
     if (IsStoring()) {
-        if (m_buffer.empty()) return;
+        if (m_buffer_size == 0) return;
         // Emptied whether the write succeeds or throws (a failed write is
-        // not written again); the buffer keeps its room for the next bytes.
+        // not written again).
         struct emptied {
-            decltype(m_buffer)& buffer;
-            ~emptied() { buffer.clear(); }
-        } guard{m_buffer};
-        m_file->Write(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
+            size_t& size;
+            ~emptied() { size = 0; }
+        } guard{m_buffer_size};
+        m_file->Write(m_buffer.get(), static_cast<UINT>(m_buffer_size));
         return;
     }
-    size_t unread = m_buffer.size() - m_buffer_pos;
-    m_buffer.clear();
+    size_t unread = m_buffer_size - m_buffer_pos;
+    m_buffer_size = 0;
     m_buffer_pos = 0;
     if (unread > 0) m_file->Seek(-static_cast<LONGLONG>(unread), CFile::current);
 }
@@ -238,7 +236,7 @@ ULONGLONG CArchive::bytes_left() const {
     if (!m_file || IsStoring()) return 0;
     ULONGLONG pos = m_file->GetPosition();
     ULONGLONG in_file = m_file_length > pos ? m_file_length - pos : 0;
-    return (m_buffer.size() - m_buffer_pos) + in_file;
+    return (m_buffer_size - m_buffer_pos) + in_file;
 }
 
 void CArchive::check_count(ULONGLONG count, ULONGLONG min_item_bytes, const char* what) const {

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -16,7 +17,6 @@
 #include "CFile.h"
 #include "CObject.h"
 #include "CString.h"
-#include "uninitialised.h"
 
 class CVORN_ReadContext;
 
@@ -168,8 +168,8 @@ private:
 
     // Most reads are a few bytes that the buffer already holds.
     void read_exact(void* buf, size_t count) {
-        if (m_file && (m_mode & load) && count <= m_buffer.size() - m_buffer_pos && count > 0) {
-            std::memcpy(buf, m_buffer.data() + m_buffer_pos, count);
+        if (m_file && (m_mode & load) && count <= m_buffer_size - m_buffer_pos && count > 0) {
+            std::memcpy(buf, m_buffer.get() + m_buffer_pos, count);
             m_buffer_pos += count;
             return;
         }
@@ -189,10 +189,9 @@ private:
     }
     // Most writes are a few bytes that the buffer still has room for.
     void write_bytes(const void* buf, size_t count) {
-        const size_t have = m_buffer.size();
-        if (m_file && !(m_mode & load) && count <= kBufferSize - have && count > 0) {
-            m_buffer.resize(have + count);
-            std::memcpy(m_buffer.data() + have, buf, count);
+        if (m_file && !(m_mode & load) && count <= kBufferSize - m_buffer_size && count > 0) {
+            std::memcpy(m_buffer.get() + m_buffer_size, buf, count);
+            m_buffer_size += count;
             return;
         }
         write_bytes_slow(buf, count);
@@ -228,7 +227,10 @@ private:
     std::vector<LoadEntry> m_load_map;
     DWORD m_map_count = 1;
     // Storing: pending bytes. Loading: bytes read ahead, m_buffer_pos next.
-    std::vector<char, vorn::Uninitialised<char>> m_buffer;
+    // kBufferSize bytes, left unwritten until used: the first m_buffer_size
+    // hold bytes.
+    std::unique_ptr<char[]> m_buffer{new char[kBufferSize]};
+    size_t m_buffer_size = 0;
     size_t m_buffer_pos = 0;
     ULONGLONG m_file_length = 0;  // loading: length of the file when opened
 };
