@@ -321,9 +321,12 @@ bool encodable(const IniDocument& doc, std::initializer_list<std::string_view> t
 // Applies one change to the file under the lock. The change answers whether
 // it changed anything; the file is rewritten only then, or, while a batch is
 // open, when the batch closes. False when the file cannot be written, or in
-// a batch when the texts of the change cannot be held in the file.
-template <class Change>
-bool modify(const char* file, std::initializer_list<std::string_view> texts, Change change) {
+// a batch when the texts of the change cannot be held in the file. A change
+// that unchanged says would change nothing (a key written with the value it
+// has) answers true without copying the file's content: settings are saved
+// a key at a time, most of them as they were.
+template <class Unchanged, class Change>
+bool modify(const char* file, std::initializer_list<std::string_view> texts, Unchanged unchanged, Change change) {
     fs::path path = resolve(file);
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_batch_depth > 0) {
@@ -336,6 +339,7 @@ bool modify(const char* file, std::initializer_list<std::string_view> texts, Cha
     }
     const IniDocument* current = load(path);
     if (current && current->unreadable) return false;
+    if (current && unchanged(*current)) return true;
     IniDocument doc = current ? *current : IniDocument();
     if (g_batch_depth > 0) {
         if (!encodable(doc, texts)) return false;
@@ -346,14 +350,21 @@ bool modify(const char* file, std::initializer_list<std::string_view> texts, Cha
     return write_document(path, !file || !*file, std::move(doc));
 }
 
+template <class Change>
+bool modify(const char* file, std::initializer_list<std::string_view> texts, Change change) {
+    return modify(file, texts, [](const IniDocument&) { return false; }, change);
+}
+
 bool write_value(const char* file, const char* section, const char* key, const std::string& value) {
     if (!storable_section(section) || !storable_key(key) || has_line_break(value)) return false;
     // A write that changes nothing leaves the file alone.
-    return modify(file, {section, key, value}, [&](IniDocument& doc) {
-        if (doc.value(section, key) == value) return false;
-        doc.set(section, key, value);
-        return true;
-    });
+    return modify(
+        file, {section, key, value}, [&](const IniDocument& doc) { return doc.value(section, key) == value; },
+        [&](IniDocument& doc) {
+            if (doc.value(section, key) == value) return false;
+            doc.set(section, key, value);
+            return true;
+        });
 }
 
 std::optional<std::string> read_value(const char* section, const char* key, const char* file) {
@@ -448,12 +459,14 @@ int ini_write_ifndef(const char* file, const char* section, const char* key, con
     std::string v = value ? value : "";
     if (has_line_break(v)) return 0;
     bool wrote = false;
-    bool ok = modify(file, {section, key, v}, [&](IniDocument& doc) {
-        if (doc.value(section, key)) return false;
-        doc.set(section, key, v);
-        wrote = true;
-        return true;
-    });
+    bool ok = modify(
+        file, {section, key, v}, [&](const IniDocument& doc) { return doc.value(section, key).has_value(); },
+        [&](IniDocument& doc) {
+            if (doc.value(section, key)) return false;
+            doc.set(section, key, v);
+            wrote = true;
+            return true;
+        });
     return ok && wrote ? 1 : 0;
 }
 
