@@ -232,8 +232,19 @@ def spans(path):
     return out
 before, after = spans(sys.argv[1]), spans(sys.argv[2])
 # Each span again, on the story its block named (the first of its floor
-# group): the drawings are the file's, on new sheets.
-assert sorted(after) == sorted(before + before), (len(before), len(after))
+# group): the drawings are the file's, on new sheets; tied to the beams of
+# their frames, the spans read take the names of those beams' groups.
+assert sorted(s for s, _ in after) == sorted(s for s, _ in before + before), (len(before), len(after))
+assert all(n.endswith("GX01") or n.endswith("GY01") or n.endswith("bY01") for _, n in after[len(before):]), after
+# Each continuous beam whole, on its frame: the blocks read come after the
+# drawings there, with the file's frames and stories, none cut.
+def heads(path):
+    raw = open(path, "rb").read()
+    text = raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950")
+    return [(line.split()[0], line.split()[1], len(re.findall(r'"([^"]+)"\(', line)))
+            for line in text.split("\n") if line.startswith("F.NO=")]
+kept, read = heads(sys.argv[1]), heads(sys.argv[2])
+assert read == kept + kept, (kept, read)
 PY
 mkdir -p "$d/elsewhere"
 cp "$d/k.txt" "$d/elsewhere/typek.txt"
