@@ -26,6 +26,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_FloorGroup.h"
 #include "CVORN_ReadContext.h"
+#include "DialogDriver.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Version.h"
 #include "EditOption.h"
@@ -72,6 +73,12 @@ std::vector<CKT_Floor*> floors_of(CKT_Model& building, const CKT_DrawBeams& draw
         break;
     }
     return out;
+}
+
+// Shown, and the running statement fails with it.
+void refuse(const CString& text) {
+    AfxMessageBox(text.GetString(), MB_OK);
+    vorn::DialogDriver::refuse_statement(text.str());
 }
 
 double group_area(const CKT_Beam_Rebar_Group& g) { return g.inq_area(); }
@@ -150,15 +157,15 @@ int CCmd3_DrawBeams_Edit_Rebar::write_rebar_file() {
         }
     }
     if (drawings.empty()) {
-        AfxMessageBox("無連續梁", MB_OK);
+        refuse("NG: 8.1 Write: 無連續梁, 沒有寫出 " + CString(kFileName));
         return 0;
     }
     // The file goes beside the model, never into a folder nobody chose.
     const CString path = rebar_file_path();
     if (path.IsEmpty()) {
         CString text;
-        text.Format("開檔失敗: %s", kFileName);
-        AfxMessageBox(text.GetString(), MB_OK);
+        text.Format("NG: 8.1 Write: 開檔失敗: %s: 模型沒有所在資料夾 (尚未存檔或未由檔案讀入), 請先存檔", kFileName);
+        refuse(text);
         return 0;
     }
     std::string out;
@@ -199,8 +206,8 @@ int CCmd3_DrawBeams_Edit_Rebar::write_rebar_file() {
     std::string error;
     if (!vorn::write_file_atomically(path.str(), out, &error)) {
         CString text;
-        text.Format("開檔失敗: %s", path.GetString());
-        AfxMessageBox(text.GetString(), MB_OK);
+        text.Format("NG: 8.1 Write: 開檔失敗: %s: %s", path.GetString(), error.c_str());
+        refuse(text);
         return 0;
     }
     KTUI_invoke_text_editor(path.GetString(), 0);
