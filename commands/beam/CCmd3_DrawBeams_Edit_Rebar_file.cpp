@@ -234,7 +234,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
     auto open_failed = [&]() {
         CString text;
         text.Format("NG: 開檔失敗, file=%s", path.GetString());
-        AfxMessageBox(text.GetString(), MB_OK);
+        refuse(text);
         return 0;
     };
     if (ext == ".talm") {
@@ -266,7 +266,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
         } catch (const CString& thrown) {
             CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = sync;
             temporary->set_father(nullptr);
-            AfxMessageBox(thrown.GetString(), MB_OK);
+            refuse(thrown);
             return 0;
         }
         temporary->get_DrawBeams(read);
@@ -275,7 +275,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
         m_CurrentType = 2;
         if (ext == ".xls") {
             // The old binary workbook is not read: saved again as .xlsx it is.
-            AfxMessageBox("NG: 不支援 .xls 活頁簿, 請另存為 .xlsx 後再讀入", MB_OK);
+            refuse("NG: 不支援 .xls 活頁簿, 請另存為 .xlsx 後再讀入");
             return 0;
         }
         try {
@@ -311,7 +311,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
             owned.push_back(std::move(block.drawing));
         }
     } else {
-        AfxMessageBox("NG: 未定義資料格式", MB_OK);
+        refuse("NG: 未定義資料格式");
         return 0;
     }
     auto let_go = [&]() {
@@ -323,7 +323,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
         redraw_all_views(1);
     };
     if (read.empty()) {
-        AfxMessageBox("NG: 無連續梁比對", MB_OK);
+        refuse("NG: 無連續梁比對");
         let_go();
         return 0;
     }
