@@ -278,6 +278,47 @@ for a in no yes; do
     fi
 done
 
+# ---- 8.1 Write / 8.2 Read on the numbered demo ----
+# Written, read back (the spans then named by their groups: three spans of
+# GX01 in each X drawing) and written again; one bottom count edited in the
+# file (2F~3F's XX-2, its second span) and read with 取代: each span pairs
+# with the one at its place (46 spans), and the dump differs by that count.
+cat > "$d/rw.talm" <<TXT
+select 2F B1
+run CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;
+set 8.1.2 輸出範圍=全部梁圖
+press 8.1 Write
+set 8.2.1 Read Option=取代
+input $d/tmp-Beam-Rebar.txt
+answer yes
+press 8.2 Read
+press 8.1 Write
+press 計算
+end
+TXT
+"$talm" "$d/demo.TALM" --script "$d/rw.talm" --save "$d/rw.TALM" > "$d/out18" 2>&1 || fail "the rebar file written and read"
+grep -q '^F.NO=XX-2 3F .*"(2~3)GX01"' "$d/tmp-Beam-Rebar.txt" || fail "the spans not named by their groups"
+$py - "$d/tmp-Beam-Rebar.txt" "$d/edited.txt" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+blocks = text.split("\nF.NO=")
+k = next(i for i, b in enumerate(blocks) if b.startswith("XX-2 3F"))
+lines = blocks[k].split("\n")
+j = next(i for i, l in enumerate(lines) if l.startswith("BOT1"))
+at = [m.start() for m in re.finditer(r"\S+", lines[j])][7]
+lines[j] = lines[j][:at] + str(int(lines[j][at]) + 1) + lines[j][at + 1:]
+blocks[k] = "\n".join(lines)
+open(sys.argv[2], "w", encoding="utf-8").write("\nF.NO=".join(blocks))
+PY
+printf 'select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 8.2.1 Read Option=取代\ninput %s\nanswer yes\npress 8.2 Read\npress 計算\nend\n' \
+    "$d/edited.txt" > "$d/r.talm"
+"$talm" "$d/rw.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/rw0.txt;" > "$d/out19" 2>&1 || fail "rw.TALM"
+"$talm" "$d/rw.TALM" --script "$d/r.talm" --save "$d/r.TALM" >> "$d/out19" 2>&1 || fail "the edited file read"
+"$talm" "$d/r.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/rw1.txt;" >> "$d/out19" 2>&1 || fail "r.TALM"
+grep -q "即將異動之跨數= 46 :" "$d/out19" || fail "the spans to change not counted one to one"
+[ "$(diff "$d/rw0.txt" "$d/rw1.txt" | grep -c '^[<>]')" = 2 ] || fail "the edit did not reach its span alone"
+[ "$(diff "$d/rw0.txt" "$d/rw1.txt" | grep -c '^[<>] BOT1 ')" = 2 ] || fail "the edited count"
+
 # ---- refusals ----
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=3.TEXT\npress 全選\npress 存檔\n' > "$d/k2.talm"
 if "$talm" "$d/demo.TALM" --script "$d/k2.talm" > "$d/out6" 2>&1; then fail "3.TEXT accepted"; fi
