@@ -1,13 +1,17 @@
 #include "CCmd3Structure_Import_Rebar_RC_Beam.h"
 #include "dialog_codes.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame.h"
 #include "CKT_Model.h"
 #include "CVORN_FloorGroup.h"
 #include "DialogDriver.h"
@@ -55,6 +59,47 @@ void floor_group_start(CKT_Model& building, CKT_Floor* story, CKT_Floor*& start,
     if (members.empty()) return;
     start = members.front();
     count = static_cast<long>(members.size());
+}
+
+// Ties the spans of a block to the beams its frame holds on its story, so
+// that the drawing keeps the frame the file names (and its spans their
+// beams): the run of the frame's beams there, in frame order, as long as
+// the block, each span as long as its beam (within 1 cm), preferring a run
+// whose beams the spans name ("<B4>"). Nothing is tied when no run fits
+// or two fit alike.
+void tie_to_frame(CKT_Model& building, CKT_Floor* story, const CString& frame_name, CKT_DrawBeams& drawing) {
+    CKT_Frame* frame = frame_name.IsEmpty() || !story ? nullptr : building.get_Frames().search_name(frame_name);
+    if (!frame) return;
+    std::vector<CKT_Beam_RC*> all, beams;
+    frame->get_beams_RC(all);
+    for (CKT_Beam_RC* b : all)
+        if (b && b->get_ancestor(RUNTIME_CLASS(CKT_Floor)) == story) beams.push_back(b);
+    std::vector<CKT_DrawSpan*> spans;
+    drawing.get_DrawSpans(spans);
+    const size_t n = spans.size();
+    if (n == 0 || beams.size() < n) return;
+    long chosen = -1;
+    int chosen_named = -1, ties = 0;
+    for (size_t first = 0; first + n <= beams.size(); ++first) {
+        bool fits = true;
+        int named = 1;
+        for (size_t i = 0; i < n && fits; ++i) {
+            const CKT_Beam_RC* b = beams[first + i];
+            fits = std::fabs(b->inq_c2c_length() - spans[i]->get_Length_C2C()) <= 1.0;
+            const CString name = spans[i]->get_name();
+            if (name != b->get_name() && name.Find("<" + b->get_name() + ">") < 0) named = 0;
+        }
+        if (!fits) continue;
+        if (named > chosen_named) {
+            chosen = static_cast<long>(first);
+            chosen_named = named;
+            ties = 1;
+        } else if (named == chosen_named) {
+            ++ties;
+        }
+    }
+    if (chosen < 0 || ties != 1) return;
+    for (size_t i = 0; i < n; ++i) spans[i]->set_model_name(beams[static_cast<size_t>(chosen) + i]->get_name().GetString());
 }
 
 }  // namespace
@@ -176,6 +221,7 @@ long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
                     return 0;
                 }
                 floor_group_start(*mp_Building, story, start, count);
+                if (blocks[i].drawing) tie_to_frame(*mp_Building, story, blocks[i].frame, *blocks[i].drawing);
             }
             starts.push_back(start);
             counts.push_back(count);
@@ -204,6 +250,10 @@ long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
     CString line;
     line.Format("RC.DrawBeams.Import: %s: %lu 個連續梁\n", path.GetString(), static_cast<unsigned long>(placed.size()));
     control->nesting(placed);
+    // The spans tied to beams above link to them, as drawn ones do.
+    std::vector<CKT_DrawBeams*> all;
+    control->get_DrawBeams(all);
+    for (CKT_DrawBeams* d : all) d->relate_DrawSpan_2_BeamRC();
     redraw_all_views(1);
     CKTUI_Manager::get()->KTUI_output_strings(line.GetString());
     return 1;

@@ -26,6 +26,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_FloorGroup.h"
 #include "CVORN_ReadContext.h"
+#include "DialogDriver.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Version.h"
 #include "EditOption.h"
@@ -72,6 +73,12 @@ std::vector<CKT_Floor*> floors_of(CKT_Model& building, const CKT_DrawBeams& draw
         break;
     }
     return out;
+}
+
+// Shown, and the running statement fails with it.
+void refuse(const CString& text) {
+    AfxMessageBox(text.GetString(), MB_OK);
+    vorn::DialogDriver::refuse_statement(text.str());
 }
 
 double group_area(const CKT_Beam_Rebar_Group& g) { return g.inq_area(); }
@@ -150,15 +157,15 @@ int CCmd3_DrawBeams_Edit_Rebar::write_rebar_file() {
         }
     }
     if (drawings.empty()) {
-        AfxMessageBox("無連續梁", MB_OK);
+        refuse("NG: 8.1 Write: 無連續梁, 沒有寫出 " + CString(kFileName));
         return 0;
     }
     // The file goes beside the model, never into a folder nobody chose.
     const CString path = rebar_file_path();
     if (path.IsEmpty()) {
         CString text;
-        text.Format("開檔失敗: %s", kFileName);
-        AfxMessageBox(text.GetString(), MB_OK);
+        text.Format("NG: 8.1 Write: 開檔失敗: %s: 模型沒有所在資料夾 (尚未存檔或未由檔案讀入), 請先存檔", kFileName);
+        refuse(text);
         return 0;
     }
     std::string out;
@@ -199,8 +206,8 @@ int CCmd3_DrawBeams_Edit_Rebar::write_rebar_file() {
     std::string error;
     if (!vorn::write_file_atomically(path.str(), out, &error)) {
         CString text;
-        text.Format("開檔失敗: %s", path.GetString());
-        AfxMessageBox(text.GetString(), MB_OK);
+        text.Format("NG: 8.1 Write: 開檔失敗: %s: %s", path.GetString(), error.c_str());
+        refuse(text);
         return 0;
     }
     KTUI_invoke_text_editor(path.GetString(), 0);
@@ -227,7 +234,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
     auto open_failed = [&]() {
         CString text;
         text.Format("NG: 開檔失敗, file=%s", path.GetString());
-        AfxMessageBox(text.GetString(), MB_OK);
+        refuse(text);
         return 0;
     };
     if (ext == ".talm") {
@@ -259,7 +266,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
         } catch (const CString& thrown) {
             CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = sync;
             temporary->set_father(nullptr);
-            AfxMessageBox(thrown.GetString(), MB_OK);
+            refuse(thrown);
             return 0;
         }
         temporary->get_DrawBeams(read);
@@ -268,7 +275,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
         m_CurrentType = 2;
         if (ext == ".xls") {
             // The old binary workbook is not read: saved again as .xlsx it is.
-            AfxMessageBox("NG: 不支援 .xls 活頁簿, 請另存為 .xlsx 後再讀入", MB_OK);
+            refuse("NG: 不支援 .xls 活頁簿, 請另存為 .xlsx 後再讀入");
             return 0;
         }
         try {
@@ -304,7 +311,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
             owned.push_back(std::move(block.drawing));
         }
     } else {
-        AfxMessageBox("NG: 未定義資料格式", MB_OK);
+        refuse("NG: 未定義資料格式");
         return 0;
     }
     auto let_go = [&]() {
@@ -316,7 +323,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
         redraw_all_views(1);
     };
     if (read.empty()) {
-        AfxMessageBox("NG: 無連續梁比對", MB_OK);
+        refuse("NG: 無連續梁比對");
         let_go();
         return 0;
     }

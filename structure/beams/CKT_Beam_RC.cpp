@@ -206,16 +206,6 @@ void CKT_Beam_RC::Serialize_design(CArchive& ar) {
     if (keeps_design(ar)) Serialize_kept_design(ar);
 }
 
-void CKT_Beam_RC::analyzing_program_cal_section_extreme() {
-    CVORN_Error::report("CKT_Beam_RC::analyzing_program_cal_section_extreme", __LINE__, "NGS: not built");
-}
-
-int CKT_Beam_RC::inq_extreme_program(long, double& as_top, double& as_bottom, double& av_s, double& al) {
-    as_top = as_bottom = av_s = al = 0.0;
-    CVORN_Error::report("CKT_Beam_RC::inq_extreme_program", __LINE__, "NGS: not built");
-    return 0;
-}
-
 int CKT_Beam_RC::add_record(CRecord* record) {
     CRecord* span = CKT_Drawing_Part::get().as_DrawSpan(record) ? record : nullptr;
     if (!span) return 0;

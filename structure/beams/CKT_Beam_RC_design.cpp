@@ -388,6 +388,106 @@ int CKT_Beam_RC::design_by_program(CString& text) {
 
 namespace {
 
+// The section extremes of one beam zone over the stations first .. last
+// (-1 none): the top or bottom area, or the stirrup values (Al and Av/s,
+// At/s, Avtt/s the largest, s the least), each largest with its case.
+void take_zone_steel(const std::vector<CKT_Beam_Section_Rebar_Extreme>& stations, long first, long last, int item,
+                     CKT_Beam_Section_Rebar_Extreme& s) {
+    using E = CKT_Beam_Section_Rebar_Extreme;
+    if (first < 0 || last < first) return;
+    bool seen = false;
+    for (long i = first; i <= last && i < static_cast<long>(stations.size()); ++i) {
+        const E& e = stations[static_cast<size_t>(i)];
+        auto take = [&](double E::*value, int id) {
+            if (e.*value > s.*value) {
+                s.*value = e.*value;
+                if (id >= 0) s.mo_ID[id] = e.mo_ID[id];
+            }
+        };
+        if (item == E::ID_AST) {
+            take(&E::md_Ast, E::ID_AST);
+        } else if (item == E::ID_ASB) {
+            take(&E::md_Asb, E::ID_ASB);
+        } else {
+            s.md_Al = std::max(s.md_Al, e.md_Al);
+            s.md_s = seen ? std::min(s.md_s, e.md_s) : e.md_s;
+            take(&E::md_Av_s, E::ID_AV_S);
+            take(&E::md_At_s, E::ID_AT_S);
+            if (e.md_Avtt_s > s.md_Avtt_s) s.mo_ID[E::ID_AT_S] = e.mo_ID[E::ID_AT_S];
+            take(&E::md_Avtt_s, E::ID_AVTT_S);
+        }
+        seen = true;
+    }
+}
+
+}  // namespace
+
+void CKT_Beam_RC::analyzing_program_cal_section_extreme() {
+    using E = CKT_Beam_Section_Rebar_Extreme;
+    // Gathered afresh from the stations the beam holds now, on a copy
+    // amplified by the story: a second call amplifies nothing twice, and a
+    // reread of the program's rebar is never compared by the sections of the
+    // rebar read before it.
+    mo_Extreme_Program_LMR.assign(3, E());
+    if (mo_Extreme_Program.empty()) return;
+    std::optional<CVORN_DesignCtl_BeamRC> fallback;
+    const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
+    vorn::beam_design::BeamDesignInput in;
+    CString reason;
+    const long last = static_cast<long>(mo_Extreme_Program.size()) - 1;
+    if (!design_input(in, reason, false) || static_cast<long>(in.x.size()) != get_Loc_count()) {
+        // A beam the design cannot read (no section or material, stations
+        // not matching its records): each section takes the whole span, so
+        // that beams of different steel still compare apart.
+        for (E& s : mo_Extreme_Program_LMR) {
+            take_zone_steel(mo_Extreme_Program, 0, last, E::ID_AST, s);
+            take_zone_steel(mo_Extreme_Program, 0, last, E::ID_ASB, s);
+            take_zone_steel(mo_Extreme_Program, 0, last, E::ID_AV_S, s);
+        }
+        return;
+    }
+    vorn::beam_rules::ZoneStations zones;
+    double bounds[4] = {0, 0, 0, 0};
+    const long type = vorn::beam_rules::stirrup_zone_type(in.girder, settings.mb_Wall_Two_Zones != 0, in.L, in.wL, in.wR,
+                                                          in.end_length, in.walls_under, in.walls_on,
+                                                          settings.md_Wall_Zone_Reduction, bounds);
+    long z6[6] = {-1, -1, -1, -1, -1, -1};
+    vorn::beam_rules::shear_zone_stations(type, bounds, in.x, z6);
+    for (int z = 0; z < 3; ++z)
+        for (int e = 0; e < 2; ++e) {
+            zones.top[z][e] = in.top_zone[z][e];
+            zones.bottom[z][e] = in.bottom_zone[z][e];
+            zones.shear[z][e] = z6[2 * z + e];
+        }
+    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    auto* building = model_of(this);
+    const long program = building && building->get_database_channel() ? building->get_database_channel()->get_program_id() : 0;
+    const CVORN_Amplify_Rebar_Beam_RC none;
+    const std::vector<E> amplified = vorn::beam_rules::amplified(
+        mo_Extreme_Program, get_Loc_count(), zones, story ? story->get_Amplify_Rebar_Beam_RC() : none,
+        settings.mb_Design_Longitude, settings.mb_Design_Stirrup, settings.mb_Design_Torsion, program,
+        settings.md_ETABS_Torsion_Factor, settings.md_Al_Factor);
+    for (int z = 0; z < 3; ++z) {
+        E& s = mo_Extreme_Program_LMR[static_cast<size_t>(z)];
+        take_zone_steel(amplified, zones.top[z][0], zones.top[z][1], E::ID_AST, s);
+        take_zone_steel(amplified, zones.bottom[z][0], zones.bottom[z][1], E::ID_ASB, s);
+        take_zone_steel(amplified, zones.shear[z][0], zones.shear[z][1], E::ID_AV_S, s);
+    }
+}
+
+int CKT_Beam_RC::inq_extreme_program(long section, double& as_top, double& as_bottom, double& av_s, double& al) {
+    as_top = as_bottom = av_s = al = 0.0;
+    if (section < 0 || section > 2 || mo_Extreme_Program_LMR.size() != 3) return 0;
+    const CKT_Beam_Section_Rebar_Extreme& s = mo_Extreme_Program_LMR[static_cast<size_t>(section)];
+    as_top = s.md_Ast;
+    as_bottom = s.md_Asb;
+    av_s = s.md_Av_s;
+    al = s.md_Al;
+    return 1;
+}
+
+namespace {
+
 // A rule of the ductile bars run on the beam's own bars: the flags it
 // raises join the beam's and those of its last design.
 template <class Rule>

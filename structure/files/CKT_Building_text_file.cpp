@@ -1954,9 +1954,9 @@ int CKT_Building::read_text_file(const CString& path) {
         }
         // The model's folder is the text file's, whatever folder below it
         // the analysis model or a force file stands in: the commands write
-        // their files and reports beside the model.
-        if (mode == TalmMode::full)
-            mp_Channel->set_filepath(std::filesystem::path(path.str()).parent_path().string().c_str());
+        // their files and reports beside the model (a drawing-only model
+        // too: it has no other folder).
+        mp_Channel->set_filepath(std::filesystem::path(path.str()).parent_path().string().c_str());
         file.set_version_text(version);
         // The readers of the sections ask the control which version they read.
         file.set_read_context(CVORN_ReadContext(CVORN_Version(version)));

@@ -32,6 +32,20 @@ bool whole_count(const CString& text, long& n) {
     return end == s.c_str() + s.size() && n >= 0;
 }
 
+// Whether the stories' column groups are alike: the rows of their blocks
+// (group names and members) the same.
+bool stories_hold_same_column_groups(const std::vector<CKT_Floor*>& stories) {
+    auto rows = [](CKT_Floor& story) {
+        CString block;
+        story.write_data_group_column(0, "", 0, block);
+        const int cut = block.Find('\n');
+        return cut < 0 ? CString() : block.Mid(cut + 1);
+    };
+    for (size_t k = 1; k < stories.size(); ++k)
+        if (rows(*stories[k]) != rows(*stories.front())) return false;
+    return true;
+}
+
 }  // namespace
 
 CString group_file_text(CKT_Model& building, MemberKind kind, const std::vector<CVORN_FloorGroup>& groups,
@@ -56,11 +70,24 @@ CString group_file_text(CKT_Model& building, MemberKind kind, const std::vector<
                                                                        : g.get_floors().front();
         if (!own) continue;
         const int comments = first && annotate ? 1 : 0;
-        if (kind == MemberKind::beam)
-            own->write_data_group_beam(comments, ctl.inq_comment(), 1, text);
-        else
-            own->write_data_group_column(comments, ctl.inq_comment(), 1, text);
         first = false;
+        if (kind == MemberKind::beam) {
+            own->write_data_group_beam(comments, ctl.inq_comment(), 1, text);
+            continue;
+        }
+        // One block for the floor group when its stories hold the same
+        // groups; else a block per story under its own name, so that the
+        // file read back gives every story its own groups (a lower story
+        // with columns of its own keeps them).
+        std::vector<CKT_Floor*> stories;
+        for (CKT_Floor* f : g.get_floors())
+            if (f) stories.push_back(f);
+        if (stories_hold_same_column_groups(stories)) {
+            own->write_data_group_column(comments, ctl.inq_comment(), 1, text);
+            continue;
+        }
+        for (size_t k = 0; k < stories.size(); ++k)
+            stories[k]->write_data_group_column(k == 0 ? comments : 0, ctl.inq_comment(), 0, text);
     }
     return CString(buffer.bytes().c_str()) + text;
 }

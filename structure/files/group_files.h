@@ -18,7 +18,9 @@ namespace vorn::numbering {
 // The file's text: control data, the section head (annotated when
 // annotate), then one block per floor group whose flag is set, written
 // for the floor group's own story and labelled with its stories; only the
-// first block carries the explanatory comments.
+// first block carries the explanatory comments. A column floor group
+// whose stories hold different groups gets a block per story instead,
+// each labelled with its story.
 CString group_file_text(CKT_Model& building, MemberKind kind, const std::vector<CVORN_FloorGroup>& groups,
                         const std::vector<int>& flags, int annotate);
 // Writes text to path, replacing the file only once complete. Throws

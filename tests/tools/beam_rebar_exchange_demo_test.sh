@@ -232,8 +232,19 @@ def spans(path):
     return out
 before, after = spans(sys.argv[1]), spans(sys.argv[2])
 # Each span again, on the story its block named (the first of its floor
-# group): the drawings are the file's, on new sheets.
-assert sorted(after) == sorted(before + before), (len(before), len(after))
+# group): the drawings are the file's, on new sheets; tied to the beams of
+# their frames, the spans read take the names of those beams' groups.
+assert sorted(s for s, _ in after) == sorted(s for s, _ in before + before), (len(before), len(after))
+assert all(n.endswith("GX01") or n.endswith("GY01") or n.endswith("bY01") for _, n in after[len(before):]), after
+# Each continuous beam whole, on its frame: the blocks read come after the
+# drawings there, with the file's frames and stories, none cut.
+def heads(path):
+    raw = open(path, "rb").read()
+    text = raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950")
+    return [(line.split()[0], line.split()[1], len(re.findall(r'"([^"]+)"\(', line)))
+            for line in text.split("\n") if line.startswith("F.NO=")]
+kept, read = heads(sys.argv[1]), heads(sys.argv[2])
+assert read == kept + kept, (kept, read)
 PY
 mkdir -p "$d/elsewhere"
 cp "$d/k.txt" "$d/elsewhere/typek.txt"
@@ -266,6 +277,47 @@ for a in no yes; do
         [ "$rc" -eq 0 ] && [ "$kept" -eq 1 ] || fail "answer yes did not keep the first drawing"
     fi
 done
+
+# ---- 8.1 Write / 8.2 Read on the numbered demo ----
+# Written, read back (the spans then named by their groups: three spans of
+# GX01 in each X drawing) and written again; one bottom count edited in the
+# file (2F~3F's XX-2, its second span) and read with 取代: each span pairs
+# with the one at its place (46 spans), and the dump differs by that count.
+cat > "$d/rw.talm" <<TXT
+select 2F B1
+run CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;
+set 8.1.2 輸出範圍=全部梁圖
+press 8.1 Write
+set 8.2.1 Read Option=取代
+input $d/tmp-Beam-Rebar.txt
+answer yes
+press 8.2 Read
+press 8.1 Write
+press 計算
+end
+TXT
+"$talm" "$d/demo.TALM" --script "$d/rw.talm" --save "$d/rw.TALM" > "$d/out18" 2>&1 || fail "the rebar file written and read"
+grep -q '^F.NO=XX-2 3F .*"(2~3)GX01"' "$d/tmp-Beam-Rebar.txt" || fail "the spans not named by their groups"
+$py - "$d/tmp-Beam-Rebar.txt" "$d/edited.txt" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+blocks = text.split("\nF.NO=")
+k = next(i for i, b in enumerate(blocks) if b.startswith("XX-2 3F"))
+lines = blocks[k].split("\n")
+j = next(i for i, l in enumerate(lines) if l.startswith("BOT1"))
+at = [m.start() for m in re.finditer(r"\S+", lines[j])][7]
+lines[j] = lines[j][:at] + str(int(lines[j][at]) + 1) + lines[j][at + 1:]
+blocks[k] = "\n".join(lines)
+open(sys.argv[2], "w", encoding="utf-8").write("\nF.NO=".join(blocks))
+PY
+printf 'select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 8.2.1 Read Option=取代\ninput %s\nanswer yes\npress 8.2 Read\npress 計算\nend\n' \
+    "$d/edited.txt" > "$d/r.talm"
+"$talm" "$d/rw.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/rw0.txt;" > "$d/out19" 2>&1 || fail "rw.TALM"
+"$talm" "$d/rw.TALM" --script "$d/r.talm" --save "$d/r.TALM" >> "$d/out19" 2>&1 || fail "the edited file read"
+"$talm" "$d/r.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/rw1.txt;" >> "$d/out19" 2>&1 || fail "r.TALM"
+grep -q "即將異動之跨數= 46 :" "$d/out19" || fail "the spans to change not counted one to one"
+[ "$(diff "$d/rw0.txt" "$d/rw1.txt" | grep -c '^[<>]')" = 2 ] || fail "the edit did not reach its span alone"
+[ "$(diff "$d/rw0.txt" "$d/rw1.txt" | grep -c '^[<>] BOT1 ')" = 2 ] || fail "the edited count"
 
 # ---- refusals ----
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=3.TEXT\npress 全選\npress 存檔\n' > "$d/k2.talm"

@@ -114,6 +114,20 @@ TEST(TalmBeamDrawings, TypedSpansAreDrawnWithTheFilesBars) {
     }
 }
 
+// A drawing-only file opened from a folder is a model of that folder: the
+// span editor's rebar file is written beside it.
+TEST(TalmBeamDrawings, TheRebarFileOfADrawingOnlyModelGoesBesideIt) {
+    vorn_test::TempDir dir;
+    const std::string typed = dir.file("hand.txt");
+    vorn_test::write_bytes(typed, vorn_test::read_bytes(TALM_BEAM_DRAWINGS_FIXTURE));
+    vorn_test::write_bytes(dir.file("w.talm"), "select drawing B5\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\n"
+                                               "set 8.1.2 輸出範圍=全部梁圖\npress 8.1 Write\nend\n");
+    Result r = talm({typed, "--script", dir.file("w.talm")}, dir);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string written = vorn_test::read_bytes(dir.file("tmp-Beam-Rebar.txt"));
+    EXPECT_TRUE(contains(written, "F.NO=")) << written;
+}
+
 // A drawing-only file names a one-story drawing " B5" (no story prefix
 // before the blank): select finds it without the blank, in quotes with
 // it, and its span by name; a name no drawing has is still refused.

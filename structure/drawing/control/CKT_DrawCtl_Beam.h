@@ -213,12 +213,17 @@ public:
     int check_spans(CString* text);
     // Where check_spans(null) writes its report.
     CString check_spans_path();
-    // Pairs (existing span, new span) of the same record name with at least
-    // one floor in common; drawings[i] are the new drawings, floors[i] the
-    // floors drawing i stands for. Mode 0 pairs every such span, 1 when the
-    // new span is greater (CKT_DrawSpan::is_greater with option), 2 when the
-    // existing one is; other modes none. touched gets the drawings of the
-    // paired existing spans, each once.
+    // Pairs (existing span, new span) one to one: drawings[i] are the new
+    // drawings, floors[i] the floors drawing i stands for. A new drawing
+    // pairs place by place with the first existing drawing not yet answered
+    // that has the same spans by name in the same order and a floor in
+    // common (existing drawings in the order of the rebar file: sheet by
+    // sheet, by location); else each of its spans with the first existing
+    // span of its record name not yet answered on a floor in common. Mode 0
+    // takes every pair, 1 when the new span is greater
+    // (CKT_DrawSpan::is_greater with option), 2 when the existing one is;
+    // other modes none. touched gets the drawings of the taken existing
+    // spans, each once.
     void compare_DrawBeams(_EditOption::mode mode, long option, std::vector<std::vector<CKT_Floor*>>& floors,
                            std::vector<CKT_DrawBeams*>& drawings,
                            std::vector<CVORN_T_Object<CKT_DrawSpan*, CKT_DrawSpan*>>& pairs,

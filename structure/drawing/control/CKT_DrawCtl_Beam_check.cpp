@@ -123,42 +123,91 @@ void CKT_DrawCtl_Beam::compare_DrawBeams(_EditOption::mode mode, long option,
                                          std::vector<CKT_DrawBeams*>& touched) {
     pairs.clear();
     touched.clear();
-    // The existing spans by record name, in span order.
-    std::vector<CKT_DrawSpan*> existing;
-    search_DrawSpan(existing);
-    std::map<CString, std::vector<CKT_DrawSpan*>> by_name;
-    for (CKT_DrawSpan* span : existing) by_name[span->get_name()].push_back(span);
-    // The floors of each existing span, sorted once.
-    std::map<CKT_DrawSpan*, std::vector<CKT_Floor*>> span_floors;
-
+    // The existing drawings in the order a rebar file lists them: sheet by
+    // sheet, each sheet's by location; any other drawing after them.
+    std::vector<CKT_DrawBeams*> existing;
+    {
+        std::vector<CKT_DrawSheet_Beam*> sheets;
+        get_DrawSheets_Beam(sheets);
+        for (CKT_DrawSheet_Beam* sheet : sheets) sheet->get_DrawBeams_by_location(existing);
+        std::vector<CKT_DrawBeams*> all;
+        get_DrawBeams(all);
+        for (CKT_DrawBeams* d : all)
+            if (std::find(existing.begin(), existing.end(), d) == existing.end()) existing.push_back(d);
+    }
+    // Each existing drawing's spans and floors (sorted), found once.
+    struct Existing {
+        CKT_DrawBeams* drawing = nullptr;
+        std::vector<CKT_DrawSpan*> spans;
+        std::vector<CKT_Floor*> floors;
+    };
+    std::vector<Existing> table;
+    for (CKT_DrawBeams* d : existing) {
+        if (!d) continue;
+        Existing e;
+        e.drawing = d;
+        d->get_DrawSpans(e.spans);
+        d->get_floors(e.floors);
+        std::sort(e.floors.begin(), e.floors.end());
+        table.push_back(std::move(e));
+    }
+    auto shares_floor = [](const std::vector<CKT_Floor*>& a, const std::vector<CKT_Floor*>& b) {
+        std::vector<CKT_Floor*> common;
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(common));
+        return !common.empty();
+    };
+    // An existing span answers one new span at most: in a numbered building
+    // many spans share a group name, and each is paired with the one at its
+    // own place, never with every span of its name.
+    std::set<CKT_DrawSpan*> used;
+    auto offer = [&](CKT_DrawSpan* e, CKT_DrawSpan* n) {
+        used.insert(e);
+        bool take = false;
+        switch (static_cast<long>(mode)) {
+            case 0: take = true; break;
+            case 1: take = n->is_greater(e, option, 1, 1, 1) == 1; break;
+            case 2: take = e->is_greater(n, option, 1, 1, 1) == 1; break;
+            default: break;
+        }
+        if (take) pairs.emplace_back(e, n);
+    };
     for (size_t i = 0; i < drawings.size(); ++i) {
         if (!drawings[i]) continue;
         std::vector<CKT_Floor*> F = i < floors.size() ? floors[i] : std::vector<CKT_Floor*>();
         std::sort(F.begin(), F.end());
         std::vector<CKT_DrawSpan*> spans;
         drawings[i]->get_DrawSpans(spans);
+        // First the whole drawing: the first existing drawing, none of its
+        // spans answered yet, with the same spans by name in the same order
+        // on a floor in common; its spans pair place by place.
+        const Existing* whole = nullptr;
+        for (const Existing& e : table) {
+            if (e.spans.size() != spans.size() || spans.empty() || !shares_floor(e.floors, F)) continue;
+            bool same = true;
+            for (size_t k = 0; k < spans.size() && same; ++k)
+                same = !used.count(e.spans[k]) && e.spans[k]->get_name() == spans[k]->get_name();
+            if (!same) continue;
+            whole = &e;
+            break;
+        }
+        if (whole) {
+            for (size_t k = 0; k < spans.size(); ++k) offer(whole->spans[k], spans[k]);
+            continue;
+        }
+        // Else span by span: the first existing span of the name, not yet
+        // answered, on a floor in common.
         for (CKT_DrawSpan* n : spans) {
-            const auto it = by_name.find(n->get_name());
-            if (it == by_name.end()) continue;
-            for (CKT_DrawSpan* e : it->second) {
-                auto [place, fresh] = span_floors.try_emplace(e);
-                if (fresh) {
-                    e->get_floors(place->second);
-                    std::sort(place->second.begin(), place->second.end());
-                }
-                const std::vector<CKT_Floor*>& G = place->second;
-                std::vector<CKT_Floor*> common;
-                std::set_intersection(G.begin(), G.end(), F.begin(), F.end(), std::back_inserter(common));
-                if (common.empty()) continue;
-                bool take = false;
-                switch (static_cast<long>(mode)) {
-                    case 0: take = true; break;
-                    case 1: take = n->is_greater(e, option, 1, 1, 1) == 1; break;
-                    case 2: take = e->is_greater(n, option, 1, 1, 1) == 1; break;
-                    default: break;
-                }
-                if (take) pairs.emplace_back(e, n);
+            CKT_DrawSpan* found = nullptr;
+            for (const Existing& e : table) {
+                if (!shares_floor(e.floors, F)) continue;
+                for (CKT_DrawSpan* s : e.spans)
+                    if (!used.count(s) && s->get_name() == n->get_name()) {
+                        found = s;
+                        break;
+                    }
+                if (found) break;
             }
+            if (found) offer(found, n);
         }
     }
     std::set<CKT_DrawBeams*> seen;

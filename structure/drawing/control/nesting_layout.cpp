@@ -20,6 +20,12 @@ void pack(const std::vector<Pack_Item>& items, const Sheet_Settings& s, std::vec
         while (start < n) {
             MKT_RangeUV range;
             long k = item.hitest ? item.hitest(start, avail, range) : 0;
+            // A drawing is cut only where no row holds it whole: one the
+            // room left in a row does not hold whole starts a new row.
+            if (k > 0 && k < n - start && start == 0 && !opened && !rows.empty()) {
+                MKT_RangeUV whole;
+                if (item.hitest(0, s.W - 2.0 * s.L, whole) >= n) k = 0;
+            }
             if (k <= 0) {
                 if (!opened || rows.empty()) {
                     rows.emplace_back();

@@ -63,9 +63,10 @@ struct Pack_Piece {
     MKT_RangeUV range;
 };
 // Packs the items in order into rows (appended to rows, entries without
-// drawings; one per piece, in order) and lists the pieces. A span too wide
-// for an empty row is placed alone in its own row. Items without spans are
-// left out.
+// drawings; one per piece, in order) and lists the pieces. An item the room
+// left in a row does not hold whole starts a new row; only an item wider
+// than an empty row is cut into pieces. A span too wide for an empty row is
+// placed alone in its own row. Items without spans are left out.
 void pack(const std::vector<Pack_Item>& items, const Sheet_Settings& s, std::vector<CLocal_Row>& rows,
           std::vector<Pack_Piece>& pieces);
 

@@ -546,11 +546,11 @@ TEST(SpanRebarFile, WrittenAndReadBackWithEachOption) {
     EXPECT_EQ(top, "#9, 4, 4, 4");
     EXPECT_EQ(cmd->UNDO(), 1);
     EXPECT_EQ(f.text_model(), before);
-    // Refused reads change nothing.
+    // Refused reads change nothing and fail the statement.
     for (const char* name : {"bad.xls", "bad.doc"}) {
         const std::string p = f.dir.file(name);
         vorn_test::write_bytes(p, "x");
-        f.run("input " + p + "\npress 8.2 Read");
+        EXPECT_NE(f.run("input " + p + "\npress 8.2 Read"), "") << name;
         EXPECT_EQ(f.text_model(), before) << name;
     }
     EXPECT_TRUE(f.said("NG: 未定義資料格式"));

@@ -11,6 +11,8 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CKT_Group_Beam.h"
+#include "CKT_Group_BeamCtl.h"
 #include "CKT_ForceFile.h"
 #include "CKT_ForceFile_QUBEX.h"
 #include "CKT_LoadingCombination.h"
@@ -311,6 +313,79 @@ TEST(BeamDesignFromProgram, AmplifiesACopyAndReports) {
     b.mo_Extreme_Program.clear();
     EXPECT_EQ(b.design(3, text), 0);
     EXPECT_NE(text.str().find("skipped...無配筋資料 或 配筋資料不完整"), std::string::npos) << text.str();
+}
+
+// The program's steel of the three sections, as the beam groups compare
+// it: the largest of each zone's stations, amplified by the story on a copy
+// (twice asked, amplified once), and gathered again when the stations are
+// read again.
+TEST(BeamGroupsFromProgram, SectionExtremesOfTheProgramsSteel) {
+    beam_fixture f;
+    CKT_Beam_RC& b = *f.beam;
+    *b.get_Loc_array() = {0, 300, 600};
+    b.mo_Extreme_Program.assign(3, CKT_Beam_Section_Rebar_Extreme());
+    b.mo_Extreme_Program[0].md_Ast = b.mo_Extreme_Program[2].md_Ast = 9.0;
+    b.mo_Extreme_Program[1].md_Asb = 6.0;
+    b.mo_Extreme_Program[0].md_Al = 1.5;
+    for (int k : {0, 2}) b.mo_Extreme_Program[k].md_Avtt_s = b.mo_Extreme_Program[k].md_Av_s = 0.08;
+    f.building->get_floor("2F")->get_Amplify_Rebar_Beam_RC().set(0, 1.2);
+    double top = 0, bottom = 0, av_s = 0, al = 0;
+    for (int twice = 0; twice < 2; ++twice) {
+        b.analyzing_program_cal_section_extreme();
+        // Left: 9.0 x 1.2 = 10.8 on top.
+        ASSERT_EQ(b.inq_extreme_program(0, top, bottom, av_s, al), 1);
+        EXPECT_NEAR(top, 10.8, 1e-9);
+        EXPECT_NEAR(av_s, 0.08, 1e-9);
+        EXPECT_NEAR(al, 1.5, 1e-9);
+        ASSERT_EQ(b.inq_extreme_program(1, top, bottom, av_s, al), 1);
+        EXPECT_NEAR(bottom, 6.0, 1e-9);
+        ASSERT_EQ(b.inq_extreme_program(2, top, bottom, av_s, al), 1);
+        EXPECT_NEAR(top, 9.0, 1e-9);
+    }
+    EXPECT_EQ(b.mo_Extreme_Program[0].md_Ast, 9.0);
+    b.mo_Extreme_Program[2].md_Ast = 24.0;
+    b.analyzing_program_cal_section_extreme();
+    ASSERT_EQ(b.inq_extreme_program(2, top, bottom, av_s, al), 1);
+    EXPECT_NEAR(top, 24.0, 1e-9);
+    EXPECT_EQ(b.inq_extreme_program(3, top, bottom, av_s, al), 0);
+    // No steel from the program: zeros.
+    b.mo_Extreme_Program.clear();
+    b.analyzing_program_cal_section_extreme();
+    ASSERT_EQ(b.inq_extreme_program(0, top, bottom, av_s, al), 1);
+    EXPECT_EQ(top, 0.0);
+}
+
+// Two girders alike but for the program's steel: an edge girder (9 / 6 cm²)
+// and an inner one (24 / 14 cm²) make two groups; the same steel one.
+TEST(BeamGroupsFromProgram, GirdersOfDifferentSteelStayApart) {
+    beam_fixture f;
+    f.model.column("2F", 0, 800, 50, 50);
+    f.model.column("2F", 600, 800, 50, 50);
+    CKT_Beam_RC* inner = f.model.beam("2F", "B2", 0, 800, 600, 800, 40, 60);
+    ASSERT_NE(inner, nullptr);
+    inner->get_pFrame_Section()->set_pMaterial(f.model.c280());
+    f.model.complete();
+    auto steel = [](CKT_Beam_RC& b, double ends, double middle) {
+        *b.get_Loc_array() = {0, 300, 600};
+        b.mo_Extreme_Program.assign(3, CKT_Beam_Section_Rebar_Extreme());
+        b.mo_Extreme_Program[0].md_Ast = b.mo_Extreme_Program[2].md_Ast = ends;
+        b.mo_Extreme_Program[1].md_Asb = middle;
+    };
+    ASSERT_EQ(f.beam->is_girder() != 0, inner->is_girder() != 0);
+    CKT_Floor* story = f.building->get_floor("2F");
+    struct Case {
+        double ends, middle;
+        int joins;
+    } cases[] = {{24, 14, 0}, {9, 6, 1}, {11.5, 6, 1}, {11.6, 6, 0}};
+    for (const Case& c : cases) {
+        steel(*f.beam, 9, 6);
+        steel(*inner, c.ends, c.middle);
+        CKT_Group_BeamCtl ctl;
+        auto* group = new CKT_Group_Beam;
+        story->add_record(group);
+        ASSERT_EQ(group->try_add_one(&ctl, f.beam), 1);
+        EXPECT_EQ(group->try_add_one(&ctl, inner), c.joins) << c.ends << " / " << c.middle;
+    }
 }
 
 // The torsion details list every combination of the file and every station

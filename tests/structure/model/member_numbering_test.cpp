@@ -3,6 +3,7 @@
 // assignment by name with its undo step, and the group file read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -369,6 +370,48 @@ TEST(GroupFile, WrittenReleasedAndReadBack) {
     // One undo takes the whole read back.
     GroupAssigner::undo(read);
     EXPECT_EQ(t.group_of("2F", "B1"), "-");
+}
+
+// Stories of one column floor group with different groups (2F numbered
+// apart): each story gets its own block, and the file read back gives every
+// column its group again; stories alike keep one block for the floor group.
+TEST(GroupFile, ColumnStoriesThatDifferGetABlockEach) {
+    two_stories t;
+    // 2F and 3F one column floor group, written alone.
+    for (CKT_Floor* f : t.floors) f->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), 7, 0);
+    floorgroup_update(*t.m.building, RUNTIME_CLASS(CKT_Column));
+    std::vector<CVORN_FloorGroup>& groups = *floorgroup_get(*t.m.building, RUNTIME_CLASS(CKT_Column));
+    std::vector<int> flags(groups.size(), 0);
+    for (size_t i = 0; i < groups.size(); ++i) flags[i] = groups[i].get_floors().size() == 2 ? 1 : 0;
+    ASSERT_EQ(std::count(flags.begin(), flags.end(), 1), 1);
+    GroupAssigner a(MemberKind::column);
+    UndoStep made;
+    a.assign_by_name(t.floors, "C1", "C01", 0, made);
+    a.assign_by_name(t.floors, "C2", "C01", 0, made);
+    CString alike = group_file_text(*t.m.building, MemberKind::column, groups, flags, 0);
+    EXPECT_NE(alike.Find("3F, 2F  1\n"), -1) << alike.str();
+    a.assign_by_name({&t.m.story("2F")}, "C3", "C02", 0, made);
+    std::vector<UndoStep> steps{made};
+    GroupAssigner::commit(steps);
+    const CString before = t.sections();
+    const CString text = group_file_text(*t.m.building, MemberKind::column, groups, flags, 0);
+    EXPECT_EQ(text.Find("3F, 2F"), -1) << text.str();
+    EXPECT_NE(text.Find("\n2F  2\n"), -1) << text.str();
+    EXPECT_NE(text.Find("\n3F  1\n"), -1) << text.str();
+    vorn_test::TempDir dir;
+    const CString path = dir.file("tmp-Column-Group.txt").c_str();
+    write_text_file(path, text);
+    UndoStep released;
+    for (CKT_Floor* f : t.floors)
+        for (CKT_Column* c : f->get_Columns().get_list())
+            if (c->get_mpGroup()) a.assign_member(c, CString(), 0, released);
+    for (CKT_Floor* f : t.floors) f->purge_Group_Column();
+    UndoStep read;
+    EXPECT_EQ(read_group_file(*t.m.building, a, path, read), 5);
+    EXPECT_EQ(t.sections().str(), before.str());
+    ASSERT_NE(t.m.story("2F").get_column("C3")->get_mpGroup(), nullptr);
+    EXPECT_EQ(t.m.story("2F").get_column("C3")->get_mpGroup()->get_name(), "C02");
+    EXPECT_EQ(t.m.story("3F").get_column("C3")->get_mpGroup(), nullptr);
 }
 
 TEST(GroupFile, BadFilesStopWithTheirText) {

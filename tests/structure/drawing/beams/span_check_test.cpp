@@ -4,6 +4,7 @@
 // rebar rules (whether a span breaks each, and what the edit changes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -158,8 +159,8 @@ TEST(DrawingComparison, PairsSameNamedSpansOnCommonFloors) {
     CKT_Floor* f3 = m.building->get_floor("3F");
     CKT_Floor* f2 = m.building->get_floor("2F");
     CKT_Floor* f1 = m.building->get_floor("1F");
-    // Existing: a drawing over 3F and 2F with spans A, B (A twice: two
-    // spans of one drawing pair with one new span).
+    // Existing: a drawing over 3F and 2F with spans A, A, B (A twice: a
+    // new span pairs with one of them, the first, never with both).
     auto* sheet = new CKT_DrawSheet_Beam;
     auto* old = new CKT_DrawBeams;
     old->set_floor_start(f3, 2);
@@ -182,12 +183,12 @@ TEST(DrawingComparison, PairsSameNamedSpansOnCommonFloors) {
         bool greater;  // the new span carries more bars
         size_t pairs;
     } cases[] = {
-        {{f2, f1}, 0, 0, false, 2},  // {3F, 2F} and {2F, 1F} share 2F
+        {{f2, f1}, 0, 0, false, 1},  // {3F, 2F} and {2F, 1F} share 2F
         {{f1}, 0, 0, false, 0},      // no floor in common
         {{f2}, 1, 0, false, 0},      // mode 1: the new span is not greater
-        {{f2}, 1, 0, true, 2},       // ... now it is
+        {{f2}, 1, 0, true, 1},       // ... now it is
         {{f2}, 2, 0, true, 0},       // mode 2: the existing one is not greater
-        {{f2}, 1, 1, false, 2},      // an option other than 0 and 2 pairs as mode 0
+        {{f2}, 1, 1, false, 1},      // an option other than 0 and 2 pairs as mode 0
         {{f2}, 5, 0, true, 0},       // any other mode pairs nothing
     };
     for (const Case& c : cases) {
@@ -199,12 +200,62 @@ TEST(DrawingComparison, PairsSameNamedSpansOnCommonFloors) {
         EXPECT_EQ(touched.size(), c.pairs ? 1u : 0u);
         for (const auto& p : pairs) {
             EXPECT_EQ(p.mo_B, fresh->get_DrawSpan(0));
-            EXPECT_EQ(p.mo_A->get_name(), CString("A"));
+            EXPECT_EQ(p.mo_A, old->get_DrawSpan(0));
         }
         if (!touched.empty()) {
             EXPECT_EQ(touched[0], old);
         }
     }
+}
+
+// A numbered building: two drawings of the same groups on the same floors.
+// A file of both, the second with one span edited, pairs each span with the
+// one at its place, and the edit is the only span a "take the larger" read
+// changes.
+TEST(DrawingComparison, NumberedDrawingsPairOneToOneByPlace) {
+    beam_test::Model m;
+    CKT_Floor* f3 = m.building->get_floor("3F");
+    auto* sheet = new CKT_DrawSheet_Beam;
+    CKT_DrawBeams* old[2];
+    for (auto*& d : old) {
+        d = new CKT_DrawBeams;
+        d->set_floor_start(f3, 2);
+        d->add_record(new_span(CVORN_Support::TYPE_C, "GX01"));
+        d->add_record(new_span(CVORN_Support::TYPE_C, "GX02"));
+        sheet->add_record(d);
+    }
+    m.building->get_DrawCtl_Beam()->add_record(sheet);
+    std::unique_ptr<CKT_DrawBeams> fresh[2];
+    for (auto& d : fresh) {
+        d = std::make_unique<CKT_DrawBeams>();
+        d->add_record(new_span(CVORN_Support::TYPE_C, "GX01"));
+        d->add_record(new_span(CVORN_Support::TYPE_C, "GX02"));
+    }
+    fresh[1]->get_DrawSpan(1)->set_rebars(1, 0, k8, 3, 5, 3);
+    std::vector<CKT_DrawBeams*> drawings = {fresh[0].get(), fresh[1].get()};
+    std::vector<std::vector<CKT_Floor*>> floors = {{f3}, {f3}};
+    std::vector<CVORN_T_Object<CKT_DrawSpan*, CKT_DrawSpan*>> pairs;
+    std::vector<CKT_DrawBeams*> touched;
+    auto* control = m.building->get_DrawCtl_Beam();
+    control->compare_DrawBeams(static_cast<_EditOption::mode>(0), 0, floors, drawings, pairs, touched);
+    ASSERT_EQ(pairs.size(), 4u);
+    std::vector<CKT_DrawSpan*> answered;
+    for (const auto& p : pairs) answered.push_back(p.mo_A);
+    // Which existing drawing lies first on the sheet decides which new
+    // drawing it answers; each existing span answers once.
+    std::sort(answered.begin(), answered.end());
+    EXPECT_EQ(std::unique(answered.begin(), answered.end()), answered.end());
+    for (const auto& p : pairs) {
+        EXPECT_EQ(p.mo_A->get_name(), p.mo_B->get_name());
+        EXPECT_EQ(p.mo_A->get_DrawBeams()->get_DrawSpan(0) == p.mo_A,
+                  p.mo_B->get_DrawBeams()->get_DrawSpan(0) == p.mo_B);
+    }
+    EXPECT_EQ(touched.size(), 2u);
+    control->compare_DrawBeams(static_cast<_EditOption::mode>(1), 0, floors, drawings, pairs, touched);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].mo_B, fresh[1]->get_DrawSpan(1));
+    EXPECT_EQ(pairs[0].mo_A->get_name(), CString("GX02"));
+    EXPECT_EQ(touched.size(), 1u);
 }
 
 // ---- validation ------------------------------------------------------------------------------------

@@ -101,6 +101,45 @@ TEST(NestingLayout, PacksPiecesIntoRowsLeftToRight) {
     }
 }
 
+// Spans of width w side by side: as many from start as fit the width.
+nesting_layout::Pack_Item spans_of(long n, double w) {
+    nesting_layout::Pack_Item item;
+    for (long i = 0; i < n; ++i)
+        item.ranges.push_back(MKT_RangeUV(MKT_Vector2d(i * w, 0), MKT_Vector2d((i + 1) * w, 100)));
+    item.hitest = [n, w](long start, double width, MKT_RangeUV& range) -> long {
+        range.set_empty();
+        long k = 0;
+        while (start + k < n && (k + 1) * w < width) ++k;
+        if (k > 0) range = MKT_RangeUV(MKT_Vector2d(start * w, 0), MKT_Vector2d((start + k) * w, 100));
+        return k;
+    };
+    return item;
+}
+
+// A continuous beam that an empty row holds whole is never cut to fill the
+// end of a row: it starts the next row (a beam of three spans after one
+// of 2000 on a sheet of 3200); one wider than an empty row is cut.
+TEST(NestingLayout, ADrawingAnEmptyRowHoldsIsNotCut) {
+    struct Case {
+        const char* what;
+        long spans;
+        std::vector<long> counts;  // spans of each piece of the second item
+    } cases[] = {
+        {"three of 500 after 2000", 3, {3}},
+        {"seven of 500 after 2000", 7, {2, 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<nesting_layout::Pack_Item> items{one_span(2000, 100), spans_of(c.spans, 500)};
+        std::vector<CLocal_Row> rows;
+        std::vector<nesting_layout::Pack_Piece> pieces;
+        nesting_layout::pack(items, settings(3200, 2400), rows, pieces);
+        std::vector<long> counts;
+        for (const auto& p : pieces)
+            if (p.item == 1) counts.push_back(p.count);
+        EXPECT_EQ(counts, c.counts) << c.what;
+    }
+}
+
 TEST(NestingLayout, DummyForcesTheNextDrawingIntoANewRow) {
     std::vector<nesting_layout::Pack_Item> items{one_span(500, 100), one_span(10, 10, true), one_span(500, 100)};
     std::vector<CLocal_Row> rows;
