@@ -33,6 +33,7 @@
 #include "string_helpers.h"
 #include "command_args.h"
 #include "drawn_bars_kept.h"
+#include "DialogDriver.h"
 #include "CKT_DrawSheet_Beam.h"
 
 namespace {
@@ -396,7 +397,7 @@ long CCmd3_DrawSheet_Create::CBS() {
     // Each 存檔 asks again what becomes of the drawings already there.
     ml_Existing = 0;
     if (!settle_existing(why)) {
-        if (!why.IsEmpty()) AfxMessageBox(why, MB_OK);
+        vorn::DialogDriver::refuse_statement(why.str());
         return 1;
     }
     note_scale_paper();
@@ -884,7 +885,8 @@ bool CCmd3_DrawSheet_Create::settle_existing(CString& why) {
     question.Format("所選樓群已有梁配筋圖 %ld 張 (%ld 跨)。\n是: 取代 (重新繪製, 新跨沿用原跨之配筋)\n"
                     "否: 新增 (保留原圖, 另加新圖)\n取消: 不執行",
                     static_cast<long>(drawings.size()), spans);
-    const int answer = AfxMessageBox(question, MB_YESNOCANCEL);
+    // Unanswered (Enter, a script without an answer), nothing is done.
+    const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_DEFBUTTON3);
     if (answer == IDYES) {
         ml_Existing = 1;
     } else if (answer == IDNO) {
