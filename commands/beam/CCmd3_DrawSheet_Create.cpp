@@ -966,8 +966,13 @@ int CCmd3_DrawSheet_Create::lay_out_again(const std::vector<CKT_DrawSheet_Beam*>
                    untied, static_cast<long>(sheets.size()), control->get_scale());
         return 0;
     }
-    std::vector<CKT_DrawSheet_Beam*> chosen = sheets;
-    if (!control->re_nesting(chosen)) {
+    // Laid out as a creation lays its sheets: each list of spans clear of the
+    // drawings.
+    const int laid = lay_out_clear_of_summaries(*control, [&] {
+        std::vector<CKT_DrawSheet_Beam*> chosen = sheets;
+        return control->re_nesting(chosen);
+    });
+    if (!laid) {
         why.Format("the %ld sheets drawn before could not be laid out again at 1:%g on %g x %g mm: they stay as "
                    "they were",
                    static_cast<long>(sheets.size()), control->get_scale(), width, height);

@@ -212,7 +212,8 @@ size_t count_lines(const std::vector<std::string>& lines, const std::string& lin
 
 }  // namespace
 
-// 2F B1's bottom bars set by hand in the span editor; then the sheets made
+// 2F B1's bottom bars set by hand in the span editor, in the demo drawn and
+// then numbered (the edit goes to every span of its beam group); then the sheets made
 // again by each range, adding and replacing: the edit is where it was, and a
 // span drawn anew of the same beam carries it. The rows the edit changed in
 // the TYPE_K dump are the lines of the edited dump that the unedited one
@@ -220,46 +221,60 @@ size_t count_lines(const std::vector<std::string>& lines, const std::string& lin
 TEST(TalmBeamSheets, HandSetBarsSurviveSheetsMadeAgain) {
     vorn_test::TempDir dir;
     std::vector<std::string> args = designed_demo(dir);
+    // talm runs a script after the --run commands: the dumps are in the
+    // scripts, after what they show.
     {
-        std::ofstream script(dir.file("edit.talm"));
-        script << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 4\n"
-                  "press 計算\nend\n";
+        std::ofstream number(dir.file("number.talm"));
+        number << "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n"
+               << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k0.txt") << ";\n";
+        std::ofstream edit(dir.file("edit.talm"));
+        edit << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 4\n"
+                "press 計算\nend\n"
+             << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k1.txt") << ";\n";
     }
-    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--run",
-                             "Drawing_Dump record=/;form=TYPE_K;file=" + dir.file("k0.txt") + ";", "--script",
-                             dir.file("edit.talm"), "--run",
-                             "Drawing_Dump record=/;form=TYPE_K;file=" + dir.file("k1.txt") + ";", "--save",
-                             dir.file("edited.TALM")});
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--save",
+                             dir.file("drawn.TALM")});
     const vorn_test::ProcessRun made = talm(args, dir);
     ASSERT_EQ(made.status, 0) << made.err;
+    const vorn_test::ProcessRun numbered =
+        talm({dir.file("drawn.TALM"), "--script", dir.file("number.talm"), "--save", dir.file("numbered.TALM")}, dir);
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+    const vorn_test::ProcessRun edited_run =
+        talm({dir.file("numbered.TALM"), "--script", dir.file("edit.talm"), "--save", dir.file("edited.TALM")}, dir);
+    ASSERT_EQ(edited_run.status, 0) << edited_run.err;
     const std::vector<std::string> drawn = lines_of(read(dir.file("k0.txt")));
     const std::vector<std::string> edited = lines_of(read(dir.file("k1.txt")));
     std::vector<std::string> edit;
+    // The bar rows only (TOP1, BOT1, ...): a redraw also renames spans.
     for (const std::string& line : edited)
-        if (!line.empty() && count_lines(drawn, line) == 0 &&
-            std::find(edit.begin(), edit.end(), line) == edit.end())
+        if ((line.rfind("TOP", 0) == 0 || line.rfind("BOT", 0) == 0) && line.find(".req") == std::string::npos &&
+            count_lines(drawn, line) == 0 && std::find(edit.begin(), edit.end(), line) == edit.end())
             edit.push_back(line);
-    ASSERT_FALSE(edit.empty()) << "the edit changed no row of the dump";
+    ASSERT_FALSE(edit.empty()) << "the edit changed no row of the dump\n" << edited_run.out << edited_run.err;
     const size_t blocks = count(read(dir.file("k1.txt")), "F.NO=");
 
     const struct {
         const char* name;
         const char* create;
         // How many times each edited row is there after, per time before:
-        // the old drawings kept and a new span of the same beam carrying it
-        // (0: at least once per time before; range 3 draws one beam of each
-        // group number again, not necessarily the one edited).
-        size_t times;
+        // the old drawings kept and a new span of the same beam carrying it;
+        // 0 at least once per time before (range 3 draws one beam of each
+        // group number again, not necessarily the one edited); -1 at least
+        // once (range 3 replacing leaves one span a group number).
+        int times;
         bool replaced;
+        bool same_blocks;
     } cases[] = {
-        {"range 3 added", "range=3;existing=add;", 0, false},
-        {"range 1 added", "range=1;existing=add;", 2, false},
-        {"range 2 added", "range=2;existing=add;", 2, false},
-        {"range 1 replacing", "existing=replace;", 1, true},
+        {"range 3 added", "range=3;existing=add;", 0, false, false},
+        {"range 1 added", "range=1;existing=add;", 2, false, false},
+        {"range 2 added", "range=2;existing=add;", 2, false, false},
+        {"range 1 replacing", "existing=replace;", 1, true, true},
+        {"range 3 replacing", "range=3;existing=replace;", -1, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dump = dir.file("k2.txt");
+        std::filesystem::remove(dump);
         const vorn_test::ProcessRun run =
             talm({dir.file("edited.TALM"), "--run",
                   std::string("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;") + c.create, "--run",
@@ -269,16 +284,24 @@ TEST(TalmBeamSheets, HandSetBarsSurviveSheetsMadeAgain) {
         const std::string text = read(dump);
         const std::vector<std::string> after = lines_of(text);
         for (const std::string& line : edit) {
-            if (c.times == 0) {
-                EXPECT_GE(count_lines(after, line), count_lines(edited, line)) << line;
+            const size_t before = count_lines(edited, line), now = count_lines(after, line);
+            if (c.times < 0) {
+                // The row up to its first span's bars: a drawing of one span
+                // of the group has that much of it.
+                const size_t second = line.find('#', line.find('#') + 1);
+                std::string first_span = line.substr(0, second == std::string::npos ? line.size() : second);
+                while (!first_span.empty() && first_span.back() == ' ') first_span.pop_back();
+                bool found = false;
+                for (const std::string& row : after) found = found || row.rfind(first_span, 0) == 0;
+                EXPECT_TRUE(found) << first_span;
+            } else if (c.times == 0) {
+                EXPECT_GE(now, before) << line;
             } else {
-                EXPECT_EQ(count_lines(after, line), c.times * count_lines(edited, line)) << line;
+                EXPECT_EQ(now, static_cast<size_t>(c.times) * before) << line;
             }
         }
-        if (c.replaced) {
-            EXPECT_EQ(count(text, "F.NO="), blocks);
-            EXPECT_TRUE(contains(run.out + run.err, "取代梁配筋圖 ")) << run.out << run.err;
-        }
+        if (c.same_blocks) { EXPECT_EQ(count(text, "F.NO="), blocks); }
+        EXPECT_EQ(contains(run.out + run.err, "取代梁配筋圖 "), c.replaced) << run.out << run.err;
     }
 
     // Left unsaid, what becomes of the drawings there is not guessed.
