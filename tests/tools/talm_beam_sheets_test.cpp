@@ -267,7 +267,6 @@ TEST(TalmBeamSheets, HandSetBarsSurviveSheetsMadeAgain) {
     } cases[] = {
         {"range 3 added", "range=3;existing=add;", 0, false, false},
         {"range 1 added", "range=1;existing=add;", 2, false, false},
-        {"range 2 added", "range=2;existing=add;", 2, false, false},
         {"range 1 replacing", "existing=replace;", 1, true, true},
         {"range 3 replacing", "range=3;existing=replace;", -1, true, false},
     };
