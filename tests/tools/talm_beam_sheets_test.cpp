@@ -4,7 +4,9 @@
 // (ezdxf: one block per drawing, each inside its sheet's frame, none over
 // another, only the beam drawing layers); two processes write the same text
 // model file; a design after the creation updates the drawings and writes
-// the report of the groups to its log; bad settings fail and say why.
+// the report of the groups to its log; bad settings fail and say why; bars
+// set by hand survive sheets made again (added or replaced), a typed range
+// left out is 1, and a new scale lays the older sheets out again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
