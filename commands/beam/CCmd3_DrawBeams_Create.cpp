@@ -15,6 +15,7 @@
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
+#include "drawn_bars_kept.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Joint.h"
@@ -436,6 +437,8 @@ long CCmd3_DrawBeams_Create::CBS() {
             AfxMessageBox("NG: 連續樑夾角小於135度，是否確定要新增?", MB_YESNO) != IDYES)
             return 0;
     }
+    // The drawings there keep their bars (drawn_bars_kept.h).
+    Drawn_Bars_Kept kept(*control);
     control->set_changed_members(&changed_beams, &changed_groups);
     CKT_DrawSheet_Beam* sheet = sheets[ml_Sheet];
     for (size_t i : drawable) {
@@ -447,6 +450,7 @@ long CCmd3_DrawBeams_Create::CBS() {
         sheet->get_new_starting_point(mo_Start);
     }
     control->set_changed_members(nullptr, nullptr);
+    kept.put_back(*control);
     restore_highlight();
     if (get_dlg_type() == 2) {
         dlg_updateControl_Item(&mo_Start.x);

@@ -35,6 +35,8 @@ const vorn::ArgTable kArgs("CCmd3_DrawBeams_Export_DWG", {
     {.name = "align", .type = vorn::ArgType::Reals, .help = "place the drawings on the point x, y, z", .min_n = 3,
      .max_n = 3, .bad = "NG: 對位點應為 x,y,z: %s"},
     {.name = "sheets", .type = vorn::ArgType::Names, .help = "the beam sheets, by name", .def = "all"},
+    {.name = "replace", .type = vorn::ArgType::Yes,
+     .help = "write over files that are there (left out: only over the file named by file=)"},
 });
 }  // namespace
 
@@ -70,8 +72,9 @@ void CCmd3_DrawBeams_Export_DWG::profile_io(long io) {
                   mo_Align_Point[2]);
         return;
     }
-    // A new installation writes next to the model: "page.dxf" in its folder.
-    mo_FileName = ini_read(kSection, "FileName", "page.dxf", nullptr);
+    // A new installation writes next to the model: "page-beams.dxf" in its
+    // folder (the column sheets' default is another name).
+    mo_FileName = ini_read(kSection, "FileName", "page-beams.dxf", nullptr);
     const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
     if (ini_read(kSection, "version", "4", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
         ml_Version = 0;
@@ -134,6 +137,9 @@ long CCmd3_DrawBeams_Export_DWG::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     if (a.has("file")) mo_FileName = a.text("file");
+    mb_Typed = true;
+    mb_Named = a.has("file");
+    ml_Replace = a.has("replace") ? (a.yes("replace") ? 1 : 0) : -1;
     if (a.has("version")) ml_Version = a.integer("version");
     if (a.has("mode")) ml_1File_or_NFiles = a.integer("mode");
     if (a.has("by_block")) mb_By_Block = a.yes("by_block") ? 1 : 0;
@@ -255,6 +261,25 @@ int CCmd3_DrawBeams_Export_DWG::do_export() {
     const std::string ext = vorn::dxf_extension(typed_ext);
     mo_FileName.Format("%s%s%s", mo_Folder.GetString(), base.c_str(), ext.c_str());
 
+    // The files about to be written: one there is replaced only when said.
+    {
+        std::vector<std::string> paths;
+        if (ml_1File_or_NFiles == 1) {
+            for (size_t i = 0; i < mo_Sheets.size(); ++i)
+                if (mo_Choice[i] == 1) {
+                    CString path;
+                    path.Format("%s%s%d%s", mo_Folder.GetString(), base.c_str(), static_cast<int>(i) + 1, ext.c_str());
+                    paths.push_back(path.str());
+                }
+        } else {
+            paths.push_back(mo_FileName.str());
+        }
+        CString why;
+        if (!vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why)) {
+            vorn::refuse_command(why);
+            return 0;
+        }
+    }
     CString log;
     log.Format("圖紙數目: %lu\n", static_cast<unsigned long>(mo_Sheets.size()));
     log += "配置方式: ";

@@ -14,12 +14,16 @@
 //
 // DoCmd shows the dialog; "存檔" runs the export. With arguments it runs at
 // once, headless:
-//   RC.DrawBeams.export.DWG file=page.dxf;sheets=all;mode=0;by_block=1;align=0,0,0;version=4;
+//   RC.DrawBeams.export.DWG file=page-beams.dxf;sheets=all;mode=0;by_block=1;align=0,0,0;version=4;replace=yes;
 // file: a name in the model folder (folders in it are refused); sheets:
 // "all" or sheet names separated by ","; mode 0 one file, 1 one file per
 // sheet; align: the point the lower-left frame corners go to (none: each
 // sheet at its own place). A file that cannot be written gets an NG line in
-// the log and a message, and the command fails.
+// the log and a message, and the command fails. The default name is
+// "page-beams.dxf" (the column sheets' "page-columns.dxf"). A file that is
+// there is written over only when said: the dialog asks; typed, replace=yes,
+// or file= naming it; otherwise the export is refused naming the file and
+// nothing is written.
 #include <vector>
 
 #include "CCmd3.h"
@@ -51,7 +55,11 @@ public:
     // earlier file of the same export).
     CString write_file(const std::vector<CKT_DrawSheet_Beam*>& sheets, const CString& path, int redraw = 1);
 
-    CString mo_FileName = "page.dxf";
+    CString mo_FileName = "page-beams.dxf";
+    // Typed: whether file= named the file, and replace= (-1 unsaid, 0 no,
+    // 1 yes); see vorn::may_replace_files.
+    bool mb_Typed = false, mb_Named = false;
+    long ml_Replace = -1;
     long ml_Version = 4;
     long ml_1File_or_NFiles = 0;
     long mb_By_Block = 0;

@@ -247,6 +247,15 @@ int CCmd3_DrawBeams_Export_Excel::do_compute_k0_MOLP() {
     CString path, note, template_file;
     if (!output_path(path, note) || !template_path(0, template_file)) return 0;
     vorn::beam_excel::RcbResult rcb = vorn::beam_excel::make_rcb(mo_Lists);
+    // Nothing to list: the beams are there but none has a group.
+    if (rcb.sheet.mo_Cells.empty() && rcb.ungrouped > 0) {
+        const CString text = "NG: 無梁群組, 未輸出 " + path + ": " + vorn::beam_excel::ungrouped_note(rcb.ungrouped);
+        write_report(note + text + "\n" + rcb.report);
+        refuse(text);
+        return 0;
+    }
+    if (rcb.ungrouped > 0)
+        CKTUI_Manager::get()->KTUI_output_strings(vorn::beam_excel::ungrouped_note(rcb.ungrouped), "\r\n");
     if (!rcb.mixed.empty()) {
         CString text;
         text.Format("NG:非單一鋼筋號數梁跨=%ld", static_cast<long>(rcb.mixed.size()));

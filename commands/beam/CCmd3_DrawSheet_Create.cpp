@@ -32,6 +32,9 @@
 #include "record_rules_guard.h"
 #include "string_helpers.h"
 #include "command_args.h"
+#include "drawn_bars_kept.h"
+#include "DialogDriver.h"
+#include "CKT_DrawSheet_Beam.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_DrawSheet_Create", {
@@ -48,6 +51,8 @@ const vorn::ArgTable kArgs("CCmd3_DrawSheet_Create", {
     {.name = "report", .type = vorn::ArgType::Yes, .help = "write the list of the sheets"},
     {.name = "scale", .type = vorn::ArgType::Text, .help = "the sheets' scale, 1/<n>"},
     {.name = "paper", .type = vorn::ArgType::Text, .help = "the paper: a size name or <width>x<height> mm"},
+    {.name = "existing", .type = vorn::ArgType::Text,
+     .help = "the chosen groups' drawings already there: replace or add (required when there are some)"},
 });
 }  // namespace
 
@@ -104,9 +109,11 @@ CCmd3_DrawSheet_Create::CCmd3_DrawSheet_Create() {
 
 CCmd3_DrawSheet_Create::~CCmd3_DrawSheet_Create() { profile_io(1); }
 
-// The span report flag and the range keep their last choice in the profile.
+// The span report flag and the range keep the dialog's last choice in the
+// profile; a typed run leaves them there as they were.
 void CCmd3_DrawSheet_Create::profile_io(long io) {
     static const char* const kSection = "CCmd3_DrawSheet_Create";
+    if (io != 0 && mb_Typed) return;
     if (io == 0) {
         int report = mb_ReportList;
         if (ini_read(kSection, "mb_ReportList", "0", nullptr, "%d", &report) == 1) mb_ReportList = report ? 1 : 0;
@@ -271,10 +278,28 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
         if (!mb_Table) parameters.mo_Format_Drawing.set_value(value);
     }
     if (a.has("nesting")) parameters.nesting_method = a.integer("nesting");
-    if (a.has("range")) ml_Select_Target = a.integer("range") - 1;
+    // A setting of the command's own left out takes its documented default,
+    // never the dialog's last choice.
+    mb_Typed = true;
+    ml_Select_Target = a.has("range") ? a.integer("range") - 1 : 0;
+    mb_ReportList = a.has("report") && a.yes("report") ? 1 : 0;
+    ml_Existing = 0;
+    if (a.has("existing")) {
+        const CString existing = CString(a.text("existing")).Trim();
+        if (existing.CompareNoCase("replace") == 0)
+            ml_Existing = 1;
+        else if (existing.CompareNoCase("add") == 0)
+            ml_Existing = 2;
+        else
+            return fail(CString("existing=") + existing + ": replace or add");
+    }
     if (a.has("girder")) parameters.scope.m_Girder = a.yes("girder") ? 1 : 0;
     if (a.has("beam")) parameters.scope.m_Beam = a.yes("beam") ? 1 : 0;
-    if (a.has("report")) mb_ReportList = a.yes("report") ? 1 : 0;
+    {
+        CString why;
+        if (!settle_existing(why)) return fail(why);
+    }
+    note_scale_paper();
     CString error;
     if (!control->set_scale_paper(scale, paper_w, paper_h, &error)) return fail(error);
     CString why;
@@ -369,6 +394,13 @@ long CCmd3_DrawSheet_Create::OnGridNotify(unsigned long long code, long long ite
 
 long CCmd3_DrawSheet_Create::CBS() {
     CString why;
+    // Each 存檔 asks again what becomes of the drawings already there.
+    ml_Existing = 0;
+    if (!settle_existing(why)) {
+        vorn::DialogDriver::refuse_statement(why.str());
+        return 1;
+    }
+    note_scale_paper();
     if (CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr) {
         CString error;
         if (!control->set_scale_paper(md_Scale, md_Paper_W, md_Paper_H, &error)) {
@@ -423,6 +455,8 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         redraw_all_views(1);
         return 0;
     }
+    // The bars of the drawings there now, before anything is laid out.
+    Drawn_Bars_Kept kept(*control);
     // Every RC beam of the chosen stories with its mark, to give back.
     std::vector<std::pair<CKT_Beam_RC*, int>> remembered;
     for (CKT_Floor* story : floors) {
@@ -443,46 +477,6 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         beam->set_Mark_Drawing(on);
         if (on) targets.push_back(beam);
     }
-    std::vector<CKT_Beam_RC*> beams;
-    std::vector<CKT_Group_Beam*> beam_groups;
-    for (CKT_Floor* story : floors) story->inq_marked_beams_groups(beams, beam_groups);
-    std::vector<CKT_DrawSpan*> existing;
-    control->search_DrawSpan(existing);
-    std::set<CKT_DrawSpan*> old(existing.begin(), existing.end());
-    control->set_changed_members(&beams, &beam_groups);
-
-    const int made = create_drawings(groups);
-    control->relate_DrawSpan_2_BeamRC();
-    control->node_draw_name(nullptr);
-    control->set_changed_members(nullptr, nullptr);
-    for (auto& [beam, mark] : remembered) beam->set_Mark_Drawing(mark);
-
-    // Bars of spans drawn before go to the new spans of the same beams, the
-    // spans keyed by the first of their beams in creation order.
-    std::vector<CKT_DrawSpan*> now;
-    control->search_DrawSpan(now);
-    const std::map<CKT_Beam_RC*, long> order = creation_order(*mp_Building);
-    std::map<long, CKT_DrawSpan*> by_key;
-    for (CKT_DrawSpan* span : existing) {
-        const long key = span_key(*span, order);
-        if (key >= 0) by_key[key] = span;
-    }
-    std::vector<CKT_DrawBeams*> changed;
-    long fresh = 0;
-    for (CKT_DrawSpan* span : now) {
-        if (old.count(span)) continue;
-        ++fresh;
-        const auto it = by_key.find(span_key(*span, order));
-        if (it == by_key.end()) continue;
-        span->copy_rebar(it->second);
-        if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(span->get_father()))
-            if (std::find(changed.begin(), changed.end(), drawing) == changed.end()) changed.push_back(drawing);
-    }
-    for (CKT_DrawBeams* drawing : changed) drawing->update();
-
-    // Every chosen span must have been drawn.
-    long missing = 0;
-    CString first_missing;
     std::set<CKT_Beam_RC*> on_frames;
     if (!mb_Table && parameters.nesting_method == 0)
         for (size_t i = 0; i < mo_Frames.size(); ++i)
@@ -491,6 +485,78 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
                 mo_Frames[i]->get_beams_RC(rcs);
                 on_frames.insert(rcs.begin(), rcs.end());
             }
+    // Bars of spans drawn before go to the new spans of the same beams, the
+    // spans keyed by the first of their beams in creation order; the bars
+    // as they were before this run (also of the drawings replaced).
+    const std::map<CKT_Beam_RC*, long> order = creation_order(*mp_Building);
+    std::map<long, const CVORN_MemberRebar_BeamRC*> by_key;
+    {
+        std::vector<CKT_DrawSpan*> existing;
+        control->search_DrawSpan(existing);
+        for (CKT_DrawSpan* span : existing) {
+            const long key = span_key(*span, order);
+            if (key >= 0) by_key[key] = kept.bars_of(span);
+        }
+    }
+    // Replaced: the drawings of the chosen groups whose every span draws a
+    // beam drawn again now go first.
+    long replaced = 0, replaced_spans = 0;
+    if (ml_Existing == 1) {
+        const std::set<CKT_Beam_RC*> drawn(targets.begin(), targets.end());
+        std::vector<CKT_DrawBeams*> going;
+        for (CKT_DrawBeams* drawing : drawings_of_chosen_groups()) {
+            bool all = drawing->get_DrawSpans_Count() > 0;
+            for (long i = 0; all && i < drawing->get_DrawSpans_Count(); ++i) {
+                CKT_DrawSpan* span = drawing->get_DrawSpan(i);
+                CKT_Beam_RC* beam = span ? span->get_beam_RC() : nullptr;
+                all = beam && drawn.count(beam) && (on_frames.empty() || on_frames.count(beam));
+            }
+            if (all) going.push_back(drawing);
+        }
+        replaced = static_cast<long>(going.size());
+        replaced_spans = delete_drawings(going, kept);
+    }
+    std::vector<CKT_DrawSheet_Beam*> sheets_before;
+    control->get_DrawSheets_Beam(sheets_before);
+    std::vector<CKT_Beam_RC*> beams;
+    std::vector<CKT_Group_Beam*> beam_groups;
+    for (CKT_Floor* story : floors) story->inq_marked_beams_groups(beams, beam_groups);
+    control->set_changed_members(&beams, &beam_groups);
+
+    const int made = create_drawings(groups);
+    control->relate_DrawSpan_2_BeamRC();
+    control->node_draw_name(nullptr);
+    control->set_changed_members(nullptr, nullptr);
+    for (auto& [beam, mark] : remembered) beam->set_Mark_Drawing(mark);
+    // The drawings not replaced keep their bars.
+    kept.put_back(*control);
+
+    std::vector<CKT_DrawSpan*> now;
+    control->search_DrawSpan(now);
+    std::vector<CKT_DrawBeams*> changed;
+    long fresh = 0, carried = 0;
+    for (CKT_DrawSpan* span : now) {
+        if (kept.had(span)) continue;
+        ++fresh;
+        const auto it = by_key.find(span_key(*span, order));
+        if (it == by_key.end() || !it->second) continue;
+        span->set_rebar(*it->second);
+        ++carried;
+        if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(span->get_father()))
+            if (std::find(changed.begin(), changed.end(), drawing) == changed.end()) changed.push_back(drawing);
+    }
+    for (CKT_DrawBeams* drawing : changed) drawing->update();
+    if (ml_Existing == 1) {
+        CString text;
+        text.Format("取代梁配筋圖 %ld 張 (%ld 跨); 新跨沿用原配筋 %ld 跨", replaced, replaced_spans, carried);
+        CKTUI_Manager::get()->KTUI_output_strings(text, "\r\n");
+    }
+    CString relaid;
+    const bool laid_again = lay_out_again(sheets_before, relaid);
+
+    // Every chosen span must have been drawn.
+    long missing = 0;
+    CString first_missing;
     for (CKT_Beam_RC* beam : targets) {
         if (!mb_Table && parameters.nesting_method == 0 && !on_frames.count(beam)) continue;
         bool chosen_story = false;
@@ -529,6 +595,10 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     }
     if (!listed) {
         why = "the span check's report could not be written: " + control->check_spans_path();
+        return 0;
+    }
+    if (!laid_again) {
+        why = relaid;
         return 0;
     }
     return 1;
@@ -638,23 +708,21 @@ public:
         }
     }
 
-    // The new spans take the bars of the span their beam stood for; the
-    // drawings that took bars, each once.
-    std::vector<CKT_DrawBeams*> step4_copy_rebar(const std::vector<CKT_DrawSpan*>& existing,
-                                                 const std::vector<CKT_DrawSpan*>& all) {
-        std::map<CKT_Beam_RC*, CKT_DrawSpan*> source;
-        for (Item* item : chosen) source[item->beam] = item->spans.front();
-        const std::set<CKT_DrawSpan*> old(existing.begin(), existing.end());
+    // The new spans take the bars the span their beam stood for had before
+    // the run; the drawings that took bars, each once.
+    std::vector<CKT_DrawBeams*> step4_copy_rebar(const Drawn_Bars_Kept& kept, const std::vector<CKT_DrawSpan*>& all) {
+        std::map<CKT_Beam_RC*, const CVORN_MemberRebar_BeamRC*> source;
+        for (Item* item : chosen) source[item->beam] = kept.bars_of(item->spans.front());
         std::vector<CKT_DrawBeams*> noted;
         for (CKT_DrawSpan* span : all) {
-            if (old.count(span)) continue;
+            if (kept.had(span)) continue;
             const auto it = source.find(span->get_beam_RC());
-            if (it == source.end()) {
+            if (it == source.end() || !it->second) {
                 CVORN_Error::report("CCmd3_DrawSheet_Create::do_compute_from_DrawSpan::CMy_Ctl::step4_copy_rebar",
                                     __LINE__, "NGS");
                 continue;
             }
-            span->copy_rebar(it->second);
+            span->set_rebar(*it->second);
             if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(span->get_ancestor(RUNTIME_CLASS(CKT_DrawBeams))))
                 if (std::find(noted.begin(), noted.end(), drawing) == noted.end()) noted.push_back(drawing);
         }
@@ -693,6 +761,8 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
         AfxMessageBox(why, MB_OK);
         return 0;
     }
+    // The bars of the drawings there now, before anything is laid out.
+    Drawn_Bars_Kept kept(*control);
     std::vector<CKT_DrawSpan*> existing;
     control->search_DrawSpan(existing);
     ctl.step1_collect_spans(existing);
@@ -706,16 +776,49 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     std::vector<CKT_Beam_RC*> no_beams;
     std::vector<CKT_Group_Beam*> beam_groups;
     ctl.step3_inq_selected_groups(beam_groups);
+    // Replaced: the drawings of the chosen groups whose every span draws a
+    // beam of a group drawn again now go first.
+    long replaced = 0, replaced_spans = 0;
+    if (ml_Existing == 1 && count > 0) {
+        const std::set<CKT_Group_Beam*> redrawn(beam_groups.begin(), beam_groups.end());
+        std::vector<CKT_DrawBeams*> going;
+        for (CKT_DrawBeams* drawing : drawings_of_chosen_groups()) {
+            bool all = drawing->get_DrawSpans_Count() > 0;
+            for (long i = 0; all && i < drawing->get_DrawSpans_Count(); ++i) {
+                CKT_DrawSpan* span = drawing->get_DrawSpan(i);
+                CKT_Beam_RC* beam = span ? span->get_beam_RC() : nullptr;
+                CKT_Group_Beam* group = nullptr;
+                int reverse = 0;
+                if (beam) beam->get_group(group, reverse);
+                all = group && redrawn.count(group);
+            }
+            if (all) going.push_back(drawing);
+        }
+        replaced = static_cast<long>(going.size());
+        replaced_spans = delete_drawings(going, kept);
+    }
+    std::vector<CKT_DrawSheet_Beam*> sheets_before;
+    control->get_DrawSheets_Beam(sheets_before);
     control->set_changed_members(&no_beams, &beam_groups);
     const int made = create_drawings(groups);
     control->relate_DrawSpan_2_BeamRC();
     control->node_draw_name(nullptr);
     control->set_changed_members(nullptr, nullptr);
+    // The drawings not replaced keep their bars.
+    kept.put_back(*control);
     std::vector<CKT_DrawSpan*> now;
     control->search_DrawSpan(now);
-    for (CKT_DrawBeams* drawing : ctl.step4_copy_rebar(existing, now)) drawing->update();
+    for (CKT_DrawBeams* drawing : ctl.step4_copy_rebar(kept, now)) drawing->update();
     ctl.restore_marks();
-    const long fresh = static_cast<long>(now.size()) - static_cast<long>(existing.size());
+    long fresh = 0;
+    for (CKT_DrawSpan* span : now) fresh += kept.had(span) ? 0 : 1;
+    if (ml_Existing == 1 && count > 0) {
+        CString replaced_text;
+        replaced_text.Format("取代梁配筋圖 %ld 張 (%ld 跨)", replaced, replaced_spans);
+        CKTUI_Manager::get()->KTUI_output_strings(replaced_text, "\r\n");
+    }
+    CString relaid;
+    const bool laid_again = lay_out_again(sheets_before, relaid);
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);
         control->node_draw_name(nullptr);
@@ -728,5 +831,161 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
         why = "a drawing fits no sheet at its scale: it was not placed";
         return 0;
     }
+    if (!laid_again) {
+        why = relaid;
+        return 0;
+    }
+    return 1;
+}
+
+// ---- the drawings already there ---------------------------------------------------
+
+std::vector<CKT_DrawBeams*> CCmd3_DrawSheet_Create::drawings_of_chosen_groups() const {
+    std::vector<CKT_DrawBeams*> out;
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control) return out;
+    std::set<CKT_Floor*> floors;
+    for (size_t i = 0; i < mo_FloorGroups.size() && i < mo_FloorGroup_Checked.size(); ++i)
+        if (mo_FloorGroup_Checked[i])
+            for (CKT_Floor* story : mo_FloorGroups[i].get_floors()) floors.insert(story);
+    std::set<CKT_Frame*> frames;
+    const bool by_frame = !mb_Table && control->get_Parameters().nesting_method == 0;
+    if (by_frame)
+        for (size_t i = 0; i < mo_Frames.size() && i < mo_Frame_Checked.size(); ++i)
+            if (mo_Frame_Checked[i]) frames.insert(mo_Frames[i]);
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control->get_DrawSheets_Beam(sheets);
+    for (CKT_DrawSheet_Beam* sheet : sheets) {
+        std::vector<CKT_DrawBeams*> drawings;
+        sheet->get_DrawBeams(drawings);
+        for (CKT_DrawBeams* drawing : drawings) {
+            if (!floors.count(drawing->get_floor_start())) continue;
+            if (by_frame && !frames.count(drawing->get_frame())) continue;
+            out.push_back(drawing);
+        }
+    }
+    return out;
+}
+
+bool CCmd3_DrawSheet_Create::settle_existing(CString& why) {
+    why.Empty();
+    if (ml_Existing != 0) return true;
+    const std::vector<CKT_DrawBeams*> drawings = drawings_of_chosen_groups();
+    if (drawings.empty()) return true;
+    long spans = 0;
+    for (CKT_DrawBeams* drawing : drawings) spans += drawing->get_DrawSpans_Count();
+    if (mb_Typed) {
+        why.Format("the chosen floor groups have %ld beam drawings (%ld spans) already: existing=replace draws them "
+                   "again (a new span takes the bars of the span it replaces), existing=add adds the new drawings "
+                   "beside them",
+                   static_cast<long>(drawings.size()), spans);
+        return false;
+    }
+    CString question;
+    question.Format("所選樓群已有梁配筋圖 %ld 張 (%ld 跨)。\n是: 取代 (重新繪製, 新跨沿用原跨之配筋)\n"
+                    "否: 新增 (保留原圖, 另加新圖)\n取消: 不執行",
+                    static_cast<long>(drawings.size()), spans);
+    // Unanswered (Enter, a script without an answer), nothing is done.
+    const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_DEFBUTTON3);
+    if (answer == IDYES) {
+        ml_Existing = 1;
+    } else if (answer == IDNO) {
+        ml_Existing = 2;
+    } else {
+        why = "取消: 未繪製梁配筋圖";
+        return false;
+    }
+    return true;
+}
+
+long CCmd3_DrawSheet_Create::delete_drawings(const std::vector<CKT_DrawBeams*>& drawings, Drawn_Bars_Kept& kept) {
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control || drawings.empty()) return 0;
+    long spans = 0;
+    std::vector<CKT_DrawSheet_Beam*> touched;
+    for (CKT_DrawBeams* drawing : drawings) {
+        for (long i = 0; i < drawing->get_DrawSpans_Count(); ++i)
+            if (CKT_DrawSpan* span = drawing->get_DrawSpan(i)) {
+                kept.let_go(span);
+                ++spans;
+            }
+        auto* sheet = dynamic_cast<CKT_DrawSheet_Beam*>(drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)));
+        if (sheet && std::find(touched.begin(), touched.end(), sheet) == touched.end()) touched.push_back(sheet);
+        CRecord::del_record(drawing);
+    }
+    // A sheet left without drawings goes with them.
+    for (CKT_DrawSheet_Beam* sheet : touched) {
+        std::vector<CKT_DrawBeams*> rest;
+        sheet->get_DrawBeams(rest);
+        if (rest.empty()) CRecord::del_record(sheet);
+    }
+    control->relate_DrawSpan_2_BeamRC();
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control->get_DrawSheets_Beam(sheets);
+    for (CKT_DrawSheet_Beam* sheet : sheets) control->cal_sheet_location(sheet);
+    return spans;
+}
+
+void CCmd3_DrawSheet_Create::note_scale_paper() {
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control) return;
+    md_Scale_Before = control->get_scale();
+    control->get_paper(md_Paper_W_Before, md_Paper_H_Before);
+}
+
+int CCmd3_DrawSheet_Create::lay_out_again(const std::vector<CKT_DrawSheet_Beam*>& before, CString& why) {
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control || md_Scale_Before <= 0.0) return 1;
+    double width = 0.0, height = 0.0;
+    control->get_paper(width, height);
+    auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)); };
+    if (same(control->get_scale(), md_Scale_Before) && same(width, md_Paper_W_Before) &&
+        same(height, md_Paper_H_Before))
+        return 1;
+    // The sheets there before this run's drawings, as they are now.
+    std::vector<CKT_DrawSheet_Beam*> now;
+    control->get_DrawSheets_Beam(now);
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    long untied = 0;
+    for (CKT_DrawSheet_Beam* sheet : before) {
+        if (std::find(now.begin(), now.end(), sheet) == now.end()) continue;
+        std::vector<CKT_DrawBeams*> drawings;
+        sheet->get_DrawBeams(drawings);
+        if (drawings.empty()) continue;
+        for (CKT_DrawBeams* drawing : drawings)
+            for (long i = 0; i < drawing->get_DrawSpans_Count(); ++i) {
+                CKT_DrawSpan* span = drawing->get_DrawSpan(i);
+                if (!span || !span->get_beam_RC()) ++untied;
+            }
+        sheets.push_back(sheet);
+    }
+    if (sheets.empty()) return 1;
+    if (untied > 0) {
+        why.Format("%ld drawn spans draw no model beam: the %ld sheets drawn before were not laid out again at 1:%g "
+                   "(NewSheet.B or a re-nesting of the sheets lays them out)",
+                   untied, static_cast<long>(sheets.size()), control->get_scale());
+        return 0;
+    }
+    // Laid out as a creation lays its sheets: each list of spans clear of the
+    // drawings.
+    const int laid = lay_out_clear_of_summaries(*control, [&] {
+        std::vector<CKT_DrawSheet_Beam*> chosen = sheets;
+        return control->re_nesting(chosen);
+    });
+    if (!laid) {
+        why.Format("the %ld sheets drawn before could not be laid out again at 1:%g on %g x %g mm: they stay as "
+                   "they were",
+                   static_cast<long>(sheets.size()), control->get_scale(), width, height);
+        return 0;
+    }
+    for (CKT_DrawSheet_Beam* sheet : sheets) CRecord::del_record(sheet);
+    control->relate_DrawSpan_2_BeamRC();
+    std::vector<CKT_DrawSheet_Beam*> rest;
+    control->get_DrawSheets_Beam(rest);
+    for (CKT_DrawSheet_Beam* sheet : rest) control->cal_sheet_location(sheet);
+    for (CKT_DrawSheet_Beam* sheet : rest) sheet->update();
+    CString text;
+    text.Format("圖紙比例或尺寸已變更: 原有圖紙 %zu 張依 1:%g 重新排版", sheets.size(), control->get_scale());
+    CKTUI_Manager::get()->KTUI_output_strings(text, "\r\n");
     return 1;
 }

@@ -12,16 +12,24 @@
 //
 // With arguments it runs at once, headless:
 //   RC.DrawSheet_Beam.Create groups=all;frames=all;format=0;nesting=1;range=1;girder=1;beam=1;report=0;
-//     scale=50;paper=A1;
+//     scale=50;paper=A1;existing=replace;
 // groups and frames take "all" (the default) or names separated by ','
 // (a floor group by its name or label); format is the drawing format (0
 // continuous elevation, 1 three sections, 2 table, 3 single section);
 // nesting 0 by frame, 1 by floor. Left out, a setting stays as the
-// controller has it; range and report stay as the last run left them (the
-// profile keeps them). scale is N of the sheets' scale 1:N (1 to 1000) and
+// controller has it; range is 1 and report no (the dialog's last choices in
+// the profile are for the dialog). existing=replace or existing=add says
+// what becomes of the drawings the chosen floor groups already have: a run
+// that finds some fails naming it when it is left out (the desktop asks).
+// Replaced drawings are deleted and their beams drawn again, a new span
+// taking the bars of the span it replaces; added ones come beside them.
+// Drawings that are not replaced keep their bars (also those set by hand).
+// scale is N of the sheets' scale 1:N (1 to 1000) and
 // paper the paper of their frames, "WxH" in mm or A0, A1, A2, A3
 // (landscape); a value that cannot be taken fails naming the setting and
-// leaves the sheets' scale and paper as they were. A run that makes
+// leaves the sheets' scale and paper as they were; a change of either lays
+// the sheets drawn before out again at the new one (their bars carry over).
+// A run that makes
 // nothing, or leaves chosen spans undrawn (a drawing that fits no sheet at
 // the scale is not placed), fails with a message saying why.
 #include <vector>
@@ -34,6 +42,9 @@ class CKT_Beam_RC;
 class CKT_Model;
 class CKT_DrawCtl_Beam;
 class CKT_Frame;
+class CKT_DrawBeams;
+class CKT_DrawSheet_Beam;
+class Drawn_Bars_Kept;
 
 class CCmd3_DrawSheet_Create : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_DrawSheet_Create)
@@ -80,12 +91,40 @@ public:
     std::vector<int> mo_Frame_Enabled;
     // The dialog's sheet settings: N of 1:N and the paper, mm.
     double md_Scale = 50.0, md_Paper_W = 841.0, md_Paper_H = 594.0;
+    // What becomes of the drawings the chosen floor groups already have:
+    // 0 not said (asked in the desktop; a typed run with such drawings
+    // fails naming the argument), 1 replaced, 2 kept with the new ones
+    // added.
+    long ml_Existing = 0;
+    // Run with arguments: a setting left out takes its documented default
+    // and the dialog's choices in the profile stay as they were.
+    bool mb_Typed = false;
+
+    // The drawings of the chosen floor groups (on the chosen frames when
+    // drawn by frame) that are there now.
+    std::vector<CKT_DrawBeams*> drawings_of_chosen_groups() const;
+    // Settles ml_Existing for a run on the current choices: nothing to ask
+    // without such drawings; in the desktop a question (是 replace, 否 add,
+    // 取消 no run); typed, the argument must say. false, why set, when the
+    // run must not go on.
+    bool settle_existing(CString& why);
 
 private:
     // Draws the beams marked now for the floor groups drawn, by the format
     // and the nesting method (by floor, or by the chosen frames): 0 when a
     // drawing fits no sheet.
     int create_drawings(std::vector<CVORN_FloorGroup>& groups);
+    // Deletes the drawings (and the sheets they leave without drawings),
+    // letting their spans go from kept; answers how many spans went.
+    long delete_drawings(const std::vector<CKT_DrawBeams*>& drawings, Drawn_Bars_Kept& kept);
+    // After a change of scale or paper, the sheets that hold drawings made
+    // before this run are laid out again at the new one (their bars carry
+    // over) and take the place of the old ones. 1 when done or not needed;
+    // 0, why set, when they could not be (the old sheets then stay).
+    int lay_out_again(const std::vector<CKT_DrawSheet_Beam*>& before, CString& why);
+    // The sheets' scale and paper when the run began.
+    double md_Scale_Before = 0.0, md_Paper_W_Before = 0.0, md_Paper_H_Before = 0.0;
+    void note_scale_paper();
     void set_button_state();
     CKT_Model* mp_Building = nullptr;
     long ml_Id_Button200 = 200;

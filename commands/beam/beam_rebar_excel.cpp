@@ -149,6 +149,14 @@ std::vector<CString> rcb_row(CKT_Beam_RC& beam, CKT_DrawSpan& span, size_t beams
     return cells;
 }
 
+CString ungrouped_note(long count) {
+    CString text;
+    text.Format("未編號 (無梁群組) 之梁 %ld 支未列入 (RCB 每一梁群組一列); 請先編號: 自動梁群組 "
+                "(CCmd3Structure_Assign_Beam_Group_Auto, 5.1計算編號) 或 指定梁群組 (Assign_BeamGroup)",
+                count);
+    return text;
+}
+
 RcbResult make_rcb(const BeamLists& lists) {
     // Story entries in order of first appearance; within each, its group
     // entries in order of first appearance, each with its beams in order.
@@ -162,11 +170,15 @@ RcbResult make_rcb(const BeamLists& lists) {
         std::vector<GroupEntry> groups;
     };
     std::vector<StoryEntry> stories;
+    long ungrouped = 0;
     for (const std::vector<CKT_Beam_RC*>* list :
          {&lists.upper_girders, &lists.upper_beams, &lists.bottom_girders, &lists.bottom_beams})
         for (CKT_Beam_RC* beam : *list) {
             CKT_Group* group = beam->get_mpGroup();
-            if (!group) continue;
+            if (!group) {
+                ++ungrouped;
+                continue;
+            }
             CKT_Floor* story = story_of(beam);
             StoryEntry* entry = nullptr;
             for (StoryEntry& e : stories)
@@ -217,6 +229,8 @@ RcbResult make_rcb(const BeamLists& lists) {
         sum_ng += ng;
     }
     result.report += kRule + summary_line("", sum_all, sum_ok, sum_ng);
+    result.ungrouped = ungrouped;
+    if (ungrouped > 0) result.report += ungrouped_note(ungrouped) + "\n";
     return result;
 }
 

@@ -47,10 +47,16 @@ struct RcbResult {
     CString report;
     // Names of the spans with more than one bar size (or none).
     std::vector<CString> mixed;
+    // The RC beams left out for having no beam group.
+    long ungrouped = 0;
 };
 // The "RCB" sheet of the lists: grouped beams only, one row per group and
-// story whose first beam has a drawn span.
+// story whose first beam has a drawn span. The beams without a group are
+// counted, and the report says they were left out and how to group them.
 RcbResult make_rcb(const BeamLists& lists);
+// What the report and the command say of count beams left out for having
+// no group: that they are not listed and how to group them.
+CString ungrouped_note(long count);
 
 // The Vandex beam sheets' names, in the order they are filled.
 extern const char* const kVandexBeamSheets[3];

@@ -41,6 +41,8 @@ const vorn::ArgTable kArgs("CCmd3_DrawColumns_Export", {
     {.name = "align", .type = vorn::ArgType::Yes, .help = "place the drawings on the point"},
     {.name = "point", .type = vorn::ArgType::Reals, .help = "the point: x, y, z", .min_n = 3, .max_n = 3},
     {.name = "sheets", .type = vorn::ArgType::Names, .help = "the column sheets, by name", .def = "all"},
+    {.name = "replace", .type = vorn::ArgType::Yes,
+     .help = "write over files that are there (left out: only over the file named by file=)"},
 });
 }  // namespace
 
@@ -71,7 +73,7 @@ void CCmd3_DrawColumns_Export::profile_io(long io) {
         ini_write(kSection, "align.mo_Point3d", nullptr, "%s", point.GetString());
         return;
     }
-    mo_FileName = ini_read(kSection, "FileName", "page.dxf", nullptr);
+    mo_FileName = ini_read(kSection, "FileName", "page-columns.dxf", nullptr);
     const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
     if (ini_read(kSection, "version", "4", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
         ml_Version = 0;
@@ -131,6 +133,9 @@ long CCmd3_DrawColumns_Export::DoCmd_by_args(char* args) {
     // A path of its own decides its folder; a bare name lands in the model
     // folder.
     if (a.has("file")) vorn::take_file_arg(a.text("file"), mo_Path, mo_FileName);
+    mb_Typed = true;
+    mb_Named = a.has("file");
+    ml_Replace = a.has("replace") ? (a.yes("replace") ? 1 : 0) : -1;
     if (a.has("mode")) ml_File_Mode = a.integer("mode");
     if (a.has("by_block")) mb_By_Block = a.yes("by_block");
     if (a.has("version")) {
@@ -248,6 +253,25 @@ int CCmd3_DrawColumns_Export::do_export() {
     how.align = mb_Align != 0;
     how.point = mo_Align_Point;
 
+    // The files about to be written: one there is replaced only when said.
+    {
+        std::vector<std::string> paths;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i >= mo_Sheet_Flags.size() || mo_Sheet_Flags[i] != 1) continue;
+            CString path;
+            if (ml_File_Mode == 0)
+                path.Format("%s%s", stem.c_str(), ext.c_str());
+            else
+                path.Format("%s%d%s", stem.c_str(), static_cast<int>(i) + 1, ext.c_str());
+            paths.push_back(path.str());
+            if (ml_File_Mode == 0) break;
+        }
+        CString why;
+        if (!vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why)) {
+            vorn::refuse_command(why);
+            return 0;
+        }
+    }
     CString report = "      檔名\n";
     report += CString(std::string(60, '-').c_str()) + "\n";
     CString failures;

@@ -9,7 +9,10 @@
 // Every file is AutoCAD 2000 DXF: a name ending in ".dxf" (any case) is
 // written as it is, any other name is written with ".dxf" in place of its
 // extension, and the report names the file really written. The default
-// file is "page.dxf" in the model folder. A file that cannot be started or
+// file is "page-columns.dxf" in the model folder (the beam sheets' is
+// "page-beams.dxf"). A file that is there is written over only when said:
+// the dialog asks; typed, replace=yes, or file= naming it; otherwise the
+// export is refused naming the file and nothing is written. A file that cannot be started or
 // saved gets an NG line in the report, a message, and the command fails.
 // The report goes to "tmp-column-drawing.txt" in the model folder, apart
 // from the frame drawings' report.
@@ -18,7 +21,8 @@
 //   RC.DrawColumns.Export file=cols.dxf;mode=1;by_block=1;sheets=p-1,p-2;
 // file (a bare name lands in the model folder), mode 0 one file / 1 a file
 // per sheet, by_block, version, align=1 with point=x,y,z, sheets "all"
-// or names; each key optional, the stored settings otherwise.
+// or names, replace=yes|no; each key optional, the stored settings
+// otherwise.
 #include <vector>
 
 #include "CCmd3.h"
@@ -47,7 +51,11 @@ public:
     int do_export();
 
     CString mo_Path;
-    CString mo_FileName = "page.dxf";
+    CString mo_FileName = "page-columns.dxf";
+    // Typed: whether file= named the file, and replace= (-1 unsaid, 0 no,
+    // 1 yes); see vorn::may_replace_files.
+    bool mb_Typed = false, mb_Named = false;
+    long ml_Replace = -1;
     long ml_Version = 4;
     long ml_File_Mode = 0;
     int mb_By_Block = 0;

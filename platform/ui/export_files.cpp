@@ -1,5 +1,10 @@
 #include "export_files.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "MessageService.h"
+
 #include "ascii_text.h"
 #include "typed_args.h"
 
@@ -53,6 +58,34 @@ std::set<std::string> typed_name_list(const CString& text) {
 void select_all_or_invert(std::vector<long>& choices, bool all) {
     for (long& c : choices)
         if (c != 2) c = all ? 1 : !c;
+}
+
+bool may_replace_files(const std::vector<std::string>& paths, bool typed, int replace, bool named, CString& why) {
+    why.Empty();
+    std::vector<std::string> there;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (std::filesystem::exists(path, error)) there.push_back(path);
+    }
+    if (there.empty() || replace == 1) return true;
+    CString files;
+    files.Format("%s%s", there.front().c_str(), there.size() > 1 ? " ..." : "");
+    CString count;
+    count.Format("%lu", static_cast<unsigned long>(there.size()));
+    if (replace == 0) {
+        why = "NG: 檔案已存在, 未覆蓋 (replace=no): " + files;
+        return false;
+    }
+    if (typed) {
+        if (named) return true;
+        why = "NG: 檔案已存在: " + files + " (" + count +
+              " 個); file= 指定檔名, 或 replace=yes 覆蓋";
+        return false;
+    }
+    const CString question = "檔案已存在: " + files + " (" + count + " 個)\n是否覆蓋?";
+    if (MessageService::get().ask(question.GetString(), MB_YESNO | MB_DEFBUTTON2) == IDYES) return true;
+    why = "NG: 檔案已存在, 未覆蓋: " + files;
+    return false;
 }
 
 }  // namespace vorn

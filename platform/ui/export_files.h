@@ -26,6 +26,14 @@ std::string dxf_extension(const std::string& typed_ext);
 // The names of a typed comma-separated list, without the blanks at their
 // ends; empty names are left out.
 std::set<std::string> typed_name_list(const CString& text);
+// Whether an export may write over those of its files that are there. An
+// existing file is never replaced unasked: in the dialog the engineer is
+// asked (是 replaces them, 否 the default); a typed run says it by replace=yes (replace=no
+// never replaces), and left unsaid it replaces only a file it names itself
+// (file=), never the one the stored settings give. With replace = -1 unsaid,
+// 0 no, 1 yes. False, why saying which file is there and how to replace
+// it, when the export must not go on; nothing is written then.
+bool may_replace_files(const std::vector<std::string>& paths, bool typed, int replace, bool named, CString& why);
 // The dialog's select-all (all) or invert button: every choice but those
 // that cannot be chosen (2) becomes 1, or the opposite of what it was.
 void select_all_or_invert(std::vector<long>& choices, bool all);

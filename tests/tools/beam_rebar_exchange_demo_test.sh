@@ -323,6 +323,13 @@ grep -q "即將異動之跨數= 46 :" "$d/out19" || fail "the spans to change no
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=3.TEXT\npress 全選\npress 存檔\n' > "$d/k2.talm"
 if "$talm" "$d/demo.TALM" --script "$d/k2.talm" > "$d/out6" 2>&1; then fail "3.TEXT accepted"; fi
 grep -q "NG: 3.TEXT 格式無輸出" "$d/out6" || fail "the 3.TEXT refusal"
+# A building without beam groups has nothing for RCB: refused, saying so
+# and how to group the beams; no workbook.
+printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=1.EXCEL1\nset 1.2 檔名=ungrouped.xlsx\npress 全選\npress 存檔\n' > "$d/k4.talm"
+if "$talm" "$d/designed.TALM" --script "$d/k4.talm" > "$d/out8" 2>&1; then fail "an ungrouped RCB written"; fi
+grep -q "未編號 (無梁群組) 之梁 .* 支未列入" "$d/out8" || fail "the ungrouped beams not said"
+grep -q "CCmd3Structure_Assign_Beam_Group_Auto" "$d/out8" || fail "how to group not said"
+[ ! -e "$d/ungrouped.xlsx" ] || fail "a workbook written for an ungrouped building"
 mkdir "$d/t"
 $py - "$src/examples/templates/VORN_TALM_template_beam_rebar1.xlsx" "$d/t/VORN_TALM_template_beam_rebar1.xlsx" <<'PY'
 import sys, openpyxl

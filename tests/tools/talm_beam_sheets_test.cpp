@@ -4,9 +4,12 @@
 // (ezdxf: one block per drawing, each inside its sheet's frame, none over
 // another, only the beam drawing layers); two processes write the same text
 // model file; a design after the creation updates the drawings and writes
-// the report of the groups to its log; bad settings fail and say why.
+// the report of the groups to its log; bad settings fail and say why; bars
+// set by hand survive sheets made again (added or replaced), a typed range
+// left out is 1, and a new scale lays the older sheets out again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,7 +126,7 @@ TEST(TalmBeamSheets, TwoProcessesWriteTheSameTextModelFile) {
         vorn_test::TempDir dir;
         std::vector<std::string> args = designed_demo(dir);
         args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;frames=all;format=0;nesting=0;",
-                                 "--run", "RC.DrawSheet_Beam.Create groups=all;format=3;nesting=1;",
+                                 "--run", "RC.DrawSheet_Beam.Create groups=all;format=3;nesting=1;existing=add;",
                                  "--run", "Export_VORN_TALM path=" + dir.file("t.txt") + "; binary=no;"});
         const vorn_test::ProcessRun run = talm(args, dir);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -171,8 +174,8 @@ TEST(TalmBeamSheets, BadSettingsFailAndSayWhy) {
         {"scale=fifty;", "scale=fifty"},
         {"paper=90x60;", "圖紙尺寸 90 x 60 mm 不合理"},
         {"paper=B5;", "paper=B5"},
-        // A paper smaller than one drawing: what does not fit is not placed
-        // (the range the first case left in the profile is set back).
+        {"existing=keep;", "existing=keep: replace or add"},
+        // A paper smaller than one drawing: what does not fit is not placed.
         {"range=1;scale=50;paper=150x100;format=0;nesting=1;", "chosen spans not placed"},
         {"range=1;scale=50;paper=150x100;format=1;nesting=1;", "not placed"},
     };
@@ -187,4 +190,160 @@ TEST(TalmBeamSheets, BadSettingsFailAndSayWhy) {
         EXPECT_NE(run.status, 0);
         EXPECT_TRUE(contains(run.err, c.said)) << run.err;
     }
+}
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+        start = end + 1;
+    }
+    return out;
+}
+
+size_t count_lines(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+}  // namespace
+
+// 2F B1's bottom bars set by hand in the span editor, in the demo drawn and
+// then numbered (the edit goes to every span of its beam group); then the sheets made
+// again by each range, adding and replacing: the edit is where it was, and a
+// span drawn anew of the same beam carries it. The rows the edit changed in
+// the TYPE_K dump are the lines of the edited dump that the unedited one
+// lacks.
+TEST(TalmBeamSheets, HandSetBarsSurviveSheetsMadeAgain) {
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = designed_demo(dir);
+    // talm runs a script after the --run commands: the dumps are in the
+    // scripts, after what they show.
+    {
+        std::ofstream number(dir.file("number.talm"));
+        number << "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n"
+               << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k0.txt") << ";\n";
+        std::ofstream edit(dir.file("edit.talm"));
+        edit << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 4\n"
+                "press 計算\nend\n"
+             << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k1.txt") << ";\n";
+    }
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--save",
+                             dir.file("drawn.TALM")});
+    const vorn_test::ProcessRun made = talm(args, dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const vorn_test::ProcessRun numbered =
+        talm({dir.file("drawn.TALM"), "--script", dir.file("number.talm"), "--save", dir.file("numbered.TALM")}, dir);
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+    const vorn_test::ProcessRun edited_run =
+        talm({dir.file("numbered.TALM"), "--script", dir.file("edit.talm"), "--save", dir.file("edited.TALM")}, dir);
+    ASSERT_EQ(edited_run.status, 0) << edited_run.err;
+    const std::vector<std::string> drawn = lines_of(read(dir.file("k0.txt")));
+    const std::vector<std::string> edited = lines_of(read(dir.file("k1.txt")));
+    std::vector<std::string> edit;
+    // The bar rows only (TOP1, BOT1, ...): a redraw also renames spans.
+    for (const std::string& line : edited)
+        if ((line.rfind("TOP", 0) == 0 || line.rfind("BOT", 0) == 0) && line.find(".req") == std::string::npos &&
+            count_lines(drawn, line) == 0 && std::find(edit.begin(), edit.end(), line) == edit.end())
+            edit.push_back(line);
+    ASSERT_FALSE(edit.empty()) << "the edit changed no row of the dump\n" << edited_run.out << edited_run.err;
+    const size_t blocks = count(read(dir.file("k1.txt")), "F.NO=");
+
+    const struct {
+        const char* name;
+        const char* create;
+        // How many times each edited row is there after, per time before:
+        // the old drawings kept and a new span of the same beam carrying it;
+        // 0 at least once per time before (range 3 draws one beam of each
+        // group number again, not necessarily the one edited); -1 at least
+        // once (range 3 replacing leaves one span a group number).
+        int times;
+        bool replaced;
+        bool same_blocks;
+    } cases[] = {
+        {"range 3 added", "range=3;existing=add;", 0, false, false},
+        {"range 1 added", "range=1;existing=add;", 2, false, false},
+        {"range 1 replacing", "existing=replace;", 1, true, true},
+        {"range 3 replacing", "range=3;existing=replace;", -1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dump = dir.file("k2.txt");
+        std::filesystem::remove(dump);
+        const vorn_test::ProcessRun run =
+            talm({dir.file("edited.TALM"), "--run",
+                  std::string("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;") + c.create, "--run",
+                  "Drawing_Dump record=/;form=TYPE_K;file=" + dump + ";"},
+                 dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = read(dump);
+        const std::vector<std::string> after = lines_of(text);
+        for (const std::string& line : edit) {
+            const size_t before = count_lines(edited, line), now = count_lines(after, line);
+            if (c.times < 0) {
+                // The row up to its first span's bars: a drawing of one span
+                // of the group has that much of it.
+                const size_t second = line.find('#', line.find('#') + 1);
+                std::string first_span = line.substr(0, second == std::string::npos ? line.size() : second);
+                while (!first_span.empty() && first_span.back() == ' ') first_span.pop_back();
+                bool found = false;
+                for (const std::string& row : after) found = found || row.rfind(first_span, 0) == 0;
+                EXPECT_TRUE(found) << first_span;
+            } else if (c.times == 0) {
+                EXPECT_GE(now, before) << line;
+            } else {
+                EXPECT_EQ(now, static_cast<size_t>(c.times) * before) << line;
+            }
+        }
+        if (c.same_blocks) { EXPECT_EQ(count(text, "F.NO="), blocks); }
+        EXPECT_EQ(contains(run.out + run.err, "取代梁配筋圖 "), c.replaced) << run.out << run.err;
+    }
+
+    // Left unsaid, what becomes of the drawings there is not guessed.
+    const vorn_test::ProcessRun unsaid =
+        talm({dir.file("edited.TALM"), "--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"}, dir);
+    EXPECT_NE(unsaid.status, 0);
+    EXPECT_TRUE(contains(unsaid.err, "existing=replace")) << unsaid.err;
+}
+
+// A typed run's range left out is range 1, whatever a run before chose: on
+// a model without drawings range 3 has nothing to copy, range 1 draws.
+TEST(TalmBeamSheets, RangeLeftOutIsOneAfterARangeThreeRun) {
+    vorn_test::TempDir dir;
+    const std::vector<std::string> demo = designed_demo(dir);
+    std::vector<std::string> three = demo;
+    three.insert(three.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;range=3;"});
+    const vorn_test::ProcessRun first = talm(three, dir);
+    EXPECT_NE(first.status, 0);
+    EXPECT_TRUE(contains(first.err, "新增梁配筋圖跨數= 0")) << first.err;
+    std::vector<std::string> plain = demo;
+    plain.insert(plain.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"});
+    const vorn_test::ProcessRun second = talm(plain, dir);
+    EXPECT_EQ(second.status, 0) << second.err;
+}
+
+// Sheets made at 1:50, then more at 1:100 beside them: the older sheets are
+// laid out again at 1:100, so every drawing lies inside a 1:100 frame with
+// the 1:100 gap and none over another.
+TEST(TalmBeamSheets, AScaleChangeLaysTheOlderSheetsOutAgain) {
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = designed_demo(dir);
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--run",
+                             "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;scale=100;existing=add;",
+                             "--run", "RC.DrawBeams.export.DWG file=sheets.dxf;mode=0;by_block=1;", "--run",
+                             "Export_VORN_TALM path=" + dir.file("t.txt") + "; binary=no;"});
+    const vorn_test::ProcessRun run = talm(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t drawings = count(vorn::cp950_to_utf8(read(dir.file("t.txt"))), "$VORN_TALM BEAMS");
+    ASSERT_GT(drawings, 0u);
+    const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " --gap 80 --frame 8410x5940 " +
+                              dir.file("sheets.dxf") + " " + std::to_string(drawings) + " " + kLayers + " > " +
+                              dir.file("check.txt");
+    EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
 }

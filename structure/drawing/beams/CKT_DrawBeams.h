@@ -326,7 +326,8 @@ public:
     // building's, or a value is out of range.
     int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building);
     // The record name from the run's stories' beam-name prefixes and the
-    // spans' names.
+    // spans' names; a drawing tied to no model beam (an independent copy)
+    // keeps the prefix its name has.
     void update_name();
     // ---- end of text model file ----
 

@@ -36,8 +36,19 @@ void CKT_DrawBeams::update_name() {
     // The prefix of the run's last story, then "~" and the start story's
     // when the run has more than one; then each span's name, without the
     // prefix when it begins with it.
-    CString prefix = beam_prefix(get_floor_bottom());
-    if (get_floor_count() > 1) prefix += "~" + beam_prefix(get_floor_start());
+    // A drawing tied to no model beam (a copy made independent, perhaps cut
+    // to one story) keeps the prefix it was named with: its stories no
+    // longer say which floor group it was drawn for.
+    bool independent = get_DrawSpans_Count() > 0;
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) independent = independent && span->get_model_name() == "NULL";
+    const int blank = get_name().Find(" ");
+    CString prefix;
+    if (independent && blank > 0) {
+        prefix = get_name().Left(blank);
+    } else {
+        prefix = beam_prefix(get_floor_bottom());
+        if (get_floor_count() > 1) prefix += "~" + beam_prefix(get_floor_start());
+    }
     CString name = prefix;
     for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
         CString span_name = span->get_name();

@@ -102,9 +102,15 @@ int CKT_DrawCtl_Beam::check_spans(CString* text) {
     CString file;
     CKT_Model* building = model_of(this);
     CKT_Database_Channel* channel = building ? building->get_database_channel() : nullptr;
-    const CString folder = channel ? vorn::folder_with_separator(channel->get_filepath()) : CString();
-    file.Format("Data File: %s%s\n", folder.GetString(),
-                channel ? channel->get_filename_model().GetString() : "");
+    // The file the model was opened from; a model imported and not opened
+    // from a file of its own names its analysis model's file.
+    if (building && !building->get_model_path().IsEmpty()) {
+        file.Format("Data File: %s\n", building->get_model_path().GetString());
+    } else {
+        const CString folder = channel ? vorn::folder_with_separator(channel->get_filepath()) : CString();
+        file.Format("Data File: %s%s\n", folder.GetString(),
+                    channel ? channel->get_filename_model().GetString() : "");
+    }
     file += report;
     std::string error;
     if (!vorn::write_file_atomically(path.GetString(), file.str(), &error)) {

@@ -160,12 +160,19 @@ void stack(const std::vector<CLocal_Row>& rows, const Sheet_Settings& s, bool up
     places.assign(rows.size(), Row_Place());
     double c = up ? s.H : 0.0;
     bool open = false;
+    // A row that would reach into the corner kept for the list of spans
+    // goes under it (from the top down) or onto the next sheet (from the
+    // bottom up); a row too tall to pass it stays where it was put.
+    auto meets = [&](const CLocal_Row& row, double level, double h) {
+        return s.meets_summary(row.left, level, row.right, level + h);
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
         const CLocal_Row& row = rows[i];
         if (row.empty()) continue;
         const double h = row.top - row.bottom;
         if (!up) {
             c -= h;
+            if (open && c >= s.T && meets(row, c, h)) c = std::min(c, (s.H - s.T - s.summary_h) - h);
             if (open && c >= s.T) {
                 Sheet_Extent& e = sheets.back();
                 e.bottom = c;
@@ -173,13 +180,14 @@ void stack(const std::vector<CLocal_Row>& rows, const Sheet_Settings& s, bool up
                 e.right = std::max(e.right, row.right);
             } else {
                 c = (s.H - s.T) - h;
-                sheets.push_back(Sheet_Extent{row.left, row.right, c, s.H - s.T});
+                if (meets(row, c, h) && (s.H - s.T - s.summary_h) - h >= s.T) c = (s.H - s.T - s.summary_h) - h;
+                sheets.push_back(Sheet_Extent{row.left, row.right, c, c + h});
                 open = true;
             }
             places[i] = Row_Place{static_cast<long>(sheets.size()) - 1, c};
             c -= s.G;
         } else {
-            if (open && c + h <= s.H - s.T) {
+            if (open && c + h <= s.H - s.T && !meets(row, c, h)) {
                 Sheet_Extent& e = sheets.back();
                 e.top = c + h;
                 e.left = std::min(e.left, row.left);

@@ -119,7 +119,9 @@ struct Row_Place {
 };
 // Stacks the rows from the top margin down (up false) or from the bottom
 // margin up, opening a sheet when the next row does not fit. A row taller
-// than the sheet still gets a sheet of its own.
+// than the sheet still gets a sheet of its own. A row that would reach into
+// the corner kept for the list of spans (summary_w, summary_h) goes under
+// it, or onto the next sheet when stacking up.
 void stack(const std::vector<CLocal_Row>& rows, const Sheet_Settings& s, bool up, std::vector<Row_Place>& places,
            std::vector<Sheet_Extent>& sheets);
 

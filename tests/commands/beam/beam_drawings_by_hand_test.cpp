@@ -420,6 +420,8 @@ TEST(DrawBeamsDuplicate, ADragPutsIndependentCopiesThatUndoTakesAway) {
         EXPECT_EQ(copy->get_starting_point().y, b12->get_starting_point().y - 400);
         EXPECT_NE(copy->get_DrawSpan(0)->get_model_name(), "B1");
         EXPECT_EQ(b12->get_DrawSpan(0)->get_model_name(), "B1");
+        // The copy is named as its drawing is: the whole floor-group label.
+        EXPECT_EQ(copy->get_name(), b12->get_name());
         EXPECT_EQ(cmd->DBM_Counter(), 1);
         EXPECT_EQ(cmd->UNDO(), 1);
         EXPECT_EQ(f.drawings(p1).size(), 2u);

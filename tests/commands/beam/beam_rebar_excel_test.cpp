@@ -100,8 +100,13 @@ TEST(BeamRebarExcel, RcbRowOfATypedSpanCellByCell) {
     EXPECT_NE(want[0].find("G1"), std::string::npos);
     ASSERT_EQ(r.mixed.size(), 1u);
     EXPECT_EQ(r.mixed[0], m.drawing.get_DrawSpan(1)->get_name());
-    // The story report: 2F with its two grouped beams, both drawn.
+    // The story report: 2F with its two grouped beams, both drawn; the
+    // beams left out for having no group (B3 and the lower story's) are
+    // counted and the report says how to group them.
     EXPECT_NE(r.report.Find("        2F           2           2           0"), -1) << r.report.GetString();
+    EXPECT_EQ(r.ungrouped, 4);
+    EXPECT_NE(r.report.Find("未編號 (無梁群組) 之梁 4 支未列入"), -1) << r.report.GetString();
+    EXPECT_NE(r.report.Find("CCmd3Structure_Assign_Beam_Group_Auto"), -1) << r.report.GetString();
 }
 
 TEST(BeamRebarExcel, VandexCellMap) {

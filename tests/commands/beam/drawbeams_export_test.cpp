@@ -183,3 +183,21 @@ TEST_F(DrawBeamsExport, RefusalsFailTheCommand) {
     EXPECT_NE(slurp(path("out.txt")).find("沒有圖紙 p-9"), std::string::npos) << slurp(path("out.txt"));
     EXPECT_FALSE(exists(path("page.dxf")));
 }
+
+// The default name is the beam sheets' own; a file there is written over
+// only when said: named by file=, or replace=yes; the stored name alone, or
+// replace=no, is refused and the file stays as it was.
+TEST_F(DrawBeamsExport, AFileThereIsWrittenOverOnlyWhenSaid) {
+    ASSERT_EQ(talm("sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
+    ASSERT_TRUE(exists(path("page-beams.dxf")));
+    std::ofstream(path("page-beams.dxf"), std::ios::binary) << "kept";
+    EXPECT_NE(talm("sheets=all;mode=0;"), 0);
+    EXPECT_NE(slurp(path("out.txt")).find("檔案已存在"), std::string::npos) << slurp(path("out.txt"));
+    EXPECT_NE(talm("file=page-beams.dxf;sheets=all;mode=0;replace=no;"), 0);
+    EXPECT_EQ(slurp(path("page-beams.dxf")), "kept");
+    ASSERT_EQ(talm("sheets=all;mode=0;replace=yes;"), 0) << slurp(path("out.txt"));
+    EXPECT_NE(slurp(path("page-beams.dxf")), "kept");
+    std::ofstream(path("page-beams.dxf"), std::ios::binary) << "kept";
+    ASSERT_EQ(talm("file=page-beams.dxf;sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
+    EXPECT_NE(slurp(path("page-beams.dxf")), "kept");
+}

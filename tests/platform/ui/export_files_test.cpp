@@ -3,6 +3,10 @@
 // of names, and the dialog's select-all and invert buttons.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,4 +66,49 @@ TEST(ExportFiles, SelectAllAndInvertLeaveWhatCannotBeChosen) {
     vorn::select_all_or_invert(choices, true);
     EXPECT_EQ(choices, (std::vector<long>{1, 1, 2, 1}));
     EXPECT_EQ(vorn::export_file_choices(), (std::vector<CString>{"共存一檔", "分存多檔"}));
+}
+
+// A file that is there is never written over unasked: the dialog asks (no
+// by default), a typed run writes over only the file it names or with
+// replace=yes, and replace=no never does.
+TEST(ExportFiles, AFileThereIsReplacedOnlyWhenSaid) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("vorn-export-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string there = (folder / "page-beams1.dxf").string(), absent = (folder / "page-beams2.dxf").string();
+    { std::ofstream(there) << "0\nEOF\n"; }
+    vorn::MessageService& boxes = vorn::MessageService::get();
+    const struct {
+        const char* name;
+        std::vector<std::string> paths;
+        bool typed;
+        int replace;
+        bool named;
+        int answer;  // the dialog's answer (0 none given: the default)
+        bool may;
+        const char* said;
+    } cases[] = {
+        {"nothing there", {absent}, true, -1, false, 0, true, ""},
+        {"typed, from the settings", {absent, there}, true, -1, false, 0, false, "replace=yes"},
+        {"typed, named by file=", {there}, true, -1, true, 0, true, ""},
+        {"typed, replace=yes", {there}, true, 1, false, 0, true, ""},
+        {"typed, replace=no though named", {there}, true, 0, true, 0, false, "replace=no"},
+        {"dialog, yes", {there}, false, -1, false, IDYES, true, ""},
+        {"dialog, no", {there}, false, -1, false, IDNO, false, "未覆蓋"},
+        {"dialog, unanswered", {there}, false, -1, false, 0, false, "未覆蓋"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.reset();
+        if (c.answer) boxes.push_answer(c.answer);
+        CString why;
+        EXPECT_EQ(vorn::may_replace_files(c.paths, c.typed, c.replace, c.named, why), c.may);
+        EXPECT_NE(why.Find(c.said), -1) << why.GetString();
+        if (!c.may) { EXPECT_NE(why.Find(there.c_str()), -1) << why.GetString(); }
+        // The dialog asks only where a file is there and nothing said it.
+        const bool asked = !boxes.records().empty();
+        EXPECT_EQ(asked, !c.typed && c.replace == -1) << why.GetString();
+    }
+    boxes.reset();
+    std::filesystem::remove_all(folder);
 }
