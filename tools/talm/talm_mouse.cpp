@@ -44,6 +44,46 @@ bool plan_projection(const point3& world, double& x, double& y, double& depth) {
     return std::isfinite(x) && std::isfinite(y) && std::isfinite(depth);
 }
 
+// A point as a statement gives it, and the level it names: a record's (its
+// story's), a typed third coordinate or the selected story's. Of records
+// drawn as near the point in the plan, the one nearest that level is
+// picked (the stories shown one above the other hide none of them).
+struct typed_point {
+    point3 at;
+    std::optional<double> level;
+};
+
+display_pick_tester::projection projection_for(const typed_point& p) {
+    if (!p.level) return &plan_projection;
+    const double level = *p.level;
+    return [level](const point3& world, double& x, double& y, double& depth) {
+        x = world.x;
+        y = -world.y;
+        depth = -std::abs(world.z - level);
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(depth);
+    };
+}
+
+// The view's pick tester, counting the records a command's picks tried and
+// those found under the cursor.
+class counting_tester : public record_pick_tester {
+public:
+    explicit counting_tester(display_pick_tester& view) : m_view(view) {}
+    bool test(CRecord& record, CHit& hit) override {
+        ++tried;
+        const bool found = m_view.test(record, hit);
+        if (found) ++hits;
+        return found;
+    }
+    bool cursor_distance(const MKT_Vector3d& world, double& pixels, double& depth) override {
+        return m_view.cursor_distance(world, pixels, depth);
+    }
+    long tried = 0, hits = 0;
+
+private:
+    display_pick_tester& m_view;
+};
+
 // The point a beam drawing's pick without a point takes (the last event's
 // point, seen from above); none outside an event.
 thread_local std::optional<point3> t_event_point;
@@ -137,7 +177,7 @@ private:
 };
 
 // "x,y" or "x,y,z": whole text, finite numbers.
-bool parse_coordinates(const std::string& text, point3& out) {
+bool parse_coordinates(const std::string& text, typed_point& out) {
     std::vector<double> values;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -152,23 +192,38 @@ bool parse_coordinates(const std::string& text, point3& out) {
     }
     if (values.size() != 2 && values.size() != 3) return false;
     double z = 0;
+    out.level.reset();
     if (values.size() == 3) {
         z = values[2];
+        out.level = z;
     } else {
         // In the plane of the story the selection holds alone.
         const std::vector<KTUI_selected> selection = KTUI_selection();
         if (selection.size() == 1)
-            if (auto* story = dynamic_cast<CKT_Floor*>(selection.front().object)) z = story->get_mdElevation();
+            if (auto* story = dynamic_cast<CKT_Floor*>(selection.front().object)) {
+                z = story->get_mdElevation();
+                out.level = z;
+            }
     }
-    out.set(values[0], values[1], z);
+    out.at.set(values[0], values[1], z);
     return true;
 }
 
+// What hides a record from the view: the first record holding it (itself
+// first) that is hidden, else null.
+CRecord* hidden_by(CRecord* record) {
+    for (CRecord* r = record; r; r = r->get_father())
+        if (!r->is_visible()) return r;
+    return nullptr;
+}
+
 // A point or a record's point; "" or why not (without the verb).
-std::string parse_point(const std::string& typed, point3& out) {
+std::string parse_point(const std::string& typed, typed_point& point) {
     const std::string text = std::string(trim_text(typed, kBlanks));
     if (text.empty()) return "no point";
-    if (parse_coordinates(text, out)) return {};
+    if (parse_coordinates(text, point)) return {};
+    point3& out = point.at;
+    point.level.reset();
     if (text.find(',') != std::string::npos && text.find_first_of(" \t") == std::string::npos)
         return "\"" + text + "\" is not a point x,y or x,y,z";
     auto* building = dynamic_cast<CKT_Model*>(CKTUI_Manager::get()->get_database());
@@ -180,14 +235,23 @@ std::string parse_point(const std::string& typed, point3& out) {
     shown_scope shown;
     // Shown when it and every record that holds it are, as a view's walk
     // from the model's root finds it.
-    bool shown_here = true;
-    for (CRecord* r = record; r && shown_here; r = r->get_father()) shown_here = r->is_visible() != 0;
+    CRecord* hidden = hidden_by(record);
+    const bool shown_here = !hidden;
+    if (hidden && hidden != record) {
+        std::string holder = hidden->GetRuntimeClass()->m_lpszClassName;
+        if (const std::string name = std::string(trim_text(hidden->get_name().str(), kBlanks)); !name.empty())
+            holder += " " + name;
+        return "\"" + text + "\" is not shown in the view: its " + holder + " is hidden";
+    }
     drawn_points drawn;
     if (shown_here) {
         display_sink_scope scope(&drawn);
         record->disp_record();
     }
-    if (drawn.nearest_middle(out)) return {};
+    if (drawn.nearest_middle(out)) {
+        point.level = out.z;
+        return {};
+    }
     // A record its drawing draws (a span of a beam drawing): what the drawing
     // draws for it.
     CKT_Draw* drawing = nullptr;
@@ -198,20 +262,23 @@ std::string parse_point(const std::string& typed, point3& out) {
             display_sink_scope scope(&marked);
             drawing->disp_record();
         }
-        if (marked.nearest_middle(out)) return {};
+        if (marked.nearest_middle(out)) {
+            point.level = out.z;
+            return {};
+        }
     }
     return "\"" + text + "\" is not shown in the view";
 }
 
 // Two points: "P1 to P2", or the one split at a blank where both read.
-std::string parse_two_points(const std::string& text, point3& first, point3& second) {
+std::string parse_two_points(const std::string& text, typed_point& first, typed_point& second) {
     if (const size_t to = text.find(" to "); to != std::string::npos) {
         if (std::string e = parse_point(text.substr(0, to), first); !e.empty()) return e;
         return parse_point(text.substr(to + 4), second);
     }
-    std::vector<std::pair<point3, point3>> found;
+    std::vector<std::pair<typed_point, typed_point>> found;
     for (size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1)) {
-        point3 a, b;
+        typed_point a, b;
         if (parse_point(text.substr(0, blank), a).empty() && parse_point(text.substr(blank + 1), b).empty())
             found.push_back({a, b});
         if (found.size() > 1) break;
@@ -241,13 +308,24 @@ class gesture {
 public:
     explicit gesture(const point3& corner) : m_corner(corner) {}
 
-    // Answers "" or the failure of the command's event.
-    std::string send(KTUI_Mouse what, unsigned flags, const point3& at) {
+    // Answers "" or the failure of the command's event. The picks of the
+    // event are counted.
+    std::string send(KTUI_Mouse what, unsigned flags, const typed_point& point) {
         if (m_window_taken) return {};
         CKTUI_Manager* ui = CKTUI_Manager::get();
         if (!ui->active_command()) return {};
-        display_pick_tester tester(&plan_projection, at.x, -at.y, kPickPixels);
+        const point3& at = point.at;
+        display_pick_tester view(projection_for(point), at.x, -at.y, kPickPixels);
+        counting_tester tester(view);
         pick_tester_scope picking(&tester);
+        struct count_scope {
+            counting_tester& t;
+            gesture& g;
+            ~count_scope() {
+                g.tried = t.tried;
+                g.hits = t.hits;
+            }
+        } counted{tester, *this};
         KTUI_window_tracker_scope windows([this](const double*, double* corner) {
             m_window_taken = true;
             corner[0] = m_corner.x, corner[1] = m_corner.y, corner[2] = m_corner.z;
@@ -264,18 +342,27 @@ public:
         return {};
     }
     bool window_taken() const { return m_window_taken; }
+    // The records the last event's picks tried, and those they found.
+    long tried = 0, hits = 0;
 
 private:
     point3 m_corner;
     bool m_window_taken = false;
 };
 
-std::string press_move_release(const point3& from, const point3& to, unsigned keys, gesture& g) {
+// The press, the moves and the release; press_picks the records the
+// press's picks tried and found.
+std::string press_move_release(const typed_point& from, const typed_point& to, unsigned keys, gesture& g,
+                               long* press_tried = nullptr, long* press_hits = nullptr) {
     if (std::string e = g.send(KTUI_Mouse::LBD, kLeftButton | keys, from); !e.empty()) return e;
-    if (!(from == to))
+    if (press_tried) *press_tried = g.tried;
+    if (press_hits) *press_hits = g.hits;
+    const point3 &a = from.at, &b = to.at;
+    if (!(a == b))
         for (int i = 1; i <= kDragSteps; ++i) {
             const double t = static_cast<double>(i) / kDragSteps;
-            const point3 at(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), from.z + t * (to.z - from.z));
+            typed_point at{point3(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)), to.level};
+            if (from.level && to.level) at.level = *from.level + t * (*to.level - *from.level);
             if (std::string e = g.send(KTUI_Mouse::MSM, kLeftButton | keys, at); !e.empty()) return e;
         }
     return g.send(KTUI_Mouse::LBU, keys, to);
@@ -294,28 +381,35 @@ std::string click_statement(const std::string& rest) {
     if (std::string e = no_command("click"); !e.empty()) return e;
     std::string text = rest;
     const bool ctrl = take_ctrl(text);
-    point3 at;
+    typed_point at;
     if (std::string e = parse_point(text, at); !e.empty()) return with_verb("click", e);
-    gesture g(at);
-    return with_verb("click", press_move_release(at, at, ctrl ? kControl : 0, g));
+    gesture g(at.at);
+    long tried = 0, hits = 0;
+    if (std::string e = press_move_release(at, at, ctrl ? kControl : 0, g, &tried, &hits); !e.empty())
+        return with_verb("click", e);
+    // A press that looked for something shown there and found nothing did
+    // nothing a script asked for.
+    if (!g.window_taken() && tried > 0 && hits == 0)
+        return vorn_format("click: the command's pick found nothing shown at %g,%g,%g", at.at.x, at.at.y, at.at.z);
+    return {};
 }
 
 std::string drag_statement(const std::string& rest) {
     if (std::string e = no_command("drag"); !e.empty()) return e;
     std::string text = rest;
     const bool ctrl = take_ctrl(text);
-    point3 from, to;
+    typed_point from, to;
     if (std::string e = parse_two_points(text, from, to); !e.empty()) return with_verb("drag", e);
-    gesture g(to);
+    gesture g(to.at);
     return with_verb("drag", press_move_release(from, to, ctrl ? kControl : 0, g));
 }
 
 std::string window_statement(const std::string& rest) {
     if (std::string e = no_command("window"); !e.empty()) return e;
-    point3 from, to;
+    typed_point from, to;
     if (std::string e = parse_two_points(std::string(trim_text(rest, kBlanks)), from, to); !e.empty())
         return with_verb("window", e);
-    gesture g(to);
+    gesture g(to.at);
     if (std::string e = press_move_release(from, to, 0, g); !e.empty()) return with_verb("window", e);
     if (!g.window_taken()) return "window: the command took no window on the press (write drag for a drag)";
     return {};
@@ -325,7 +419,7 @@ std::string middle_statement(const std::string& rest) {
     if (!std::string(trim_text(rest, kBlanks)).empty()) return "middle: takes nothing after it";
     if (std::string e = no_command("middle"); !e.empty()) return e;
     gesture g(point3(0.0, 0.0, 0.0));
-    return with_verb("middle", g.send(KTUI_Mouse::MBD, kMiddleButton, point3(0.0, 0.0, 0.0)));
+    return with_verb("middle", g.send(KTUI_Mouse::MBD, kMiddleButton, typed_point{point3(0.0, 0.0, 0.0), {}}));
 }
 
 }  // namespace
