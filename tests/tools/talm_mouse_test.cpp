@@ -37,6 +37,8 @@ VORN_TEST_PRIVATE_PROFILE();
 std::vector<std::string> g_events;
 // The record the last press's pick found.
 CRecord* g_pressed = nullptr;
+// The picks look for beam sheets alone.
+bool g_sheets_only = false;
 // How the command takes a press: 0 a pick, 1 a window, 2 a failure.
 int g_press = 0;
 
@@ -64,7 +66,9 @@ public:
 private:
     long log(const char* what, unsigned flags, double* p, CRecord** found = nullptr) {
         CObject* root = CKTUI_Manager::get()->get_database();
-        CRecord* hit = KTUI_pick_first(root, {RUNTIME_CLASS(CKT_Beam), RUNTIME_CLASS(CKT_DrawSheet_Beam)});
+        CRecord* hit = g_sheets_only
+                           ? KTUI_pick_first(root, {RUNTIME_CLASS(CKT_DrawSheet_Beam)})
+                           : KTUI_pick_first(root, {RUNTIME_CLASS(CKT_Beam), RUNTIME_CLASS(CKT_DrawSheet_Beam)});
         if (found) *found = hit;
         g_events.push_back(vorn_format("%s %u %g,%g,%g %s", what, flags, p[0], p[1], p[2],
                                        hit ? hit->get_name().GetString() : "-"));
@@ -130,6 +134,8 @@ TEST_F(TalmMouse, AClickPressesAndReleasesWhereThePointOrTheNamedRecordIs) {
         {"click 400,2 ctrl", {"LBD 9 400,2,0 B1", "LBU 8 400,2,0 B1"}},
         // Five pixels (cm) off the line is on it, six is not.
         {"click 805,300", {"LBD 1 805,300,0 B2", "LBU 0 805,300,0 B2"}},
+        // A typed point may be meant for empty plane.
+        {"click 806,300", {"LBD 1 806,300,0 -", "LBU 0 806,300,0 -"}},
         {"click 10,3,25", {"LBD 1 10,3,25 B1", "LBU 0 10,3,25 B1"}},
         // A record: the point of its drawing nearest the middle of it.
         {"click 2F B2", {"LBD 1 " + at(800, 300, m_z) + " B2", "LBU 0 " + at(800, 300, m_z) + " B2"}},
@@ -143,13 +149,15 @@ TEST_F(TalmMouse, AClickPressesAndReleasesWhereThePointOrTheNamedRecordIs) {
     }
     // With one story selected a typed point lies in its plane.
     g_events.clear();
-    EXPECT_EQ(run("select story 2F\nclick 0,300"),
-              "line 2: click: the command's pick found nothing shown at " + at(0, 300, m_z));
+    ASSERT_EQ(run("select story 2F\nclick 0,300"), "");
     EXPECT_EQ(g_events, (std::vector<std::string>{"LBD 1 " + at(0, 300, m_z) + " -", "LBU 0 " + at(0, 300, m_z) + " -"}));
-    // A pick that hits nothing fails the click (the command had the events).
+    // A named record the command's pick does not find fails the click (the
+    // command had the events).
+    g_sheets_only = true;
     g_events.clear();
-    EXPECT_EQ(run("select none\nclick 806,300"), "line 2: click: the command's pick found nothing shown at 806,300,0");
-    EXPECT_EQ(g_events, (std::vector<std::string>{"LBD 1 806,300,0 -", "LBU 0 806,300,0 -"}));
+    EXPECT_EQ(run("select none\nclick 2F B1"), "line 2: click: the command's pick found nothing at 2F B1");
+    EXPECT_EQ(g_events.size(), 2u);
+    g_sheets_only = false;
 }
 
 TEST_F(TalmMouse, ANamedMemberIsTheOnePickedWithTheStoriesAboveItShown) {
@@ -300,25 +308,37 @@ TEST_F(TalmMouse, SelectSheetChoosesABeamSheetByNameAndAClickFindsItsFrame) {
     ASSERT_EQ(run("click sheet S-1"), "");
     ASSERT_EQ(g_events.size(), 2u);
     EXPECT_NE(g_events.front().find(" S-1"), std::string::npos) << g_events.front();
+    // Where the sheet is drawn.
+    const std::string pressed = g_events.front();
+    const size_t blank = pressed.find(' ', 6);
+    const std::string point = pressed.substr(6, blank - 6);
     // A sheet the view does not show cannot be clicked: what hides it is named.
     m_options.mo_DrawCtl[CKT_Structure_DisplayOption::DrawCtl_Beam] = 0;
     const std::string refused = run("click sheet S-1");
     EXPECT_EQ(refused.rfind("line 1: click: \"sheet S-1\" is not shown in the view", 0), 0u) << refused;
+    // Nor found at its point: the click says what hides it there.
+    g_events.clear();
+    EXPECT_EQ(run("click " + point), "line 1: click: " + point +
+                                          " lies on beam drawings the view hides (RC.DrawSheet_Beam.Create shows them)");
+    EXPECT_EQ(g_events.size(), 2u);
 }
 
 TEST_F(TalmMouse, DrawingsSharingANameAreToldApartByTheirPlace) {
     CKT_DrawCtl_Beam* control = m_building->get_DrawCtl_Beam();
     ASSERT_NE(control, nullptr);
+    auto* sheet = new CKT_DrawSheet_Beam;
+    sheet->set_name("S-1");
+    ASSERT_TRUE(control->add_record(sheet));
     std::vector<CKT_DrawBeams*> made;
     for (int k = 0; k < 2; ++k) {
         auto* drawing = new CKT_DrawBeams;
         drawing->set_name("2~3 (2~3)GX01");
-        ASSERT_TRUE(control->add_record(drawing));
+        ASSERT_TRUE(sheet->add_record(drawing));
         made.push_back(drawing);
     }
     auto* single = new CKT_DrawBeams;
     single->set_name("G9");
-    ASSERT_TRUE(control->add_record(single));
+    ASSERT_TRUE(sheet->add_record(single));
     struct Case {
         const char* statement;
         CRecord* chosen;

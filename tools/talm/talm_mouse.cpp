@@ -10,6 +10,8 @@
 #include "CHit.h"
 #include "CKTUI_Manager.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "DialogDriver.h"
@@ -64,13 +66,13 @@ display_pick_tester::projection projection_for(const typed_point& p) {
     };
 }
 
-// The view's pick tester, counting the records a command's picks tried and
-// those found under the cursor.
+// The view's pick tester, counting the picks a command made and the
+// records they found under the cursor.
 class counting_tester : public record_pick_tester {
 public:
     explicit counting_tester(display_pick_tester& view) : m_view(view) {}
+    void pick_started() override { ++tried; }
     bool test(CRecord& record, CHit& hit) override {
-        ++tried;
         const bool found = m_view.test(record, hit);
         if (found) ++hits;
         return found;
@@ -336,13 +338,13 @@ public:
             ~point_scope() { t_event_point.reset(); }
         } event_point(at);
         const size_t errors_before = ui->errors().size();
-        const double point[3] = {at.x, at.y, at.z};
-        const long answer = KTUI_mouse_event(what, flags, point);
+        const double coordinates[3] = {at.x, at.y, at.z};
+        const long answer = KTUI_mouse_event(what, flags, coordinates);
         if (answer == KTUI_CMD_FAILED || ui->errors().size() > errors_before) return ui->last_error().str();
         return {};
     }
     bool window_taken() const { return m_window_taken; }
-    // The records the last event's picks tried, and those they found.
+    // The picks the last event's command made, and the records they found.
     long tried = 0, hits = 0;
 
 private:
@@ -350,8 +352,8 @@ private:
     bool m_window_taken = false;
 };
 
-// The press, the moves and the release; press_picks the records the
-// press's picks tried and found.
+// The press, the moves and the release; press_tried and press_hits the
+// picks the press's command made and the records they found.
 std::string press_move_release(const typed_point& from, const typed_point& to, unsigned keys, gesture& g,
                                long* press_tried = nullptr, long* press_hits = nullptr) {
     if (std::string e = g.send(KTUI_Mouse::LBD, kLeftButton | keys, from); !e.empty()) return e;
@@ -377,20 +379,50 @@ std::string no_command(const char* verb) {
     return std::string(verb) + ": no active command";
 }
 
+// The drawings a hidden drawing controller (beam or column drawings) would
+// show under the point: "" where none, else what they are and how the view
+// shows them.
+std::string hidden_drawings_at(const typed_point& point) {
+    auto* building = dynamic_cast<CKT_Model*>(CKTUI_Manager::get()->get_database());
+    if (!building) return {};
+    shown_scope shown;
+    CRecord* controllers[] = {building->get_DrawCtl_Beam(), building->get_DrawCtl_Column()};
+    for (CRecord* control : controllers) {
+        if (!control || !hidden_by(control)) continue;
+        display_pick_tester tester(projection_for(point), point.at.x, -point.at.y, kPickPixels);
+        const long n = control->get_fieldcount();
+        for (long i = 0; i < n; ++i) {
+            CRecord* drawn = control->get_field(i);
+            CHit hit;
+            if (!drawn || drawn == control || !tester.test(*drawn, hit)) continue;
+            return control == controllers[0]
+                       ? "beam drawings the view hides (RC.DrawSheet_Beam.Create shows them)"
+                       : "column drawings the view hides";
+        }
+    }
+    return {};
+}
+
 std::string click_statement(const std::string& rest) {
     if (std::string e = no_command("click"); !e.empty()) return e;
     std::string text = rest;
     const bool ctrl = take_ctrl(text);
     typed_point at;
     if (std::string e = parse_point(text, at); !e.empty()) return with_verb("click", e);
+    typed_point typed;
+    const bool named = !parse_coordinates(std::string(trim_text(text, kBlanks)), typed);
     gesture g(at.at);
     long tried = 0, hits = 0;
     if (std::string e = press_move_release(at, at, ctrl ? kControl : 0, g, &tried, &hits); !e.empty())
         return with_verb("click", e);
-    // A press that looked for something shown there and found nothing did
-    // nothing a script asked for.
-    if (!g.window_taken() && tried > 0 && hits == 0)
-        return vorn_format("click: the command's pick found nothing shown at %g,%g,%g", at.at.x, at.at.y, at.at.z);
+    if (g.window_taken() || tried == 0 || hits > 0) return {};
+    // The command looked under the press and found nothing. A named record
+    // was not hit: the click did nothing the script asked for. A typed point
+    // may be meant for empty plane, unless drawings the view hides lie
+    // there.
+    if (named) return vorn_format("click: the command's pick found nothing at %s", text.c_str());
+    if (std::string hidden = hidden_drawings_at(at); !hidden.empty())
+        return vorn_format("click: %g,%g,%g lies on %s", at.at.x, at.at.y, at.at.z, hidden.c_str());
     return {};
 }
 

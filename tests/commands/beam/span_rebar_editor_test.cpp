@@ -274,7 +274,7 @@ TEST(SpanRebarEditor, AbortGivesTheTextModelFileBackAfterEditsInTwoDrawings) {
     ASSERT_EQ(f.run("set 2.1 Top外=#8, 4\nset LMR (左,中,右)=#4@12, 15, 12\nset 5.2 斷面=40 x 70\n"
                     "set 6.2 各跨心長=500, 700"),
               "");
-    // A failed bar text leaves its record open; the next edit takes it over.
+    // A refused bar text changes nothing and leaves no step.
     f.run("set 2.1 Top外=#7,2,4");
     // The waist bars with a depth range reach the span of the other drawing.
     ASSERT_EQ(f.run("set 腰E.F=2#4 85 95"), "");
@@ -287,15 +287,17 @@ TEST(SpanRebarEditor, AbortGivesTheTextModelFileBackAfterEditsInTwoDrawings) {
     EXPECT_EQ(f.text_model(), before);
 }
 
-TEST(SpanRebarEditor, OneUndoTakesBackAStepThatReusedAnOpenRecord) {
+TEST(SpanRebarEditor, ARefusedTextLeavesNoStepAndOneUndoTakesBackTheNextEdit) {
     fixture f;
     const std::string before = f.text_model();
     CKT_DrawSpan* s = f.span(f.d12, 0);
     auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar life=long;ViewMethod=0;", s);
     ASSERT_NE(cmd, nullptr);
+    // A refused text leaves no step behind: there is nothing to take back.
     f.run("set 2.1 Top外=#7,2,4");
-    EXPECT_EQ(cmd->DBM_Counter(), 1);
-    // Another span, then a good edit: the same record keeps both spans.
+    EXPECT_EQ(cmd->DBM_Counter(), 0);
+    EXPECT_EQ(f.text_model(), before);
+    // Another span, then a good edit: one step.
     ASSERT_EQ(f.run("press Next"), "");
     EXPECT_EQ(cmd->current_span(), f.span(f.d12, 1));
     ASSERT_EQ(f.run("set 2.4 Btm外=#7, 3"), "");
@@ -384,6 +386,14 @@ TEST(SpanRebarEditor, TheEditScopeReachesTheGroupOrMakesANewNumber) {
     ASSERT_EQ(f.run("set 7.3 異動配筋與編號=1.不新增編號\nset 2.1 Top外=#8, 4"), "");
     EXPECT_EQ(top(0), "#8, 4, 4, 4");
     EXPECT_EQ(top(1), "#8, 4, 4, 4");
+    // A refused text with scope 2 makes no new number: the model is as it was.
+    const std::string scope1 = f.text_model();
+    ASSERT_EQ(f.run("set 7.3 異動配筋與編號=2.要新增編號"), "");
+    f.run("set 2.1 Top外=#99, 5");
+    EXPECT_EQ(f.text_model(), scope1);
+    CKT_Group_Beam* kept = nullptr;
+    b1->get_group(kept, reverse);
+    EXPECT_EQ(kept, g1);
     // Scope 2: a new number G1-1 for this span's beam, this span alone.
     ASSERT_EQ(f.run("set 7.3 異動配筋與編號=2.要新增編號\nset 2.1 Top外=#8, 5"), "");
     EXPECT_EQ(top(0), "#8, 5, 5, 5");
