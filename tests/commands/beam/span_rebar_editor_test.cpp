@@ -302,7 +302,15 @@ TEST(SpanRebarEditor, ARefusedTextLeavesNoStepAndOneUndoTakesBackTheNextEdit) {
     EXPECT_EQ(cmd->current_span(), f.span(f.d12, 1));
     ASSERT_EQ(f.run("set 2.4 Btm外=#7, 3"), "");
     EXPECT_EQ(cmd->DBM_Counter(), 1);
+    // The undo is shown at once: the views are redrawn (the pane's UNDO and
+    // the program's 復原 call it alike).
+    const auto redraws = [] {
+        const std::vector<CString> texts = CKTUI_Manager::get()->command_texts();
+        return std::count_if(texts.begin(), texts.end(), [](const CString& t) { return t == "redraw 1 all"; });
+    };
+    const auto redrawn = redraws();
     EXPECT_EQ(cmd->UNDO(), 1);
+    EXPECT_EQ(redraws(), redrawn + 1);
     EXPECT_EQ(f.text_model(), before);
     EXPECT_EQ(cmd->UNDO(), 0);
 }
@@ -362,6 +370,28 @@ TEST(SpanRebarEditor, RenumberingToAGroupWithMoreSteelSaysSoAndGivesTheEnvelope)
     EXPECT_EQ(top, "#8, 6, 6, 6");
     EXPECT_EQ(bottom, "#7, 3, 3, 3");
     if (CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get()) design->mb_Rebar_Edit_Check = 0;
+}
+
+// A beam that joins a group names its drawn span and drawing at once, as
+// the next drawing of them would.
+TEST(SpanRebarEditor, ABeamJoiningAGroupNamesItsSpanAndDrawingAtOnce) {
+    fixture f;
+    auto* b1 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B1"));
+    auto* b2 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B2"));
+    CKT_Group_Beam* g1 = nullptr;
+    int reverse = 0;
+    b1->get_group(g1, reverse);
+    ASSERT_NE(g1, nullptr);
+    CKT_DrawSpan* s2 = f.span(f.d12, 1);
+    ASSERT_EQ(s2->get_model_name(), "B2");
+    const CString old_span = s2->get_name(), old_drawing = f.d12->get_name();
+    b2->set_group(g1, 0);
+    const CString span_now = s2->get_name(), drawing_now = f.d12->get_name();
+    EXPECT_NE(span_now, old_span);
+    EXPECT_NE(drawing_now, old_drawing);
+    f.d12->update();
+    EXPECT_EQ(s2->get_name(), span_now);
+    EXPECT_EQ(f.d12->get_name(), drawing_now);
 }
 
 TEST(SpanRebarEditor, TheEditScopeReachesTheGroupOrMakesANewNumber) {
