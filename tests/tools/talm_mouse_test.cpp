@@ -157,6 +157,12 @@ TEST_F(TalmMouse, AClickPressesAndReleasesWhereThePointOrTheNamedRecordIs) {
     g_events.clear();
     EXPECT_EQ(run("select none\nclick 2F B1"), "line 2: click: the command's pick found nothing at 2F B1");
     EXPECT_EQ(g_events.size(), 2u);
+    g_events.clear();
+    EXPECT_EQ(run("drag 2F B1 to 100,-100"),
+              "line 1: drag: the command's pick found nothing at the start point " + at(400, 0, m_z));
+    EXPECT_EQ(g_events.size(), 12u);
+    // From a typed point it may be meant.
+    EXPECT_EQ(run("drag 400,0 to 100,-100"), "");
     g_sheets_only = false;
 }
 

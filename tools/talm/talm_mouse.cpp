@@ -53,6 +53,8 @@ bool plan_projection(const point3& world, double& x, double& y, double& depth) {
 struct typed_point {
     point3 at;
     std::optional<double> level;
+    // Given as a record's name, not as coordinates.
+    bool named = false;
 };
 
 display_pick_tester::projection projection_for(const typed_point& p) {
@@ -223,9 +225,11 @@ CRecord* hidden_by(CRecord* record) {
 std::string parse_point(const std::string& typed, typed_point& point) {
     const std::string text = std::string(trim_text(typed, kBlanks));
     if (text.empty()) return "no point";
+    point.named = false;
     if (parse_coordinates(text, point)) return {};
     point3& out = point.at;
     point.level.reset();
+    point.named = true;
     if (text.find(',') != std::string::npos && text.find_first_of(" \t") == std::string::npos)
         return "\"" + text + "\" is not a point x,y or x,y,z";
     auto* building = dynamic_cast<CKT_Model*>(CKTUI_Manager::get()->get_database());
@@ -409,8 +413,6 @@ std::string click_statement(const std::string& rest) {
     const bool ctrl = take_ctrl(text);
     typed_point at;
     if (std::string e = parse_point(text, at); !e.empty()) return with_verb("click", e);
-    typed_point typed;
-    const bool named = !parse_coordinates(std::string(trim_text(text, kBlanks)), typed);
     gesture g(at.at);
     long tried = 0, hits = 0;
     if (std::string e = press_move_release(at, at, ctrl ? kControl : 0, g, &tried, &hits); !e.empty())
@@ -420,7 +422,7 @@ std::string click_statement(const std::string& rest) {
     // was not hit: the click did nothing the script asked for. A typed point
     // may be meant for empty plane, unless drawings the view hides lie
     // there.
-    if (named) return vorn_format("click: the command's pick found nothing at %s", text.c_str());
+    if (at.named) return vorn_format("click: the command's pick found nothing at %s", text.c_str());
     if (std::string hidden = hidden_drawings_at(at); !hidden.empty())
         return vorn_format("click: %g,%g,%g lies on %s", at.at.x, at.at.y, at.at.z, hidden.c_str());
     return {};
@@ -433,7 +435,15 @@ std::string drag_statement(const std::string& rest) {
     typed_point from, to;
     if (std::string e = parse_two_points(text, from, to); !e.empty()) return with_verb("drag", e);
     gesture g(to.at);
-    return with_verb("drag", press_move_release(from, to, ctrl ? kControl : 0, g));
+    long tried = 0, hits = 0;
+    if (std::string e = press_move_release(from, to, ctrl ? kControl : 0, g, &tried, &hits); !e.empty())
+        return with_verb("drag", e);
+    // A drag from a named record the command's pick missed moved nothing the
+    // script named.
+    if (from.named && !g.window_taken() && tried > 0 && hits == 0)
+        return vorn_format("drag: the command's pick found nothing at the start point %g,%g,%g", from.at.x, from.at.y,
+                           from.at.z);
+    return {};
 }
 
 std::string window_statement(const std::string& rest) {
