@@ -474,6 +474,7 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_bars(int face, int layer, CString& text) {
                        name);
     for (CKT_DrawSpan* s : spans) {
         if (!s->init_rebar3(face, layer, 4, text.GetString())) {
+            drop_refused_step();
             beep();
             refresh_rows();
             return 0;
@@ -497,6 +498,7 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_stirrups(const CString& text) {
                        name);
     for (CKT_DrawSpan* s : spans) {
         if (!s->init_stirrup3(text.GetString())) {
+            drop_refused_step();
             beep();
             refresh_rows();
             return 0;

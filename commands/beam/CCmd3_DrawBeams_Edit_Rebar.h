@@ -91,6 +91,10 @@ public:
     // A step that changed something ends so: record done, the drawings it
     // touched updated, rows refreshed, the view moved.
     void end_step();
+    // A step that was refused part way: what it changed (the spans before
+    // the one refused, a renumbering) is given back and its open record
+    // dropped, so that the model is as it was before the step.
+    void drop_refused_step();
     void update_record_drawings();
 
     // ---- what the rows and the tests read ----

@@ -313,14 +313,17 @@ long CCmd3_DrawBeams_Nesting::LBU(unsigned, double* point) {
 
 long CCmd3_DrawBeams_Nesting::UNDO() {
     if (mo_Sets.empty()) return 0;
-    if (mb_Selection) {
+    // One step takes back one thing the user did, newest first: a move of
+    // the shown selection (which stays shown), then the window that chose it.
+    if (mb_Selection && mo_Sets.back().moves.empty()) {
         mb_Selection = 0;
         mb_Drag = 0;
         highlight(mo_Sets.back().drawings, false);
         redraw(1);
-        if (mo_Sets.back().moves.empty()) mo_Sets.pop_back();
+        mo_Sets.pop_back();
         return 1;
     }
+    mb_Drag = 0;
     while (!mo_Sets.empty() && mo_Sets.back().moves.empty()) mo_Sets.pop_back();
     if (mo_Sets.empty()) return 0;
     move_set& set = mo_Sets.back();
@@ -328,6 +331,7 @@ long CCmd3_DrawBeams_Nesting::UNDO() {
     back *= -1.0;
     set.moves.pop_back();
     for (CKT_DrawBeams* drawing : set.drawings) move_drawing(drawing, back);
+    redraw(1);
     return 1;
 }
 

@@ -549,6 +549,13 @@ void CCmd3_DrawBeams_Span_Editor::end_step() {
     adjust_view();
 }
 
+void CCmd3_DrawBeams_Span_Editor::drop_refused_step() {
+    if (mo_Undo.empty() || mo_Undo.back().state != 0) return;
+    Undo_Record record = std::move(mo_Undo.back());
+    mo_Undo.pop_back();
+    restore_undo_record(record);
+}
+
 void CCmd3_DrawBeams_Span_Editor::restore_undo_record(Undo_Record& record) {
     std::vector<CKT_DrawBeams*> drawings;
     std::unordered_set<CKT_DrawBeams*> seen;
@@ -613,7 +620,12 @@ long CCmd3_DrawBeams_Span_Editor::UNDO() {
             mo_Pos = record.position;
         }
     }
-    if (!mb_Ending) refresh_rows();
+    if (!mb_Ending) {
+        refresh_rows();
+        // The drawings given back are shown so at once, whichever way the
+        // undo came (the pane's UNDO, the program's 復原, the middle button).
+        redraw_all_views(1);
+    }
     return 1;
 }
 

@@ -233,6 +233,18 @@ void QDlgStructure_Story_Edit::OnOK() {
         if (CRecord* father = f->get_father()) father->ren_child(f);
         f->node_draw_name(nullptr);
     }
+    // The elevations the table showed: after a height edit each story stands
+    // on the one below it by its height, the lowest where it was; without
+    // one, as they were.
+    bool heights_edited = false;
+    for (size_t i = 0; i < mo_Stories.size(); ++i) heights_edited |= mo_Stories[i]->get_Height() != md_Heights[i];
+    if (heights_edited && !mo_Stories.empty()) {
+        double elevation = mo_Stories.back()->get_mdElevation();
+        for (size_t i = mo_Stories.size() - 1; i-- > 0;) {
+            elevation += md_Heights[i];
+            mo_Stories[i]->set_mdElevation(elevation);
+        }
+    }
     for (size_t i = 0; i < mo_Stories.size(); ++i) {
         CKT_Floor* f = mo_Stories[i];
         f->set_Height(md_Heights[i]);

@@ -39,6 +39,9 @@ public:
     // depth (larger is nearer the eye): false when the view cannot show it,
     // or when the tester knows no view (the base).
     virtual bool cursor_distance(const MKT_Vector3d& world, double& pixels, double& depth);
+    // Told at the start of each pick (CRecord::pickx) made with it, before
+    // any record is tested (a pick may find no record to test).
+    virtual void pick_started() {}
 };
 
 // The tester of the calling thread, null when none is installed.

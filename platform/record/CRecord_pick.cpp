@@ -45,6 +45,7 @@ int CRecord::pickx(std::vector<CHit>& list, void*, void*, void*) {
     list.clear();
     record_pick_tester* tester = get_pick_tester();
     if (!tester) return 0;
+    tester->pick_started();
     walk_pick(*tester, list, 0);
     // Nearest the cursor first; of two as near, the one nearer the eye.
     std::stable_sort(list.begin(), list.end(), [](const CHit& a, const CHit& b) {

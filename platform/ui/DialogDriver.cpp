@@ -405,6 +405,16 @@ std::string DialogDriver::run_verb(const std::string& raw) {
     if (verb == "set") {
         std::string row, value;
         if (!split_assignment(rest, row, value)) return "set: write set <row>=<value>";
+        // A caption holding "=" ("2.6 不透明度[0,1],1=不透明"): the first
+        // split whose row text names a row, where the first "=" names none.
+        if (rest.front() != '"' && find_row(row) < 0)
+            for (size_t eq = rest.find('=', rest.find('=') + 1); eq != std::string::npos; eq = rest.find('=', eq + 1)) {
+                const std::string longer(trim_text(std::string_view(rest).substr(0, eq), kBlanks));
+                if (find_row(longer) < 0) continue;
+                row = longer;
+                value = std::string(trim_text(std::string_view(rest).substr(eq + 1), kBlanks));
+                break;
+            }
         return set(row, value);
     }
     if (verb == "press") return rest.empty() ? "press: no row" : press(rest);

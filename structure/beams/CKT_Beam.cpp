@@ -1,6 +1,7 @@
 #include "CKT_Beam.h"
 
 #include <memory>
+#include <vector>
 
 #include "CArchive.h"
 #include "CKT_Curve.h"
@@ -8,6 +9,8 @@
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame_Section.h"
+#include "CKT_Beam_RC.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Joint.h"
 #include "CKT_Polyline.h"
@@ -147,6 +150,12 @@ void CKT_Beam::set_group(CKT_Group* group, int reverse) {
     if (auto* joined = dynamic_cast<CKT_Group_Beam*>(group)) joined->push_beam(this, reverse ? 1 : 0);
     update_DisplayName();
     set_member_attribute(static_cast<CKT_DrawCtl_Drawing*>(nullptr));
+    // The spans that draw it are named by its group ("<B4>" without one).
+    if (auto* rc = dynamic_cast<CKT_Beam_RC*>(this)) {
+        std::vector<CKT_DrawSpan*> spans;
+        rc->get_DrawSpans_Exclusive(spans);
+        for (CKT_DrawSpan* span : spans) CKT_Drawing_Part::get().DrawSpan_rename(*span);
+    }
 }
 
 void CKT_Beam::set_group_name(const CString& name, int reverse) {

@@ -99,6 +99,9 @@ public:
     virtual CVORN_MemberRebar_BeamRC& DrawSpan_rebar(CKT_DrawSpan& span) = 0;
     virtual void DrawSpan_reset_rebar(CKT_DrawSpan& span) = 0;
     virtual void DrawSpan_rebar_MS(CKT_DrawSpan& span, std::vector<long>& main, std::vector<long>& stirrups) = 0;
+    // A drawn span's beam changed its group: the span and its drawing take
+    // the names the group gives them at once (not at the next drawing).
+    virtual void DrawSpan_rename(CKT_DrawSpan& span) { (void)span; }
     // The bar sizes of a column drawing's main bars and its ties.
     virtual void DrawColumns_rebar_MS(CKT_DrawColumns& drawing, std::vector<long>& main, std::vector<long>& ties) = 0;
     // A member's column drawing in a binary model file: written as its id

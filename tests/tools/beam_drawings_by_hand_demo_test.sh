@@ -42,10 +42,17 @@ printf 'run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不�
 # The drawings of RF-1 by name, the first one handed over, the others picked.
 mapfile -t rf1 < <(sed -n 's/^  drawing "\(.*\)" CKT_DrawBeams .*/\1/p' "$d/rf1.txt")
 [ "${#rf1[@]}" -eq 10 ] || fail "RF-1 holds ${#rf1[@]} drawings, not 10"
-cut='2~3 (2~3)<B1> (2~3)<B2> (2~3)<B3>'
+# Numbered, drawings of one floor group and numbers share a name: each is
+# named by its place among them (RF-1 is the first sheet).
+mapfile -t rf1 < <(printf '%s\n' "${rf1[@]}" | awk '{ n[$0]++; k[NR] = n[$0]; line[NR] = $0 }
+    END { for (i = 1; i <= NR; i++) print "\"" line[i] "\"" (n[line[i]] > 1 ? " #" k[i] : "") }')
+# 3F-2's first drawing, B1 B2 B3 numbered GX01: the first of that name (the
+# two drawn anew on a sheet of their own come after 3F-2's).
+cut='"2~3 (2~3)GX01 (2~3)GX01 (2~3)GX01" #1'
 # The cut parts take their spans' group names (B1, B2 and B3 are GX01).
 right='2~3 (2~3)GX01 (2~3)GX01'
-moved='2~3 (2~3)<B22> (2~3)<B23>'
+# B22 B23 numbered bY01: the third drawing of that name, on 3F-2.
+moved='"2~3 (2~3)bY01 (2~3)bY01" #3'
 
 show_drawings='run DispOpt
 set 1.2 梁圖=1
@@ -68,19 +75,19 @@ printf '%s\nrun NewSheet.B\nset 新圖名=S\npress 重編圖名\nmiddle\nend\n' 
     echo "press 重編圖名"
     echo "middle"
     echo "end"
-    echo "select drawing \"${rf1[0]}\""
+    echo "select drawing ${rf1[0]}"
     echo "run RC.DrawBeams.Change.Format"
-    for n in "${rf1[@]:1}"; do echo "click drawing \"$n\""; done
+    for n in "${rf1[@]:1}"; do echo "click drawing $n"; done
     echo "set 1.1 繪圖格式=2 1斷面"
     echo "press 更換,F9"
     echo "end"
     echo "run CKT_DrawBeams.nesting"
-    echo "window drawing \"$moved\" span B22 to drawing \"$moved\""
-    echo "drag drawing \"$moved\" to sheet RF-1"
+    echo "window drawing $moved span B22 to drawing $moved"
+    echo "drag drawing $moved to sheet RF-1"
     echo "press 新增"
     echo "end"
     echo "run CKT_DrawBeams.split"
-    echo "click drawing \"$cut\" span B1"
+    echo "click drawing $cut span B1"
     echo "press 新增"
     echo "end"
     echo "run Drawing_Dump record=3F-2;file=$d/cut.txt;"

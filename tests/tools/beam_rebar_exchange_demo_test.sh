@@ -33,8 +33,8 @@ py=/usr/bin/python3
     --run "RC.DrawSheet_Column.Create groups=all;frames=all;" \
     --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" \
     --save "$d/designed.TALM" > "$d/out1" 2>&1 || fail "the designed demo"
-# Its beams numbered automatically, without chains (the drawings keep their
-# spans' names).
+# Its beams numbered automatically, without chains (the drawings take their
+# groups' names at once).
 printf 'run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n' > "$d/number.talm"
 "$talm" "$d/designed.TALM" --script "$d/number.talm" --save "$d/demo.TALM" > "$d/out2" 2>&1 || fail "the numbering"
 "$talm" "$d/demo.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k.txt;" \
@@ -74,29 +74,34 @@ assert [(s, g, len(b)) for s, g, b in groups] == want, groups
 assert len(rows) == 1 + len(groups), len(rows)
 report = open(sys.argv[3], encoding="utf-8").read()
 assert re.search(r"^\s+92\s+92\s+0$", report, re.M), report
-# The TYPE_K dump: per span name its top and bottom counts (layers summed).
+# The TYPE_K dump: per span name (its floor group's and its group's) the
+# top and bottom counts (layers summed) of the first span of that name.
 raw = open(sys.argv[2], "rb").read()
 text = raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950")
 spans = {}
 block = []
+taken = []
 for line in text.split("\n"):
     if line.startswith("F.NO="):
         block = re.findall(r'"([^"]*)"\(', line)
+        taken = [name not in spans and name not in block[:k] for k, name in enumerate(block)]
         for name in block:
             spans.setdefault(name, {"TOP": [0, 0, 0], "BOT": [0, 0, 0]})
     m = re.match(r"(TOP|BOT)\d\s", line)
     if m and block:
         for k, name in enumerate(block):
+            if not taken[k]:
+                continue
             counts = line[11 + k * 30 + 6: 11 + k * 30 + 30]
             for z in range(3):
                 spans[name][m.group(1)][z] += int(counts[z * 8:(z + 1) * 8])
 for r, (story, group, beams) in zip(rows[1:], groups):
     assert all(isinstance(c, str) for c in r if c is not None), r
-    # The floor group's name and the group's; the bars those of the span of
-    # the group's first beam, named in the dump by its beam.
+    # The floor group's name and the group's; the bars those of the group's
+    # spans, named in the dump by the floor group and the group.
     m = re.fullmatch(r"(\(.*?\))(.*)", r[0])
     assert m and m.group(2) == group, (r[0], story, group)
-    name = "%s<%s>" % (m.group(1), beams[0])
+    name = "%s%s" % (m.group(1), group)
     assert name in spans, name
     top = [int(r[3]), int(r[5]), int(r[7])]
     bot = [int(r[9]), int(r[11]), int(r[13])]

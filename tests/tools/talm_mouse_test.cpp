@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "CCmd3.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_Floor.h"
@@ -33,6 +35,10 @@ namespace talm_mouse_test {
 VORN_TEST_PRIVATE_PROFILE();
 
 std::vector<std::string> g_events;
+// The record the last press's pick found.
+CRecord* g_pressed = nullptr;
+// The picks look for beam sheets alone.
+bool g_sheets_only = false;
 // How the command takes a press: 0 a pick, 1 a window, 2 a failure.
 int g_press = 0;
 
@@ -51,16 +57,19 @@ public:
             g_events.push_back(vorn_format("window %g,%g to %g,%g", p[0], p[1], corner[0], corner[1]));
             return KTUI_CMD_STAY;
         }
-        return log("LBD", flags, p);
+        return log("LBD", flags, p, &g_pressed);
     }
     long LBU(unsigned flags, double* p) override { return log("LBU", flags, p); }
     long MSM(unsigned flags, double* p) override { return log("MSM", flags, p); }
     long MBD(unsigned flags, double* p) override { return log("MBD", flags, p); }
 
 private:
-    long log(const char* what, unsigned flags, double* p) {
+    long log(const char* what, unsigned flags, double* p, CRecord** found = nullptr) {
         CObject* root = CKTUI_Manager::get()->get_database();
-        CRecord* hit = KTUI_pick_first(root, {RUNTIME_CLASS(CKT_Beam), RUNTIME_CLASS(CKT_DrawSheet_Beam)});
+        CRecord* hit = g_sheets_only
+                           ? KTUI_pick_first(root, {RUNTIME_CLASS(CKT_DrawSheet_Beam)})
+                           : KTUI_pick_first(root, {RUNTIME_CLASS(CKT_Beam), RUNTIME_CLASS(CKT_DrawSheet_Beam)});
+        if (found) *found = hit;
         g_events.push_back(vorn_format("%s %u %g,%g,%g %s", what, flags, p[0], p[1], p[2],
                                        hit ? hit->get_name().GetString() : "-"));
         return KTUI_CMD_STAY;
@@ -125,6 +134,7 @@ TEST_F(TalmMouse, AClickPressesAndReleasesWhereThePointOrTheNamedRecordIs) {
         {"click 400,2 ctrl", {"LBD 9 400,2,0 B1", "LBU 8 400,2,0 B1"}},
         // Five pixels (cm) off the line is on it, six is not.
         {"click 805,300", {"LBD 1 805,300,0 B2", "LBU 0 805,300,0 B2"}},
+        // A typed point may be meant for empty plane.
         {"click 806,300", {"LBD 1 806,300,0 -", "LBU 0 806,300,0 -"}},
         {"click 10,3,25", {"LBD 1 10,3,25 B1", "LBU 0 10,3,25 B1"}},
         // A record: the point of its drawing nearest the middle of it.
@@ -141,6 +151,56 @@ TEST_F(TalmMouse, AClickPressesAndReleasesWhereThePointOrTheNamedRecordIs) {
     g_events.clear();
     ASSERT_EQ(run("select story 2F\nclick 0,300"), "");
     EXPECT_EQ(g_events, (std::vector<std::string>{"LBD 1 " + at(0, 300, m_z) + " -", "LBU 0 " + at(0, 300, m_z) + " -"}));
+    // A named record the command's pick does not find fails the click (the
+    // command had the events).
+    g_sheets_only = true;
+    g_events.clear();
+    EXPECT_EQ(run("select none\nclick 2F B1"), "line 2: click: the command's pick found nothing at 2F B1");
+    EXPECT_EQ(g_events.size(), 2u);
+    g_events.clear();
+    EXPECT_EQ(run("drag 2F B1 to 100,-100"),
+              "line 1: drag: the command's pick found nothing at the start point " + at(400, 0, m_z));
+    EXPECT_EQ(g_events.size(), 12u);
+    // From a typed point it may be meant.
+    EXPECT_EQ(run("drag 400,0 to 100,-100"), "");
+    g_sheets_only = false;
+}
+
+TEST_F(TalmMouse, ANamedMemberIsTheOnePickedWithTheStoriesAboveItShown) {
+    // B1 on 2F, 3F and RF, one above the other in the plan.
+    auto* section = vorn_test::add_frame_section_rect(*m_building, "B30X60", 30, 60);
+    std::map<std::string, CRecord*> b1{{"2F", m_story->get_beam("B1")}};
+    for (const char* name : {"3F", "RF"}) {
+        CKT_Floor* story = m_building->get_floor(name);
+        ASSERT_NE(story, nullptr);
+        const double z = story->get_mdElevation();
+        auto* a = vorn_test::add_joint_at(*m_building, (std::string(name) + "-1").c_str(), MKT_Vector3d(0, 0, z));
+        auto* b = vorn_test::add_joint_at(*m_building, (std::string(name) + "-2").c_str(), MKT_Vector3d(800, 0, z));
+        auto* beam = vorn_test::add_line_member<CKT_Beam_RC>(*story, "B1", a, b, section);
+        beam->create_member_spine_curve();
+        b1[name] = beam;
+    }
+    ASSERT_EQ(run("run CCmd3_Mouse_Log"), "");
+    const double z3 = m_building->get_floor("3F")->get_mdElevation();
+    struct Case {
+        std::string script;
+        const char* story;
+    } cases[] = {
+        {"click 2F B1", "2F"},
+        {"click 3F B1", "3F"},
+        {"click RF B1", "RF"},
+        {"select story 2F\nclick 2F B1", "2F"},
+        {"select story 2F\nclick 400,0", "2F"},
+        {"select none\nclick " + at(400, 0, z3), "3F"},
+        {"select none\nclick 400,0", "RF"},  // a plain x,y: the highest, as seen from above
+        {"drag 2F B1 to 3000,-200", "2F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        g_pressed = nullptr;
+        ASSERT_EQ(run(c.script), "");
+        EXPECT_EQ(g_pressed, b1[c.story]);
+    }
 }
 
 TEST_F(TalmMouse, ADragMovesInTenStepsWithTheButtonHeldAndMiddleIsOnePress) {
@@ -254,9 +314,65 @@ TEST_F(TalmMouse, SelectSheetChoosesABeamSheetByNameAndAClickFindsItsFrame) {
     ASSERT_EQ(run("click sheet S-1"), "");
     ASSERT_EQ(g_events.size(), 2u);
     EXPECT_NE(g_events.front().find(" S-1"), std::string::npos) << g_events.front();
-    // A sheet the view does not show cannot be clicked.
+    // Where the sheet is drawn.
+    const std::string pressed = g_events.front();
+    const size_t blank = pressed.find(' ', 6);
+    const std::string point = pressed.substr(6, blank - 6);
+    // A sheet the view does not show cannot be clicked: what hides it is named.
     m_options.mo_DrawCtl[CKT_Structure_DisplayOption::DrawCtl_Beam] = 0;
-    EXPECT_EQ(run("click sheet S-1"), "line 1: click: \"sheet S-1\" is not shown in the view");
+    const std::string refused = run("click sheet S-1");
+    EXPECT_EQ(refused.rfind("line 1: click: \"sheet S-1\" is not shown in the view", 0), 0u) << refused;
+    // Nor found at its point: the click says what hides it there.
+    g_events.clear();
+    EXPECT_EQ(run("click " + point), "line 1: click: " + point +
+                                          " lies on beam drawings the view hides (RC.DrawSheet_Beam.Create shows them)");
+    EXPECT_EQ(g_events.size(), 2u);
+}
+
+TEST_F(TalmMouse, DrawingsSharingANameAreToldApartByTheirPlace) {
+    CKT_DrawCtl_Beam* control = m_building->get_DrawCtl_Beam();
+    ASSERT_NE(control, nullptr);
+    auto* sheet = new CKT_DrawSheet_Beam;
+    sheet->set_name("S-1");
+    ASSERT_TRUE(control->add_record(sheet));
+    std::vector<CKT_DrawBeams*> made;
+    for (int k = 0; k < 2; ++k) {
+        auto* drawing = new CKT_DrawBeams;
+        drawing->set_name("2~3 (2~3)GX01");
+        ASSERT_TRUE(sheet->add_record(drawing));
+        made.push_back(drawing);
+    }
+    auto* single = new CKT_DrawBeams;
+    single->set_name("G9");
+    ASSERT_TRUE(sheet->add_record(single));
+    struct Case {
+        const char* statement;
+        CRecord* chosen;
+        const char* error;
+    } cases[] = {
+        {"select drawing \"2~3 (2~3)GX01\" #1", made[0], ""},
+        {"select drawing 2~3 (2~3)GX01 #2", made[1], ""},
+        {"select drawing G9", single, ""},
+        {"select drawing G9 #1", single, ""},
+        {"select drawing 2~3 (2~3)GX01", nullptr,
+         "line 1: select: 2 beam drawings are named 2~3 (2~3)GX01: name one as drawing \"2~3 (2~3)GX01\" #n (#1 from "
+         "no story, #2 from no story)"},
+        {"select drawing 2~3 (2~3)GX01 #3", nullptr, "line 1: select: drawing 2~3 (2~3)GX01 #3: 2 beam drawings are named so"},
+        {"select drawing G9 #0", nullptr, "line 1: select: drawing G9 #0: the drawings of one name count from #1"},
+        {"select drawing G8 #1", nullptr, "line 1: select: no beam drawing G8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        KTUI_set_selection({});
+        EXPECT_EQ(run(c.statement), c.error);
+        const std::vector<KTUI_selected> chosen = KTUI_selection();
+        if (c.chosen) {
+            ASSERT_EQ(chosen.size(), 1u);
+            EXPECT_EQ(chosen.front().object, c.chosen);
+        } else {
+            EXPECT_TRUE(chosen.empty());
+        }
+    }
 }
 
 }  // namespace talm_mouse_test

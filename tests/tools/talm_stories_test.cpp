@@ -53,7 +53,9 @@ TEST_F(TalmStories, TheExampleEditsTheDemosStories) {
     EXPECT_TRUE(contains(r.out, "3F | 350.0 | 750.0 |")) << r.out;
     EXPECT_TRUE(contains(r.out, "2F | 400.0 | 400.0 |")) << r.out;
     const std::string stories = section("after.txt", "STORY DATA");
-    EXPECT_TRUE(contains(stories, "   3F           350.0     720.0\n")) << stories;
+    // The elevations the table showed, in the file too.
+    EXPECT_TRUE(contains(stories, "   3F           350.0     750.0\n")) << stories;
+    EXPECT_TRUE(contains(stories, "   RF           320.0    1390.0\n")) << stories;
     const std::string girders = section("after.txt", "STORY MATERIAL DATA GIRDER");
     for (const char* row : {"   RF       R       #8 ", "   4F       4       #8 ", "   3F       3       #8 ",
                             "   2F       2       #8 "})

@@ -10,6 +10,8 @@
 #include "CHit.h"
 #include "CKTUI_Manager.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "DialogDriver.h"
@@ -43,6 +45,48 @@ bool plan_projection(const point3& world, double& x, double& y, double& depth) {
     depth = world.z;
     return std::isfinite(x) && std::isfinite(y) && std::isfinite(depth);
 }
+
+// A point as a statement gives it, and the level it names: a record's (its
+// story's), a typed third coordinate or the selected story's. Of records
+// drawn as near the point in the plan, the one nearest that level is
+// picked (the stories shown one above the other hide none of them).
+struct typed_point {
+    point3 at;
+    std::optional<double> level;
+    // Given as a record's name, not as coordinates.
+    bool named = false;
+};
+
+display_pick_tester::projection projection_for(const typed_point& p) {
+    if (!p.level) return &plan_projection;
+    const double level = *p.level;
+    return [level](const point3& world, double& x, double& y, double& depth) {
+        x = world.x;
+        y = -world.y;
+        depth = -std::abs(world.z - level);
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(depth);
+    };
+}
+
+// The view's pick tester, counting the picks a command made and the
+// records they found under the cursor.
+class counting_tester : public record_pick_tester {
+public:
+    explicit counting_tester(display_pick_tester& view) : m_view(view) {}
+    void pick_started() override { ++tried; }
+    bool test(CRecord& record, CHit& hit) override {
+        const bool found = m_view.test(record, hit);
+        if (found) ++hits;
+        return found;
+    }
+    bool cursor_distance(const MKT_Vector3d& world, double& pixels, double& depth) override {
+        return m_view.cursor_distance(world, pixels, depth);
+    }
+    long tried = 0, hits = 0;
+
+private:
+    display_pick_tester& m_view;
+};
 
 // The point a beam drawing's pick without a point takes (the last event's
 // point, seen from above); none outside an event.
@@ -137,7 +181,7 @@ private:
 };
 
 // "x,y" or "x,y,z": whole text, finite numbers.
-bool parse_coordinates(const std::string& text, point3& out) {
+bool parse_coordinates(const std::string& text, typed_point& out) {
     std::vector<double> values;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -152,23 +196,40 @@ bool parse_coordinates(const std::string& text, point3& out) {
     }
     if (values.size() != 2 && values.size() != 3) return false;
     double z = 0;
+    out.level.reset();
     if (values.size() == 3) {
         z = values[2];
+        out.level = z;
     } else {
         // In the plane of the story the selection holds alone.
         const std::vector<KTUI_selected> selection = KTUI_selection();
         if (selection.size() == 1)
-            if (auto* story = dynamic_cast<CKT_Floor*>(selection.front().object)) z = story->get_mdElevation();
+            if (auto* story = dynamic_cast<CKT_Floor*>(selection.front().object)) {
+                z = story->get_mdElevation();
+                out.level = z;
+            }
     }
-    out.set(values[0], values[1], z);
+    out.at.set(values[0], values[1], z);
     return true;
 }
 
+// What hides a record from the view: the first record holding it (itself
+// first) that is hidden, else null.
+CRecord* hidden_by(CRecord* record) {
+    for (CRecord* r = record; r; r = r->get_father())
+        if (!r->is_visible()) return r;
+    return nullptr;
+}
+
 // A point or a record's point; "" or why not (without the verb).
-std::string parse_point(const std::string& typed, point3& out) {
+std::string parse_point(const std::string& typed, typed_point& point) {
     const std::string text = std::string(trim_text(typed, kBlanks));
     if (text.empty()) return "no point";
-    if (parse_coordinates(text, out)) return {};
+    point.named = false;
+    if (parse_coordinates(text, point)) return {};
+    point3& out = point.at;
+    point.level.reset();
+    point.named = true;
     if (text.find(',') != std::string::npos && text.find_first_of(" \t") == std::string::npos)
         return "\"" + text + "\" is not a point x,y or x,y,z";
     auto* building = dynamic_cast<CKT_Model*>(CKTUI_Manager::get()->get_database());
@@ -180,14 +241,23 @@ std::string parse_point(const std::string& typed, point3& out) {
     shown_scope shown;
     // Shown when it and every record that holds it are, as a view's walk
     // from the model's root finds it.
-    bool shown_here = true;
-    for (CRecord* r = record; r && shown_here; r = r->get_father()) shown_here = r->is_visible() != 0;
+    CRecord* hidden = hidden_by(record);
+    const bool shown_here = !hidden;
+    if (hidden && hidden != record) {
+        std::string holder = hidden->GetRuntimeClass()->m_lpszClassName;
+        if (const std::string name = std::string(trim_text(hidden->get_name().str(), kBlanks)); !name.empty())
+            holder += " " + name;
+        return "\"" + text + "\" is not shown in the view: its " + holder + " is hidden";
+    }
     drawn_points drawn;
     if (shown_here) {
         display_sink_scope scope(&drawn);
         record->disp_record();
     }
-    if (drawn.nearest_middle(out)) return {};
+    if (drawn.nearest_middle(out)) {
+        point.level = out.z;
+        return {};
+    }
     // A record its drawing draws (a span of a beam drawing): what the drawing
     // draws for it.
     CKT_Draw* drawing = nullptr;
@@ -198,20 +268,23 @@ std::string parse_point(const std::string& typed, point3& out) {
             display_sink_scope scope(&marked);
             drawing->disp_record();
         }
-        if (marked.nearest_middle(out)) return {};
+        if (marked.nearest_middle(out)) {
+            point.level = out.z;
+            return {};
+        }
     }
     return "\"" + text + "\" is not shown in the view";
 }
 
 // Two points: "P1 to P2", or the one split at a blank where both read.
-std::string parse_two_points(const std::string& text, point3& first, point3& second) {
+std::string parse_two_points(const std::string& text, typed_point& first, typed_point& second) {
     if (const size_t to = text.find(" to "); to != std::string::npos) {
         if (std::string e = parse_point(text.substr(0, to), first); !e.empty()) return e;
         return parse_point(text.substr(to + 4), second);
     }
-    std::vector<std::pair<point3, point3>> found;
+    std::vector<std::pair<typed_point, typed_point>> found;
     for (size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1)) {
-        point3 a, b;
+        typed_point a, b;
         if (parse_point(text.substr(0, blank), a).empty() && parse_point(text.substr(blank + 1), b).empty())
             found.push_back({a, b});
         if (found.size() > 1) break;
@@ -241,13 +314,24 @@ class gesture {
 public:
     explicit gesture(const point3& corner) : m_corner(corner) {}
 
-    // Answers "" or the failure of the command's event.
-    std::string send(KTUI_Mouse what, unsigned flags, const point3& at) {
+    // Answers "" or the failure of the command's event. The picks of the
+    // event are counted.
+    std::string send(KTUI_Mouse what, unsigned flags, const typed_point& point) {
         if (m_window_taken) return {};
         CKTUI_Manager* ui = CKTUI_Manager::get();
         if (!ui->active_command()) return {};
-        display_pick_tester tester(&plan_projection, at.x, -at.y, kPickPixels);
+        const point3& at = point.at;
+        display_pick_tester view(projection_for(point), at.x, -at.y, kPickPixels);
+        counting_tester tester(view);
         pick_tester_scope picking(&tester);
+        struct count_scope {
+            counting_tester& t;
+            gesture& g;
+            ~count_scope() {
+                g.tried = t.tried;
+                g.hits = t.hits;
+            }
+        } counted{tester, *this};
         KTUI_window_tracker_scope windows([this](const double*, double* corner) {
             m_window_taken = true;
             corner[0] = m_corner.x, corner[1] = m_corner.y, corner[2] = m_corner.z;
@@ -258,24 +342,33 @@ public:
             ~point_scope() { t_event_point.reset(); }
         } event_point(at);
         const size_t errors_before = ui->errors().size();
-        const double point[3] = {at.x, at.y, at.z};
-        const long answer = KTUI_mouse_event(what, flags, point);
+        const double coordinates[3] = {at.x, at.y, at.z};
+        const long answer = KTUI_mouse_event(what, flags, coordinates);
         if (answer == KTUI_CMD_FAILED || ui->errors().size() > errors_before) return ui->last_error().str();
         return {};
     }
     bool window_taken() const { return m_window_taken; }
+    // The picks the last event's command made, and the records they found.
+    long tried = 0, hits = 0;
 
 private:
     point3 m_corner;
     bool m_window_taken = false;
 };
 
-std::string press_move_release(const point3& from, const point3& to, unsigned keys, gesture& g) {
+// The press, the moves and the release; press_tried and press_hits the
+// picks the press's command made and the records they found.
+std::string press_move_release(const typed_point& from, const typed_point& to, unsigned keys, gesture& g,
+                               long* press_tried = nullptr, long* press_hits = nullptr) {
     if (std::string e = g.send(KTUI_Mouse::LBD, kLeftButton | keys, from); !e.empty()) return e;
-    if (!(from == to))
+    if (press_tried) *press_tried = g.tried;
+    if (press_hits) *press_hits = g.hits;
+    const point3 &a = from.at, &b = to.at;
+    if (!(a == b))
         for (int i = 1; i <= kDragSteps; ++i) {
             const double t = static_cast<double>(i) / kDragSteps;
-            const point3 at(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), from.z + t * (to.z - from.z));
+            typed_point at{point3(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)), to.level};
+            if (from.level && to.level) at.level = *from.level + t * (*to.level - *from.level);
             if (std::string e = g.send(KTUI_Mouse::MSM, kLeftButton | keys, at); !e.empty()) return e;
         }
     return g.send(KTUI_Mouse::LBU, keys, to);
@@ -290,32 +383,75 @@ std::string no_command(const char* verb) {
     return std::string(verb) + ": no active command";
 }
 
+// The drawings a hidden drawing controller (beam or column drawings) would
+// show under the point: "" where none, else what they are and how the view
+// shows them.
+std::string hidden_drawings_at(const typed_point& point) {
+    auto* building = dynamic_cast<CKT_Model*>(CKTUI_Manager::get()->get_database());
+    if (!building) return {};
+    shown_scope shown;
+    CRecord* controllers[] = {building->get_DrawCtl_Beam(), building->get_DrawCtl_Column()};
+    for (CRecord* control : controllers) {
+        if (!control || !hidden_by(control)) continue;
+        display_pick_tester tester(projection_for(point), point.at.x, -point.at.y, kPickPixels);
+        const long n = control->get_fieldcount();
+        for (long i = 0; i < n; ++i) {
+            CRecord* drawn = control->get_field(i);
+            CHit hit;
+            if (!drawn || drawn == control || !tester.test(*drawn, hit)) continue;
+            return control == controllers[0]
+                       ? "beam drawings the view hides (RC.DrawSheet_Beam.Create shows them)"
+                       : "column drawings the view hides";
+        }
+    }
+    return {};
+}
+
 std::string click_statement(const std::string& rest) {
     if (std::string e = no_command("click"); !e.empty()) return e;
     std::string text = rest;
     const bool ctrl = take_ctrl(text);
-    point3 at;
+    typed_point at;
     if (std::string e = parse_point(text, at); !e.empty()) return with_verb("click", e);
-    gesture g(at);
-    return with_verb("click", press_move_release(at, at, ctrl ? kControl : 0, g));
+    gesture g(at.at);
+    long tried = 0, hits = 0;
+    if (std::string e = press_move_release(at, at, ctrl ? kControl : 0, g, &tried, &hits); !e.empty())
+        return with_verb("click", e);
+    if (g.window_taken() || tried == 0 || hits > 0) return {};
+    // The command looked under the press and found nothing. A named record
+    // was not hit: the click did nothing the script asked for. A typed point
+    // may be meant for empty plane, unless drawings the view hides lie
+    // there.
+    if (at.named) return vorn_format("click: the command's pick found nothing at %s", text.c_str());
+    if (std::string hidden = hidden_drawings_at(at); !hidden.empty())
+        return vorn_format("click: %g,%g,%g lies on %s", at.at.x, at.at.y, at.at.z, hidden.c_str());
+    return {};
 }
 
 std::string drag_statement(const std::string& rest) {
     if (std::string e = no_command("drag"); !e.empty()) return e;
     std::string text = rest;
     const bool ctrl = take_ctrl(text);
-    point3 from, to;
+    typed_point from, to;
     if (std::string e = parse_two_points(text, from, to); !e.empty()) return with_verb("drag", e);
-    gesture g(to);
-    return with_verb("drag", press_move_release(from, to, ctrl ? kControl : 0, g));
+    gesture g(to.at);
+    long tried = 0, hits = 0;
+    if (std::string e = press_move_release(from, to, ctrl ? kControl : 0, g, &tried, &hits); !e.empty())
+        return with_verb("drag", e);
+    // A drag from a named record the command's pick missed moved nothing the
+    // script named.
+    if (from.named && !g.window_taken() && tried > 0 && hits == 0)
+        return vorn_format("drag: the command's pick found nothing at the start point %g,%g,%g", from.at.x, from.at.y,
+                           from.at.z);
+    return {};
 }
 
 std::string window_statement(const std::string& rest) {
     if (std::string e = no_command("window"); !e.empty()) return e;
-    point3 from, to;
+    typed_point from, to;
     if (std::string e = parse_two_points(std::string(trim_text(rest, kBlanks)), from, to); !e.empty())
         return with_verb("window", e);
-    gesture g(to);
+    gesture g(to.at);
     if (std::string e = press_move_release(from, to, 0, g); !e.empty()) return with_verb("window", e);
     if (!g.window_taken()) return "window: the command took no window on the press (write drag for a drag)";
     return {};
@@ -325,7 +461,7 @@ std::string middle_statement(const std::string& rest) {
     if (!std::string(trim_text(rest, kBlanks)).empty()) return "middle: takes nothing after it";
     if (std::string e = no_command("middle"); !e.empty()) return e;
     gesture g(point3(0.0, 0.0, 0.0));
-    return with_verb("middle", g.send(KTUI_Mouse::MBD, kMiddleButton, point3(0.0, 0.0, 0.0)));
+    return with_verb("middle", g.send(KTUI_Mouse::MBD, kMiddleButton, typed_point{point3(0.0, 0.0, 0.0), {}}));
 }
 
 }  // namespace

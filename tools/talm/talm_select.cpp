@@ -80,17 +80,51 @@ std::string select_drawing(CKT_Model& building, const std::string& text, std::ve
         with_span = true;
         if (span_name.empty()) return "select: span without a name";
     }
-    drawing_name = typed_name(drawing_name);
-    if (drawing_name.empty()) return "select: drawing without a name";
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     std::vector<CKT_DrawBeams*> drawings;
     if (control) control->get_DrawBeams(drawings);
-    std::vector<CKT_DrawBeams*> named;
-    for (CKT_DrawBeams* d : drawings)
-        if (d && same_name(d->get_name(), drawing_name)) named.push_back(d);
+    const auto named_as = [&](const std::string& name) {
+        std::vector<CKT_DrawBeams*> named;
+        for (CKT_DrawBeams* d : drawings)
+            if (d && same_name(d->get_name(), name)) named.push_back(d);
+        return named;
+    };
+    // Drawings sharing a name are told apart by their place among them in
+    // the drawing list: "<name> #2".
+    size_t which = 0;
+    std::string whole = typed_name(drawing_name);
+    std::vector<CKT_DrawBeams*> named = named_as(whole);
+    if (named.empty())
+        if (const size_t hash = drawing_name.rfind(" #"); hash != std::string::npos) {
+            const std::string number = std::string(trim_text(drawing_name.substr(hash + 2), kBlanks));
+            if (!number.empty() && number.size() < 6 && number.find_first_not_of("0123456789") == std::string::npos) {
+                which = static_cast<size_t>(std::stoul(number));
+                whole = typed_name(drawing_name.substr(0, hash));
+                named = named_as(whole);
+                if (which == 0) return "select: drawing " + whole + " #0: the drawings of one name count from #1";
+            }
+        }
+    drawing_name = whole;
+    if (drawing_name.empty()) return "select: drawing without a name";
     if (named.empty()) return "select: no beam drawing " + drawing_name;
-    if (named.size() > 1) return "select: " + std::to_string(named.size()) + " beam drawings are named " + drawing_name;
-    CKT_DrawBeams* drawing = named.front();
+    if (which > named.size())
+        return "select: drawing " + drawing_name + " #" + std::to_string(which) + ": " + std::to_string(named.size()) +
+               " beam drawing" + (named.size() == 1 ? " is" : "s are") + " named so";
+    if (named.size() > 1 && which == 0) {
+        std::string list;
+        for (size_t k = 0; k < named.size(); ++k) {
+            CKT_DrawBeams* d = named[k];
+            list += (k ? ", #" : " #") + std::to_string(k + 1) + " from ";
+            CKT_Floor* story = d->get_floor_start();
+            list += story ? std::string(trim_text(story->get_name().str(), kBlanks)) : std::string("no story");
+            std::vector<CKT_DrawSpan*> spans;
+            d->get_DrawSpans(spans);
+            if (!spans.empty() && spans.front()) list += " " + std::string(trim_text(spans.front()->get_model_name().str(), kBlanks));
+        }
+        return "select: " + std::to_string(named.size()) + " beam drawings are named " + drawing_name +
+               ": name one as drawing \"" + drawing_name + "\" #n (" + list.substr(1) + ")";
+    }
+    CKT_DrawBeams* drawing = named[which ? which - 1 : 0];
     if (!with_span) {
         out.push_back(drawing);
         return {};

@@ -672,9 +672,7 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
             // Only a span drawn from its model beam takes the name the model
             // gives it; a span the model does not hold keeps its own name
             // (its draw name is that name, which would grow on every update).
-            CKT_Floor* start = get_floor_start();
-            if (start && start->get_beam(span->get_model_name().GetString()))
-                span->set_name(group + span->get_draw_name(0));
+            span->refresh_name();
         }
         const double xt = (R.LL + S.LR) / 2.0, yt = S.bR - rows.name;
         push_text(xt, yt, text);

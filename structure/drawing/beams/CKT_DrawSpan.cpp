@@ -292,6 +292,16 @@ CKT_DrawSpan* CKT_DrawSpan::get_DrawSpan_LR(int side) const {
     return nullptr;
 }
 
+bool CKT_DrawSpan::refresh_name() {
+    CKT_DrawBeams* drawing = get_DrawBeams();
+    CKT_Floor* start = drawing ? drawing->get_floor_start() : nullptr;
+    if (!start || !start->get_beam(get_model_name().GetString())) return false;
+    const CString name = get_name_FloorGroup() + get_draw_name(0);
+    if (name == get_name()) return false;
+    set_name(name);
+    return true;
+}
+
 CString CKT_DrawSpan::get_draw_name(int flag) const {
     CString name;
     if (CKT_Beam* beam = start_floor_beam()) {

@@ -151,6 +151,10 @@ public:
     CKT_Model* get_building() const;
     long get_floors(std::vector<CKT_Floor*>& out) const;
     CString get_name_FloorGroup() const;
+    // A span drawn from its model beam takes the name the model gives it:
+    // the floor group's label, then its draw name; a span the model does
+    // not hold keeps its own. True when the name changed.
+    bool refresh_name();
     // The model name's beam on the start floor: its group's name, or its own
     // name as "<%s>"; without one the span's record name. flag adds
     // "(%.0fx%.0f)" with width and depth in the beam drawing unit.

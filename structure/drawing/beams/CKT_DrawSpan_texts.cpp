@@ -20,11 +20,21 @@
 namespace {
 
 const char* const kPositionNames[3] = {"左", "中", "右"};
-const char* const kRefused = "CKT_DrawSpan::init_rebar3";
 // A bar count is kept in 8 bits in the stored forms of the drawings.
 constexpr long kMaxCount = 255;
 
-void refuse() { CVORN_Diagnostics::sink().report(kRefused, CVORN_Diagnostics::kError); }
+// The field a face's layers are edited in: the top or bottom, outer or inner.
+const char* field_name(int face, int first) {
+    if (face == 0) return first == 0 ? "Top外" : "Top內";
+    return first == 0 ? "Btm外" : "Btm內";
+}
+
+// A refused text: the box names the field and the rule it breaks.
+void refuse(int face, int first, const CString& rule) {
+    CString text;
+    text.Format("NG: %s: %s", field_name(face, first), rule.GetString());
+    CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
+}
 
 bool ask_yes(const CString& text) { return vorn::MessageService::get().ask(text, MB_YESNO) == IDYES; }
 
@@ -70,18 +80,29 @@ bool read_group(const CString& item, CTeam_Rebar& out) {
 struct Face_Lists {
     std::vector<CTeam_Rebar> lists[3];
 
-    bool fits() const {
-        for (const std::vector<CTeam_Rebar>& list : lists) {
+    // "" when they fit, else the rule they break.
+    CString misfit() const {
+        CString why;
+        for (int p = 0; p < 3; ++p) {
+            const std::vector<CTeam_Rebar>& list = lists[p];
             long size = -1;
             for (size_t k = 0; k < list.size(); ++k) {
                 if (list[k].is_empty()) continue;
-                if (k >= static_cast<size_t>(CKT_DrawSpan::kLayers)) return false;
-                if (size >= 0 && list[k].ml_Size != size) return false;
+                if (k >= static_cast<size_t>(CKT_DrawSpan::kLayers)) {
+                    why.Format("一面至多 %d 層主筋 (%s 有第 %zu 層)", CKT_DrawSpan::kLayers, kPositionNames[p], k + 1);
+                    return why;
+                }
+                if (size >= 0 && list[k].ml_Size != size) {
+                    why.Format("同一位置只能用一種號數 (%s: %s 與 %s); 各層號數須相同", kPositionNames[p],
+                               REBAR_NAME(size).GetString(), REBAR_NAME(list[k].ml_Size).GetString());
+                    return why;
+                }
                 size = list[k].ml_Size;
             }
         }
-        return true;
+        return why;
     }
+    bool fits() const { return misfit().IsEmpty(); }
     void lay(CVORN_MemberRebar_BeamRC& rebar, int face) const {
         for (int p = 0; p < 3; ++p) {
             CKT_Beam_Rebar_Group& g = rebar.mo_Core[p].mo_Group[face];
@@ -130,31 +151,45 @@ int CKT_DrawSpan::init_rebar3(int face, int first, int kind, const char* text) {
             if (first > 0 && list.size() > first + layers) list.resize(first + layers);
         }
     };
+    CString why;
     if (kind == 3) {
         if (items.size() == 1) items.assign(3, items.front());
-        if (items.size() % 3 != 0) return 0;
+        if (items.size() % 3 != 0) {
+            why.Format("每層三項 (左, 中, 右 各一個 根數#號數), 讀到 %zu 項", items.size());
+            refuse(face, first, why);
+            return 0;
+        }
         const size_t layers = items.size() / 3;
         reshape(layers);
         for (size_t k = 0; k < layers; ++k)
             for (int p = 0; p < 3; ++p)
                 if (!read_group(items[p + 3 * k], lists.lists[p][first + k])) {
-                    refuse();
+                    why.Format("\"%s\" 不是 根數#號數 (根數 0 到 %ld, 號數在使用中的鋼筋表)", items[p + 3 * k].GetString(),
+                               kMaxCount);
+                    refuse(face, first, why);
                     return 0;
                 }
     } else {
         if (items.size() == 2) items = {items[0], items[1], items[1], items[1]};
         if (items.size() % 4 != 0) {
-            refuse();
+            why.Format("每層四項 (號數, 左, 中, 右) 或兩項 (號數, 根數), 讀到 %zu 項", items.size());
+            refuse(face, first, why);
             return 0;
         }
         const size_t layers = items.size() / 4;
-        if (first == 0 && layers != 1) return 0;
+        if (first == 0 && layers != 1) {
+            why.Format("外層只有一層 (號數, 左, 中, 右), 讀到 %zu 層; 內層在 %s 編輯", layers, field_name(face, 1));
+            refuse(face, first, why);
+            return 0;
+        }
         reshape(layers);
         for (size_t j = 0; j < layers; ++j) {
             long counts[3] = {0, 0, 0};
             for (int p = 0; p < 3; ++p)
                 if (!read_count(items[4 * j + 1 + p], counts[p])) {
-                    refuse();
+                    why.Format("%s根數 \"%s\" 不是 0 到 %ld 的整數", kPositionNames[p], items[4 * j + 1 + p].GetString(),
+                               kMaxCount);
+                    refuse(face, first, why);
                     return 0;
                 }
             const CString& name = items[4 * j];
@@ -162,14 +197,15 @@ int CKT_DrawSpan::init_rebar3(int face, int first, int kind, const char* text) {
             // A layer typed empty (no name, no bars) clears the layer.
             const bool blank = name.IsEmpty() && counts[0] == 0 && counts[1] == 0 && counts[2] == 0;
             if (size < 0 && !blank) {
-                refuse();
+                why.Format("號數 \"%s\" 不在使用中的鋼筋表", name.GetString());
+                refuse(face, first, why);
                 return 0;
             }
             for (int p = 0; p < 3; ++p) lists.lists[p][first + j] = CTeam_Rebar{size, counts[p]};
         }
     }
-    if (!lists.fits()) {
-        refuse();
+    if (CString misfit = lists.misfit(); !misfit.IsEmpty()) {
+        refuse(face, first, misfit);
         return 0;
     }
     CVORN_MemberRebar_BeamRC laid;

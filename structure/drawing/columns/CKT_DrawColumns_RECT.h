@@ -202,7 +202,8 @@ public:
     // an address not ready (copy: nor a face).
     int op_bundle_$copy(CBundlePos& at) override;
     int op_bundle_$delete(CBundlePos& at) override;
-    // adjust_bundles of both lists when either count is 2 or more: 1 when
+    // The bundles per end face and per side face (CEdge_Rebar::
+    // set_bundle_count of both lists) when either count is 2 or more: 1 when
     // both took it (else 0 and nothing changed).
     int op_bundle_$EndNum_SideNum(long nEnd, long nSide);
     // The first inner side bundle, else the first inner end bundle (all: the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "CArchive.h"
 #include "CVORN_RebarTableCtl.h"
@@ -35,20 +37,23 @@ int CEdge_Rebar::update_rebar(const CEdge_Rebar* other) {
     return 1;
 }
 
-int CEdge_Rebar::adjust_bundles(long count) {
-    const long n = inq_bundles();
-    if (count < 2 || n < 2) return 0;
-    if (mo_Bundles.front().inq_count() != 1 || mo_Bundles.back().inq_count() != 1) return 0;
+namespace {
+
+// The bars of the inner bundles of a face, in order.
+std::vector<long> inner_bars(const std::vector<CBundle_Rebar>& bundles) {
     std::vector<long> inner;
-    for (long i = 1; i + 1 < n; ++i)
-        for (long size : mo_Bundles[static_cast<size_t>(i)].mo_Bars) inner.push_back(size);
-    const long slots = count - 2;
+    for (size_t i = 1; i + 1 < bundles.size(); ++i)
+        for (long size : bundles[i].mo_Bars) inner.push_back(size);
+    return inner;
+}
+
+// The corners and the inner bars in slots bundles, the extra bars in pairs
+// about the middle of the face (the middle bundle first when both are odd),
+// so that the face reads the same from either end as far as the count
+// allows. The bars must fit: one to three a bundle.
+std::vector<CBundle_Rebar> laid_face(const CBundle_Rebar& first, const std::vector<long>& inner, long slots,
+                                     const CBundle_Rebar& last) {
     const long bars = static_cast<long>(inner.size());
-    if (slots == 0 ? bars > 0 : (bars + slots - 1) / slots > 3) return 0;
-    if (slots > bars) return 0;  // an empty bundle is no bundle
-    // The extra bars go to the bundles in pairs about the middle of the
-    // face (the middle bundle first when both are odd), so that the face
-    // reads the same from either end as far as the count allows.
     std::vector<long> per(static_cast<size_t>(slots), slots ? bars / slots : 0);
     long extra = slots ? bars % slots : 0;
     if (slots % 2 == 1 && extra % 2 == 1) {
@@ -65,15 +70,49 @@ int CEdge_Rebar::adjust_bundles(long count) {
         }
     }
     std::vector<CBundle_Rebar> out;
-    out.push_back(mo_Bundles.front());
+    out.push_back(first);
     size_t next = 0;
     for (long i = 0; i < slots; ++i) {
         CBundle_Rebar b;
         for (long k = 0; k < per[static_cast<size_t>(i)]; ++k) b.add_one(inner[next++]);
         out.push_back(b);
     }
-    out.push_back(mo_Bundles.back());
-    mo_Bundles = std::move(out);
+    out.push_back(last);
+    return out;
+}
+
+}  // namespace
+
+int CEdge_Rebar::adjust_bundles(long count) {
+    const long n = inq_bundles();
+    if (count < 2 || n < 2) return 0;
+    if (mo_Bundles.front().inq_count() != 1 || mo_Bundles.back().inq_count() != 1) return 0;
+    const std::vector<long> inner = inner_bars(mo_Bundles);
+    const long slots = count - 2;
+    const long bars = static_cast<long>(inner.size());
+    if (slots == 0 ? bars > 0 : (bars + slots - 1) / slots > 3) return 0;
+    if (slots > bars) return 0;  // an empty bundle is no bundle
+    mo_Bundles = laid_face(mo_Bundles.front(), inner, slots, mo_Bundles.back());
+    return 1;
+}
+
+int CEdge_Rebar::set_bundle_count(long count) {
+    const long n = inq_bundles();
+    if (count < 2 || n < 2 || mo_Bundles.front().is_empty() || mo_Bundles.back().is_empty()) return 0;
+    std::vector<long> inner = inner_bars(mo_Bundles);
+    const long slots = count - 2;
+    // New bars are of the size the inner bars use most (the corner bar's
+    // where there are none); where the bundles cannot hold the bars, the
+    // last bars of the face go first.
+    std::map<long, long> used;
+    for (long size : inner) ++used[size];
+    long size = mo_Bundles.front().mo_Bars.front();
+    long most = 0;
+    for (const auto& [s, k] : used)
+        if (k > most) most = k, size = s;
+    if (static_cast<long>(inner.size()) < slots) inner.resize(static_cast<size_t>(slots), size);
+    if (static_cast<long>(inner.size()) > 3 * slots) inner.resize(static_cast<size_t>(3 * slots));
+    mo_Bundles = laid_face(mo_Bundles.front(), inner, slots, mo_Bundles.back());
     return 1;
 }
 

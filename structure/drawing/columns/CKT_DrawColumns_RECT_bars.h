@@ -50,6 +50,15 @@ public:
     // each. 0 and nothing changed when count is below 2, the corners are
     // not single bundles, or the bars do not go into count bundles.
     int adjust_bundles(long count);
+    // The editor's count of bundles: the corners keep their bundles, the
+    // inner bars are laid again into count - 2 bundles as adjust_bundles
+    // lays them; where the count grows past the inner bars, bars of the
+    // size the inner bars use most (the corner bar's where there are none)
+    // are added, one a new bundle; where the bundles cannot hold the bars
+    // (three at most, none at all for a count of 2), the last inner bars
+    // are left out. 0 and nothing changed when count is below 2 or the face
+    // has no corner bars.
+    int set_bundle_count(long count);
     // Takes the other's bars by mode (_EditOption): EDIT_LARGER and
     // EDIT_ENVELOPE when they hold more area by more than value (cm²),
     // EDIT_SMALLER when less by more than value, EDIT_REPLACE when they

@@ -106,7 +106,7 @@ int CKT_DrawColumns_RECT::op_bundle_$EndNum_SideNum(long nEnd, long nSide) {
     if (nEnd < 2 && nSide < 2) return 0;
     // Both lists change or neither does.
     CEdge_Rebar end = mo_End, side = mo_Side;
-    if (!end.adjust_bundles(nEnd) || !side.adjust_bundles(nSide)) return 0;
+    if (!end.set_bundle_count(nEnd) || !side.set_bundle_count(nSide)) return 0;
     mo_End = end;
     mo_Side = side;
     set_tie_phase3(mo_End, tie_limit());

@@ -109,6 +109,10 @@ public:
 
     CKT_DrawSpan* as_DrawSpan(CRecord* record) override { return dynamic_cast<CKT_DrawSpan*>(record); }
     CVORN_MemberRebar_BeamRC& DrawSpan_rebar(CKT_DrawSpan& span) override { return span.get_rebar(); }
+    void DrawSpan_rename(CKT_DrawSpan& span) override {
+        if (!span.refresh_name()) return;
+        if (CKT_DrawBeams* drawing = span.get_DrawBeams()) drawing->update_name();
+    }
     void DrawSpan_reset_rebar(CKT_DrawSpan& span) override { span.reset_rebar(); }
     void DrawSpan_rebar_MS(CKT_DrawSpan& span, std::vector<long>& main, std::vector<long>& stirrups) override {
         span.get_rebar_MS(main, stirrups);

@@ -338,14 +338,17 @@ TEST(DrawBeamsNesting, AWindowCatchesDrawingsWhichADragMovesAndUndoMovesBack) {
     drag(p.x, p.y + 4, 300, 0);
     EXPECT_EQ(b12->get_starting_point().x, start.x + 300);
     EXPECT_EQ(cmd->DBM_Counter(), 2);
-    // The first undo leaves the selection, the next ones take the moves
-    // back, newest first.
-    EXPECT_EQ(cmd->UNDO(), 1);
+    // Each undo takes back one thing done, newest first: the moves (the
+    // selection stays shown), then the window that chose the drawing.
     EXPECT_EQ(cmd->UNDO(), 1);
     EXPECT_EQ(b12->get_starting_point().x, start.x);
     EXPECT_EQ(b12->get_starting_point().y, start.y + 4);
+    EXPECT_EQ(cmd->mb_Selection, 1);
     EXPECT_EQ(cmd->UNDO(), 1);
     EXPECT_EQ(b12->get_starting_point().y, start.y);
+    EXPECT_EQ(cmd->mb_Selection, 1);
+    EXPECT_EQ(cmd->UNDO(), 1);
+    EXPECT_EQ(cmd->mb_Selection, 0);
     EXPECT_EQ(cmd->UNDO(), 0);
     EXPECT_EQ(b4->get_starting_point().x, 100);
 }

@@ -274,7 +274,7 @@ TEST(SpanRebarEditor, AbortGivesTheTextModelFileBackAfterEditsInTwoDrawings) {
     ASSERT_EQ(f.run("set 2.1 Top外=#8, 4\nset LMR (左,中,右)=#4@12, 15, 12\nset 5.2 斷面=40 x 70\n"
                     "set 6.2 各跨心長=500, 700"),
               "");
-    // A failed bar text leaves its record open; the next edit takes it over.
+    // A refused bar text changes nothing and leaves no step.
     f.run("set 2.1 Top外=#7,2,4");
     // The waist bars with a depth range reach the span of the other drawing.
     ASSERT_EQ(f.run("set 腰E.F=2#4 85 95"), "");
@@ -287,20 +287,30 @@ TEST(SpanRebarEditor, AbortGivesTheTextModelFileBackAfterEditsInTwoDrawings) {
     EXPECT_EQ(f.text_model(), before);
 }
 
-TEST(SpanRebarEditor, OneUndoTakesBackAStepThatReusedAnOpenRecord) {
+TEST(SpanRebarEditor, ARefusedTextLeavesNoStepAndOneUndoTakesBackTheNextEdit) {
     fixture f;
     const std::string before = f.text_model();
     CKT_DrawSpan* s = f.span(f.d12, 0);
     auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar life=long;ViewMethod=0;", s);
     ASSERT_NE(cmd, nullptr);
+    // A refused text leaves no step behind: there is nothing to take back.
     f.run("set 2.1 Top外=#7,2,4");
-    EXPECT_EQ(cmd->DBM_Counter(), 1);
-    // Another span, then a good edit: the same record keeps both spans.
+    EXPECT_EQ(cmd->DBM_Counter(), 0);
+    EXPECT_EQ(f.text_model(), before);
+    // Another span, then a good edit: one step.
     ASSERT_EQ(f.run("press Next"), "");
     EXPECT_EQ(cmd->current_span(), f.span(f.d12, 1));
     ASSERT_EQ(f.run("set 2.4 Btm外=#7, 3"), "");
     EXPECT_EQ(cmd->DBM_Counter(), 1);
+    // The undo is shown at once: the views are redrawn (the pane's UNDO and
+    // the program's 復原 call it alike).
+    const auto redraws = [] {
+        const std::vector<CString> texts = CKTUI_Manager::get()->command_texts();
+        return std::count_if(texts.begin(), texts.end(), [](const CString& t) { return t == "redraw 1 all"; });
+    };
+    const auto redrawn = redraws();
     EXPECT_EQ(cmd->UNDO(), 1);
+    EXPECT_EQ(redraws(), redrawn + 1);
     EXPECT_EQ(f.text_model(), before);
     EXPECT_EQ(cmd->UNDO(), 0);
 }
@@ -362,6 +372,28 @@ TEST(SpanRebarEditor, RenumberingToAGroupWithMoreSteelSaysSoAndGivesTheEnvelope)
     if (CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get()) design->mb_Rebar_Edit_Check = 0;
 }
 
+// A beam that joins a group names its drawn span and drawing at once, as
+// the next drawing of them would.
+TEST(SpanRebarEditor, ABeamJoiningAGroupNamesItsSpanAndDrawingAtOnce) {
+    fixture f;
+    auto* b1 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B1"));
+    auto* b2 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B2"));
+    CKT_Group_Beam* g1 = nullptr;
+    int reverse = 0;
+    b1->get_group(g1, reverse);
+    ASSERT_NE(g1, nullptr);
+    CKT_DrawSpan* s2 = f.span(f.d12, 1);
+    ASSERT_EQ(s2->get_model_name(), "B2");
+    const CString old_span = s2->get_name(), old_drawing = f.d12->get_name();
+    b2->set_group(g1, 0);
+    const CString span_now = s2->get_name(), drawing_now = f.d12->get_name();
+    EXPECT_NE(span_now, old_span);
+    EXPECT_NE(drawing_now, old_drawing);
+    f.d12->update();
+    EXPECT_EQ(s2->get_name(), span_now);
+    EXPECT_EQ(f.d12->get_name(), drawing_now);
+}
+
 TEST(SpanRebarEditor, TheEditScopeReachesTheGroupOrMakesANewNumber) {
     fixture f;
     // B2 joins B1's group G1.
@@ -384,6 +416,14 @@ TEST(SpanRebarEditor, TheEditScopeReachesTheGroupOrMakesANewNumber) {
     ASSERT_EQ(f.run("set 7.3 異動配筋與編號=1.不新增編號\nset 2.1 Top外=#8, 4"), "");
     EXPECT_EQ(top(0), "#8, 4, 4, 4");
     EXPECT_EQ(top(1), "#8, 4, 4, 4");
+    // A refused text with scope 2 makes no new number: the model is as it was.
+    const std::string scope1 = f.text_model();
+    ASSERT_EQ(f.run("set 7.3 異動配筋與編號=2.要新增編號"), "");
+    f.run("set 2.1 Top外=#99, 5");
+    EXPECT_EQ(f.text_model(), scope1);
+    CKT_Group_Beam* kept = nullptr;
+    b1->get_group(kept, reverse);
+    EXPECT_EQ(kept, g1);
     // Scope 2: a new number G1-1 for this span's beam, this span alone.
     ASSERT_EQ(f.run("set 7.3 異動配筋與編號=2.要新增編號\nset 2.1 Top外=#8, 5"), "");
     EXPECT_EQ(top(0), "#8, 5, 5, 5");

@@ -166,7 +166,13 @@ TEST_F(StoryEdit, OkWritesTheStoriesAndCancelNothing) {
                   "set 6F|梁頂淨保護=3.5\nset 6F|梁右淨保護=3\npress OK"),
               "");
     EXPECT_EQ(story("3F")->get_Height(), 350.0);
-    EXPECT_EQ(story("3F")->get_mdElevation(), 720.0) << "the elevation column is shown only";
+    // The elevations follow the heights as the table showed them.
+    EXPECT_EQ(story("3F")->get_mdElevation(), 750.0);
+    EXPECT_EQ(story("4FL")->get_mdElevation(), 1050.0);
+    EXPECT_EQ(story("2F")->get_mdElevation(), 400.0) << "the lowest story stays";
+    m_output.clear();
+    ASSERT_EQ(run("run EditStory\nshow\npress Cancel"), "");
+    EXPECT_EQ(shown_elevations(), (std::vector<std::string>{"1950.0", "1650.0", "1350.0", "1050.0", "750.0", "400.0"}));
     ASSERT_NE(story("4FL"), nullptr) << "the name is taken without the blanks around it";
     EXPECT_EQ(story("4F"), nullptr);
     const CVORN_Material_Properties& m5 = story("5F")->get_Material_Properties();

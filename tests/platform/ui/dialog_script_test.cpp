@@ -188,3 +188,29 @@ TEST_F(DialogScript, AnIndentedCaptionOfTwoLinesIsNamedByItsFirstLine) {
     EXPECT_NE(driver.run_line("set 5.6.5 相對高度=20"), "");
     EXPECT_NE(driver.run_line("set 5.6.9=1"), "");
 }
+
+// A caption holding "=" is named whole, typed or quoted; where the first "="
+// already names a row, the rest is the value.
+TEST_F(DialogScript, ACaptionHoldingAnEqualsSignIsNamedWhole) {
+    class Captions : public CVORN_DLGx {
+    public:
+        Captions() {
+            dlg_init(2, 0, 1);
+            dlg_item_float("2.6 不透明度[0,1],1=不透明", m_opacity, 0, 1, 1);
+            dlg_item_text("name", m_name, 1, 1);
+            dlg_display();
+        }
+        float m_opacity = 1;
+        CString m_name;
+    };
+    Captions dlg;
+    vorn::DialogDriver driver(&dlg);
+    ASSERT_EQ(driver.run_line("set 2.6 不透明度[0,1],1=不透明=0.5"), "");
+    EXPECT_EQ(dlg.m_opacity, 0.5f);
+    ASSERT_EQ(driver.run_line("set \"2.6 不透明度[0,1],1=不透明\"=0.25"), "");
+    EXPECT_EQ(dlg.m_opacity, 0.25f);
+    ASSERT_EQ(driver.run_line("set name=a=b"), "");
+    EXPECT_EQ(dlg.m_name, "a=b");
+    EXPECT_NE(driver.run_line("set 2.6 不透明度=0.5"), "");
+    EXPECT_EQ(dlg.m_opacity, 0.25f);
+}

@@ -82,19 +82,20 @@ TEST_F(SpanTexts, RefusedTextsChangeNothing) {
     struct Case {
         int first, kind;
         const char* text;
-        bool box;
+        const char* box;  // what the refusal says: the field, then the rule
     };
     const Case cases[] = {
-        {0, 4, "#8, 4, 4", true},                   // three items
-        {0, 4, "#8", true},                         // one item
-        {0, 4, "#8,4,4,4, #8,2,2,2", false},        // two layers for the outer layer
-        {0, 4, "#99, 4, 4, 4", true},               // not in the rebar table
-        {0, 4, "#8, 300, 4, 4", true},              // above 255
-        {0, 4, "#8, x, 4, 4", true},                // not a count
-        {1, 4, "#8, 2, 2, 2, #7, 1, 1, 1", true},   // two sizes at one place
-        {1, 3, "2#8 2#8 2#8 1#7 1#7 1#7", true},    // the same by groups
-        {1, 3, "2#8 2#8 300#8", true},              // above 255
-        {1, 3, "2#8 2#8", false},                   // two items
+        {0, 4, "#8, 4, 4", "NG: Top外: 每層四項 (號數, 左, 中, 右) 或兩項 (號數, 根數), 讀到 3 項"},
+        {0, 4, "#8", "NG: Top外: 每層四項 (號數, 左, 中, 右) 或兩項 (號數, 根數), 讀到 1 項"},
+        {0, 4, "#8,4,4,4, #8,2,2,2", "NG: Top外: 外層只有一層 (號數, 左, 中, 右), 讀到 2 層; 內層在 Top內 編輯"},
+        {0, 4, "#99, 4, 4, 4", "NG: Top外: 號數 \"#99\" 不在使用中的鋼筋表"},
+        {0, 4, "#8, 300, 4, 4", "NG: Top外: 左根數 \"300\" 不是 0 到 255 的整數"},
+        {0, 4, "#8, 4, x, 4", "NG: Top外: 中根數 \"x\" 不是 0 到 255 的整數"},
+        {1, 4, "#8, 2, 2, 2, #7, 1, 1, 1", "NG: Top內: 同一位置只能用一種號數 (左: #8 與 #7); 各層號數須相同"},
+        {1, 4, "#8,1,1,1, #8,1,1,1, #8,1,1,1, #8,1,1,1, #8,1,1,1", "NG: Top內: 一面至多 5 層主筋 (左 有第 6 層)"},
+        {1, 3, "2#8 2#8 2#8 1#7 1#7 1#7", "NG: Top內: 同一位置只能用一種號數 (左: #8 與 #7); 各層號數須相同"},
+        {1, 3, "2#8 2#8 300#8", "NG: Top內: \"300#8\" 不是 根數#號數 (根數 0 到 255, 號數在使用中的鋼筋表)"},
+        {1, 3, "2#8 2#8", "NG: Top內: 每層三項 (左, 中, 右 各一個 根數#號數), 讀到 2 項"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,9 +104,15 @@ TEST_F(SpanTexts, RefusedTextsChangeNothing) {
         EXPECT_EQ(counts(span, 0, 0), (std::vector<long>{4, 3, 4}));
         EXPECT_EQ(counts(span, 0, 1), (std::vector<long>{2, 2, 2}));
         EXPECT_EQ(counts(span, 0, 2), (std::vector<long>{1, 1, 1}));
-        ASSERT_EQ(capture.reports().size(), c.box ? 1u : 0u);
-        if (c.box) { EXPECT_EQ(capture.reports().front().text, "CKT_DrawSpan::init_rebar3"); }
+        ASSERT_EQ(capture.reports().size(), 1u);
+        EXPECT_EQ(capture.reports().front().text, c.box);
     }
+    // The bottom face's fields are named as the editor's rows.
+    CVORN_Diagnostics::Capture capture;
+    EXPECT_EQ(span.init_rebar3(1, 1, 4, "#8, 2"), 1);
+    EXPECT_EQ(span.init_rebar3(1, 0, 4, "#7, 2"), 0);
+    ASSERT_EQ(capture.reports().size(), 1u);
+    EXPECT_EQ(capture.reports().front().text, "NG: Btm外: 同一位置只能用一種號數 (左: #7 與 #8); 各層號數須相同");
 }
 
 TEST_F(SpanTexts, BarsShortOfTheRequiredAreaAreAskedAbout) {

@@ -165,11 +165,54 @@ TEST(ColumnRectBundles, CornersCopyDeleteAndCounts) {
     section(c, 60, 80, 4, 5);
     EXPECT_EQ(c.op_bundle_$EndNum_SideNum(1, 1), 0);
     EXPECT_EQ(counts(c.get_end_bars()), (std::vector<long>{1, 1, 1, 1}));
-    EXPECT_EQ(c.op_bundle_$EndNum_SideNum(3, 9), 0);
+    EXPECT_EQ(c.op_bundle_$EndNum_SideNum(3, 1), 0);
     EXPECT_EQ(counts(c.get_end_bars()), (std::vector<long>{1, 1, 1, 1}));
     EXPECT_EQ(c.op_bundle_$EndNum_SideNum(3, 4), 1);
     EXPECT_EQ(c.get_end_bars().inq_bundles(), 3);
     EXPECT_EQ(c.get_side_bars().inq_bundles(), 4);
+}
+
+TEST(ColumnRectBundles, AnyTwoCountsOfAtLeastTwoLayTheBundlesOut) {
+    // 12-#8 as 4 x 4 (the demo's 2F C1): each face two corner bars and two
+    // inner bars. A count that grows adds bars of the inner bars' size, one
+    // a new bundle; one that shrinks bundles the inner bars (three at most
+    // a bundle, the last left out where they do not fit).
+    struct Case {
+        long ends, sides;
+        std::vector<long> end, side;
+    } cases[] = {
+        {4, 5, {1, 1, 1, 1}, {1, 1, 1, 1, 1}},
+        {6, 4, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1}},
+        {3, 3, {1, 2, 1}, {1, 2, 1}},
+        {2, 4, {1, 1}, {1, 1, 1, 1}},
+        {9, 2, {1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ends << "x" << c.sides);
+        CKT_DrawColumns_RECT d;
+        section(d, 60, 60, 4, 4);
+        ASSERT_EQ(d.op_bundle_$EndNum_SideNum(c.ends, c.sides), 1);
+        EXPECT_EQ(counts(d.get_end_bars()), c.end);
+        EXPECT_EQ(counts(d.get_side_bars()), c.side);
+        for (const CEdge_Rebar* edge : {&d.get_end_bars(), &d.get_side_bars()})
+            for (const CBundle_Rebar& b : edge->mo_Bundles)
+                for (long size : b.mo_Bars) EXPECT_EQ(size, kBar8);
+    }
+    // Added bars take the size the inner bars use; a bundled corner stays.
+    CKT_DrawColumns_RECT d;
+    section(d, 60, 80, 4, 4);
+    d.set_rebar_inner_side(at(1, 1), bundle({kBar10}));
+    d.set_rebar_corner(bundle({kBar8, kBar8}));
+    ASSERT_EQ(d.op_bundle_$EndNum_SideNum(4, 6), 1);
+    const std::vector<CBundle_Rebar>& side = d.get_side_bars().mo_Bundles;
+    ASSERT_EQ(side.size(), 6u);
+    EXPECT_EQ(side.front().mo_Bars, (std::vector<long>{kBar8, kBar8}));
+    for (size_t i = 1; i + 1 < side.size(); ++i) EXPECT_EQ(side[i].mo_Bars, std::vector<long>{kBar10}) << i;
+    // Twelve inner bars into one bundle: three stay.
+    CKT_DrawColumns_RECT many;
+    section(many, 60, 80, 14, 2);
+    ASSERT_EQ(many.op_bundle_$EndNum_SideNum(3, 2), 1);
+    EXPECT_EQ(counts(many.get_end_bars()), (std::vector<long>{1, 3, 1}));
 }
 
 TEST(ColumnRectBundles, TieMarksKeepTheLimit) {
