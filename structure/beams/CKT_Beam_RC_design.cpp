@@ -268,6 +268,36 @@ void release(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 
+// The analysis program's rebar of the beam's stations amplified by its
+// story (a copy: the stations keep what the program gave), and the stations
+// of its top, bottom and shear zones, as the design and the numbering's
+// comparison of steel both take them.
+std::vector<CKT_Beam_Section_Rebar_Extreme> amplified_program_rebar(const CKT_Beam_RC& beam,
+                                                                    const vorn::beam_design::BeamDesignInput& in,
+                                                                    const CVORN_DesignCtl_BeamRC& settings,
+                                                                    vorn::beam_rules::ZoneStations& zones) {
+    double bounds[4] = {0, 0, 0, 0};
+    const long type = vorn::beam_rules::stirrup_zone_type(in.girder, settings.mb_Wall_Two_Zones != 0, in.L, in.wL, in.wR,
+                                                          in.end_length, in.walls_under, in.walls_on,
+                                                          settings.md_Wall_Zone_Reduction, bounds);
+    long z6[6] = {-1, -1, -1, -1, -1, -1};
+    vorn::beam_rules::shear_zone_stations(type, bounds, in.x, z6);
+    for (int z = 0; z < 3; ++z)
+        for (int e = 0; e < 2; ++e) {
+            zones.top[z][e] = in.top_zone[z][e];
+            zones.bottom[z][e] = in.bottom_zone[z][e];
+            zones.shear[z][e] = z6[2 * z + e];
+        }
+    auto* story = static_cast<CKT_Floor*>(beam.get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    auto* building = model_of(&beam);
+    const long program = building && building->get_database_channel() ? building->get_database_channel()->get_program_id() : 0;
+    const CVORN_Amplify_Rebar_Beam_RC none;
+    return vorn::beam_rules::amplified(beam.mo_Extreme_Program, beam.get_Loc_count(), zones,
+                                       story ? story->get_Amplify_Rebar_Beam_RC() : none, settings.mb_Design_Longitude,
+                                       settings.mb_Design_Stirrup, settings.mb_Design_Torsion, program,
+                                       settings.md_ETABS_Torsion_Factor, settings.md_Al_Factor);
+}
+
 }  // namespace
 
 void CKT_Beam_RC::keep_last_design(vorn::beam_design::BeamDesign& d) {
@@ -362,26 +392,7 @@ int CKT_Beam_RC::design_by_program(CString& text) {
     }
     // The story's amplification, on a copy of the program's rebar.
     vorn::beam_rules::ZoneStations zones;
-    double bounds[4] = {0, 0, 0, 0};
-    const long type = vorn::beam_rules::stirrup_zone_type(in.girder, settings.mb_Wall_Two_Zones != 0, in.L, in.wL, in.wR,
-                                                          in.end_length, in.walls_under, in.walls_on,
-                                                          settings.md_Wall_Zone_Reduction, bounds);
-    long z6[6] = {-1, -1, -1, -1, -1, -1};
-    vorn::beam_rules::shear_zone_stations(type, bounds, in.x, z6);
-    for (int z = 0; z < 3; ++z)
-        for (int e = 0; e < 2; ++e) {
-            zones.top[z][e] = in.top_zone[z][e];
-            zones.bottom[z][e] = in.bottom_zone[z][e];
-            zones.shear[z][e] = z6[2 * z + e];
-        }
-    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    auto* building = model_of(this);
-    const long program = building && building->get_database_channel() ? building->get_database_channel()->get_program_id() : 0;
-    const CVORN_Amplify_Rebar_Beam_RC none;
-    const std::vector<CKT_Beam_Section_Rebar_Extreme> amplified = vorn::beam_rules::amplified(
-        mo_Extreme_Program, get_Loc_count(), zones, story ? story->get_Amplify_Rebar_Beam_RC() : none,
-        settings.mb_Design_Longitude, settings.mb_Design_Stirrup, settings.mb_Design_Torsion, program,
-        settings.md_ETABS_Torsion_Factor, settings.md_Al_Factor);
+    const std::vector<CKT_Beam_Section_Rebar_Extreme> amplified = amplified_program_rebar(*this, in, settings, zones);
     const int ok = vorn::beam_design::design_by_program(in, amplified, is_cantilever() != 0, settings, result);
     return keep_design(result, ok, text);
 }
@@ -447,26 +458,7 @@ void CKT_Beam_RC::analyzing_program_cal_section_extreme() {
         return;
     }
     vorn::beam_rules::ZoneStations zones;
-    double bounds[4] = {0, 0, 0, 0};
-    const long type = vorn::beam_rules::stirrup_zone_type(in.girder, settings.mb_Wall_Two_Zones != 0, in.L, in.wL, in.wR,
-                                                          in.end_length, in.walls_under, in.walls_on,
-                                                          settings.md_Wall_Zone_Reduction, bounds);
-    long z6[6] = {-1, -1, -1, -1, -1, -1};
-    vorn::beam_rules::shear_zone_stations(type, bounds, in.x, z6);
-    for (int z = 0; z < 3; ++z)
-        for (int e = 0; e < 2; ++e) {
-            zones.top[z][e] = in.top_zone[z][e];
-            zones.bottom[z][e] = in.bottom_zone[z][e];
-            zones.shear[z][e] = z6[2 * z + e];
-        }
-    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    auto* building = model_of(this);
-    const long program = building && building->get_database_channel() ? building->get_database_channel()->get_program_id() : 0;
-    const CVORN_Amplify_Rebar_Beam_RC none;
-    const std::vector<E> amplified = vorn::beam_rules::amplified(
-        mo_Extreme_Program, get_Loc_count(), zones, story ? story->get_Amplify_Rebar_Beam_RC() : none,
-        settings.mb_Design_Longitude, settings.mb_Design_Stirrup, settings.mb_Design_Torsion, program,
-        settings.md_ETABS_Torsion_Factor, settings.md_Al_Factor);
+    const std::vector<E> amplified = amplified_program_rebar(*this, in, settings, zones);
     for (int z = 0; z < 3; ++z) {
         E& s = mo_Extreme_Program_LMR[static_cast<size_t>(z)];
         take_zone_steel(amplified, zones.top[z][0], zones.top[z][1], E::ID_AST, s);
