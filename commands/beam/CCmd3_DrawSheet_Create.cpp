@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -413,6 +414,27 @@ long CCmd3_DrawSheet_Create::CBS() {
     return 1;
 }
 
+namespace {
+
+// Of the drawings, those whose every span draws a beam drawn again (as again
+// answers): the drawings a replacing run takes away.
+std::vector<CKT_DrawBeams*> drawn_again(const std::vector<CKT_DrawBeams*>& drawings,
+                                        const std::function<bool(CKT_Beam_RC*)>& again) {
+    std::vector<CKT_DrawBeams*> going;
+    for (CKT_DrawBeams* drawing : drawings) {
+        bool all = drawing->get_DrawSpans_Count() > 0;
+        for (long i = 0; all && i < drawing->get_DrawSpans_Count(); ++i) {
+            CKT_DrawSpan* span = drawing->get_DrawSpan(i);
+            CKT_Beam_RC* beam = span ? span->get_beam_RC() : nullptr;
+            all = beam && again(beam);
+        }
+        if (all) going.push_back(drawing);
+    }
+    return going;
+}
+
+}  // namespace
+
 int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
     if (!control) {
@@ -503,16 +525,9 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     long replaced = 0, replaced_spans = 0;
     if (ml_Existing == 1) {
         const std::set<CKT_Beam_RC*> drawn(targets.begin(), targets.end());
-        std::vector<CKT_DrawBeams*> going;
-        for (CKT_DrawBeams* drawing : drawings_of_chosen_groups()) {
-            bool all = drawing->get_DrawSpans_Count() > 0;
-            for (long i = 0; all && i < drawing->get_DrawSpans_Count(); ++i) {
-                CKT_DrawSpan* span = drawing->get_DrawSpan(i);
-                CKT_Beam_RC* beam = span ? span->get_beam_RC() : nullptr;
-                all = beam && drawn.count(beam) && (on_frames.empty() || on_frames.count(beam));
-            }
-            if (all) going.push_back(drawing);
-        }
+        const std::vector<CKT_DrawBeams*> going = drawn_again(drawings_of_chosen_groups(), [&](CKT_Beam_RC* beam) {
+            return drawn.count(beam) && (on_frames.empty() || on_frames.count(beam));
+        });
         replaced = static_cast<long>(going.size());
         replaced_spans = delete_drawings(going, kept);
     }
@@ -781,19 +796,12 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     long replaced = 0, replaced_spans = 0;
     if (ml_Existing == 1 && count > 0) {
         const std::set<CKT_Group_Beam*> redrawn(beam_groups.begin(), beam_groups.end());
-        std::vector<CKT_DrawBeams*> going;
-        for (CKT_DrawBeams* drawing : drawings_of_chosen_groups()) {
-            bool all = drawing->get_DrawSpans_Count() > 0;
-            for (long i = 0; all && i < drawing->get_DrawSpans_Count(); ++i) {
-                CKT_DrawSpan* span = drawing->get_DrawSpan(i);
-                CKT_Beam_RC* beam = span ? span->get_beam_RC() : nullptr;
-                CKT_Group_Beam* group = nullptr;
-                int reverse = 0;
-                if (beam) beam->get_group(group, reverse);
-                all = group && redrawn.count(group);
-            }
-            if (all) going.push_back(drawing);
-        }
+        const std::vector<CKT_DrawBeams*> going = drawn_again(drawings_of_chosen_groups(), [&](CKT_Beam_RC* beam) {
+            CKT_Group_Beam* group = nullptr;
+            int reverse = 0;
+            beam->get_group(group, reverse);
+            return group && redrawn.count(group);
+        });
         replaced = static_cast<long>(going.size());
         replaced_spans = delete_drawings(going, kept);
     }
