@@ -17,6 +17,14 @@
 # them ready: it only finds them parsed.
 option(VORN_PCH "Precompile the common headers once for every target (clang builds)" ON)
 
+# A source takes the header by "-include <header>", which clang turns into
+# its precompiled form (<header>.pch beside it) and ccache reads as a path it
+# can make relative; CMake's own form passes both behind -Xclang by full path.
+# Set before the folders are added: each keeps the value it was added with.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
+
 # Every target defined in dir and the folders below it.
 function(vorn_targets_below dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -41,9 +49,20 @@ function(vorn_pch_target name type header)
     add_library(${name} STATIC EXCLUDE_FROM_ALL ${dummy})
   endif()
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
-  # No time stamp in the header: ccache can then keep the sources that take it.
+  # Named by its folder in the include path, not by its full path, and
+  # without a time stamp: nothing of the checkout's path in what the sources
+  # that take it include (ccache, below).
+  get_filename_component(file ${header} NAME)
+  get_filename_component(folder ${header} DIRECTORY)
+  target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<${file}$<ANGLE-R>>")
+  target_include_directories(${name} PRIVATE ${folder})
   target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  # Compiled here, never taken from ccache; beside it a digest of what made
+  # it, which ccache hashes for the sources that take it in place of the
+  # header itself (that names every file by its full path): a clone at
+  # another path then finds what an earlier clone compiled.
+  set_target_properties(${name} PROPERTIES
+    CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/pch_sum;${PROJECT_SOURCE_DIR};${CMAKE_BINARY_DIR}")
   # The include folders of the model's headers (the lowest part of the
   # structure library and what it uses), without linking anything.
   foreach(from ${ARGN})
