@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "CMatrix.h"
 #include "CVORN_DimStyleTableRecord.h"
 #include "draw_dimension_text.h"
 #include "display_sink.h"
+#include "draw_text_table.h"
+#include "text_codec.h"
 
 IMPLEMENT_SERIAL(CKT_Draw, CRecord, 0)
 
@@ -348,4 +353,52 @@ void CKT_Draw::disp_ele() {
         sink->draw_text(*this, CString(inq_text(p)), plane, w, h, a ? a->ml_Placement : 1);
     }
     sink->mark_primitives(nullptr);
+}
+
+// ---- a table of texts ------------------------------------------------------------------
+
+void push_text_table(CKT_Draw& drawing, double x, double y, const char* text) {
+    const CTALM_Entity_Attribute* a = drawing.inq_entity_attribute(drawing.get_attribute());
+    const double w = a ? a->mf_TextSize1 : 0.0, h = a ? a->mf_TextSize2 : 0.0;
+    const long code = a && a->ml_Placement >= 1 && a->ml_Placement <= 9 ? a->ml_Placement : 1;
+    const long column = (code - 1) / 3, row = (code - 1) % 3;
+    const CString all(text ? text : "");
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    display_text_box(all, w, h, code, x0, y0, x1, y1);
+    // The cells: their line, first display column, width and text; a
+    // column of the table is the cells that start at one display column,
+    // as wide as its widest.
+    struct Cell {
+        size_t line;
+        long start, width;
+        std::string text;
+    };
+    const std::vector<display_text_line> lines = display_text_lines(all, w, h, code);
+    std::vector<Cell> cells;
+    std::map<long, long> widest;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string s = lines[i].text.str();
+        for (size_t at = 0; at < s.size();) {
+            if (s[at] == ' ') {
+                ++at;
+                continue;
+            }
+            const size_t end = std::min(s.find(' ', at), s.size());
+            Cell c{i, vorn::display_width(std::string_view(s).substr(0, at)), 0, s.substr(at, end - at)};
+            c.width = vorn::display_width(c.text);
+            widest[c.start] = std::max(widest[c.start], c.width);
+            cells.push_back(std::move(c));
+            at = end;
+        }
+    }
+    // Each cell at its column's left edge, centre or right edge by the
+    // placement, every line starting at the table's left edge.
+    for (const Cell& c : cells) {
+        const display_text_line& line = lines[c.line];
+        const double left = x0 + static_cast<double>(c.start) * w;
+        const double right = left + static_cast<double>(widest[c.start]) * w;
+        const double px = column == 0 ? left : column == 1 ? (left + right) / 2.0 : right;
+        const double py = row == 0 ? line.y0 : row == 1 ? (line.y0 + line.y1) / 2.0 : line.y1;
+        drawing.push_text(x + px, y + py, c.text.c_str());
+    }
 }

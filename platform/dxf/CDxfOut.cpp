@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <initializer_list>
 #include <set>
 #include <unordered_map>
 
@@ -1077,6 +1078,133 @@ void write_point(BufferWriter& dw, int code, double x, double y, double z) {
     dw.dxfReal(code + 20, z);
 }
 
+// An object's start: its type, handle and owner (the dictionary that holds
+// it; 0 for the root dictionary).
+void object_head(BufferWriter& dw, const char* type, int handle, int owner) {
+    dw.dxfString(0, type);
+    dw.dxfHex(5, handle);
+    dw.dxfHex(330, owner);
+}
+
+// A dictionary: its entries by name and handle.
+void dictionary(BufferWriter& dw, int handle, int owner, std::initializer_list<std::pair<const char*, int>> entries,
+                bool cloning = true) {
+    object_head(dw, "DICTIONARY", handle, owner);
+    dw.dxfString(100, "AcDbDictionary");
+    if (cloning) dw.dxfInt(280, 0);
+    dw.dxfInt(281, 1);
+    for (const auto& [name, entry] : entries) {
+        dw.dxfString(3, name);
+        dw.dxfHex(350, entry);
+    }
+}
+
+// A layout: plot settings of no device, the layout's tab, limits and the
+// block record of its space.
+void layout(BufferWriter& dw, int handle, int owner, const char* name, int tab, bool model, int block_record) {
+    object_head(dw, "LAYOUT", handle, owner);
+    dw.dxfString(100, "AcDbPlotSettings");
+    dw.dxfString(1, "");
+    dw.dxfString(2, "none_device");
+    dw.dxfString(4, "");
+    dw.dxfString(6, "");
+    for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 140, 141}) dw.dxfReal(code, 0.0);
+    dw.dxfReal(142, 1.0);
+    dw.dxfReal(143, 1.0);
+    dw.dxfInt(70, model ? 1712 : 688);
+    dw.dxfInt(72, 0);
+    dw.dxfInt(73, 0);
+    dw.dxfInt(74, model ? 0 : 5);
+    dw.dxfString(7, "");
+    dw.dxfInt(75, model ? 0 : 16);
+    dw.dxfReal(147, 1.0);
+    dw.dxfReal(148, 0.0);
+    dw.dxfReal(149, 0.0);
+    dw.dxfString(100, "AcDbLayout");
+    dw.dxfString(1, name);
+    dw.dxfInt(70, 1);
+    dw.dxfInt(71, tab);
+    const bool first = tab == 1;  // the first paper layout keeps limits of an A3 sheet
+    dw.dxfReal(10, 0.0);
+    dw.dxfReal(20, 0.0);
+    dw.dxfReal(11, first ? 420.0 : 12.0);
+    dw.dxfReal(21, first ? 297.0 : 9.0);
+    write_point(dw, 12, 0.0, 0.0, 0.0);
+    write_point(dw, 14, first ? 1e20 : 0.0, first ? 1e20 : 0.0, first ? 1e20 : 0.0);
+    write_point(dw, 15, first ? -1e20 : 0.0, first ? -1e20 : 0.0, first ? -1e20 : 0.0);
+    dw.dxfReal(146, 0.0);
+    write_point(dw, 13, 0.0, 0.0, 0.0);
+    write_point(dw, 16, 1.0, 0.0, 0.0);
+    write_point(dw, 17, 0.0, 1.0, 0.0);
+    dw.dxfInt(76, 0);
+    dw.dxfHex(330, block_record);
+}
+
+// The OBJECTS section: the named-object dictionary and what it holds (groups,
+// layouts, the multiline style, plot settings, plot style names and the
+// variables), each object naming its owner, as readers that check the
+// drawing's database expect. The handles of the layouts' block records are
+// the writer's fixed ones (*Model_Space 1F, *Paper_Space 1B, *Paper_Space0
+// 23); the variables take the next free handles.
+void write_objects(BufferWriter& dw) {
+    const int vars = static_cast<int>(dw.getNextHandle());
+    const int hidetext = vars + 1, dimassoc = vars + 2;
+    dw.dxfString(0, "SECTION");
+    dw.dxfString(2, "OBJECTS");
+    dictionary(dw, 0xC, 0,
+               {{"ACAD_GROUP", 0xD}, {"ACAD_LAYOUT", 0x1A}, {"ACAD_MLINESTYLE", 0x17}, {"ACAD_PLOTSETTINGS", 0x19},
+                {"ACAD_PLOTSTYLENAME", 0xE}, {"AcDbVariableDictionary", vars}});
+    dictionary(dw, 0xD, 0xC, {});
+    object_head(dw, "ACDBDICTIONARYWDFLT", 0xE, 0xC);
+    dw.dxfString(100, "AcDbDictionary");
+    dw.dxfInt(281, 1);
+    dw.dxfString(3, "Normal");
+    dw.dxfHex(350, 0xF);
+    dw.dxfString(100, "AcDbDictionaryWithDefault");
+    dw.dxfHex(340, 0xF);
+    object_head(dw, "ACDBPLACEHOLDER", 0xF, 0xE);
+    dictionary(dw, 0x17, 0xC, {{"Standard", 0x18}});
+    object_head(dw, "MLINESTYLE", 0x18, 0x17);
+    dw.dxfString(100, "AcDbMlineStyle");
+    dw.dxfString(2, "STANDARD");
+    dw.dxfInt(70, 0);
+    dw.dxfString(3, "");
+    dw.dxfInt(62, 256);
+    dw.dxfReal(51, 90.0);
+    dw.dxfReal(52, 90.0);
+    dw.dxfInt(71, 2);
+    for (double offset : {0.5, -0.5}) {
+        dw.dxfReal(49, offset);
+        dw.dxfInt(62, 256);
+        dw.dxfString(6, "BYLAYER");
+    }
+    dictionary(dw, 0x19, 0xC, {});
+    dictionary(dw, 0x1A, 0xC, {{"Layout1", 0x1E}, {"Layout2", 0x26}, {"Model", 0x22}}, false);
+    layout(dw, 0x1E, 0x1A, "Layout1", 1, false, 0x1B);
+    layout(dw, 0x22, 0x1A, "Model", 0, true, 0x1F);
+    layout(dw, 0x26, 0x1A, "Layout2", 2, false, 0x23);
+    // The variables: their handles taken from the writer, so that the
+    // handle seed stays past every handle written.
+    dw.dxfString(0, "DICTIONARY");
+    dw.handle();
+    dw.dxfHex(330, 0xC);
+    dw.dxfString(100, "AcDbDictionary");
+    dw.dxfInt(281, 1);
+    dw.dxfString(3, "DIMASSOC");
+    dw.dxfHex(350, dimassoc);
+    dw.dxfString(3, "HIDETEXT");
+    dw.dxfHex(350, hidetext);
+    for (const char* value : {"2", "1"}) {  // HIDETEXT, then DIMASSOC
+        dw.dxfString(0, "DICTIONARYVAR");
+        dw.handle();
+        dw.dxfHex(330, vars);
+        dw.dxfString(100, "DictionaryVariables");
+        dw.dxfInt(280, 0);
+        dw.dxfString(1, value);
+    }
+    dw.dxfString(0, "ENDSEC");
+}
+
 }  // namespace
 
 int CDxfOut::save_file(const char* path, const char* version, const char* type) {
@@ -1301,8 +1429,7 @@ int CDxfOut::save_file(const char* path, const char* version, const char* type) 
     dw.sectionEntities();
     for (const Entity& e : m->blocks[0].entities) write_entity(dxf, dw, e, content);
     dw.sectionEnd();
-    dxf.writeObjects(dw);
-    dxf.writeObjectsEnd(dw);
+    write_objects(dw);
     dw.dxfEOF();
 
     if (!dw.finish(&error)) {

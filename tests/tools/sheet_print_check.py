@@ -3,7 +3,9 @@
 frame layer "圖框") printed to fit its paper, the height of every text in
 printed millimetres, the texts below the least legible height, the texts that
 touch another text and the texts that a line of their own drawing crosses,
-the fonts of the "CHINESE" text style and the DIMENSION entities.
+the texts that reach past their sheet's frame, the fonts of the "CHINESE"
+text style, the DIMENSION entities and what ezdxf's audit of the file would
+fix.
 
     sheet_print_check.py [options] FILE.dxf...
 
@@ -28,11 +30,22 @@ Options:
                      big font (groups 3 and 4)
   --require-dimensions
                      exit 1 when a file holds no DIMENSION entity
+  --require-inside   exit 1 when a text reaches past its sheet's frame (more
+                     than 0.01 mm printed), lies outside every frame or
+                     begins with blanks
+  --require-audit    exit 1 when ezdxf's audit of a file would fix anything
+                     (or finds an error it cannot fix)
   --compare A B      compare two DXF files entity by entity (blocks
                      flattened into drawing coordinates): print what only
                      one of them holds; exit 1 when they differ
 
 Without a --require option the exit status is 0 whenever the files read.
+
+A text outside the frame is one whose box reaches past the frame's outline;
+its distance is the farthest corner's, printed. A text that lies on no
+sheet (outside every frame) counts as outside too, and so does a text that
+begins with blanks: readers drop or measure them each their own way (LibreCAD
+drops them), so where it prints is not known.
 
 Text boxes are estimates of how LibreCAD and txt.shx set a text: a box from
 the baseline to the cap height, each character as wide as char_width() says
@@ -54,6 +67,9 @@ from ezdxf.lldxf.encoding import decode_dxf_unicode
 FRAME_LAYER = "圖框"
 CHINESE_STYLE = "CHINESE"
 EPS = 1e-9
+# A text reaches past its frame when its box does by more than this, printed
+# (mm).
+OUTSIDE_MM = 0.01
 # Millimetres per drawing unit by $INSUNITS.
 UNIT_MM = {1: 25.4, 2: 304.8, 4: 1.0, 5: 10.0, 6: 1000.0, 14: 100.0}
 
@@ -418,9 +434,19 @@ def decode_names(doc):
             e.text = decode_dxf_unicode(e.text)
 
 
+def audit(doc):
+    """What ezdxf's audit of the document fixes and what it finds it cannot
+    fix: their counts and the first few messages."""
+    auditor = doc.audit()
+    messages = ["fix %s: %s" % (e.code, e.message) for e in auditor.fixes]
+    messages += ["error %s: %s" % (e.code, e.message) for e in auditor.errors]
+    return {"fixes": len(auditor.fixes), "errors": len(auditor.errors), "messages": messages[:20]}
+
+
 def measure(path, opts):
     doc = ezdxf.readfile(path)
     decode_names(doc)
+    checked = audit(doc)
     units = doc.header.get("$INSUNITS", 0)
     unit_mm = UNIT_MM.get(units, 10.0)
     items = list(flatten(doc.modelspace()))
@@ -471,7 +497,7 @@ def measure(path, opts):
     fonts = {"style": CHINESE_STYLE if style else None,
              "font": style.dxf.get("font", "") if style else "",
              "bigfont": style.dxf.get("bigfont", "") if style else ""}
-    result = {"file": path, "units_mm": unit_mm, "fonts": fonts,
+    result = {"file": path, "units_mm": unit_mm, "fonts": fonts, "audit": checked,
               "dimensions": sum(1 for it in items if it.kind == "DIMENSION"), "sheets": []}
     for s in sheets:
         result["sheets"].append(measure_sheet(s, unit_mm, opts))
@@ -545,6 +571,26 @@ def measure_sheet(s, unit_mm, opts):
                 faults[id(t)].append("crossed by %s: %s" % (layer, ", ".join(what[:4]) +
                                                             (" ..." if len(what) > 4 else "")))
 
+    # Text against the frame: how far the box reaches past the outline,
+    # printed; every text of the sheet outside all frames is outside. A
+    # text that begins with blanks stands where each reader puts it (some
+    # drop the blanks, some measure them): it counts as outside too.
+    outside = []
+    for t in texts:
+        raw = t[0].e.dxf.get("text", "") if t[0].kind in ("TEXT", "ATTRIB") else ""
+        if raw[:1] in (" ", "\t"):
+            outside.append(t)
+            faults[id(t)].append("placed by leading blanks")
+            continue
+        if s.framed:
+            reach = max(max(x0 - cx, cx - x1, y0 - cy, cy - y1) for cx, cy in t[1].corners()) * k
+            if reach > OUTSIDE_MM:
+                outside.append(t)
+                faults[id(t)].append("outside the frame by %.2f mm" % reach)
+        else:
+            outside.append(t)
+            faults[id(t)].append("outside every frame")
+
     heights = [t[3] * k for t in texts]
     listing = []
     for t in texts:
@@ -558,7 +604,7 @@ def measure_sheet(s, unit_mm, opts):
         "paper_mm": [pw, ph], "scale_width": round(scale_w, 2), "scale_fit": round(scale_fit, 2),
         "texts": len(texts), "min_height_mm": round(min(heights), 3) if heights else None,
         "max_height_mm": round(max(heights), 3) if heights else None,
-        "small": len(small), "overlaps": len(overlaps), "crossed": len(crossed),
+        "small": len(small), "overlaps": len(overlaps), "crossed": len(crossed), "outside": len(outside),
         "dimensions": s.dimensions,
         "heights_by_layer": {layer: round(min(t[3] * k for t in texts if t[0].layer == layer), 3)
                              for layer in sorted({t[0].layer for t in texts})},
@@ -571,16 +617,20 @@ def measure_sheet(s, unit_mm, opts):
 def print_tables(results, opts):
     for r in results:
         f = r["fonts"]
-        print("%s: style %s font %r bigfont %r, DIMENSION entities %d" % (
-            r["file"], f["style"] or "(no CHINESE style)", f["font"], f["bigfont"], r["dimensions"]))
-        print("  %-8s %-17s %-9s %-9s %6s %8s %6s %8s %8s" % (
+        print("%s: style %s font %r bigfont %r, DIMENSION entities %d, audit: %d fixes, %d errors" % (
+            r["file"], f["style"] or "(no CHINESE style)", f["font"], f["bigfont"], r["dimensions"],
+            r["audit"]["fixes"], r["audit"]["errors"]))
+        if opts.list:
+            for m in r["audit"]["messages"]:
+                print("    audit %s" % m)
+        print("  %-8s %-17s %-9s %-9s %6s %8s %6s %8s %8s %8s" % (
             "sheet", "frame mm", "1:width", "1:fit", "texts", "min mm", "<%.1f" % opts.min_height,
-            "overlaps", "crossed"))
+            "overlaps", "crossed", "outside"))
         for s in r["sheets"]:
-            print("  %-8s %-17s %-9.2f %-9.2f %6d %8s %6d %8d %8d" % (
+            print("  %-8s %-17s %-9.2f %-9.2f %6d %8s %6d %8d %8d %8d" % (
                 s["sheet"], "%.0fx%.0f" % tuple(s["frame_mm"]), s["scale_width"], s["scale_fit"], s["texts"],
                 "%.2f" % s["min_height_mm"] if s["min_height_mm"] is not None else "-",
-                s["small"], s["overlaps"], s["crossed"]))
+                s["small"], s["overlaps"], s["crossed"], s["outside"]))
         for s in r["sheets"]:
             if s["cross_pairs"]:
                 print("  sheet %s crossings (text layer <- line layer: texts):" % s["sheet"])
@@ -600,8 +650,9 @@ def summary(results):
     sheets = [s for r in results for s in r["sheets"]]
     return {"files": len(results), "sheets": len(sheets), "texts": sum(s["texts"] for s in sheets),
             "small": sum(s["small"] for s in sheets), "overlaps": sum(s["overlaps"] for s in sheets),
-            "crossed": sum(s["crossed"] for s in sheets),
+            "crossed": sum(s["crossed"] for s in sheets), "outside": sum(s["outside"] for s in sheets),
             "unframed": sum(1 for s in sheets if not s["framed"]),
+            "audit_fixes": sum(r["audit"]["fixes"] + r["audit"]["errors"] for r in results),
             "dimensions": sum(r["dimensions"] for r in results),
             "fonts_named": sum(1 for r in results if r["fonts"]["font"] and r["fonts"]["bigfont"])}
 
@@ -681,6 +732,8 @@ def main(argv=None):
     ap.add_argument("--require-zero", action="store_true")
     ap.add_argument("--require-fonts", action="store_true")
     ap.add_argument("--require-dimensions", action="store_true")
+    ap.add_argument("--require-inside", action="store_true")
+    ap.add_argument("--require-audit", action="store_true")
     ap.add_argument("--compare", action="store_true")
     opts = ap.parse_args(argv)
     if opts.compare:
@@ -706,8 +759,8 @@ def main(argv=None):
     else:
         print_tables(results, opts)
         print("summary: files %(files)d sheets %(sheets)d (unframed %(unframed)d) texts %(texts)d "
-              "small %(small)d overlaps %(overlaps)d crossed %(crossed)d dimensions %(dimensions)d "
-              "fonts named %(fonts_named)d" % total)
+              "small %(small)d overlaps %(overlaps)d crossed %(crossed)d outside %(outside)d "
+              "dimensions %(dimensions)d fonts named %(fonts_named)d audit fixes %(audit_fixes)d" % total)
     status = 0
     if opts.require_zero and (total["small"] or total["overlaps"] or total["crossed"]):
         print("FAIL: texts below %.1f mm, touching or crossed" % opts.min_height, file=sys.stderr)
@@ -717,6 +770,16 @@ def main(argv=None):
         status = 1
     if opts.require_dimensions and any(r["dimensions"] == 0 for r in results):
         print("FAIL: no DIMENSION entity", file=sys.stderr)
+        status = 1
+    if opts.require_inside and total["outside"]:
+        print("FAIL: %d texts outside the frame" % total["outside"], file=sys.stderr)
+        status = 1
+    if opts.require_audit and total["audit_fixes"]:
+        for r in results:
+            if r["audit"]["fixes"] or r["audit"]["errors"]:
+                print("FAIL: %s: the audit fixes %d, finds %d errors: %s" % (
+                    r["file"], r["audit"]["fixes"], r["audit"]["errors"], "; ".join(r["audit"]["messages"][:3])),
+                    file=sys.stderr)
         status = 1
     return status
 

@@ -202,6 +202,57 @@ check(status == 0 and f["fonts"] == {"style": "CHINESE", "font": "txt.shx", "big
 check(f["sheets"][0]["texts"] == 1 and f["sheets"][0]["heights_by_layer"] == {"DIM": 2.5},
       "dimension text: %s" % f["sheets"][0])
 
+# Outside the frame (0..4205 x 0..2970 at 1:50, 1 mm printed = 5 cm): a
+# text's box reaching past the outline by its farthest corner, printed; a
+# text that begins with blanks (readers place it each their own way) and a
+# text on no sheet count too.
+cases = [
+    # (text, x, y, attributes, outside, printed reach in the listing)
+    ("ABC", 4180, 100, {}, True, "by 1.00 mm"),                            # x 4180..4210 (0.8 x 3 x 12.5 = 30)
+    ("ABC", 4175, 100, {}, False, None),                                    # ends on the outline
+    ("ABC", 4205, 100, {"halign": 2}, False, None),                         # right-aligned on the outline
+    ("ABC", 4215, 100, {"halign": 2}, True, "by 2.00 mm"),                  # 10 cm past it
+    ("ABC", 100, 2960, {}, True, "by 0.50 mm"),                             # top at 2972.5
+    ("ABC", 100, 2960, {"valign": 3}, False, None),                         # hangs from 2960
+    ("ABC", 10, 100, {"rotation": 90}, True, "by 0.50 mm"),                 # x -2.5..10
+    ("   ABC", 100, 100, {}, True, "placed by leading blanks"),
+    ("   ABC", 4000, 100, {"halign": 2}, True, "placed by leading blanks"),
+]
+for s_text, x, y, attribs, expected, fault in cases:
+    doc = new_doc()
+    msp = doc.modelspace()
+    attribs = dict(attribs)
+    t = text(msp, s_text, x, y, **attribs)
+    if attribs.get("halign") or attribs.get("valign"):
+        t.dxf.align_point = (x, y)
+    data, status, listing = run(doc, "--require-inside")
+    sheet = data["files"][0]["sheets"][0]
+    check(sheet["outside"] == (1 if expected else 0) and status == (1 if expected else 0)
+          and data["summary"]["outside"] == sheet["outside"],
+          "%r at (%g, %g) %s: outside %d, exit %d" % (s_text, x, y, attribs, sheet["outside"], status))
+    if fault:
+        check(fault in listing, "%r %s: listing %s" % (s_text, attribs, listing))
+# A text outside every frame; without --require-inside the exit stays 0.
+doc = new_doc()
+text(doc.modelspace(), "ABC", 100, 100)
+text(doc.modelspace(), "OUT", 100, -500)
+data, status, listing = run(doc)
+check(status == 0 and data["summary"]["outside"] == 1 and "outside every frame" in listing,
+      "outside every frame: %d %s" % (status, data["summary"]))
+
+# The audit: a file ezdxf writes has nothing to fix; a dictionary whose
+# owner is no object is fixed, and --require-audit fails on it.
+doc = new_doc()
+data, status, _ = run(doc, "--require-audit")
+check(status == 0 and data["files"][0]["audit"]["fixes"] == 0 and data["summary"]["audit_fixes"] == 0,
+      "clean audit: %d %s" % (status, data["files"][0]["audit"]))
+doc.rootdict.get_required_dict("VORN_TEST").dxf.owner = "ABCDEF"
+data, status, listing = run(doc, "--require-audit")
+audited = data["files"][0]["audit"]
+check(status == 1 and audited["fixes"] == 1 and "invalid owner handle" in audited["messages"][0]
+      and "audit fix 202" in listing, "owner fixed by the audit: %d %s" % (status, audited))
+check(run(doc)[1] == 0, "an audit fix fails only with --require-audit")
+
 if failures:
     print("%d failures" % len(failures))
     sys.exit(1)

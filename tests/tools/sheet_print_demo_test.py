@@ -4,8 +4,9 @@
     sheet_print_demo_test.py TALM DEMO_FOLDER sheets [REQUIRE...]
         runs the demo's main job (import, forces, column and beam design,
         column and beam sheets, their DXF export) in a scratch folder and
-        measures every sheet DXF: each file read, each sheet inside a frame
-        and holding texts. REQUIRE names what must hold besides: "zero"
+        measures every sheet DXF: each file read and clean under ezdxf's
+        audit, each sheet inside a frame and holding texts, no text past
+        its frame or placed by leading blanks. REQUIRE names what must hold besides: "zero"
         (no text below 2 mm printed, touching another or crossed by a line),
         "fonts" (the CHINESE style names txt.shx and chineset.shx),
         "dimensions" (the beam sheets hold DIMENSION entities).
@@ -79,7 +80,7 @@ def demo_sheets(model, require):
         if not files:
             continue
         args = [a for r in require if r in REQUIRES and (r != "dimensions" or "dimensions" in extra)
-                for a in REQUIRES[r]]
+                for a in REQUIRES[r]] + ["--require-inside", "--require-audit"]
         run = checker("--list", *(files + args))
         check(run.returncode == 0, "%s: checker exit %d" % (stem, run.returncode))
         data = checker("--json", *files, quiet=True)

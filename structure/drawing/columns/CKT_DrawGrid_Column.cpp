@@ -16,6 +16,7 @@
 #include "CMatrix.h"
 #include "CStringArray.h"
 #include "CVORN_FloorGroup.h"
+#include "draw_text_table.h"
 #include "reading_threads.h"
 #include "text_codec.h"
 
@@ -136,6 +137,10 @@ double column_text_width(const char* text, const CTALM_Entity_Attribute& kind) {
         at = end + 1;
     }
     return longest * kind.mf_TextSize1;
+}
+
+double summary_offset(const Column_Table_Sizes& sizes, const CTALM_Entity_Attribute& summary_kind) {
+    return std::max(sizes.gap, static_cast<double>(summary_kind.mf_TextSize2));
 }
 
 double column_width_for_texts(const CKT_Draw& drawing, double width, double gap) {
@@ -478,8 +483,8 @@ long CKT_DrawGrid_Column::update() {
         push_ctl_text(kTextItemName, u, middle(5), kTitleSize);
     }
 
-    // Summary of the column lines per group, right of the table, a gap off
-    // its outline.
+    // Summary of the column lines per group, right of the table, clear of
+    // its outline, one text per cell.
     std::vector<CString> lines;
     create_table_DrawSpan(0, ", ", 5, lines);
     CString summary;
@@ -488,7 +493,9 @@ long CKT_DrawGrid_Column::update() {
         summary += lines[i];
     }
     push_attribute(kTextSummary);
-    push_text(mo_X.back() + S.gap, T, summary.GetString());
+    const CTALM_Entity_Attribute* summary_kind = inq_entity_attribute(kTextSummary);
+    const double offset = summary_kind ? summary_offset(S, *summary_kind) : S.gap;
+    push_text_table(*this, mo_X.back() + offset, T, summary.GetString());
     return 1;
 }
 

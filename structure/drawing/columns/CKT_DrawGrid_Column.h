@@ -45,6 +45,10 @@ double column_text_width(const char* text, const CTALM_Entity_Attribute& kind);
 // wider by twice what they lack on the worse side (a centred text needs it
 // on both).
 double column_width_for_texts(const CKT_Draw& drawing, double width, double gap);
+// The clear distance of a table's summary of column lines from the table's
+// outline, model cm: a line of the summary's text high, never less than the
+// table's gap of a text from its lines.
+double summary_offset(const Column_Table_Sizes& sizes, const CTALM_Entity_Attribute& summary_kind);
 
 
 class CKT_DrawGrid_Column : public CKT_Draw {

@@ -251,8 +251,8 @@ int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGro
     for (const CVORN_FloorGroup& g : batch)
         longest_label = std::max(longest_label, static_cast<size_t>(vorn::display_width(g.inq_drawing_name_column().str())));
     const CTALM_Entity_Attribute& summary_kind = control->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Summary);
-    const double summary_w =
-        static_cast<double>(longest_label + 2 + 5 * (longest_line + 2)) * summary_kind.mf_TextSize1 + 2.0 * S.gap;
+    const double summary_w = static_cast<double>(longest_label + 2 + 5 * (longest_line + 2)) * summary_kind.mf_TextSize1 +
+                             summary_offset(S, summary_kind) + S.gap;
 
     // A new sheet with an empty table for the batch's groups.
     auto new_sheet = [&]() {
@@ -373,7 +373,8 @@ int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGro
             t->create_table_DrawSpan(0, ", ", 5, summary);
             CString all;
             for (const CString& line : summary) all += line + "\n";
-            e.right = std::max(e.right, t->get_x_lines().back() + S.gap + column_text_width(all.GetString(), summary_kind));
+            e.right = std::max(e.right, t->get_x_lines().back() + summary_offset(S, summary_kind) +
+                                          column_text_width(all.GetString(), summary_kind));
             e.top = std::max(e.top, t->get_y_lines().front());
         }
         const long mode = centering(P);

@@ -16,7 +16,7 @@ CKT_DrawSheet::~CKT_DrawSheet() {
 }
 
 void CKT_DrawSheet::get_name_display(CString& out) {
-    out.Format("%ld %s,", get_fieldid(), get_name().GetString());
+    out.Format("%ld %s", get_fieldid(), get_name().GetString());
 }
 
 int CKT_DrawSheet::is_empty() { return get_children().empty() ? 1 : 0; }

@@ -31,7 +31,7 @@ public:
     // The drawings go while the sheet is whole.
     ~CKT_DrawSheet() override;
 
-    // "<place among the controller's sheets> <name>,".
+    // "<place among the controller's sheets> <name>".
     void get_name_display(CString& out) override;
     // Whether the sheet holds no drawing (the frame does not count).
     int is_empty() override;

@@ -18,6 +18,7 @@
 #include "nesting_layout.h"
 #include "ascii_text.h"
 #include "display_sink.h"
+#include "draw_text_table.h"
 
 IMPLEMENT_SERIAL(CKT_DrawSheet_Beam, CKT_DrawSheet, 0)
 
@@ -147,7 +148,7 @@ void CKT_DrawSheet_Beam::update_frame() {
     const Summary summary = get_summary();
     if (!summary.text.IsEmpty()) {
         frame.push_attribute(CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY);
-        frame.push_text(summary.at.x, summary.at.y, summary.text.GetString());
+        push_text_table(frame, summary.at.x, summary.at.y, summary.text.GetString());
     }
 }
 

@@ -137,9 +137,11 @@ TEST_F(DrawBeamsExport, OneFileByBlockCarriesLayersBlocksFramesAndSpanTables) {
     const size_t first = log.find("    0   "), second = log.find("\n    1   ");
     ASSERT_NE(first, std::string::npos) << log;
     ASSERT_NE(second, std::string::npos) << log;
-    EXPECT_NE(log.substr(first, second - first).find("p-1,"), std::string::npos) << log;
+    // A sheet's name as it is, no comma after it.
+    EXPECT_NE(log.substr(first, second - first).find(" p-1 "), std::string::npos) << log;
+    EXPECT_EQ(log.find("p-1,"), std::string::npos) << log;
     EXPECT_NE(log.substr(first, second - first).find("page.dxf"), std::string::npos) << log;
-    EXPECT_NE(log.substr(second).find("p-2,"), std::string::npos) << log;
+    EXPECT_NE(log.substr(second).find(" p-2 "), std::string::npos) << log;
     EXPECT_NE(log.substr(second).find("  ...\n"), std::string::npos) << log;
     // The settings of the drawings are in the fresh profile after the run.
     const std::string profile = slurp(path("profile.ini"));

@@ -5,6 +5,10 @@
 # table, one block per drawing inserted once, in each drawing as many bar
 # symbols as its bar texts count and the section's B x H outline; the
 # sheets are "p-1", "p-2", ... and a second design run updates the drawings.
+# The sheet files as they print (tests/tools/sheet_print_check.py): clean
+# under ezdxf's audit, no text past the frame or placed by leading blanks,
+# the summary of column lines a text height clear of its table, one text a
+# cell in columns.
 # Usage: column_sheets_demo_test.py TALM DEMO_FOLDER
 import os
 import re
@@ -14,6 +18,10 @@ import sys
 import tempfile
 
 import ezdxf
+
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+sys.path.insert(0, TOOLS)
+import sheet_print_check as spc  # noqa: E402
 
 TALM, DEMO = sys.argv[1], sys.argv[2]
 LAYERS = ["圖框", "GirdBoundary", "GirdInner", "柱斷面線", "箍筋線", "箍筋線-代用字串", "文字-柱線名稱", "文字-樓群名稱",
@@ -149,6 +157,34 @@ try:
             check(any(o and abs(max(o) - max(b, h)) < 0.01 and abs(min(o) - min(b, h)) < 0.01 for o in outlines),
                   "%s: no %g x %g outline in %s" % (n, b, h, outlines))
     print("sheets %d, tables %d, drawings %d, bars %d" % (len(sheets), len(tables), len(drawings), bars_total))
+
+    # The sheets as they print, and the summary beside each table.
+    files = [path for name, path in sheets]
+    run = subprocess.run([sys.executable, os.path.join(TOOLS, "sheet_print_check.py"), "--list", "--require-inside",
+                          "--require-audit"] + files, capture_output=True, text=True)
+    check(run.returncode == 0 and files, "sheet files as printed: exit %d\n%s%s" % (run.returncode, run.stdout[-3000:],
+                                                                                 run.stderr[-2000:]))
+    for path in files:
+        doc = ezdxf.readfile(path)
+        spc.decode_names(doc)
+        items = list(spc.flatten(doc.modelspace()))
+        outline = [p[0] for it in items if it.layer == "GirdBoundary" for s in spc.segments_of(it.e) for p in s]
+        boxes = [spc.text_box(it.e) for it in items if it.layer == "摘要資訊" and it.kind == "TEXT"]
+        boxes = [b for b in boxes if b]
+        if not outline or not boxes:
+            check(False, "%s: table outline %d points, summary texts %d" % (path, len(outline), len(boxes)))
+            continue
+        right = max(outline)
+        left = min(b[0].bounds()[0] for b in boxes)
+        height = max(b[2] for b in boxes)
+        check(left - right >= height - 1e-6, "%s: summary %g from the table, its texts %g high" % (path, left - right,
+                                                                                                 height))
+        # One text a cell: "RF:", "C1x," ...; the k-th cells of the rows
+        # share their left edge.
+        check(all(" " not in b[1] for b in boxes), "%s: summary texts with blanks %s" % (
+            path, [b[1] for b in boxes if " " in b[1]][:4]))
+        lefts = sorted({round(b[0].bounds()[0], 3) for b in boxes})
+        check(len(lefts) <= 6, "%s: summary cells at %d places across: %s" % (path, len(lefts), lefts))
 
     # The second design run brought the drawings up to date.
     log = open(os.path.join(model, "log_column.txt"), encoding="utf-8", errors="replace").read()

@@ -10,6 +10,7 @@
 #include "CKT_Draw.h"
 #include "display_sink_scope.h"
 #include "draw_dump.h"
+#include "draw_text_table.h"
 #include "element_test_util.h"
 
 namespace {
@@ -185,6 +186,49 @@ TEST(DrawGeometry, TextExtentFollowsItsAttribute) {
     EXPECT_NEAR(r.get_low().y, 20, 1e-6);
     EXPECT_NEAR(r.get_high().x, 10.6, 1e-6);
     EXPECT_NEAR(r.get_high().y, 20.3, 1e-6);
+}
+
+// A table laid out by blanks becomes one text per cell, each where its line
+// puts it inside the block the lines make, at its column's left edge, centre
+// or right edge by the attribute's code (a column: the cells that start at
+// one display column, as wide as its widest): no text holds or starts with
+// blanks; a Chinese character takes two columns.
+TEST(DrawGeometry, TextTableDrawsOneTextPerCellAtItsColumn) {
+    struct Cell {
+        std::string text;
+        double x, y;
+    };
+    struct Case {
+        long placement;
+        std::vector<Cell> cells;
+    };
+    // Character width 1, height 2: "4F: <B1>,  <B2>" 15 columns, a line of
+    // a blank, "    <B10>, 梁3" 14; the lines 3 apart, the block 8 high.
+    const std::vector<Case> cases = {
+        {3, {{"4F:", 100, 50}, {"<B1>,", 104, 50}, {"<B2>", 111, 50}, {"<B10>,", 104, 44}, {"梁3", 111, 44}}},
+        {9, {{"4F:", 88, 50}, {"<B1>,", 95, 50}, {"<B2>", 100, 50}, {"<B10>,", 95, 44}, {"梁3", 100, 44}}},
+        {1, {{"4F:", 100, 56}, {"<B1>,", 104, 56}, {"<B2>", 111, 56}, {"<B10>,", 104, 50}, {"梁3", 111, 50}}},
+        {5, {{"4F:", 94, 53}, {"<B1>,", 99.5, 53}, {"<B2>", 105.5, 53}, {"<B10>,", 99.5, 47}, {"梁3", 105.5, 47}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CTALM_Entity_Attribute> table = layer_table();
+        table[9].mf_TextSize1 = 1.0f;
+        table[9].mf_TextSize2 = 2.0f;
+        table[9].ml_Placement = c.placement;
+        CKT_Draw d;
+        d.set_entity_attributes(&table);
+        d.push_attribute(9);
+        push_text_table(d, 100, 50, "4F: <B1>,  <B2>\n \n    <B10>, 梁3");
+        ASSERT_EQ(d.get_primitives().size(), c.cells.size()) << "placement " << c.placement;
+        for (size_t i = 0; i < c.cells.size(); ++i) {
+            const CKT_Draw::Primitive& p = d.get_primitives()[i];
+            EXPECT_EQ(p.kind, CKT_Draw::KIND_TEXT);
+            EXPECT_EQ(p.attribute, 9);
+            EXPECT_EQ(std::string(d.inq_text(p)), c.cells[i].text) << "placement " << c.placement;
+            EXPECT_NEAR(p.points[0].x, c.cells[i].x, 1e-9) << c.cells[i].text << " placement " << c.placement;
+            EXPECT_NEAR(p.points[0].y, c.cells[i].y, 1e-9) << c.cells[i].text << " placement " << c.placement;
+        }
+    }
 }
 
 TEST(DrawAttributes, HighlightGivesTheRecordsPrimitivesAnAttributeAndRecoverRestoresThem) {

@@ -7,7 +7,8 @@
 # dimensions), then every model-space entity with its layer and geometry
 # (numbers to 0.01; a dimension with its style, points, measurement and what
 # its block draws; a spline with its degree, control points, weights and
-# knots), and last "audit <errors>".
+# knots), and last "audit <n>": what the audit fixes and the errors it finds
+# (a file read as written has neither).
 # Usage: dxf_dump.py FILE
 import sys
 
@@ -91,7 +92,7 @@ def main():
     for e in doc.modelspace():
         print(entity(e))
     auditor = doc.audit()
-    print("audit %d" % len(auditor.errors))
+    print("audit %d" % (len(auditor.fixes) + len(auditor.errors)))
 
 
 main()

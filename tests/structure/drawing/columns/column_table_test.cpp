@@ -4,6 +4,7 @@
 // sheet's own drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,31 @@ TEST(ColumnTable, SummaryListsTheLinesOfEachGroupFiveALine) {
     EXPECT_EQ(lines[1], "       C6,  C7,  C8, C9, C10");
     EXPECT_EQ(lines[2], "       C11, C12");
     EXPECT_EQ(lines[3], "RF:    柱A");
+
+    // Drawn right of the table a line of its text clear of the outline, one
+    // text a cell, every row's cells in the columns of the first row. The
+    // drawing labels the rows by their drawings' stories (none here: "?~?",
+    // so the names start at column 5).
+    f.table->update();
+    const CTALM_Entity_Attribute& kind = f.control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_Summary);
+    const double right = f.table->get_x_lines().back();
+    const double left = right + std::max(static_cast<double>(kind.mf_TextSize2), 5.0);
+    std::vector<std::pair<std::string, double>> cells;
+    for (const CKT_Draw::Primitive& p : f.table->get_primitives())
+        if (p.kind == CKT_Draw::KIND_TEXT && p.attribute == COLUMN_TALM_ENTITY_Text_Summary)
+            cells.emplace_back(f.table->inq_text(p), p.points[0].x);
+    ASSERT_EQ(cells.size(), 15u);
+    const double w = kind.mf_TextSize1;
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"?~?:", left},         {"C1,", left + 5 * w},  {"C2,", left + 10 * w}, {"C3,", left + 15 * w},
+        {"C4,", left + 19 * w}, {"C5", left + 23 * w},  {"C6,", left + 5 * w},  {"C7,", left + 10 * w},
+        {"C8,", left + 15 * w}, {"C9,", left + 19 * w}, {"C10", left + 23 * w}, {"C11,", left + 5 * w},
+        {"C12", left + 10 * w}, {"?~?:", left},         {"柱A", left + 5 * w}};
+    ASSERT_EQ(kind.ml_Placement, 3);  // left, top
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(cells[i].first, expected[i].first);
+        EXPECT_NEAR(cells[i].second, expected[i].second, 1e-6) << expected[i].first;
+    }
 }
 
 TEST(ColumnTable, DxfBlocksOneForEachDrawingAndFreshNamesEachRun) {

@@ -373,16 +373,22 @@ TEST_F(DrawCtlBeam, SheetUpdateDrawsTheFrameAtItsGridPlaceAndTheSpanTable) {
     EXPECT_DOUBLE_EQ(empty[0].points[2].y, 2400);
 
     // With a drawing: the span table at the upper-right corner, inside the
-    // margins (1 cm on paper, 50 cm at 1:50) clear of the frame's lines.
-    const CKT_Draw& frame = last->get_rect();
-    ASSERT_EQ(frame.get_primitives().size(), 2u);
-    const CKT_Draw::Primitive& text = frame.get_primitives()[1];
-    EXPECT_EQ(text.kind, CKT_Draw::KIND_TEXT);
-    EXPECT_EQ(text.attribute, 17);
-    EXPECT_DOUBLE_EQ(text.points[0].x, 3200 - 50);
-    EXPECT_DOUBLE_EQ(text.points[0].y, 2400 - 50);
+    // margins (1 cm on paper, 50 cm at 1:50) clear of the frame's lines, one
+    // text a cell: "?F: G1, <B3>" is 12 columns of 20, the block's right
+    // edge on the margin, each cell right-aligned (code 9) at its own end.
     // The model has no beam floor groups: "?F"; B1 shows its group's name.
-    EXPECT_STREQ(frame.inq_text(text), "?F: G1, <B3>");
+    const CKT_Draw& frame = last->get_rect();
+    ASSERT_EQ(frame.get_primitives().size(), 4u);
+    const std::vector<std::pair<std::string, double>> cells = {
+        {"?F:", 3150 - 240 + 3 * 20}, {"G1,", 3150 - 240 + 7 * 20}, {"<B3>", 3150}};
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CKT_Draw::Primitive& text = frame.get_primitives()[i + 1];
+        EXPECT_EQ(text.kind, CKT_Draw::KIND_TEXT);
+        EXPECT_EQ(text.attribute, 17);
+        EXPECT_STREQ(frame.inq_text(text), cells[i].first.c_str());
+        EXPECT_DOUBLE_EQ(text.points[0].x, cells[i].second) << cells[i].first;
+        EXPECT_DOUBLE_EQ(text.points[0].y, 2400 - 50) << cells[i].first;
+    }
 
     // Method 5 shows no table.
     c.get_Parameters().Summery_Method = 5;

@@ -817,17 +817,34 @@ TEST(Nesting, ListOfSpansStandsClearOfTheDrawings) {
                 for (long i = 0; i < d->get_DrawSpans_Count(); ++i)
                     EXPECT_NE(summary.text.Find(d->get_DrawSpan(i)->get_draw_name(0).GetString()), -1);
             }
-            // The list is drawn where it was measured.
+            // The list is drawn where it was measured, one text a cell: the
+            // cells in order are the list without its blanks, each inside
+            // the list's box.
             const CKT_Draw& frame = sheet->get_rect();
-            long texts = 0;
+            std::string cells, list;
+            for (char ch : summary.text.str())
+                if (ch != ' ' && ch != '\n') list += ch;
             for (const CKT_Draw::Primitive& p : frame.get_primitives()) {
                 if (p.kind != CKT_Draw::KIND_TEXT) continue;
-                ++texts;
-                EXPECT_EQ(frame.inq_text(p), summary.text.str());
-                EXPECT_EQ(p.points[0].x, summary.at.x);
-                EXPECT_EQ(p.points[0].y, summary.at.y);
+                const std::string text = frame.inq_text(p);
+                EXPECT_EQ(text.find(' '), std::string::npos) << text;
+                cells += text;
             }
-            EXPECT_EQ(texts, 1);
+            EXPECT_EQ(cells, list);
+            const double tol = 1e-6;
+            for (const CKT_Draw::Primitive& p : frame.get_primitives()) {
+                if (p.kind != CKT_Draw::KIND_TEXT) continue;
+                CKT_Draw one;
+                one.set_entity_attributes(frame.get_entity_attributes());
+                one.push_attribute(p.attribute);
+                one.push_text(p.points[0].x, p.points[0].y, frame.inq_text(p));
+                MKT_RangeUV box;
+                ASSERT_TRUE(one.Mark_inq_bounding_box(0, nullptr, box));
+                EXPECT_GE(box.get_low().x, summary.box.get_low().x - tol) << frame.inq_text(p);
+                EXPECT_LE(box.get_high().x, summary.box.get_high().x + tol) << frame.inq_text(p);
+                EXPECT_GE(box.get_low().y, summary.box.get_low().y - tol) << frame.inq_text(p);
+                EXPECT_LE(box.get_high().y, summary.box.get_high().y + tol) << frame.inq_text(p);
+            }
         }
         EXPECT_EQ(spans, before);
         EXPECT_GE(spans, 3);
