@@ -338,6 +338,15 @@ CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString&
                  {D::COLUMN_OUTLINES, E::COLUMN_SECTION},          {D::GIRDER_NAMES, E::GIRDER_TEXT},
                  {D::BEAM_NAMES, E::BEAM_TEXT}};
     for (const auto& o : order) layout.add(drawing.mo_Lists[static_cast<size_t>(o.list)], o.entry);
+    // A plan names the columns standing on its story; the top story, with
+    // none above it, names its own.
+    if (drawing.mo_Lists[static_cast<size_t>(D::COLUMN_NAMES)].empty()) {
+        std::vector<CRecord*> own;
+        CRecords<CKT_Column*>& columns = story.get_Columns();
+        for (long i = 0; i < columns.get_count(); ++i)
+            if (CKT_Column* c = columns.get_at(i)) own.push_back(c->get_Display_Name());
+        layout.add(own, E::COLUMN_TEXT);
+    }
     layout.write(out, story.get_name());
     CKT_Structure_DisplayOption* opt = CKT_Structure_DisplayOption::get();
     if (opt && opt->inq_rebar_display() && opt->beam.rebar.on) write_rebar_texts(out, table, beams, {});

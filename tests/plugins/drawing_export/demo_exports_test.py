@@ -225,11 +225,13 @@ try:
                           abs(t.dxf.align_point[0] - 1200) < 1e-6 and abs(t.dxf.align_point[1] + 500) < 1e-6,
                           "%s: title at %s, %g high" % (story, t.dxf.align_point, t.dxf.height))
             check_names(doc, story, ["大梁單線", "小梁單線"], ["大梁名", "小梁名"])
-            # The columns standing on the story, named (the top story has none).
+            # The columns standing on the story named; the top story, with
+            # none above, names its own.
             above = len(doc.modelspace().query('LWPOLYLINE[layer=="單柱斷面線-上層"]'))
+            if story == "RF":
+                above = len(doc.modelspace().query('LWPOLYLINE[layer=="單柱斷面線-本層"]'))
             named = [t.dxf.text for t in doc.modelspace().query('TEXT[layer=="單柱名"]')]
-            check(len(named) == above and (story == "RF" or above > 0) and
-                  all(re.match(r"^C\d+$", t) for t in named),
+            check(above > 0 and len(named) == above and all(re.match(r"^C\d+$", t) for t in named),
                   "%s: column names %s for %d columns" % (story, named, above))
     outside_checker(sorted(plans.values()))
 
