@@ -235,6 +235,38 @@ try:
                   "%s: column names %s for %d columns" % (story, named, above))
     outside_checker(sorted(plans.values()))
 
+    # A sheet the plan does not fit (1000 x 800 cm) and the story's name 100
+    # cm above the frame's bottom, by hand: 2F spans -30 to 2430 x -30 to
+    # 1430 cm (its 60 cm columns); at 1:40 (where the members fit A1) the
+    # plan needs 2460 + 2 x 120 = 2700 cm across and 1460 + 240 + 100 + 10
+    # (the name and its height) = 1810 cm up: the sheet grows 2.7 times to
+    # 2700 x 2160 cm, 675 x 540 mm at 1:40, within A1. The frame: x 1200 -
+    # 1350 = -150 to 2550, y -30 - 120 - 110 - (2160 - 1810) / 2 = -435 to
+    # 1725; the name's bottom centre at (1200, -335), 10 cm high.
+    small = os.path.join(work, "small")
+    os.makedirs(small)
+    shutil.copy(os.path.join(DEMO, "demo.e2k"), small)
+    with open(os.path.join(small, "profile.ini"), "w", encoding="utf-8") as f:
+        f.write("[DrawCtl_Drawing]\nmd_Sheet_Width=1000\nmd_Sheet_Height=800\nmd_dH_FloorName_FrameBottom=100\n")
+    run = talm(small, "Import_ETABS_Text path=%s;" % os.path.join(small, "demo.e2k"),
+               "CCmd3_PlaneDrawing_Export file=plan.dxf;stories=2F;")
+    check(run.returncode == 0, "small sheet: talm exit %d: %s" % (run.returncode, run.stderr[-2000:]))
+    path = os.path.join(small, "plan2F.dxf")
+    if os.path.isfile(path):
+        doc = ezdxf.readfile(path)
+        frame = check_sheet(doc, "small 2F", "2F")
+        if frame is not None:
+            pts = [p[:2] for p in frame.get_points("xy")]
+            box = [min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts)]
+            check(all(abs(a - b) < 1e-6 for a, b in zip(box, [-150, -435, 2550, 1725])), "small 2F: frame %s" % box)
+        t = doc.modelspace().query('TEXT[layer=="平面圖框"]')
+        check(len(t) == 1 and abs(t[0].dxf.align_point[1] + 335) < 1e-6 and abs(t[0].dxf.height - 10) < 1e-6,
+              "small 2F: title %s" % [(e.dxf.align_point, e.dxf.height) for e in t])
+        check_print(doc, path, "small 2F")
+        outside_checker([path])
+    else:
+        check(False, "small sheet: %s not written" % path)
+
     # A folder that cannot be written: NG lines, a message, exit 1. Root
     # writes anywhere, so the run then goes as nobody.
     ro = os.path.join(work, "ro")
