@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "CKT_DrawCtl_Drawing.h"
 #include "CKT_String.h"
 #include "MKT_ReferencePlane.h"
 
@@ -53,8 +54,11 @@ Quad grown_box(const CKT_String& text, double gap) {
 // A spot is free when nothing comes nearer than gap; a spot exactly gap off
 // a line counts free.
 bool free_spot(const CKT_String& text, const std::vector<Segment>& lines, const std::vector<Quad>& placed,
-               const std::vector<std::vector<MKT_Vector3d>>& areas, double gap) {
+               const std::vector<std::vector<MKT_Vector3d>>& areas, double gap, const Rect* inside) {
     const Quad box = grown_box(text, gap * kTouch);
+    if (inside)
+        for (const MKT_Vector3d& c : box)
+            if (c.x < inside->x0 || c.x > inside->x1 || c.y < inside->y0 || c.y > inside->y1) return false;
     for (const std::vector<MKT_Vector3d>& a : areas)
         if (a.size() > 2 && meet(box.data(), 4, a.data(), a.size())) return false;
     for (const Segment& s : lines) {
@@ -145,10 +149,48 @@ private:
     size_t i = 0;
 };
 
+// The preferred scale after n: fit_scale's answer for a width just over
+// what fits its paper (less its 2 x 30 mm) at 1:n.
+double next_scale(double n) {
+    const double room = (CKT_DrawCtl_Drawing::kPaperWidth - 60.0) / 10.0;
+    return CKT_DrawCtl_Drawing::fit_scale(n * (1.0 + 1e-9) * room, 0.0);
+}
+
 }  // namespace
 
+Sheet lay_out_sheet(const Rect& members, double sheet_width, double sheet_height, double name_above_bottom,
+                    double text_height) {
+    const double w = std::max(members.x1 - members.x0, 0.0), h = std::max(members.y1 - members.y0, 0.0);
+    const bool sized = sheet_width > 0 && sheet_height > 0 && std::isfinite(sheet_width) && std::isfinite(sheet_height);
+    const double th1 = text_height > 0 && std::isfinite(text_height) ? text_height : 0.0;
+    const double above = std::isfinite(name_above_bottom) ? name_above_bottom : 0.0;
+    // A scale at which the members alone do not fit the paper cannot hold
+    // them with their bands either; past 1:1000000 the frame is taken as it
+    // is (a sheet far narrower than the paper).
+    double n = CKT_DrawCtl_Drawing::fit_scale(w, h);
+    for (;;) {
+        const double band = 3.0 * n, th = th1 * n, t = std::max(above, th);
+        const double need_w = w + 2.0 * band, need_h = h + 2.0 * band + t + th;
+        const double k = sized ? std::max({1.0, need_w / sheet_width, need_h / sheet_height}) : 1.0;
+        const double fw = sized ? k * sheet_width : need_w, fh = sized ? k * sheet_height : need_h;
+        const bool fits = fw * 10.0 / n <= CKT_DrawCtl_Drawing::kPaperWidth * (1 + 1e-9) &&
+                          fh * 10.0 / n <= CKT_DrawCtl_Drawing::kPaperHeight * (1 + 1e-9);
+        if (fits || n >= 1e6) {
+            const double cx = (members.x0 + members.x1) / 2.0;
+            const double y0 = members.y0 - band - t - th - (fh - need_h) / 2.0;
+            Sheet sheet;
+            sheet.scale = n;
+            sheet.frame = {cx - fw / 2.0, y0, cx + fw / 2.0, y0 + fh};
+            sheet.labels = {sheet.frame.x0 + n, y0 + t + th + n, sheet.frame.x1 - n, sheet.frame.y1 - n};
+            sheet.title = MKT_Vector3d(cx, y0 + t, 0.0);
+            return sheet;
+        }
+        n = next_scale(n);
+    }
+}
+
 long place_labels(std::vector<Label>& labels, const std::vector<Segment>& lines,
-                  const std::vector<std::vector<MKT_Vector3d>>& areas, double gap) {
+                  const std::vector<std::vector<MKT_Vector3d>>& areas, double gap, const Rect* inside) {
     std::vector<Quad> placed;
     long crowded = 0;
     for (Label& label : labels) {
@@ -159,7 +201,7 @@ long place_labels(std::vector<Label>& labels, const std::vector<Segment>& lines,
         bool found = false, any = false;
         while (spots.next()) {
             if (!any) first.copy(label.text), any = true;
-            if (free_spot(*label.text, lines, placed, areas, gap)) {
+            if (free_spot(*label.text, lines, placed, areas, gap, inside)) {
                 found = true;
                 break;
             }

@@ -14,6 +14,34 @@ struct Segment {
     double x0, y0, x1, y1;
 };
 
+// A rectangle along the axes: lower left x0, y0, upper right x1, y1.
+struct Rect {
+    double x0, y0, x1, y1;
+};
+
+// The sheet a drawing is printed on. The frame is the sheet of the drawing
+// settings (width x height cm), grown in both directions alike when the
+// drawing does not fit it; the drawing is printed at the first preferred
+// scale 1:N (CKT_DrawCtl_Drawing::fit_scale's list) at which the frame fits
+// the paper (A1). Within the frame: 30 mm printed (3 N cm) left, right and
+// above the members, for the labels and a border; below them the same, and
+// below that the title, its baseline the settings' height above the
+// frame's bottom but never less than one text height. The members stand
+// centred across the frame and, with the title, centred in its height; the
+// title is centred under them. The labels stand within the frame 10 mm off
+// its sides and top and 10 mm above the title.
+struct Sheet {
+    double scale = 0.0;
+    Rect frame{};
+    Rect labels{};
+    MKT_Vector3d title;  // the title's bottom centre
+};
+// members: what the lines of the drawing span; name_above_bottom: the
+// title's height above the frame's bottom (cm); text_height: the title's
+// height at 1:1 (cm; N times that at 1:N).
+Sheet lay_out_sheet(const Rect& members, double sheet_width, double sheet_height, double name_above_bottom,
+                    double text_height);
+
 struct Label {
     enum Kind {
         ALONG,   // a member's name: centred beside the host line, reading along it
@@ -37,8 +65,9 @@ struct Label {
 // further out by half text heights. AROUND: a corner of the box gap + k half
 // heights off the anchor in x and y (upper right, upper left, lower right,
 // lower left), then right, left, above, below. LEFT: the box's right edge
-// gap + k half heights left of the anchor, then as AROUND.
+// gap + k half heights left of the anchor, then as AROUND. With inside, a
+// spot is free only when the box with its gap lies within it.
 long place_labels(std::vector<Label>& labels, const std::vector<Segment>& lines,
-                  const std::vector<std::vector<MKT_Vector3d>>& areas, double gap);
+                  const std::vector<std::vector<MKT_Vector3d>>& areas, double gap, const Rect* inside = nullptr);
 
 }  // namespace plane_drawing

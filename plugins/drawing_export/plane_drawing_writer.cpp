@@ -57,15 +57,16 @@ CString save(CDxfOut& out, const CString& path, const CString& version, const CS
 }  // namespace
 
 DisplayScope::DisplayScope() : mp_Previous(CVORN_DisplayOption::mp_Active) {
-    if (CKT_Structure_DisplayOption::get()) return;
     mp_Own = new CKT_Structure_DisplayOption;
+    // The view's rebar texts stay as it shows them; what members are drawn
+    // with is the export's own.
+    if (CKT_Structure_DisplayOption* view = CKT_Structure_DisplayOption::get()) mp_Own->copy(view);
     mp_Own->UI_switch_for_rebar();
     mp_Own->set_beam_2D(1);
     CVORN_DisplayOption::mp_Active = mp_Own;
 }
 
 DisplayScope::~DisplayScope() {
-    if (!mp_Own) return;
     CVORN_DisplayOption::mp_Active = mp_Previous;
     delete mp_Own;
 }
@@ -98,7 +99,10 @@ public:
             std::unique_ptr<CRecord> copy(r->duplicate());
             if (!copy) continue;
             if (mp_Inverse) copy->transform(const_cast<MKT_ReferencePlane&>(*mp_Inverse), nullptr);
-            if (auto* s = dynamic_cast<CKT_String*>(copy.get())) mo_Texts.push_back({s, r, entry});
+            if (auto* s = dynamic_cast<CKT_String*>(copy.get())) {
+                if (auto name = mo_Names.find(r); name != mo_Names.end()) s->set_string(name->second.GetString());
+                mo_Texts.push_back({s, r, entry});
+            }
             else if (auto* c = dynamic_cast<CKT_Curve*>(copy.get())) {
                 std::vector<MKT_Vector3d> points;
                 c->inq_display_points(points);
@@ -126,17 +130,26 @@ public:
     void set_host(CRecord* name, CKT_Curve* line, double clear) {
         if (name && line) mo_Hosts[name] = {line, clear};
     }
+    // The text the member's name record shows in the drawing: its name (the
+    // views' name formats may put the story or the group before it).
+    void set_name(CRecord* record, const CString& name) {
+        if (record && !name.IsEmpty()) mo_Names[record] = name;
+    }
 
-    // Sizes the texts for the print scale that fits the drawing to the
-    // paper, places them and writes everything.
-    void write(CDxfOut& out) {
+    // Lays the drawing out on its sheet (lay_out_sheet), sizes the texts
+    // for the sheet's print scale, places them within the frame and writes
+    // everything, the frame and the title on the frame's entry.
+    void write(CDxfOut& out, const CString& title) {
         double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
         for (const Segment& s : mo_Lines) {
             x0 = std::min({x0, s.x0, s.x1}), x1 = std::max({x1, s.x0, s.x1});
             y0 = std::min({y0, s.y0, s.y1}), y1 = std::max({y1, s.y0, s.y1});
         }
         if (mo_Lines.empty()) x0 = y0 = x1 = y1 = 0;
-        const double scale = CKT_DrawCtl_Drawing::fit_scale(x1 - x0, y1 - y0);
+        const Sheet sheet = lay_out_sheet({x0, y0, x1, y1}, mr_Table.md_Sheet_Width, mr_Table.md_Sheet_Height,
+                                          mr_Table.md_dH_FloorName_FrameBottom,
+                                          mr_Table.text_height(E::COLUMN_TEXT, 1.0));
+        const double scale = sheet.scale;
         auto size = [&](CKT_String& s, long entry) {
             s.set_text_size(mr_Table.text_width(entry, scale), mr_Table.text_height(entry, scale));
         };
@@ -171,12 +184,19 @@ public:
                 }
                 labels.push_back(label);
             }
-        place_labels(labels, mo_Lines, mo_Areas, CKT_DrawCtl_Drawing::kTextGap * scale);
+        place_labels(labels, mo_Lines, mo_Areas, CKT_DrawCtl_Drawing::kTextGap * scale, &sheet.labels);
         for (Item& item : mo_Items) {
             const CString layer = mr_Table.get_entity_attribute(item.entry).mo_Layer;
             if (item.record) out.process_ele(item.record.get(), layer.GetString());
             else out.add_polyline(item.points, nullptr, false, layer.GetString());
         }
+        const CString frame_layer = mr_Table.get_entity_attribute(E::SHEET_BOUNDARY).mo_Layer;
+        const Rect& f = sheet.frame;
+        out.add_polyline({{f.x0, f.y0, 0}, {f.x1, f.y0, 0}, {f.x1, f.y1, 0}, {f.x0, f.y1, 0}}, nullptr, true,
+                         frame_layer.GetString());
+        if (!title.IsEmpty())
+            out.add_text(title.GetString(), sheet.title, mr_Table.text_width(E::COLUMN_TEXT, scale),
+                         mr_Table.text_height(E::COLUMN_TEXT, scale), 0.0, 4, frame_layer.GetString());
     }
 
 private:
@@ -213,6 +233,7 @@ private:
     std::vector<Segment> mo_Lines;
     std::vector<std::vector<MKT_Vector3d>> mo_Areas;
     std::map<CRecord*, Host> mo_Hosts;
+    std::map<CRecord*, CString> mo_Names;
 };
 
 // In the plan a beam's name clears its outlines; in an elevation the
@@ -222,7 +243,13 @@ void set_hosts(Layout& layout, const std::vector<CKT_Beam*>& beams, bool plan) {
         if (!b) continue;
         const double half = plan ? b->get_b() / 2.0 : 0.0;
         layout.set_host(b->get_Display_Name(), b->get_curve1(), half > 0 && std::isfinite(half) ? half : 0.0);
+        layout.set_name(b->get_Display_Name(), b->get_name());
     }
+}
+
+void set_names(Layout& layout, CRecords<CKT_Column*>& columns) {
+    for (long i = 0; i < columns.get_count(); ++i)
+        if (CKT_Column* c = columns.get_at(i)) layout.set_name(c->get_Display_Name(), c->get_name());
 }
 
 }  // namespace
@@ -251,6 +278,8 @@ CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString&
 
     Layout layout(table, &inverse);
     set_hosts(layout, beams, false);
+    for (CKT_Column* c : columns)
+        if (c) layout.set_name(c->get_Display_Name(), c->get_name());
     const struct {
         int list;
         long entry;
@@ -280,7 +309,7 @@ CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString&
         if (CKT_Floor* story = part ? part->get_mpFloor() : nullptr)
             layout.add_level_label(story->get_name(), story->get_mdElevation() - start.z, E::COLUMN_TEXT);
     }
-    layout.write(out);
+    layout.write(out, frame.get_name());
     write_rebar_texts(out, table, beams, columns);
     return save(out, path, version, type, written);
 }
@@ -298,6 +327,8 @@ CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString&
         if (CKT_Beam* b = list.get_at(i)) beams.push_back(b);
     Layout layout(table, nullptr);
     set_hosts(layout, beams, true);
+    set_names(layout, story.get_Columns());
+    if (auto* above = dynamic_cast<CKT_Floor*>(story.get_prev())) set_names(layout, above->get_Columns());
     const struct {
         int list;
         long entry;
@@ -307,7 +338,16 @@ CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString&
                  {D::COLUMN_OUTLINES, E::COLUMN_SECTION},          {D::GIRDER_NAMES, E::GIRDER_TEXT},
                  {D::BEAM_NAMES, E::BEAM_TEXT}};
     for (const auto& o : order) layout.add(drawing.mo_Lists[static_cast<size_t>(o.list)], o.entry);
-    layout.write(out);
+    // A plan names the columns standing on its story; the top story, with
+    // none above it, names its own.
+    if (drawing.mo_Lists[static_cast<size_t>(D::COLUMN_NAMES)].empty()) {
+        std::vector<CRecord*> own;
+        CRecords<CKT_Column*>& columns = story.get_Columns();
+        for (long i = 0; i < columns.get_count(); ++i)
+            if (CKT_Column* c = columns.get_at(i)) own.push_back(c->get_Display_Name());
+        layout.add(own, E::COLUMN_TEXT);
+    }
+    layout.write(out, story.get_name());
     CKT_Structure_DisplayOption* opt = CKT_Structure_DisplayOption::get();
     if (opt && opt->inq_rebar_display() && opt->beam.rebar.on) write_rebar_texts(out, table, beams, {});
     return save(out, path, version, type, written);

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-# The frame and plan DXF exports on the demo, run through talm as a user runs
-# them with the iso view showing lines, names and outlines, each file read
+# The frame and plan DXF exports on the demo, run through talm as the README
+# runs them on a fresh profile (the views' name switches off), each file read
 # back with ezdxf: AutoCAD 2000, code page 950, the 35
 # layers with their Chinese names, per frame as many girder, beam and column
 # lines as the model has members on that frame, the story labels left of the
-# frame; every text 2.5 mm high printed at a preferred scale at which the
-# drawing fits A1, none crossed by a line or touching another text; the
-# reports list every file. A folder that cannot be written gives NG
-# lines and talm exits 1.
+# frame; every member named by its own name; the sheet frame holding
+# everything, the story's or frame's name as its title; every text 2.5 mm
+# high printed at a preferred scale at which the frame fits A1, none crossed
+# by a line or touching another text (our own measure and
+# tests/tools/sheet_print_check.py's); the reports list every file. A folder
+# that cannot be written gives NG lines and talm exits 1.
 # Usage: demo_exports_test.py TALM DEMO_FOLDER
 import os
 import re
@@ -15,6 +17,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+import json
 
 import ezdxf
 
@@ -35,26 +39,13 @@ def check(ok, what):
         print("FAIL:", what)
 
 
-# The exports draw what the active view (talm's iso view) shows: member
-# lines and names, beam outlines, the column outlines of both stories.
-VIEW_SWITCHES = """[view.ISO]
-mbLine_Release=1
-mbBeam_Line=1
-mbBeam_2D=1
-mbBeam_Name=1
-mbColumn_Line=1
-mbColumn_2D=1
-mbColumn_2D_Higher_Floor=1
-mbColumn_Name=1
-"""
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "sheet_print_check.py")
 
 
 def talm(folder, *runs, user=None):
-    profile = os.path.join(folder, "profile.ini")
-    if not os.path.exists(profile):
-        with open(profile, "w", encoding="utf-8") as f:
-            f.write(VIEW_SWITCHES)
-    env = dict(os.environ, VORN_TALM_PROFILE=profile)
+    # A fresh profile: the exports draw names and outlines by their own
+    # settings, whatever the views show.
+    env = dict(os.environ, VORN_TALM_PROFILE=os.path.join(folder, "profile.ini"))
     cmd = [TALM]
     for r in runs:
         cmd += ["--run", r]
@@ -92,6 +83,53 @@ def check_print(doc, path, name):
     check(not crossings and not overlaps, "%s: %d texts crossed, %d overlaps: %s" %
           (name, len(crossings), len(overlaps), (crossings + overlaps)[:5]))
     return len(crossings) + len(overlaps)
+
+
+def check_sheet(doc, name, title):
+    """One sheet frame, a closed outline on "平面圖框", holding every line
+    and text (by the outside checker's boxes), its title the name."""
+    msp = doc.modelspace()
+    frames = [e for e in msp.query('LWPOLYLINE[layer=="平面圖框"]') if e.closed]
+    check(len(frames) == 1, "%s: %d sheet frames" % (name, len(frames)))
+    titles = [t.dxf.text for t in msp.query('TEXT[layer=="平面圖框"]')]
+    check(titles == [title], "%s: titles %s" % (name, titles))
+    return frames[0] if frames else None
+
+
+def check_names(doc, name, lines, names):
+    """Every member of the lines' layers named on the names' layers, by its
+    own name (no story or group before it)."""
+    msp = doc.modelspace()
+    count = sum(len(msp.query('LINE[layer=="%s"]' % l)) for l in lines)
+    texts = [t.dxf.text for l in names for t in msp.query('TEXT[layer=="%s"]' % l)]
+    check(count > 0 and len(texts) == count, "%s: %d names on %s for %d members" % (name, len(texts), names, count))
+    check(all(re.match(r"^[A-Z]+\d+$", t) for t in texts), "%s: names %s" % (name, texts[:8]))
+
+
+def outside_checker(paths):
+    """tests/tools/sheet_print_check.py on the files: its counts zero, and
+    what it measures on each file spans no more than the file's frame."""
+    run = subprocess.run(["/usr/bin/python3", CHECKER, "--json", "--require-zero"] + paths, capture_output=True,
+                         text=True)
+    check(run.returncode == 0, "sheet_print_check: exit %d: %s" % (run.returncode, run.stderr[-1000:]))
+    try:
+        result = json.loads(run.stdout)
+    except ValueError:
+        check(False, "sheet_print_check: no JSON: %s" % run.stdout[-1000:])
+        return
+    total = result["summary"]
+    check(total["files"] == len(paths) and total["small"] == 0 and total["overlaps"] == 0 and
+          total["crossed"] == 0, "sheet_print_check: %s" % total)
+    for f in result["files"]:
+        frames = [e for e in ezdxf.readfile(f["file"]).modelspace().query('LWPOLYLINE[layer=="平面圖框"]')]
+        if not frames:
+            continue
+        pts = [p[:2] for p in frames[0].get_points("xy")]
+        box = (min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts))
+        for s in f["sheets"]:
+            b = s["frame"]
+            check(b[0] >= box[0] - 1e-3 and b[1] >= box[1] - 1e-3 and b[2] <= box[2] + 1e-3 and
+                  b[3] <= box[3] + 1e-3, "%s: drawn over %s, outside the frame %s" % (f["file"], b, box))
 
 
 def check_header_and_layers(doc, name):
@@ -151,6 +189,12 @@ try:
         labels = [t.dxf.text for t in msp.query('TEXT[layer=="單柱名"]') if t.dxf.align_point[0] < left]
         check(sorted(labels) == sorted(stories), "%s: labels %s" % (frame, labels))
         check_print(doc, path, frame)
+        check_sheet(doc, frame, frame)
+        check_names(doc, frame, ["大梁單線", "小梁單線"], ["大梁名", "小梁名"])
+        named = [t.dxf.text for t in msp.query('TEXT[layer=="單柱名"]') if t.dxf.text not in stories]
+        check(len(named) == columns and all(re.match(r"^C\d+$", t) for t in named),
+              "%s: column names %s for %d columns" % (frame, named, columns))
+    outside_checker(sorted(frames.values()))
 
     plans = report_files(os.path.join(model, "tmp-plane-drawing.txt"))
     check(sorted(plans) == sorted(stories), "plan report lists %s" % sorted(plans))
@@ -162,6 +206,66 @@ try:
             check_header_and_layers(doc, story)
             check(len(doc.modelspace().query('LINE[layer=="大梁單線"]')) > 0, "%s: no girder lines" % story)
             check_print(doc, path, story)
+            frame = check_sheet(doc, story, story)
+            # By hand: the demo's plan spans 24 x 14 m about (1200, 700) cm;
+            # the 3200 x 2400 cm sheet fits A1 first at 1:50 (at 1:40 it is
+            # 600 mm high); the members, with 150 cm (30 mm) around them and
+            # the title (12.5 cm high, 12.5 cm above the frame's bottom)
+            # below, stand centred in it: x -400 to 2800, y 700 - 1212.5 =
+            # -512.5 to 1887.5, the title's bottom centre at (1200, -500).
+            if frame is not None:
+                pts = [p[:2] for p in frame.get_points("xy")]
+                box = [min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts)]
+                check(all(abs(a - b) < 1e-6 for a, b in zip(box, [-400, -512.5, 2800, 1887.5])),
+                      "%s: frame %s" % (story, box))
+                title = doc.modelspace().query('TEXT[layer=="平面圖框"]')
+                if len(title):
+                    t = title[0]
+                    check(abs(t.dxf.height - 12.5) < 1e-6 and t.dxf.halign == 1 and t.dxf.valign == 1 and
+                          abs(t.dxf.align_point[0] - 1200) < 1e-6 and abs(t.dxf.align_point[1] + 500) < 1e-6,
+                          "%s: title at %s, %g high" % (story, t.dxf.align_point, t.dxf.height))
+            check_names(doc, story, ["大梁單線", "小梁單線"], ["大梁名", "小梁名"])
+            # The columns standing on the story named; the top story, with
+            # none above, names its own.
+            above = len(doc.modelspace().query('LWPOLYLINE[layer=="單柱斷面線-上層"]'))
+            if story == "RF":
+                above = len(doc.modelspace().query('LWPOLYLINE[layer=="單柱斷面線-本層"]'))
+            named = [t.dxf.text for t in doc.modelspace().query('TEXT[layer=="單柱名"]')]
+            check(above > 0 and len(named) == above and all(re.match(r"^C\d+$", t) for t in named),
+                  "%s: column names %s for %d columns" % (story, named, above))
+    outside_checker(sorted(plans.values()))
+
+    # A sheet the plan does not fit (1000 x 800 cm) and the story's name 100
+    # cm above the frame's bottom, by hand: 2F spans -30 to 2430 x -30 to
+    # 1430 cm (its 60 cm columns); at 1:40 (where the members fit A1) the
+    # plan needs 2460 + 2 x 120 = 2700 cm across and 1460 + 240 + 100 + 10
+    # (the name and its height) = 1810 cm up: the sheet grows 2.7 times to
+    # 2700 x 2160 cm, 675 x 540 mm at 1:40, within A1. The frame: x 1200 -
+    # 1350 = -150 to 2550, y -30 - 120 - 110 - (2160 - 1810) / 2 = -435 to
+    # 1725; the name's bottom centre at (1200, -335), 10 cm high.
+    small = os.path.join(work, "small")
+    os.makedirs(small)
+    shutil.copy(os.path.join(DEMO, "demo.e2k"), small)
+    with open(os.path.join(small, "profile.ini"), "w", encoding="utf-8") as f:
+        f.write("[DrawCtl_Drawing]\nmd_Sheet_Width=1000\nmd_Sheet_Height=800\nmd_dH_FloorName_FrameBottom=100\n")
+    run = talm(small, "Import_ETABS_Text path=%s;" % os.path.join(small, "demo.e2k"),
+               "CCmd3_PlaneDrawing_Export file=plan.dxf;stories=2F;")
+    check(run.returncode == 0, "small sheet: talm exit %d: %s" % (run.returncode, run.stderr[-2000:]))
+    path = os.path.join(small, "plan2F.dxf")
+    if os.path.isfile(path):
+        doc = ezdxf.readfile(path)
+        frame = check_sheet(doc, "small 2F", "2F")
+        if frame is not None:
+            pts = [p[:2] for p in frame.get_points("xy")]
+            box = [min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts)]
+            check(all(abs(a - b) < 1e-6 for a, b in zip(box, [-150, -435, 2550, 1725])), "small 2F: frame %s" % box)
+        t = doc.modelspace().query('TEXT[layer=="平面圖框"]')
+        check(len(t) == 1 and abs(t[0].dxf.align_point[1] + 335) < 1e-6 and abs(t[0].dxf.height - 10) < 1e-6,
+              "small 2F: title %s" % [(e.dxf.align_point, e.dxf.height) for e in t])
+        check_print(doc, path, "small 2F")
+        outside_checker([path])
+    else:
+        check(False, "small sheet: %s not written" % path)
 
     # A folder that cannot be written: NG lines, a message, exit 1. Root
     # writes anywhere, so the run then goes as nobody.
