@@ -228,6 +228,11 @@ static std::vector<std::pair<CString, CString>> section1_rows(const CKT_DrawSpan
     return rows;
 }
 
+// The note over a span's bar rows in the single-section format: the one
+// section drawn is the mid-span one, so that the supports' bars are not
+// read from it.
+const char* const kSection1_Note = "跨中斷面";
+
 // The title of a span in the single-section format.
 static CString section1_title(CKT_DrawSpan& span, const CKT_DrawBeams_Parameters& p, double b, double h, double u) {
     CString title;
@@ -258,7 +263,7 @@ static void section1_frame_need(CKT_DrawSpan& span, const CKT_DrawBeams_Paramete
                                 const Text_Size& row, double pitch, double& width, double& height) {
     const Section_Geometry g = section_geometry(span, p);
     const std::vector<std::pair<CString, CString>> rows = section1_rows(span, p, f, u);
-    double label = 0.0, value = 0.0;
+    double label = text_length(kSection1_Note), value = 0.0;
     for (const auto& r : rows) {
         label = std::max(label, text_length(r.first));
         value = std::max(value, text_length(r.second));
@@ -270,7 +275,8 @@ static void section1_frame_need(CKT_DrawSpan& span, const CKT_DrawBeams_Paramete
     width = std::max({(g.b / 2.0 + gap) / fs, (right + gap) / (1.0 - fs), (tw / 2.0 + gap) / std::min(ft, 1.0 - ft)});
     double title_y = 0.0, section_y = 0.0;
     section1_levels(f, title, title_y, section_y);
-    const double above = std::max(g.h, static_cast<double>(rows.size() > 0 ? rows.size() - 1 : 0) * pitch + row.ch);
+    // The bar rows and the note over them.
+    const double above = std::max(g.h, static_cast<double>(rows.size()) * pitch + row.ch);
     height = section_y + above + gap;
 }
 
@@ -349,6 +355,13 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
                 convert_pt(row_size.cw, row_size.ch, text_length(*text), 1, px, py, row_size.code);
                 push_text(px, py, text->GetString());
             }
+        }
+        // The note a row over the bar rows.
+        {
+            const CString note = kSection1_Note;
+            double px = xl, py = y;
+            convert_pt(row_size.cw, row_size.ch, text_length(note), 1, px, py, row_size.code);
+            push_text(px, py, note.GetString());
         }
         push_mark_record(nullptr);
     }
