@@ -389,8 +389,20 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
         get_DrawSpan(i)->get_dimension(b, h);
         Ws = std::max(Ws, b + 2.0 * (f.md_W_Dimension_Depth_Foot + f.md_W_Dimension_Depth_Line + 2.5 * dim_text));
     }
+    // The sections stand low enough in their row for the width dimension
+    // over them (foot, line, its text) to keep clear of the labels' row,
+    // and the row is high enough for them.
+    const double indent_top = std::max(f.md_H_Section_Indent_Top,
+                                       f.md_H_Dimension_Width_Foot + f.md_H_Dimension_Width_Line + 2.5 * dim_text);
+    double deepest = 0.0;
+    for (long i = 0; i < get_DrawSpans_Count(); ++i) {
+        double b = 0.0, h = 0.0;
+        get_DrawSpan(i)->get_dimension(b, h);
+        deepest = std::max(deepest, h);
+    }
     const double Hn = std::max(f.md_H_Cell_Name, 2.0 * name_size.ch),
-                 He = std::max(f.md_H_Cell_Else, 2.0 * row_size.ch), Hs = f.md_H_Section;
+                 He = std::max(f.md_H_Cell_Else, 2.0 * row_size.ch),
+                 Hs = std::max(f.md_H_Section, indent_top + deepest + dim_text);
     const double Htotal = Hn + 8.0 * He + Hs;
     // Row bottoms from the top: name, size, labels, sections, top bars (two
     // rows high), bottom bars (two rows high), stirrups, side bars.
@@ -453,7 +465,7 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
 
         for (int c = 0; c < 3; ++c) {
             const double xc = x0 + (c + 0.5) * Ws;
-            const double yc = r3 - f.md_H_Section_Indent_Top - g.h / 2.0;
+            const double yc = r3 - indent_top - g.h / 2.0;
             const double yt = yc + g.h / 2.0;
             const double slab = f.md_W_Slab_1_Side, thick = f.md_W_Slab_Thickness;
             push_attribute(kBoundary);
