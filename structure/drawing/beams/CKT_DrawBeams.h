@@ -582,6 +582,12 @@ public:
     // a girder's two end zones meet and the right one goes a row further
     // out), set where the outline starts; the span names stand under them.
     long ml_Splice_Rows_Under = 0;
+    // Whether a span is too shallow for its stirrup texts in two rows
+    // between its cover lines at the sheet's scale (four thirds of a text
+    // height each and a quarter of one around them): the drawing then takes
+    // them under its beams from the start, bars or none, so that the box it
+    // is laid out by is the one it is drawn with.
+    bool inq_stirrup_texts_too_tall() const;
     long inq_splice_rows_under() const;
     // The height of a splice zone: the setting's, and a label's and a half
     // at least.

@@ -187,7 +187,7 @@ long CKT_DrawBeams::update() {
         // again, its stirrup texts under the beams, a face whose bar texts
         // did not fit with a row more (two at most), and says what it has
         // to say once, of the last drawing.
-        mb_Stirrup_Texts_Under = false;
+        mb_Stirrup_Texts_Under = inq_stirrup_texts_too_tall();
         ml_Extra_Text_Rows[0] = ml_Extra_Text_Rows[1] = 0;
         for (int pass = 0;; ++pass) {
             mb_Stirrup_Texts_Misfit = false;

@@ -51,7 +51,9 @@ double CKT_DrawBeams::inq_splice_height() const {
 long CKT_DrawBeams::inq_splice_rows_under() const {
     const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
     const long n = get_DrawSpans_Count();
-    if (!parameters.splice.mb_Enable || n == 0 || !is_ready_rebar(1)) return 0;
+    // Kept for a drawing without bars yet too, so that the box it is laid
+    // out by holds the names where its bars put them.
+    if (!parameters.splice.mb_Enable || n == 0) return 0;
     // On the bottom floor the zones under the beam are the middle ones.
     CKT_Floor* start = get_floor_start();
     if (start && start->is_bottom_floor()) return 1;

@@ -688,6 +688,19 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_stirrups(long i, int go_L, int go_R) {
     drawing_rebar_Taiwan_sidebars(*span, S_L, S_R, i == 0 ? 1 : 0, i + 1 == n ? 1 : 0);
 }
 
+bool CKT_DrawBeams::inq_stirrup_texts_too_tall() const {
+    const CTALM_Entity_Attribute* text = inq_entity_attribute(kKind_Stirrup_Text);
+    const double h = text ? text->mf_TextSize2 : 0.0;
+    if (!(h > 0.0)) return false;
+    const double cover = get_parameters_in_force().md_Cover_SC;
+    for (const CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
+        if (!span) continue;
+        const double inner = span->get_depth() - 2.0 * cover;
+        if (std::isfinite(inner) && inner < 2.0 * (h * 4.0 / 3.0) + 3.0 * (h / 4.0)) return true;
+    }
+    return false;
+}
+
 void CKT_DrawBeams::report_span(const CKT_DrawSpan& span, const char* why) const {
     long k = 0;
     const long n = get_DrawSpans_Count();
