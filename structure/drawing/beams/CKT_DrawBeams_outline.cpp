@@ -101,8 +101,12 @@ CKT_DrawBeams_Rows CKT_DrawBeams::inq_annotation_rows(const long layers[2]) cons
         return a && a->mf_TextSize2 > 0.0f ? static_cast<double>(a->mf_TextSize2) : A.model(paper);
     };
     const CVORN_DimStyleTableRecord* style = inq_dimension_style();
-    const double dim_h = style ? style->md_TextHeight * style->md_OverallScale : height(kRebar_Dimension_Text, 0.25);
-    const double dim_gap = style ? style->md_TextGap * style->md_OverallScale : A.model(0.05);
+    // The dimension style's text, and never less than the dimension text
+    // kind's at the sheet's scale: a drawing measured for its layout before
+    // its style follows the scale takes the rows it is drawn with.
+    const double dim_h = std::max(style ? style->md_TextHeight * style->md_OverallScale : 0.0,
+                                  height(kRebar_Dimension_Text, 0.25));
+    const double dim_gap = std::max(style ? style->md_TextGap * style->md_OverallScale : 0.0, A.model(0.05));
     // The rows the bar texts take: one a layer and the rows added.
     const long text_rows[2] = {std::min(layers[0] + ml_Extra_Text_Rows[0], 8L),
                                std::min(layers[1] + ml_Extra_Text_Rows[1], 8L)};
