@@ -561,6 +561,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
             if (std::find(changed.begin(), changed.end(), drawing) == changed.end()) changed.push_back(drawing);
     }
     for (CKT_DrawBeams* drawing : changed) drawing->update();
+    const CString unannotated = take_away_unannotated(kept);
     if (ml_Existing == 1) {
         CString text;
         text.Format("取代梁配筋圖 %ld 張 (%ld 跨); 新跨沿用原配筋 %ld 跨", replaced, replaced_spans, carried);
@@ -592,6 +593,10 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         control->node_draw_name(nullptr);
     }
     redraw_all_views(1);
+    if (!unannotated.IsEmpty()) {
+        why = unannotated;
+        return 0;
+    }
     // Spans that fit no sheet at its scale are listed as not placed.
     CString not_placed;
     if (missing > 0)
@@ -818,6 +823,7 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     control->search_DrawSpan(now);
     for (CKT_DrawBeams* drawing : ctl.step4_copy_rebar(kept, now)) drawing->update();
     ctl.restore_marks();
+    const CString unannotated = take_away_unannotated(kept);
     long fresh = 0;
     for (CKT_DrawSpan* span : now) fresh += kept.had(span) ? 0 : 1;
     if (ml_Existing == 1 && count > 0) {
@@ -830,6 +836,10 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);
         control->node_draw_name(nullptr);
+    }
+    if (!unannotated.IsEmpty()) {
+        why = unannotated;
+        return 0;
     }
     if (fresh <= 0) {
         why = count > 0 ? CString("no drawing was made") : text;
@@ -844,6 +854,29 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
         return 0;
     }
     return 1;
+}
+
+CString CCmd3_DrawSheet_Create::take_away_unannotated(Drawn_Bars_Kept& kept) {
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control) return CString();
+    std::vector<CKT_DrawBeams*> drawings, misfits;
+    control->get_drawings(drawings);
+    CString names;
+    for (CKT_DrawBeams* drawing : drawings) {
+        if (!drawing->mb_Annotation_Misfit) continue;
+        bool made_now = false;
+        for (long i = 0; i < drawing->get_DrawSpans_Count(); ++i)
+            if (CKT_DrawSpan* span = drawing->get_DrawSpan(i)) made_now = made_now || !kept.had(span);
+        if (!made_now) continue;
+        misfits.push_back(drawing);
+        names += " " + drawing->get_name();
+    }
+    if (misfits.empty()) return CString();
+    delete_drawings(misfits, kept);
+    CString why;
+    why.Format("not placed: the texts of%s find no room at 1:%g (a scale 1:N of a smaller N is needed)",
+               names.GetString(), control->get_scale());
+    return why;
 }
 
 // ---- the drawings already there ---------------------------------------------------

@@ -117,6 +117,10 @@ private:
     // Deletes the drawings (and the sheets they leave without drawings),
     // letting their spans go from kept; answers how many spans went.
     long delete_drawings(const std::vector<CKT_DrawBeams*>& drawings, Drawn_Bars_Kept& kept);
+    // The drawings made in this run whose texts find no room at the
+    // sheets' scale are deleted like those (a drawing is never drawn over
+    // its own texts): empty when there were none, else why, naming them.
+    CString take_away_unannotated(Drawn_Bars_Kept& kept);
     // After a change of scale or paper, the sheets that hold drawings made
     // before this run are laid out again at the new one (their bars carry
     // over) and take the place of the old ones. 1 when done or not needed;

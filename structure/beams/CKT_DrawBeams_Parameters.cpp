@@ -280,7 +280,8 @@ CKT_DrawBeams_Annotation CKT_DrawBeams_Parameters::annotation(double scale) cons
 
 CKT_DrawBeams_Rows CKT_DrawBeams_Annotation::rows(const long layers[2], double text_h,
                                                               double dim_text_h, double dim_gap,
-                                                              double name_h) const {
+                                                              double name_h, bool stirrup_rows, long splice_rows,
+                                                              double splice_h, double splice_indent) const {
     CKT_DrawBeams_Rows r;
     const double gap = text_h / 2.0;
     // Rows of texts never closer than a text and its gap.
@@ -292,11 +293,27 @@ CKT_DrawBeams_Rows CKT_DrawBeams_Annotation::rows(const long layers[2], double t
         r.bottom_text[k] = r.top_text[k];
     }
     r.side_text = first + static_cast<double>(bottom) * step;
+    double lowest = r.side_text;
+    if (stirrup_rows) {
+        r.stirrup_text[0] = r.side_text + step;
+        r.stirrup_text[1] = r.side_text + 2.0 * step;
+        lowest = r.stirrup_text[1];
+    }
     const double over_top_texts = r.top_text[top - 1] + text_h / 2.0 + gap;
-    const double under_bottom_texts = r.side_text + text_h / 2.0 + gap;
+    const double under_bottom_texts = lowest + text_h / 2.0 + gap;
     r.top_dim = std::max(cut_row_top, over_top_texts + tick / 2.0);
     r.bottom_dim = std::max(cut_row_bottom, under_bottom_texts + dim_gap + dim_text_h);
-    r.name = std::max(name_under_bottom, r.bottom_dim + std::max(tick / 2.0, arrow_y) + gap + name_h);
+    const double under_dims = r.bottom_dim + std::max(tick / 2.0, arrow_y) + gap;
+    if (splice_rows > 0 && splice_h > 0.0) {
+        r.splice_under = std::max(splice_indent, under_dims);
+        r.splice_step = splice_h + gap;
+        const double end = r.splice_under + static_cast<double>(splice_rows) * r.splice_step - gap;
+        // A name set by its bottom keeps a third of its height under the
+        // base line for descenders: its top stands four thirds over it.
+        r.name = std::max(name_under_bottom, end + gap + name_h * 4.0 / 3.0);
+    } else {
+        r.name = std::max(name_under_bottom, under_dims + name_h);
+    }
     return r;
 }
 

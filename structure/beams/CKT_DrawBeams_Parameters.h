@@ -35,14 +35,19 @@ class CVORN_Format_DrawBeams_Section1;
 // The rows of annotation above and below a beam in elevation, as
 // distances from its top face (up) and bottom face (down), model cm.
 // Bar texts stand one row per layer from text_nearest by text_step, the
-// side-bar text one row under the bottom bar texts, the cut-off
-// dimension rows beyond the texts (their text written above the line)
-// and the span's name under the bottom row; each clear of the one
-// before by half a bar text's height at least.
+// side-bar text one row under the bottom bar texts, when asked the
+// stirrup texts' two rows under it, the cut-off dimension rows beyond the
+// texts (their text written above the line), when asked the rows of the
+// splice zones under the beam, and the span's name under all of them, the
+// lowest of its drawing; each clear of the one before by half a bar text's
+// height at least.
 struct CKT_DrawBeams_Rows {
     double top_text[8] = {};     // centres of the top bar texts, by layer
     double bottom_text[8] = {};  // centres of the bottom bar texts, by layer
     double side_text = 0.0;      // centre of the side-bar text
+    double stirrup_text[2] = {};  // centres of the stirrup zone texts and zone lengths (0: none)
+    double splice_under = 0.0;    // the upper edge of the splice zones under the beam (0: none)
+    double splice_step = 0.0;     // from one row of those zones to the next
     double top_dim = 0.0;        // the top cut-off dimension line
     double bottom_dim = 0.0;     // the bottom one
     double name = 0.0;           // the base line of the span's name
@@ -87,8 +92,13 @@ struct CKT_DrawBeams_Annotation {
     // layers: bar layers of the top and bottom faces (up to 8); text_h: the
     // bar texts' height; dim_text_h and dim_gap: the dimension texts' height
     // and their gap to the line; name_h: the span name's height (all model
-    // cm).
-    CKT_DrawBeams_Rows rows(const long layers[2], double text_h, double dim_text_h, double dim_gap, double name_h) const;
+    // cm); stirrup_rows: the stirrup texts take two rows of the bar texts'
+    // pitch under the side-bar text; splice_rows rows of splice zones
+    // splice_h high stand under the bottom dimensions, splice_indent from
+    // the bottom at least.
+    CKT_DrawBeams_Rows rows(const long layers[2], double text_h, double dim_text_h, double dim_gap, double name_h,
+                            bool stirrup_rows = false, long splice_rows = 0, double splice_h = 0.0,
+                            double splice_indent = 0.0) const;
 };
 class CKT_DrawBeams_Parameters : public CKT_Parameters {
 public:

@@ -94,7 +94,7 @@ TEST(BeamSectionFormatsTalm, DumpShowsTheSectionsBars) {
     const std::string& one = drawings.at(" 2F B3");
     EXPECT_EQ(count_lines(one, "section"), 3 + 4);
     EXPECT_EQ(count_lines(one, "hoop"), 1);
-    for (const char* label : {"\"TOP \"", "\"STIR\"", "\"BOT \"", "\"#4@15\""})
+    for (const char* label : {"\"TOP \"", "\"STIR\"", "\"BOT \"", "\"#4@15\"", "\"跨中斷面\""})
         EXPECT_EQ(count_lines(one, "text", {label}), 1) << label;
     vorn_test::expect_golden("beam_section1_one_span.txt", one);
 

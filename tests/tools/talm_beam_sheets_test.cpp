@@ -6,7 +6,8 @@
 // model file; a design after the creation updates the drawings and writes
 // the report of the groups to its log; bad settings fail and say why; bars
 // set by hand survive sheets made again (added or replaced), a typed range
-// left out is 1, and a new scale lays the older sheets out again.
+// left out is 1, a new scale lays the older sheets out again, and every
+// format prints clean at every scale and paper.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,6 +121,48 @@ TEST(TalmBeamSheets, SheetsTakeTheScaleAndPaperGiven) {
     EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
 }
 
+// Every format on one set of sheets per scale and paper, written one DXF
+// a sheet and measured as printed (sheet_print_check.py beside the sheet
+// checker): no text below 2 mm, none touching another, none crossed by a
+// line, at 1:20 to 1:100 on A1 and A3.
+TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
+    const struct {
+        const char* scale;
+        const char* paper;
+        const char* paper_mm;
+    } cases[] = {
+        {"20", "A1", "841x594"}, {"30", "A1", "841x594"}, {"100", "A1", "841x594"},
+        {"30", "A3", "420x297"}, {"50", "A3", "420x297"}, {"100", "A3", "420x297"},
+    };
+    const std::string checker =
+        (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("1:") + c.scale + " " + c.paper);
+        vorn_test::TempDir dir;
+        std::vector<std::string> args = designed_demo(dir);
+        const std::string sheet = std::string("scale=") + c.scale + ";paper=" + c.paper + ";";
+        for (const char* format : {"format=0;nesting=1;", "format=1;nesting=1;existing=add;",
+                                   "format=2;nesting=0;existing=add;", "format=3;nesting=1;existing=add;"})
+            args.insert(args.end(), {"--run", std::string("RC.DrawSheet_Beam.Create groups=all;") + format + sheet});
+        args.insert(args.end(), {"--run", "RC.DrawBeams.export.DWG file=p.dxf;mode=1;"});
+        const vorn_test::ProcessRun run = talm(args, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string files;
+        size_t sheets = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 5 && name[0] == 'p' && name.substr(name.size() - 4) == ".dxf") {
+                files += " " + entry.path().string();
+                ++sheets;
+            }
+        }
+        ASSERT_GE(sheets, 4u);
+        const std::string check = std::string("/usr/bin/python3 ") + checker + " --require-zero --list --paper " +
+                                  c.paper_mm + files + " > " + dir.file("print.txt") + " 2>&1";
+        EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("print.txt"));
+    }
+}
+
 TEST(TalmBeamSheets, TwoProcessesWriteTheSameTextModelFile) {
     std::string first;
     for (int i = 0; i < 2; ++i) {
@@ -178,6 +221,11 @@ TEST(TalmBeamSheets, BadSettingsFailAndSayWhy) {
         // A paper smaller than one drawing: what does not fit is not placed.
         {"range=1;scale=50;paper=150x100;format=0;nesting=1;", "chosen spans not placed"},
         {"range=1;scale=50;paper=150x100;format=1;nesting=1;", "not placed"},
+        // A scale at which the elevation's texts find no room: the
+        // drawings are named and not placed, never drawn over.
+        {"range=1;scale=500;format=0;nesting=1;", "find no room at 1:500"},
+        // A table that cannot narrow to the paper's width: nothing drawn over.
+        {"range=1;scale=50;paper=250x400;format=2;", "not placed: the beam table"},
     };
     vorn_test::TempDir dir;
     const std::vector<std::string> demo = designed_demo(dir);

@@ -550,6 +550,48 @@ public:
     void drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& table, const CTMP_Support& left,
                                     const CTMP_Support& right, const Cut_Lengths& cut, const long layers[2],
                                     const Rebar_Cut_Pairs pairs[2]);
+    // The bar-text rows of the elevation as laid out so far in an update
+    // (emptied where the span loop starts), by face (0 top, 1 bottom) and
+    // row (0 the nearest the beam): the x run a text and its leader's
+    // horizontal part take in its row, and the x of its leader, which
+    // rises through the nearer rows. A text is set where it keeps clear of
+    // both by half a character. Never stored or copied.
+    struct Text_Run {
+        int face = 0;
+        long row = 0;
+        double x0 = 0.0, x1 = 0.0;  // the run
+        double leader = 0.0;        // the leader's x
+    };
+    std::vector<Text_Run> mo_Text_Runs;
+    // Whether the stirrup texts stand in two rows of their own under the
+    // beam (zone texts, then zone lengths: set by the update for a drawing
+    // whose stirrup texts found no room inside a beam), and whether one
+    // found none in this pass. Never stored or copied.
+    bool mb_Stirrup_Texts_Under = false;
+    bool mb_Stirrup_Texts_Misfit = false;
+    // Whether a text of the elevation found no room at the sheet's scale
+    // in the last update (it was drawn where the settings put it, over
+    // others, and reported): the drawing cannot be annotated at that scale.
+    bool mb_Annotation_Misfit = false;
+    // Rows added beyond each face's bar-text rows for texts that found no
+    // room in their own (set by the update), and whether one of a face found
+    // none in this pass.
+    long ml_Extra_Text_Rows[2] = {0, 0};
+    bool mb_Bar_Texts_Misfit[2] = {false, false};
+    // The rows of splice zones under the beams (0: none drawn there; 2 when
+    // a girder's two end zones meet and the right one goes a row further
+    // out), set where the outline starts; the span names stand under them.
+    long ml_Splice_Rows_Under = 0;
+    // Whether a span is too shallow for its stirrup texts in two rows
+    // between its cover lines at the sheet's scale (four thirds of a text
+    // height each and a quarter of one around them): the drawing then takes
+    // them under its beams from the start, bars or none, so that the box it
+    // is laid out by is the one it is drawn with.
+    bool inq_stirrup_texts_too_tall() const;
+    long inq_splice_rows_under() const;
+    // The height of a splice zone: the setting's, and a label's and a half
+    // at least.
+    double inq_splice_height() const;
     // ---- end of dimensions and bar texts ----
 
     // ---- support bar work and splices ----

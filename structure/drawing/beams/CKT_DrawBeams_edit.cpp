@@ -15,6 +15,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
+#include "diagnostics_held.h"
 #include "CVORN_Error.h"
 #include "reading_threads.h"
 
@@ -181,11 +182,40 @@ long CKT_DrawBeams::update() {
     if (!control) return 1;
     set_entity_attributes(&control->get_array_entity_attribute());
     switch (ml_Format_Drawing) {
-    case FORMAT_ELEVATION:
-        drawing_boundary_Taiwan_phase0_setup_2D_supports();
-        drawing_boundary_Taiwan();
-        drawing_rebar_Taiwan();
+    case FORMAT_ELEVATION: {
+        // Texts that find no room at the sheet's scale: the drawing is made
+        // again, its stirrup texts under the beams, a face whose bar texts
+        // did not fit with a row more (two at most), and says what it has
+        // to say once, of the last drawing.
+        mb_Stirrup_Texts_Under = inq_stirrup_texts_too_tall();
+        ml_Extra_Text_Rows[0] = ml_Extra_Text_Rows[1] = 0;
+        for (int pass = 0;; ++pass) {
+            mb_Stirrup_Texts_Misfit = false;
+            mb_Bar_Texts_Misfit[0] = mb_Bar_Texts_Misfit[1] = false;
+            mb_Annotation_Misfit = false;
+            Diagnostics_Held held;
+            drawing_boundary_Taiwan_phase0_setup_2D_supports();
+            drawing_boundary_Taiwan();
+            drawing_rebar_Taiwan();
+            bool again = false;
+            if (mb_Stirrup_Texts_Misfit && !mb_Stirrup_Texts_Under) {
+                mb_Stirrup_Texts_Under = true;
+                again = true;
+            }
+            for (int face = 0; face < 2; ++face)
+                if (mb_Bar_Texts_Misfit[face] && ml_Extra_Text_Rows[face] < 2) {
+                    ++ml_Extra_Text_Rows[face];
+                    again = true;
+                }
+            if (!again) {
+                held.release();
+                break;
+            }
+            empty();
+            set_entity_attributes(&control->get_array_entity_attribute());
+        }
         break;
+    }
     case FORMAT_SECTION3:
         drawing_boundary_Section3();
         drawing_rebar_Section3();

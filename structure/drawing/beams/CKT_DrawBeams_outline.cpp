@@ -101,9 +101,18 @@ CKT_DrawBeams_Rows CKT_DrawBeams::inq_annotation_rows(const long layers[2]) cons
         return a && a->mf_TextSize2 > 0.0f ? static_cast<double>(a->mf_TextSize2) : A.model(paper);
     };
     const CVORN_DimStyleTableRecord* style = inq_dimension_style();
-    const double dim_h = style ? style->md_TextHeight * style->md_OverallScale : height(kRebar_Dimension_Text, 0.25);
-    const double dim_gap = style ? style->md_TextGap * style->md_OverallScale : A.model(0.05);
-    return A.rows(layers, height(kRebar_Text, 0.25), dim_h, dim_gap, height(kSpan_Name, 0.5));
+    // The dimension style's text, and never less than the dimension text
+    // kind's at the sheet's scale: a drawing measured for its layout before
+    // its style follows the scale takes the rows it is drawn with.
+    const double dim_h = std::max(style ? style->md_TextHeight * style->md_OverallScale : 0.0,
+                                  height(kRebar_Dimension_Text, 0.25));
+    const double dim_gap = std::max(style ? style->md_TextGap * style->md_OverallScale : 0.0, A.model(0.05));
+    // The rows the bar texts take: one a layer and the rows added.
+    const long text_rows[2] = {std::min(layers[0] + ml_Extra_Text_Rows[0], 8L),
+                               std::min(layers[1] + ml_Extra_Text_Rows[1], 8L)};
+    return A.rows(text_rows, height(kRebar_Text, 0.25), dim_h, dim_gap, height(kSpan_Name, 0.5),
+                  mb_Stirrup_Texts_Under, ml_Splice_Rows_Under, ml_Splice_Rows_Under > 0 ? inq_splice_height() : 0.0,
+                  get_parameters_in_force().splice.mo_IndentBT.x);
 }
 
 // ---- break marks ------------------------------------------------------------------------
@@ -399,6 +408,7 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
         return;
     const CKT_DrawBeams_Parameters& P = get_parameters_in_force();
     const CKT_DrawBeams_Annotation A = get_annotation_in_force();
+    ml_Splice_Rows_Under = inq_splice_rows_under();
     long layers[2];
     inq_face_layers(layers);
     const CKT_DrawBeams_Rows rows = inq_annotation_rows(layers);

@@ -65,6 +65,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
     const double pitch = parameters.md_Rebar_CC;
     const double be = get_annotation_in_force().beam_extension;
     const double line_step = get_annotation_in_force().stirrup_line_step;
+    mo_Text_Runs.clear();
 
     // Neighbours beyond the two ends: the model's neighbouring RC beams'
     // bars, else the drawn span of a drawing without model that goes on

@@ -228,6 +228,11 @@ static std::vector<std::pair<CString, CString>> section1_rows(const CKT_DrawSpan
     return rows;
 }
 
+// The note over a span's bar rows in the single-section format: the one
+// section drawn is the mid-span one, so that the supports' bars are not
+// read from it.
+const char* const kSection1_Note = "跨中斷面";
+
 // The title of a span in the single-section format.
 static CString section1_title(CKT_DrawSpan& span, const CKT_DrawBeams_Parameters& p, double b, double h, double u) {
     CString title;
@@ -258,7 +263,7 @@ static void section1_frame_need(CKT_DrawSpan& span, const CKT_DrawBeams_Paramete
                                 const Text_Size& row, double pitch, double& width, double& height) {
     const Section_Geometry g = section_geometry(span, p);
     const std::vector<std::pair<CString, CString>> rows = section1_rows(span, p, f, u);
-    double label = 0.0, value = 0.0;
+    double label = text_length(kSection1_Note), value = 0.0;
     for (const auto& r : rows) {
         label = std::max(label, text_length(r.first));
         value = std::max(value, text_length(r.second));
@@ -270,7 +275,8 @@ static void section1_frame_need(CKT_DrawSpan& span, const CKT_DrawBeams_Paramete
     width = std::max({(g.b / 2.0 + gap) / fs, (right + gap) / (1.0 - fs), (tw / 2.0 + gap) / std::min(ft, 1.0 - ft)});
     double title_y = 0.0, section_y = 0.0;
     section1_levels(f, title, title_y, section_y);
-    const double above = std::max(g.h, static_cast<double>(rows.size() > 0 ? rows.size() - 1 : 0) * pitch + row.ch);
+    // The bar rows and the note over them.
+    const double above = std::max(g.h, static_cast<double>(rows.size()) * pitch + row.ch);
     height = section_y + above + gap;
 }
 
@@ -350,6 +356,13 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
                 push_text(px, py, text->GetString());
             }
         }
+        // The note a row over the bar rows.
+        {
+            const CString note = kSection1_Note;
+            double px = xl, py = y;
+            convert_pt(row_size.cw, row_size.ch, text_length(note), 1, px, py, row_size.code);
+            push_text(px, py, note.GetString());
+        }
         push_mark_record(nullptr);
     }
 }
@@ -376,8 +389,20 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
         get_DrawSpan(i)->get_dimension(b, h);
         Ws = std::max(Ws, b + 2.0 * (f.md_W_Dimension_Depth_Foot + f.md_W_Dimension_Depth_Line + 2.5 * dim_text));
     }
+    // The sections stand low enough in their row for the width dimension
+    // over them (foot, line, its text) to keep clear of the labels' row,
+    // and the row is high enough for them.
+    const double indent_top = std::max(f.md_H_Section_Indent_Top,
+                                       f.md_H_Dimension_Width_Foot + f.md_H_Dimension_Width_Line + 2.5 * dim_text);
+    double deepest = 0.0;
+    for (long i = 0; i < get_DrawSpans_Count(); ++i) {
+        double b = 0.0, h = 0.0;
+        get_DrawSpan(i)->get_dimension(b, h);
+        deepest = std::max(deepest, h);
+    }
     const double Hn = std::max(f.md_H_Cell_Name, 2.0 * name_size.ch),
-                 He = std::max(f.md_H_Cell_Else, 2.0 * row_size.ch), Hs = f.md_H_Section;
+                 He = std::max(f.md_H_Cell_Else, 2.0 * row_size.ch),
+                 Hs = std::max(f.md_H_Section, indent_top + deepest + dim_text);
     const double Htotal = Hn + 8.0 * He + Hs;
     // Row bottoms from the top: name, size, labels, sections, top bars (two
     // rows high), bottom bars (two rows high), stirrups, side bars.
@@ -440,7 +465,7 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
 
         for (int c = 0; c < 3; ++c) {
             const double xc = x0 + (c + 0.5) * Ws;
-            const double yc = r3 - f.md_H_Section_Indent_Top - g.h / 2.0;
+            const double yc = r3 - indent_top - g.h / 2.0;
             const double yt = yc + g.h / 2.0;
             const double slab = f.md_W_Slab_1_Side, thick = f.md_W_Slab_Thickness;
             push_attribute(kBoundary);

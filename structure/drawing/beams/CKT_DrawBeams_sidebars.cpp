@@ -140,8 +140,10 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP
     const CString text =
         inq_text_torsion(bars, P.mo_Rebar_Connecting_Str.GetString(), P.ml_Torsion_Rebar_Text_Type);
 
-    // The leader passes the stirrup texts on their right.
+    // The leader passes the stirrup texts on their right, and under the
+    // beam the bottom bar texts and their leaders' runs.
     const double leader_top = heights.front();
+    const double run_gap = A.model(0.1);
     for (bool moved = true; moved;) {
         moved = false;
         for (const Box& b : boxes)
@@ -149,6 +151,12 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP
                 xv = b.x1;
                 moved = true;
             }
+        if (yt < bottom)
+            for (const Text_Run& r : mo_Text_Runs)
+                if (r.face == 1 && xv > r.x0 - run_gap && xv < r.x1 + run_gap) {
+                    xv = r.x1 + run_gap;
+                    moved = true;
+                }
     }
 
     // The lines, broken where a text of the span's stirrups stands on them.

@@ -43,6 +43,35 @@ CString CKT_DrawBeams::format_lap_label(double length) {
     return text;
 }
 
+double CKT_DrawBeams::inq_splice_height() const {
+    const CTALM_Entity_Attribute* text = inq_entity_attribute(kKind_Splice_Text);
+    return std::max(get_parameters_in_force().splice.md_RectH, 1.5 * (text ? text->mf_TextSize2 : 0.0));
+}
+
+long CKT_DrawBeams::inq_splice_rows_under() const {
+    const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
+    const long n = get_DrawSpans_Count();
+    // Kept for a drawing without bars yet too, so that the box it is laid
+    // out by holds the names where its bars put them.
+    if (!parameters.splice.mb_Enable || n == 0) return 0;
+    // On the bottom floor the zones under the beam are the middle ones.
+    CKT_Floor* start = get_floor_start();
+    if (start && start->is_bottom_floor()) return 1;
+    const CVORN_Code* code = CVORN_Code::get();
+    if (!code) return 1;
+    const double gap = get_annotation_in_force().model(0.125);
+    for (long i = 0; i < n; ++i) {
+        const CKT_DrawSpan* span = get_DrawSpan(i);
+        if (!span || !span->is_girder()) continue;
+        double width = 0.0, h = 0.0;
+        span->get_dimension(width, h);
+        const double LsB = inq_lap_length(*code, span->get_rebar_id(1, 0), 0, inq_span_material(*span));
+        // The girder's end zones twice its depth from the faces.
+        if (LsB > 0.0 && 2.0 * LsB + gap > inq_net_length(span) - 4.0 * h) return 2;
+    }
+    return 1;
+}
+
 void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
     const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
     const long n = get_DrawSpans_Count();
@@ -61,8 +90,9 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
         c = text->ml_Placement;
     }
     // The zones stand in rows of their own beyond the annotation of the
-    // beam: over the top cut-off dimensions and under the span names, each
-    // high enough for its label with a quarter of its height free above and
+    // beam: over the top cut-off dimensions and under the bottom ones, over
+    // the span names (the lowest of the drawing, clearly its own), each high
+    // enough for its label with a quarter of its height free above and
     // below.
     long layers[2];
     inq_face_layers(layers);
@@ -72,8 +102,11 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
     const double dim_text = style ? (style->md_TextGap + style->md_TextHeight) * style->md_OverallScale : 0.0;
     const double gap = annotation.model(0.125);
     const double i1 = std::max(parameters.splice.mo_IndentBT.y, rows.top_dim + dim_text + gap);
-    const double i0 = std::max(parameters.splice.mo_IndentBT.x, rows.name + annotation.name_to_underscore + gap);
-    const double H = std::max(parameters.splice.md_RectH, 1.5 * b);
+    const double H = inq_splice_height();
+    const double i0 = rows.splice_under > 0.0 ? rows.splice_under
+                                              : std::max(parameters.splice.mo_IndentBT.x,
+                                                         rows.name + annotation.name_to_underscore + gap);
+    const double step = rows.splice_step > 0.0 ? rows.splice_step : H + gap;
 
     for (long i = 0; i < n; ++i) {
         CTMP_Span& t = mo_TMP_Spans[static_cast<size_t>(i)];
@@ -134,23 +167,23 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
             } else {
                 zone(B[1].x, B[1].y - i0 - H, B[2].x, B[2].y - i0, LsB, bottom_size, false);
                 if (next)
-                    zone(A[3].x - f * Ln, A[3].y + i0, next->mo_Anchor[0][0].x + f * next->md_Net_Length,
-                         next->mo_Anchor[0][0].y + i0 + H, LsT, top_size, false);
+                    zone(A[3].x - f * Ln, A[3].y + i1, next->mo_Anchor[0][0].x + f * next->md_Net_Length,
+                         next->mo_Anchor[0][0].y + i1 + H, LsT, top_size, false);
             }
         } else if (!bottom_floor) {
             zone(A[1].x, A[1].y + i1, A[2].x, A[2].y + i1 + H, LsT, top_size, false);
             // Two end zones that meet in a short span: the right one a row
             // further out.
             const double x0 = B[0].x + 2.0 * h, x1 = B[3].x - 2.0 * h;
-            const double o = x0 + LsB > x1 - LsB - gap ? H + gap : 0.0;
+            const double o = x0 + LsB > x1 - LsB - gap ? step : 0.0;
             zone(x0, B[0].y - i0 - H, x0 + LsB, B[0].y - i0, LsB, bottom_size, false);
             zone(x1 - LsB, B[3].y - i0 - H - o, x1, B[3].y - i0 - o, LsB, bottom_size, true);
         } else {
             zone(B[1].x, B[1].y - i0 - H, B[2].x, B[2].y - i0, LsB, bottom_size, false);
             const double x0 = A[0].x + 2.0 * h, x1 = A[3].x - 2.0 * h;
             const double o = x0 + LsT > x1 - LsT - gap ? H + gap : 0.0;
-            zone(x0, A[0].y + i0, x0 + LsT, A[0].y + i0 + H, LsT, top_size, false);
-            zone(x1 - LsT, A[3].y + i0 + o, x1, A[3].y + i0 + H + o, LsT, top_size, true);
+            zone(x0, A[0].y + i1, x0 + LsT, A[0].y + i1 + H, LsT, top_size, false);
+            zone(x1 - LsT, A[3].y + i1 + o, x1, A[3].y + i1 + H + o, LsT, top_size, true);
         }
         push_mark_record(nullptr);
     }

@@ -123,6 +123,15 @@ struct Stirrup_Frame {
         const double bottom = std::min(E + offset + box_dy, bar_high - g - text_h);
         return std::max(bottom, E + g) - box_dy;
     }
+    // The stirrup texts in two rows under the beam (the drawing's choice):
+    // the centres of the zone texts' row and of the zone lengths' row.
+    bool under = false;
+    double under_zone = 0.0, under_length = 0.0;
+    // The insertion point of a text whose ink box centres on (x, y).
+    MKT_Vector2d centred(double x, double y, const CString& t) const {
+        const Ink_Box& box = ink_box(t);
+        return MKT_Vector2d(x - (box.x0 + box.x1) / 2.0, y - (box.y0 + box.y1) / 2.0);
+    }
     double box_dy = 0.0;                   // the text box's bottom less the insertion y
     double bar_low = 0.0, bar_high = 0.0;  // the innermost bottom and top bar lines
     long placement = 1;                    // the texts' placement code
@@ -246,12 +255,65 @@ struct Zone_Texts {
 // the zone's middle or as near to it as they stand clear of the lines. A
 // beam too shallow for two rows between its bars takes them in one row,
 // length before zone text, with the reference line moved above that row.
-void place_zone_texts(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>& zones, const int* index) {
+// Where neither serves (the texts larger than the beam at the sheet's
+// scale) the drawing is told, and draws its stirrup texts under its beams.
+// Under the beam each zone's two texts stand over one another in the two
+// rows, at the zone's middle, moved along as little as keeps each clear of
+// its neighbours by a character and all between the span's faces.
+void place_zone_texts_under(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>& zones, const int* index,
+                            CKT_DrawSpan& span) {
+    const double sep = f.char_w;
+    const size_t n = zones.size();
+    std::vector<double> w(n), x(n);
+    for (size_t j = 0; j < n; ++j) {
+        Zone_Texts& z = zones[j];
+        z.wz = f.width(z.zone);
+        w[j] = std::max(z.wz, z.length.IsEmpty() ? 0.0 : f.width(z.length));
+        x[j] = (X[index[j]] + X[index[j] + 1]) / 2.0;
+    }
+    double edge = f.xL;
+    for (size_t j = 0; j < n; ++j) {
+        x[j] = std::max(x[j], edge + w[j] / 2.0);
+        edge = x[j] + w[j] / 2.0 + sep;
+    }
+    edge = f.xR;
+    for (size_t j = n; j-- > 0;) {
+        x[j] = std::min(x[j], edge - w[j] / 2.0);
+        edge = x[j] - w[j] / 2.0 - sep;
+    }
+    if (n > 0 && x[0] - w[0] / 2.0 < f.xL - 1e-6) {
+        CString why;
+        why.Format("the stirrup texts are wider than the span at 1:%g; drawn over one another", f.A.scale);
+        if (CKT_DrawBeams* d = span.get_DrawBeams()) {
+            d->report_span(span, why.GetString());
+            d->mb_Annotation_Misfit = true;
+        }
+    }
+    for (size_t j = 0; j < n; ++j) {
+        Zone_Texts& z = zones[j];
+        const MKT_Vector2d at = f.centred(x[j], f.under_zone, z.zone);
+        z.xz = at.x;
+        z.yz = at.y;
+        if (!z.length.IsEmpty()) {
+            const MKT_Vector2d l = f.centred(x[j], f.under_length, z.length);
+            z.xl = l.x;
+            z.yl = l.y;
+        }
+    }
+}
+
+void place_zone_texts(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>& zones, const int* index,
+                      CKT_DrawSpan& span) {
+    if (f.under) {
+        place_zone_texts_under(f, X, zones, index, span);
+        return;
+    }
     f.collect_lines();
     const double sep = f.char_w;
     const double yt = f.text_y(f.A.stirrup_text_to_line);
     const double yr = f.text_y(f.A.stirrup_range_to_line);
-    bool stacked = true;
+    bool stacked = true, misfit = false;
+    const bool misfit_before = f.d->mb_Stirrup_Texts_Misfit;
     for (size_t j = 0; j < zones.size(); ++j) {
         Zone_Texts& z = zones[j];
         const int k = index[j];
@@ -266,8 +328,15 @@ void place_zone_texts(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>
         z.yz = yt;
         z.yl = yr;
         if (!ok && !z.length.IsEmpty()) stacked = false;
+        if (!ok) misfit = true;
     }
-    if (stacked) return;
+    // A text that finds no place clear of the lines: the drawing takes its
+    // stirrup texts under the beams.
+    if (stacked) {
+        if (misfit) f.d->mb_Stirrup_Texts_Misfit = true;
+        return;
+    }
+    f.d->mb_Stirrup_Texts_Misfit = true;
     // One row between the bars, a quarter of the text height clear of them
     // and of the reference line above it.
     const double g = f.text_h / 4.0;
@@ -287,13 +356,14 @@ void place_zone_texts(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>
             return f.clear(x + total / 2.0 - z.wz / 2.0, y, z.zone) &&
                    (z.length.IsEmpty() || f.clear(x - total / 2.0 + (wl - sep) / 2.0, y, z.length));
         });
-        if (!std::isfinite(x)) return;  // the row does not serve: the stacked texts stay
+        if (!std::isfinite(x)) return;  // the row does not serve: the texts go under the beam
         z.xz = x + total / 2.0 - z.wz / 2.0;
         z.xl = x - total / 2.0 + (wl - sep) / 2.0;
         z.yz = z.yl = y;
     }
     zones = row;
     f.E = E;
+    f.d->mb_Stirrup_Texts_Misfit = misfit_before;
 }
 
 // Sets the frame up; false when the span has no drawing or no length
@@ -330,6 +400,12 @@ bool setup(CKT_DrawSpan& span, const CTMP_Support& S_L, const CTMP_Support& S_R,
     f.bar_high = f.yT - P.md_Cover_SC - static_cast<double>(layers[0] - 1) * P.md_Rebar_CC;
     f.bar_low = f.yB + P.md_Cover_SC + static_cast<double>(layers[1] - 1) * P.md_Rebar_CC;
     for (int k = 0; k < 3; ++k) f.s[k] = span.get_rebar().mo_Core[k].mo_Stirrup;
+    f.under = f.d->mb_Stirrup_Texts_Under;
+    if (f.under) {
+        const CKT_DrawBeams_Rows rows = f.d->inq_annotation_rows(layers);
+        f.under_zone = f.yB - rows.stirrup_text[0];
+        f.under_length = f.yB - rows.stirrup_text[1];
+    }
     return true;
 }
 
@@ -483,7 +559,7 @@ void CKT_DrawSpan::draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L,
     }
     // The single text stands over the whole clear span.
     const double Xs[2] = {X[0], X[3]};
-    place_zone_texts(f, single ? Xs : X, zones, index);
+    place_zone_texts(f, single ? Xs : X, zones, index, *this);
     for (size_t j = 0; j < zones.size(); ++j) {
         const int k = single ? 1 : index[j];
         f.push(zones[j].xz, zones[j].yz, zones[j].zone);
@@ -493,8 +569,15 @@ void CKT_DrawSpan::draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L,
     // Without a stirrup a zone still shows its length.
     if (!single && lengths_shown)
         for (int k = 0; k < 3; ++k)
-            if (f.s[k].is_empty() && (k != 1 || P.mb_Stirrup_Show_Middle_Length))
-                f.length_text(xt[k], f.text_y(f.A.stirrup_range_to_line), lengths[k]);
+            if (f.s[k].is_empty() && (k != 1 || P.mb_Stirrup_Show_Middle_Length)) {
+                if (f.under) {
+                    const CString t = f.length_string(lengths[k]);
+                    const MKT_Vector2d at = f.centred(xt[k], f.under_length, t);
+                    f.push(at.x, at.y, t);
+                } else {
+                    f.length_text(xt[k], f.text_y(f.A.stirrup_range_to_line), lengths[k]);
+                }
+            }
     for (const Zone_Texts& z : zones)
         if (!z.length.IsEmpty()) f.push(z.xl, z.yl, z.length);
 
@@ -603,6 +686,19 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_stirrups(long i, int go_L, int go_R) {
         span->get_rebar().mo_Core[1].mo_Stirrup.ml_Size >= 0 || span->get_rebar().mo_Core[2].mo_Stirrup.ml_Size >= 0)
         span->draw_stirrup(offset(S_L, go_L), offset(S_R, go_R), S_L, S_R, control);
     drawing_rebar_Taiwan_sidebars(*span, S_L, S_R, i == 0 ? 1 : 0, i + 1 == n ? 1 : 0);
+}
+
+bool CKT_DrawBeams::inq_stirrup_texts_too_tall() const {
+    const CTALM_Entity_Attribute* text = inq_entity_attribute(kKind_Stirrup_Text);
+    const double h = text ? text->mf_TextSize2 : 0.0;
+    if (!(h > 0.0)) return false;
+    const double cover = get_parameters_in_force().md_Cover_SC;
+    for (const CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
+        if (!span) continue;
+        const double inner = span->get_depth() - 2.0 * cover;
+        if (std::isfinite(inner) && inner < 2.0 * (h * 4.0 / 3.0) + 3.0 * (h / 4.0)) return true;
+    }
+    return false;
 }
 
 void CKT_DrawBeams::report_span(const CKT_DrawSpan& span, const char* why) const {

@@ -1,6 +1,7 @@
 // The bar texts of the continuous elevation with their leaders, the
 // cut-off dimension rows measured from the support faces and the span's
 // anchor points.
+#include <algorithm>
 #include <cmath>
 
 #include "CKT_DrawBeams.h"
@@ -91,6 +92,55 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
     const char* joint = P.mo_Rebar_Connecting_Str.GetString();
 
     // ---- bar texts ----
+    // A text stands where the settings put it when that keeps clear, by
+    // half a character, of the texts and leaders laid out before it in the
+    // drawing and lies between the span's faces; else its leader moves
+    // along the bars it names (a character at a time, nearest first), then
+    // it turns to the leader's other side, then its leader's run is halved
+    // and quartered. The left and right texts are set before the middle
+    // one, and the outer layer's before the inner ones, whose rows its
+    // leaders rise through.
+    const double clear_gap = a / 2.0;
+    const auto is_free = [&](int face, long row, double x0, double x1, double xv) {
+        if (x0 < left_face || x1 > right_face) return false;
+        for (const Text_Run& r : mo_Text_Runs) {
+            if (r.face != face) continue;
+            if (r.row == row && x0 < r.x1 + clear_gap && x1 > r.x0 - clear_gap) return false;
+            // Its leader rises through the nearer rows, theirs through this
+            // one; two texts on one leader share its line.
+            const bool one_leader = std::fabs(r.leader - xv) < 1e-6;
+            if (r.row < row && !one_leader && xv > r.x0 - clear_gap && xv < r.x1 + clear_gap) return false;
+            if (r.row > row && !one_leader && r.leader > x0 - clear_gap && r.leader < x1 + clear_gap) return false;
+        }
+        return true;
+    };
+    struct Place {
+        bool found = false;
+        double xv = 0.0, guide = 0.0;
+        int dir = 1;
+    };
+    const auto place = [&](int face, long row, double w, double x_pref, double lo, double hi, int dir_pref) {
+        if (lo > hi) std::swap(lo, hi);
+        // A character at a time, in no more than 400 steps.
+        const double step = std::max({a, (hi - lo) / 400.0, 1e-3});
+        x_pref = std::clamp(x_pref, lo, hi);
+        for (const double guide : {g, g / 2.0, g / 4.0})
+            for (const int dir : {dir_pref, -dir_pref})
+                for (long j = 0;; ++j) {
+                    const double below = x_pref - static_cast<double>(j) * step,
+                                 above = x_pref + static_cast<double>(j) * step;
+                    if (below < lo && above > hi) break;
+                    for (const double xv : {above, below}) {
+                        if (xv < lo || xv > hi) continue;
+                        const double length = guide + sp + w;
+                        const double x0 = dir > 0 ? xv : xv - length, x1 = dir > 0 ? xv + length : xv;
+                        if (is_free(face, row, x0, x1, xv)) return Place{true, xv, guide, dir};
+                        if (j == 0) break;
+                    }
+                }
+        return Place{};
+    };
+
     CString text;
     for (int face = 0; face < 2; ++face) {
         const double s = face == 0 ? 1.0 : -1.0;
@@ -105,7 +155,15 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
             // The outer layer's text the farthest from the beam.
             const long row = std::min(layers[face] - 1 - k, 7L);
             const double text_y = face == 0 ? top + rows.top_text[row] : bottom - rows.bottom_text[row];
-            for (int p = kLeft; p <= kRight; ++p) {
+            // The layer's texts, laid out left, right, middle and drawn left
+            // to right.
+            struct Layer_Text {
+                bool shown = false;
+                CString text;
+                std::vector<MKT_Vector2d> leader;
+                MKT_Vector2d at;
+            } shown[3];
+            for (const int p : {kLeft, kRight, kMiddle}) {
                 if (facts.all_equal && p != kMiddle && middle_only_if_equal) continue;
                 if (span.get_rebar(face, layer, p, joint, text) == 0) continue;
                 if (P.mb_MainBar_Show_1_If_LM_Or_MR_Equal) {
@@ -118,27 +176,55 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
                     else if (facts.trend == 1) x = x_three_quarter;
                 }
                 const double n = static_cast<double>(vorn::display_width(text.GetString()));
-                MKT_Vector2d at;
-                std::vector<MKT_Vector2d> leader;
-                if (p != kRight) {
-                    leader = {{x, bar_y}, {x, text_y}, {x + g, text_y}};
-                    at.set(x + g + sp, text_y);
-                } else if (P.rebar.guide.m_Mirror) {
-                    leader = {{x, bar_y}, {x, text_y}, {x - g, text_y}};
-                    at = CStrCtl::convert_pt(a, b, n, 8, x - g - sp, text_y, c);
-                } else {
+                Layer_Text& t = shown[p];
+                t.shown = true;
+                t.text = text;
+                if (p == kRight && !P.rebar.guide.m_Mirror) {
                     if (!column_set) {
                         xv = x - n * a - g - sp;
                         xe = x - n * a;
                         column_set = true;
                     }
-                    leader = {{xv, bar_y}, {xv, text_y}, {xe, text_y}};
-                    at = CStrCtl::convert_pt(a, b, n, 2, xe + sp, text_y, c);
+                    t.leader = {{xv, bar_y}, {xv, text_y}, {xe, text_y}};
+                    t.at = CStrCtl::convert_pt(a, b, n, 2, xe + sp, text_y, c);
+                    mo_Text_Runs.push_back({face, row, xv, xe + sp + n * a, xv});
+                    continue;
                 }
+                // Where the leader may stand: over the bars the text names.
+                const double lo = p == kLeft ? left_face + a : p == kRight ? x_text[2] : x_text[0];
+                const double hi = p == kLeft ? x_text[0] : p == kRight ? right_face - a : x_text[2];
+                const double x_lo = p == kMiddle ? std::min(lo, x) : lo, x_hi = p == kMiddle ? std::max(hi, x) : hi;
+                // Its own row, else a row added beyond the layers' rows.
+                long at_row = row;
+                Place at = place(face, row, n * a, x, x_lo, x_hi, p == kRight ? -1 : 1);
+                for (long extra = 0; !at.found && extra < ml_Extra_Text_Rows[face]; ++extra) {
+                    at_row = std::min(layers[face] + extra, 7L);
+                    at = place(face, at_row, n * a, x, x_lo, x_hi, p == kRight ? -1 : 1);
+                }
+                if (!at.found) {
+                    CString why;
+                    why.Format("the bar text \"%s\" has no room beside the others at 1:%g; drawn where the settings "
+                               "put it",
+                               text.GetString(), A.scale);
+                    report_span(span, why.GetString());
+                    mb_Bar_Texts_Misfit[face] = true;
+                    mb_Annotation_Misfit = true;
+                    at_row = row;
+                    at = Place{true, x, g, p == kRight ? -1 : 1};
+                }
+                const double at_y = face == 0 ? top + rows.top_text[at_row] : bottom - rows.bottom_text[at_row];
+                const double reach = at.dir * (at.guide + sp);
+                t.leader = {{at.xv, bar_y}, {at.xv, at_y}, {at.xv + at.dir * at.guide, at_y}};
+                t.at = CStrCtl::convert_pt(a, b, n, at.dir > 0 ? 2 : 8, at.xv + reach, at_y, c);
+                const double far = at.xv + reach + at.dir * n * a;
+                mo_Text_Runs.push_back({face, at_row, std::min(at.xv, far), std::max(at.xv, far), at.xv});
+            }
+            for (const Layer_Text& t : shown) {
+                if (!t.shown) continue;
                 push_attribute(kKind_Rebar_Guide);
-                push_guide_ply(6, leader, arrow);
+                push_guide_ply(6, t.leader, arrow);
                 push_attribute(kKind_Rebar_Text);
-                push_ctl_text(kCtl_Rebar_Text, at.x, at.y, text.GetString());
+                push_ctl_text(kCtl_Rebar_Text, t.at.x, t.at.y, t.text.GetString());
             }
         }
     }

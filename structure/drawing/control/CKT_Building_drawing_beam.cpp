@@ -316,6 +316,18 @@ int create_drawing_beam_Format_Section3(CKT_Model& building, std::vector<CVORN_F
 int create_drawing_beam_Format_TableMOLP(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups) {
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
+    // A sheet's table holds so many span rows at the sheets' scale: the
+    // rows that do not fit go on the next sheet of the group. A table that
+    // cannot narrow to the sheet's width holds none.
+    const long capacity = CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(*control);
+    if (capacity <= 0) {
+        CString text;
+        text.Format("not placed: the beam table does not fit a sheet of %.0f x %.0f cm at 1:%g (a wider paper is "
+                    "needed)",
+                    control->get_dimension().x, control->get_dimension().y, control->get_scale());
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kError);
+        return 0;
+    }
     std::vector<CKT_DrawSheet_Beam*> sheets;
     bool all = true;
     for (CVORN_FloorGroup& group : groups) {
@@ -324,9 +336,6 @@ int create_drawing_beam_Format_TableMOLP(CKT_Model& building, std::vector<CVORN_
         std::vector<std::vector<CKT_Beam_RC*>> chains;
         first->create_drawing_beam(chains);
         if (chains.empty()) continue;
-        // A sheet's table holds so many span rows at the sheets' scale: the
-        // rows that do not fit go on the next sheet of the group.
-        const long capacity = CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(*control);
         CKT_DrawSheet_Beam* sheet = nullptr;
         long used = 0;
         CString too_long;

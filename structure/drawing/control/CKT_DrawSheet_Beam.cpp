@@ -142,11 +142,19 @@ void CKT_DrawSheet_Beam::update_frame() {
     frame.push_rect(0, 0.0, 0.0, w, h);
 
     // The table format: the sheet is one beam table, its grid the sheet's.
-    if (!drawings.empty() && drawings.front()->get_format_drawing() == CKT_DrawBeams::FORMAT_TABLE)
-        TableMOLP_draw_grid(drawings.front()->get_name_FloorGroup());
+    const bool table = !drawings.empty() && drawings.front()->get_format_drawing() == CKT_DrawBeams::FORMAT_TABLE;
+    if (table) TableMOLP_draw_grid(drawings.front()->get_name_FloorGroup());
 
     const Summary summary = get_summary();
-    if (!summary.text.IsEmpty()) {
+    // A table as wide as the list's corner lists the same spans: the list
+    // is left off rather than written over it.
+    bool over_table = false;
+    if (table && !summary.box.is_empty()) {
+        std::vector<double> xs, ys;
+        TableMOLP_cal_grid(xs, ys);
+        over_table = !xs.empty() && xs.back() > summary.box.get_low().x;
+    }
+    if (!summary.text.IsEmpty() && !over_table) {
         frame.push_attribute(CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY);
         push_text_table(frame, summary.at.x, summary.at.y, summary.text.GetString());
     }

@@ -14,6 +14,15 @@ namespace {
 // The entity kind of the table's texts (its span rows' and its headings').
 constexpr long kTableSpanText = 26;
 
+// The widest text a column holds alone, in character widths (a wide
+// character one and a quarter: as wide as the text is high), of its
+// headings and of what its span rows write: "Location" and the floor
+// group's name, a span's name, its width and depth, "BEAM" and "TYPE",
+// three layers of bar texts a zone ("10-#10" each centred in its third,
+// a "+" centred on the third's left line), "SIDE BAR", "鋼筋尺寸", "LEGS"
+// and the spacings.
+constexpr double kColumn_Need[17] = {8, 5, 3, 3, 4, 21, 21, 21, 21, 21, 21, 8, 5, 4, 3, 3, 3};
+
 }  // namespace
 
 void CKT_DrawSheet_Beam::TableMOLP_sizes(CKT_DrawCtl_Beam& control, std::vector<double>& widths, double& title_upper,
@@ -24,10 +33,26 @@ void CKT_DrawSheet_Beam::TableMOLP_sizes(CKT_DrawCtl_Beam& control, std::vector<
               f.md_W_TM,       f.md_W_TR,      f.md_W_BL,        f.md_W_BM,        f.md_W_BR,       f.md_W_SideBar,
               f.md_W_Hoop_Size, f.md_W_Hoop_Legs, f.md_W_Hoop_SL, f.md_W_Hoop_SM, f.md_W_Hoop_SR};
     for (double& w : widths) w *= k;
-    double text = 0.0;
+    double text = 0.0, char_w = 0.0;
     const std::vector<CTALM_Entity_Attribute>& table = control.get_array_entity_attribute();
-    if (static_cast<size_t>(kTableSpanText) < table.size())
+    if (static_cast<size_t>(kTableSpanText) < table.size()) {
         text = table[kTableSpanText].mf_TextSize2;
+        char_w = table[kTableSpanText].mf_TextSize1;
+    }
+    // A table wider than the sheet is narrowed to it, each column alike, as
+    // far as every column still holds its widest text with a character's
+    // quarter to spare; past that the table has no columns (no sheet holds
+    // a row).
+    double total = 0.0;
+    for (double w : widths) total += w;
+    const double sheet_w = control.get_dimension().x;
+    if (total > sheet_w && total > 0.0) {
+        const double narrow = sheet_w / total;
+        bool fits = true;
+        for (size_t i = 0; i < widths.size() && i < 17; ++i)
+            fits = fits && narrow * widths[i] >= (kColumn_Need[i] + 0.25) * char_w;
+        for (double& w : widths) w = fits ? w * narrow : 0.0;
+    }
     // Each header band holds two lines of text.
     title_upper = std::max(f.md_H_Title_Upper * k, 4.0 * text);
     title_lower = std::max(f.md_H_Title_Lower * k, 4.0 * text);
@@ -38,8 +63,10 @@ long CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(CKT_DrawCtl_Beam& control) {
     std::vector<double> widths;
     double upper = 0.0, lower = 0.0, row = 0.0;
     TableMOLP_sizes(control, widths, upper, lower, row);
+    double width = 0.0;
+    for (double w : widths) width += w;
     const double height = control.get_dimension().y - upper - lower;
-    return row > 0.0 && height > 0.0 ? static_cast<long>(height / row) : 0;
+    return width > 0.0 && row > 0.0 && height > 0.0 ? static_cast<long>(height / row) : 0;
 }
 
 void CKT_DrawSheet_Beam::TableMOLP_cal_grid(std::vector<double>& xs, std::vector<double>& ys) {

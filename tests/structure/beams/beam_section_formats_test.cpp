@@ -157,16 +157,20 @@ TEST(BeamSection1, RowsCellAndBars) {
     std::sort(rows.begin(), rows.end(), [](const Text& a, const Text& b) { return a.y > b.y || (a.y == b.y && a.x < b.x); });
     std::vector<std::string> got;
     for (const Text& t : rows) got.push_back(t.text);
-    const std::vector<std::string> expected = {"TOP ", "4-#8", "STIR", "2x#4@15", "BOT ", "2-#8", "BOT ", "3-#8"};
+    // The note over them says the section is the mid-span one.
+    const std::vector<std::string> expected = {"跨中斷面", "TOP ", "4-#8", "STIR", "2x#4@15",
+                                               "BOT ",     "2-#8", "BOT ", "3-#8"};
     EXPECT_EQ(got, expected);
     // The last row lies level with the section's bottom: -200 + 0.15 x 200.
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
     EXPECT_NEAR(rows.back().y, -170.0, 1e-9);
-    EXPECT_NEAR(rows.front().y, -170.0 + 3 * 25.0, 1e-9);
-    // Labels start 5 right of the section (75 + 20 + 5), values after the
-    // longest label (4 characters of 2) and 5 more.
+    EXPECT_NEAR(rows[1].y, -170.0 + 3 * 25.0, 1e-9);
+    EXPECT_NEAR(rows.front().y, -170.0 + 4 * 25.0, 1e-9);
+    // Labels and the note start 5 right of the section (75 + 20 + 5),
+    // values after the longest label (4 characters of 2) and 5 more.
     EXPECT_NEAR(rows[0].x, 100.0, 1e-9);
-    EXPECT_NEAR(rows[1].x, 113.0, 1e-9);
+    EXPECT_NEAR(rows[1].x, 100.0, 1e-9);
+    EXPECT_NEAR(rows[2].x, 113.0, 1e-9);
 
     // Bars in cut: 4 + 3 + 2 of the middle section; one hoop.
     EXPECT_EQ(count_of(*d, CKT_Draw::KIND_SECTION, 24, span), 9);
@@ -461,6 +465,31 @@ TEST(BeamTable, GridLinesAndHeader) {
     EXPECT_EQ(heads[1], "Location");
     EXPECT_EQ(heads.back(), "箍筋 HOOPS");
     EXPECT_NE(std::find(heads.begin(), heads.end(), "TOP LONGITUDINAL REINFORCEMENT"), heads.end());
+}
+
+// A table wider than the sheet narrows to it, each column alike: on A3
+// at 1:50 the 537 mm of columns take the sheet's 420 mm (2100 cm), TL
+// 60 x 420 / 537 mm; a 250 mm paper would leave the name column 7 mm,
+// less than its 5 characters of 2 mm (10 cm at 1:50) and a quarter: the
+// sheet holds no row.
+TEST(BeamTable, NarrowedToTheSheetOrNoRows) {
+    model m;
+    CTALM_Entity_Attribute& text = m.control().get_array_entity_attribute()[26];
+    text.mf_TextSize1 = 10.0f;
+    text.mf_TextSize2 = 12.5f;
+    ASSERT_EQ(m.control().set_scale_paper(50.0, 420.0, 297.0), 1);
+    std::vector<double> xs, ys;
+    m.sheet->TableMOLP_cal_grid(xs, ys);
+    ASSERT_EQ(xs.size(), 18u);
+    EXPECT_NEAR(xs.back(), 2100.0, 1e-9);
+    EXPECT_NEAR(xs[6] - xs[5], 300.0 * 420.0 / 537.0, 1e-9);
+    EXPECT_GT(CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(m.control()), 0);
+    ASSERT_EQ(m.control().set_scale_paper(50.0, 250.0, 297.0), 1);
+    EXPECT_EQ(CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(m.control()), 0);
+    // A1 keeps the table as the format gives it.
+    ASSERT_EQ(m.control().set_scale_paper(50.0, 841.0, 594.0), 1);
+    m.sheet->TableMOLP_cal_grid(xs, ys);
+    EXPECT_NEAR(xs.back(), 537.0 * 5.0, 1e-9);
 }
 
 // Rows: the second drawing after three spans starts in row 6; a top layer

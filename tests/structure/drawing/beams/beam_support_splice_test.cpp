@@ -524,8 +524,9 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
     // The zones stand beyond the annotation rows (1:50, one layer a face):
     // top ones over the top cut-off row (100) and its text (0.3 here, the
     // fixture's dimension style being unscaled) by 6.25; bottom ones under
-    // the span name's row (141.25), its underline (7.5) and 6.25.
-    const double i1 = 106.55, i0 = 155.0;
+    // the bottom cut-off row (100), its ticks (10) and 6.25, over the span
+    // names, which stand the lowest of the drawing.
+    const double i1 = 106.55, i0 = 116.25;
     char buffer[200];
     std::vector<std::string> expected;
     // Span 1: top middle zone, label 205 (1.3 ldt), its line centred 1 + a/2
@@ -557,7 +558,8 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
     EXPECT_EQ(zones.size(), 9u);
     EXPECT_EQ(zones.back(), "text 205");
 
-    // The bottom floor: bottom zone in the middle, top zone over the support.
+    // The bottom floor: bottom zone in the middle, top zone over the support
+    // in the top zones' row.
     CKT_DrawBeams* lower = m.drawing("2F", "G");
     splice_model::draw(*lower);
     const auto swapped = zones_of(*lower);
@@ -568,8 +570,8 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
                   fmt(t1.mo_Anchor[1][2].y - i0).c_str());
     EXPECT_EQ(swapped[0], buffer);
     EXPECT_EQ(swapped[2], "text 158");
-    std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(x1).c_str(), fmt(t1.mo_Anchor[0][3].y + i0).c_str(),
-                  fmt(x2).c_str(), fmt(t1.mo_Anchor[0][3].y + i0 + 20).c_str());
+    std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(x1).c_str(), fmt(t1.mo_Anchor[0][3].y + i1).c_str(),
+                  fmt(x2).c_str(), fmt(t1.mo_Anchor[0][3].y + i1 + 20).c_str());
     EXPECT_EQ(swapped[3], buffer);
     EXPECT_EQ(swapped[5], "text 205");
 
@@ -584,8 +586,9 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
 
 // Girders (on columns of 60: faces 30 | 670, 730 | 1170): bottom zones start
 // twice the depth (120) from the faces and are as long as the lap (157.47);
-// the right one's line lies md_Dy_Right (5) higher; the zones 155 under
-// the bottom (under the span name's row) and 20 high.
+// the right one's line lies md_Dy_Right (5) higher; the zones 116.25 under
+// the bottom (under the bottom cut-off row, over the span names) and 20
+// high.
 TEST_F(BeamSpliceZones, GirderEndZones) {
     splice_model m;
     CKT_DrawBeams* d = m.drawing("3F", "C");
@@ -594,23 +597,24 @@ TEST_F(BeamSpliceZones, GirderEndZones) {
     const double bottom = d->mo_TMP_Spans[0].mo_Anchor[1][0].y;
     const auto zones = zones_of(*d);
     ASSERT_EQ(zones.size(), 18u);
-    EXPECT_EQ(zones[3], "rect 150.00 " + fmt(bottom - 175) + " 307.47 " + fmt(bottom - 155));
-    EXPECT_EQ(zones[4], "seg 150.00 " + fmt(bottom - 171) + " 307.47 " + fmt(bottom - 171));
+    EXPECT_EQ(zones[3], "rect 150.00 " + fmt(bottom - 136.25) + " 307.47 " + fmt(bottom - 116.25));
+    EXPECT_EQ(zones[4], "seg 150.00 " + fmt(bottom - 132.25) + " 307.47 " + fmt(bottom - 132.25));
     EXPECT_EQ(zones[5], "text 158");
-    EXPECT_EQ(zones[6], "rect 392.53 " + fmt(bottom - 175) + " 550.00 " + fmt(bottom - 155));
-    EXPECT_EQ(zones[7], "seg 392.53 " + fmt(bottom - 166) + " 550.00 " + fmt(bottom - 166));
+    EXPECT_EQ(zones[6], "rect 392.53 " + fmt(bottom - 136.25) + " 550.00 " + fmt(bottom - 116.25));
+    EXPECT_EQ(zones[7], "seg 392.53 " + fmt(bottom - 127.25) + " 550.00 " + fmt(bottom - 127.25));
 
-    // The bottom floor: the top bars' end zones, 204.71 long, above the top.
+    // The bottom floor: the top bars' end zones, 204.71 long, above the top
+    // in the top zones' row (106.55).
     CKT_DrawBeams* lower = m.drawing("2F", "C");
     splice_model::draw(*lower);
     const double top = lower->mo_TMP_Spans[0].mo_Anchor[0][0].y;
     const auto swapped = zones_of(*lower);
     ASSERT_EQ(swapped.size(), 18u);
-    EXPECT_EQ(swapped[3], "rect 150.00 " + fmt(top + 155) + " 354.71 " + fmt(top + 175));
+    EXPECT_EQ(swapped[3], "rect 150.00 " + fmt(top + 106.55) + " 354.71 " + fmt(top + 126.55));
     EXPECT_EQ(swapped[5], "text 205");
     // The two zones meet (150 .. 354.71 and 345.29 .. 550): the right one
     // stands a row further out, its 20 cm height and the 6.25 cm gap.
-    EXPECT_EQ(swapped[6], "rect 345.29 " + fmt(top + 181.25) + " 550.00 " + fmt(top + 201.25));
+    EXPECT_EQ(swapped[6], "rect 345.29 " + fmt(top + 132.8) + " 550.00 " + fmt(top + 152.8));
 }
 
 // A bar size the design code does not know: no splice zone for that face
