@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Measures a sheet DXF as it prints: each sheet (a closed outline on the
-frame layer "圖框") printed to fit its paper, the height of every text in
-printed millimetres, the texts below the least legible height, the texts that
-touch another text and the texts that a line of their own drawing crosses,
-the texts that reach past their sheet's frame, the fonts of the "CHINESE"
-text style, the DIMENSION entities and what ezdxf's audit of the file would
-fix.
+frame layer "圖框", or "平面圖框" on plans and frames) printed to fit its
+paper, the height of every text in printed millimetres, the texts below the
+least legible height, the texts that touch another text and the texts that a
+line of their own drawing crosses, the texts that reach past their sheet's
+frame, the fonts of the "CHINESE" text style, the DIMENSION entities and what
+ezdxf's audit of the file would fix.
 
     sheet_print_check.py [options] FILE.dxf...
 
@@ -64,7 +64,9 @@ from collections import Counter, defaultdict
 import ezdxf
 from ezdxf.lldxf.encoding import decode_dxf_unicode
 
-FRAME_LAYER = "圖框"
+# The sheet frame: the beam and column sheets' layer, and the plans' and
+# frames' ("平面圖框").
+FRAME_LAYERS = ("圖框", "平面圖框")
 CHINESE_STYLE = "CHINESE"
 EPS = 1e-9
 # A text reaches past its frame when its box does by more than this, printed
@@ -453,7 +455,7 @@ def measure(path, opts):
 
     frames = []
     for it in items:
-        if it.layer == FRAME_LAYER and it.kind in ("LWPOLYLINE", "POLYLINE"):
+        if it.layer in FRAME_LAYERS and it.kind in ("LWPOLYLINE", "POLYLINE"):
             b = frame_box(it.e)
             if b:
                 frames.append((it, b))

@@ -124,7 +124,8 @@ TEST(TalmBeamSheets, SheetsTakeTheScaleAndPaperGiven) {
 // Every format on one set of sheets per scale and paper, written one DXF
 // a sheet and measured as printed (sheet_print_check.py beside the sheet
 // checker): no text below 2 mm, none touching another, none crossed by a
-// line, at 1:20 to 1:100 on A1 and A3.
+// line, none past its sheet's frame, and nothing for ezdxf's audit to fix,
+// at 1:20 to 1:100 on A1 and A3.
 TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
     const struct {
         const char* scale;
@@ -157,8 +158,9 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
             }
         }
         ASSERT_GE(sheets, 4u);
-        const std::string check = std::string("/usr/bin/python3 ") + checker + " --require-zero --list --paper " +
-                                  c.paper_mm + files + " > " + dir.file("print.txt") + " 2>&1";
+        const std::string check = std::string("/usr/bin/python3 ") + checker +
+                                  " --require-zero --require-inside --require-audit --list --paper " + c.paper_mm +
+                                  files + " > " + dir.file("print.txt") + " 2>&1";
         EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("print.txt"));
     }
 }

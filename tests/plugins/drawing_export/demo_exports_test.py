@@ -107,10 +107,11 @@ def check_names(doc, name, lines, names):
 
 
 def outside_checker(paths):
-    """tests/tools/sheet_print_check.py on the files: its counts zero, and
+    """tests/tools/sheet_print_check.py on the files: its counts zero (no
+    text past the frame "平面圖框", nothing for ezdxf's audit to fix), and
     what it measures on each file spans no more than the file's frame."""
-    run = subprocess.run(["/usr/bin/python3", CHECKER, "--json", "--require-zero"] + paths, capture_output=True,
-                         text=True)
+    run = subprocess.run(["/usr/bin/python3", CHECKER, "--json", "--require-zero", "--require-inside",
+                          "--require-audit"] + paths, capture_output=True, text=True)
     check(run.returncode == 0, "sheet_print_check: exit %d: %s" % (run.returncode, run.stderr[-1000:]))
     try:
         result = json.loads(run.stdout)
@@ -119,7 +120,8 @@ def outside_checker(paths):
         return
     total = result["summary"]
     check(total["files"] == len(paths) and total["small"] == 0 and total["overlaps"] == 0 and
-          total["crossed"] == 0, "sheet_print_check: %s" % total)
+          total["crossed"] == 0 and total["outside"] == 0 and total["unframed"] == 0,
+          "sheet_print_check: %s" % total)
     for f in result["files"]:
         frames = [e for e in ezdxf.readfile(f["file"]).modelspace().query('LWPOLYLINE[layer=="平面圖框"]')]
         if not frames:
