@@ -21,6 +21,7 @@
 #include "DialogDriver.h"
 #include "KTUI_selection.h"
 #include "command_bench.h"
+#include "test_path.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "DialogDriver.h"
 #include "MessageService.h"
 #include "command_bench.h"
+#include "test_path.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "DialogDriver.h"
 #include "MessageService.h"
 #include "command_bench.h"
+#include "test_path.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -24,6 +24,7 @@
 #include "CKT_Steel_Table.h"
 #include "command_bench.h"
 #include "take_off_lines.h"
+#include "test_path.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "KTUI_views.h"
 #include "MessageService.h"
 #include "command_bench.h"
+#include "test_path.h"
 
 namespace {
 

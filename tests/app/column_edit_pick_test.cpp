@@ -28,6 +28,7 @@
 #include "KTUI_selection.h"
 #include "app_test_support.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

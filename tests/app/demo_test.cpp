@@ -35,6 +35,7 @@
 #include "display_painter.h"
 #include "record_rules_guard.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

@@ -50,6 +50,7 @@
 #include "design_run_command.h"
 #include "display_list.h"
 #include "display_painter.h"
+#include "test_path.h"
 #include "view_camera.h"
 #include "property_grid.h"
 #include "record_rules_guard.h"

@@ -54,6 +54,7 @@
 #include "property_grid.h"
 #include "single_instance.h"
 #include "temp_dir.h"
+#include "test_path.h"
 #include "vorn_project_version.h"
 
 namespace {
@@ -709,7 +710,7 @@ TEST(Lifetime, ASecondStartHandsItsFileOverWithoutABox) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VORN_TALM_PROFILE"), QString::fromStdString(p.tmp.file("second.ini")));
     second.setProcessEnvironment(env);
-    second.start(QStringLiteral(VORN_TALM_EXE), {QString::fromStdString(model)});
+    second.start(QString::fromUtf8(VORN_TALM_EXE), {QString::fromStdString(model)});
     ASSERT_TRUE(second.waitForStarted(10000));
     QElapsedTimer clock;
     clock.start();

@@ -38,6 +38,7 @@
 #include "property_grid.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

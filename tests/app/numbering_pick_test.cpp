@@ -30,6 +30,7 @@
 #include "app_test_support.h"
 #include "model_builder.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

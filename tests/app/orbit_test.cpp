@@ -45,6 +45,7 @@
 #include "property_grid.h"
 #include "single_instance.h"
 #include "temp_dir.h"
+#include "test_path.h"
 #include "view_camera.h"
 
 namespace {

@@ -40,6 +40,7 @@
 #include "s3d_forces.h"
 #include "small_buildings.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

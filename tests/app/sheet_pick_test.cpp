@@ -51,6 +51,7 @@
 #include "record_tree_view.h"
 #include "app_test_support.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

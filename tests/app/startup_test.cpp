@@ -11,6 +11,7 @@
 #include "app_test_support.h"
 #include "file_type_rows.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace fs = std::filesystem;
 

@@ -34,6 +34,7 @@
 #include "app_test_support.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

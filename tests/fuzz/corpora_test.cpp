@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "test_path.h"
 
 namespace fs = std::filesystem;
 

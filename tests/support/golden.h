@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "test_path.h"
+
 namespace vorn_test {
 
 inline void expect_golden_in(const std::string& dir, const std::string& name, const std::string& text) {

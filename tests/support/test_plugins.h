@@ -11,6 +11,7 @@
 
 #include "CKTUI_Manager.h"
 #include "plugin_loader.h"
+#include "test_path.h"
 
 namespace vorn_test {
 

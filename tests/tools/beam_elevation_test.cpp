@@ -20,6 +20,7 @@
 #include "golden.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace drawcolumns_check_test {
 namespace {
@@ -186,7 +187,7 @@ TEST_F(DrawColumnsCheck, AFailedWriteKeepsTheOlderReport) {
 
 TEST(DrawColumnsCheckWithoutSheets, SaysSoAndFails) {
     vorn_test::TempDir dir;
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
+    std::filesystem::copy_file(std::string(TALM_DEMO_DIR) + "/demo.e2k", dir.file("demo.e2k"));
     std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini"), "--run",
                                   "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
                                   "CCmd3_DrawColumns_Check sheets=all;"};

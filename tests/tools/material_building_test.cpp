@@ -14,6 +14,7 @@
 
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace material_building_test {
 namespace {
@@ -30,8 +31,8 @@ std::string read(const std::string& path) {
 }
 
 std::vector<std::string> demo_job(const vorn_test::TempDir& dir) {
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", dir.file("demo.s3d"));
+    std::filesystem::copy_file(std::string(TALM_DEMO_DIR) + "/demo.e2k", dir.file("demo.e2k"));
+    std::filesystem::copy_file(std::string(TALM_DEMO_DIR) + "/demo.s3d", dir.file("demo.s3d"));
     return {"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
             "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
             "--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
@@ -72,7 +73,7 @@ TEST(MaterialBuilding, TheDesignedDemoWithItsColumnDrawings) {
 
 TEST(MaterialBuilding, AnUnknownStoryFailsAndWritesNothing) {
     vorn_test::TempDir dir;
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
+    std::filesystem::copy_file(std::string(TALM_DEMO_DIR) + "/demo.e2k", dir.file("demo.e2k"));
     auto r = talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
                    "CCmd3_Material_Building stories=NOSUCH;"},
                   dir);

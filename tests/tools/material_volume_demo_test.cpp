@@ -12,6 +12,7 @@
 
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace material_volume_demo_test {
 namespace {
@@ -25,7 +26,7 @@ std::string read(const std::string& path) {
 
 TEST(MaterialVolumeDemo, OneStrengthAndTheColumnsByHand) {
     vorn_test::TempDir dir;
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
+    std::filesystem::copy_file(std::string(TALM_DEMO_DIR) + "/demo.e2k", dir.file("demo.e2k"));
     auto r = vorn_test::run_process(
         {TALM_EXE, "--profile", dir.file("talm.ini"), "--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
          "--run", "CCmd3_Material_Volume stories=all;details=0;column_top=0;column_bottom=0;"},

@@ -11,6 +11,7 @@
 
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 #include "text_codec.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(TalmBeamTexts, SketraAndVandexReadIntoTheDrawingsTheyDescribe) {
     std::vector<std::string> args = demo(dir, false);
     args.insert(args.end(), {"--run", "Drawing_Read form=SKETRA;path=" + dir.file("beams.sketra") + ";out=" +
                                           dir.file("sketra.txt") + ";",
-                             "--run", "Drawing_Read form=Vandex;path=" VORN_FIXTURES_DIR "/vandex_beams/beams.xlsx;out=" +
+                             "--run", "Drawing_Read form=Vandex;path=" + std::string(VORN_FIXTURES_DIR) + "/vandex_beams/beams.xlsx;out=" +
                                           dir.file("vandex.txt") + ";"});
     const vorn_test::ProcessRun run = talm(args, dir);
     ASSERT_EQ(run.status, 0) << run.err;

@@ -15,6 +15,7 @@
 #include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 #include "text_codec.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST(TalmDesignBeamRC, SelectRefusesWhatTheModelLacks) {
         SCOPED_TRACE(c.statement);
         vorn_test::TempDir dir;
         write(dir.file("s.talm"), std::string(c.statement) + "\n");
-        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
+        std::filesystem::copy_file(std::string(TALM_DEMO_DIR) + "/demo.e2k", dir.file("demo.e2k"));
         const vorn_test::ProcessRun run =
             talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--script", dir.file("s.talm")}, dir);
         EXPECT_EQ(run.status, 1);
@@ -149,7 +150,7 @@ TEST(TalmDesignBeamRC, ABeamOfAnotherMaterialIsDesignedWithTheFrontBeamsAndSaysS
     vorn_test::TempDir dir;
     // 2F B2 of a stronger concrete than the front beam 2F B1 (the file
     // ends its lines with CR LF).
-    std::string e2k = read(TALM_DEMO_DIR "/demo.e2k");
+    std::string e2k = read(std::string(TALM_DEMO_DIR) + "/demo.e2k");
     const std::string conc = "  MATERIAL  \"CONC\"  DESIGNTYPE \"CONCRETE\"  FY 42000  FC 2800  FYS 28000  FCS 2800\r\n";
     ASSERT_TRUE(contains(e2k, conc));
     e2k.replace(e2k.find(conc), conc.size(),
@@ -163,7 +164,7 @@ TEST(TalmDesignBeamRC, ABeamOfAnotherMaterialIsDesignedWithTheFrontBeamsAndSaysS
     ASSERT_TRUE(contains(e2k, assign));
     e2k.replace(e2k.find(assign), assign.size(), "LINEASSIGN  \"B2\"  \"2F\"  SECTION \"G40X70H\"");
     write(dir.file("demo.e2k"), e2k);
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", dir.file("demo.s3d"));
+    std::filesystem::copy_file(std::string(TALM_DEMO_DIR) + "/demo.s3d", dir.file("demo.s3d"));
     write(dir.file("design.talm"), "select 2F B1, 2F B2\nrun Design_BeamRC\nset 5.2.2 開計算檔=0\npress 200\nend\n");
     const vorn_test::ProcessRun run =
         talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
@@ -183,8 +184,8 @@ TEST(TalmDesignBeamRC, ABeamOfAnotherMaterialIsDesignedWithTheFrontBeamsAndSaysS
 TEST(TalmDesignBeamRC, TheRowsOfTheSetInForceChooseWhatIsDesigned) {
     const auto design = [](const std::string& settings, std::string& shown) {
         vorn_test::TempDir dir;
-        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
-        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", dir.file("demo.s3d"));
+        std::filesystem::copy_file(std::string(TALM_DEMO_DIR) + "/demo.e2k", dir.file("demo.e2k"));
+        std::filesystem::copy_file(std::string(TALM_DEMO_DIR) + "/demo.s3d", dir.file("demo.s3d"));
         write(dir.file("design.talm"),
               "select 2F B1\nrun Design_BeamRC\nshow\n" + settings + "set 5.2.2 開計算檔=0\npress 200\nend\n");
         const vorn_test::ProcessRun run =

@@ -16,6 +16,7 @@
 #include "model_builder.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

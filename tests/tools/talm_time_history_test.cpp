@@ -13,6 +13,7 @@
 #include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

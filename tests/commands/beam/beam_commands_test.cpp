@@ -17,6 +17,7 @@
 #include "MessageService.h"
 #include "private_profile.h"
 #include "temp_dir.h"
+#include "test_path.h"
 #include "test_plugins.h"
 
 namespace beam_commands_test {

@@ -9,6 +9,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "beam_torsion_file.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace beam_torsion_file_test {
 

@@ -27,6 +27,7 @@
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 using namespace binary_file_test;
 
@@ -109,12 +110,12 @@ protected:
     // talm on the model with the export's arguments; its exit status.
     int talm(const std::string& arguments) {
         const std::string cmd = "cd '" + m_dir->path().string() + "' && VORN_TALM_PROFILE='" + path("profile.ini") +
-                                "' XDG_DATA_HOME='" + path("data") + "' '" VORN_TALM "' model.TALM --run " +
+                                "' XDG_DATA_HOME='" + path("data") + "' '" + std::string(VORN_TALM) + "' model.TALM --run " +
                                 "'RC.DrawBeams.export.DWG " + arguments + "' > out.txt 2>&1";
         return WEXITSTATUS(std::system(cmd.c_str()));
     }
     int check_dxf(const std::string& file, const std::string& rest) {
-        const std::string cmd = "/usr/bin/python3 '" VORN_DXF_CHECK "' '" + path(file) + "' " + rest;
+        const std::string cmd = "/usr/bin/python3 '" + std::string(VORN_DXF_CHECK) + "' '" + path(file) + "' " + rest;
         return WEXITSTATUS(std::system(cmd.c_str()));
     }
     std::unique_ptr<vorn_test::TempDir> m_dir;

@@ -32,6 +32,7 @@
 #include "MessageService.h"
 #include "private_profile.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -395,7 +396,7 @@ TEST(ColumnDesignParameterSets, AddDeleteApplyAndSave) {
 TEST(DemoBuildingColumn, DesignsByForcesAndReports) {
     command_fixture f;
     auto building = vorn_test::model_builder().build();
-    vorn::etabs::import_text_model_file(CString(VORN_DEMO_DIR "/demo.e2k"), *building);
+    vorn::etabs::import_text_model_file(CString(std::string(VORN_DEMO_DIR) + "/demo.e2k"), *building);
     CKT_Column_RC* column = nullptr;
     CKT_Floor* story = nullptr;
     for (CKT_Floor* s : building->get_Floors().get_list())
@@ -475,7 +476,7 @@ TEST(ColumnSectionDesign, HandCheckedSectionsOfTheExample) {
     // examples/column/hand-col.txt: the bar counts and ratios worked by hand
     // in the file's notes.
     command_fixture f;
-    std::filesystem::copy_file(VORN_EXAMPLES_DIR "/column/hand-col.txt", f.dir.file("hand-col.txt"));
+    std::filesystem::copy_file(std::string(VORN_EXAMPLES_DIR) + "/column/hand-col.txt", f.dir.file("hand-col.txt"));
     vorn::MessageService::get().push_answer(IDYES);
     ASSERT_EQ(f.run("CCmd3Structure_Design_Column_RC_Section path=" + f.dir.file("hand-col.txt") + ";"),
               KTUI_CMD_FINISHED);

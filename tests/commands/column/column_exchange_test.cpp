@@ -17,6 +17,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "model_builder.h"
 #include "temp_dir.h"
+#include "test_path.h"
 #include "xlsx_reader.h"
 
 namespace {

@@ -34,6 +34,7 @@
 #include "CVORN_SolidModel_Extrude.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 

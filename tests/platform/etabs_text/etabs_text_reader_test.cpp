@@ -5,6 +5,7 @@
 
 #include "etabs_text_reader.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 using namespace vorn::etabs;
 
@@ -449,7 +450,7 @@ TEST(EtabsErrors, StoriesThatCannotStand) {
 // the cut left (a cut inside a line names that line, as far as it goes);
 // cut after its END line it reads whole.
 TEST(EtabsErrors, ACutFileIsRefusedNamingItsLastLine) {
-    const std::string demo = vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k");
+    const std::string demo = vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k");
     vorn_test::TempDir dir;
     for (const int percent : {10, 30, 50, 70, 90}) {
         const std::string cut = demo.substr(0, demo.size() * percent / 100);
@@ -481,7 +482,7 @@ TEST(EtabsErrors, ACutFileIsRefusedNamingItsLastLine) {
     const std::string whole = demo.substr(0, demo.find("$ END OF MODEL FILE"));
     vorn_test::write_bytes(dir.file("whole.e2k"), whole);
     EXPECT_EQ(read_text_model(dir.file("whole.e2k").c_str()).lines.size(),
-              read_text_model(VORN_DEMO_DIR "/demo.e2k").lines.size());
+              read_text_model((std::string(VORN_DEMO_DIR) + "/demo.e2k").c_str()).lines.size());
     // The heading alone closes a model too; an empty file is refused.
     std::string heading_only = whole.substr(0, whole.rfind("END"));
     vorn_test::write_bytes(dir.file("heading.e2k"), heading_only + "\r\n$ END OF MODEL FILE\r\n");
@@ -497,7 +498,7 @@ TEST(EtabsErrors, MissingFile) {
 }
 
 TEST(EtabsDemo, DemoBuildingCounts) {
-    const TextModel m = read_text_model(VORN_DEMO_DIR "/demo.e2k");
+    const TextModel m = read_text_model((std::string(VORN_DEMO_DIR) + "/demo.e2k").c_str());
     EXPECT_EQ(m.version.str(), "9.7.4");
     ASSERT_EQ(m.stories.size(), 5u);
     const double elevations[] = {1360.0, 1040.0, 720.0, 400.0, 0.0};

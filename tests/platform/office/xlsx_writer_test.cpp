@@ -12,6 +12,7 @@
 #include <string>
 
 #include "temp_dir.h"
+#include "test_path.h"
 #include "xlsx_reader.h"
 #include "xlsx_writer.h"
 

@@ -11,6 +11,7 @@
 #include "CKT_Steel_Table.h"
 #include "KTUI_profile.h"
 #include "model_builder.h"
+#include "test_path.h"
 
 namespace take_off_fixture {
 
@@ -60,7 +61,7 @@ Building::Building() {
 }
 
 void use_example_tables() {
-    ini_write("Material_Parameter", "SteelFilePath", nullptr, "%s", VORN_TAKEOFF_EXAMPLES "/tables");
+    ini_write("Material_Parameter", "SteelFilePath", nullptr, "%s/tables", VORN_TAKEOFF_EXAMPLES);
     ini_write("Material_Parameter", "SteelFileNames", nullptr, "%s", "RH H BOX L");
 }
 

@@ -17,6 +17,7 @@
 #include "etabs_tables.h"
 #include "forces_fixtures.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 using namespace forces_test;
 namespace fs = std::filesystem;

@@ -19,6 +19,7 @@
 #include "member_force_readers.h"
 #include "reading_threads_scope.h"
 #include "member_forces_read.h"
+#include "test_path.h"
 
 using namespace forces_test;
 namespace fs = std::filesystem;

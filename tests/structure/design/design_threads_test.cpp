@@ -24,6 +24,7 @@
 #include "private_profile.h"
 #include "s3d_forces.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -83,8 +84,8 @@ TEST(DesignThreads, StoriesSideBySideGiveTheFilesAndBarsOfOneThread) {
     vorn_test::TempDir dir;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     vorn::MessageService::get().reset();
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.s3d"));
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.s3d"));
     const run_output one = design_demo(dir, "1");
     const run_output four = design_demo(dir, "4");
     ASSERT_EQ(four.files.size(), one.files.size());

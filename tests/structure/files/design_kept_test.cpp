@@ -41,6 +41,7 @@
 #include "s3d_forces.h"
 #include "small_buildings.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 using binary_file_test::file_bytes;
 using binary_file_test::packed_file_bytes;
@@ -211,8 +212,8 @@ TEST(DesignKept, TheDesignedDemoSavedAndReopenedReportsTheSame) {
     vorn::MessageService::get().reset();
     quiet_run quiet;
     full_reports options;
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.s3d"));
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.s3d"));
     CKT_Building building;
     vorn::etabs::import_text_model_file(dir.file("demo.e2k").c_str(), building);
     auto* forces = new CKT_ForceFile_QUBEX;

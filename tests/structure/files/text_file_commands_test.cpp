@@ -15,6 +15,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
 #include "floor_groups.h"
+#include "test_path.h"
 #include "text_model_file.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"

@@ -18,6 +18,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "test_path.h"
 #include "text_model_file.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"

@@ -6,11 +6,12 @@
 #include "CKT_Building.h"
 #include "etabs_import.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 
 std::unique_ptr<CKT_Building> demo(vorn_test::TempDir& dir) {
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
     auto building = std::make_unique<CKT_Building>();
     vorn::etabs::import_text_model_file(dir.file("demo.e2k").c_str(), *building);
     return building;

@@ -13,11 +13,12 @@
 #include "etabs_import.h"
 #include "golden.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 TEST(DemoBeamDesign, Girder2FB1DesignsFromTheDemoForces) {
     vorn_test::TempDir dir;
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.s3d"));
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.s3d"));
     CKT_Building building;
     vorn::etabs::import_text_model_file(dir.file("demo.e2k").c_str(), building);
     auto* forces = new CKT_ForceFile_QUBEX;

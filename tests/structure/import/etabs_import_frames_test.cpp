@@ -15,6 +15,7 @@
 #include "etabs_import.h"
 #include "temp_dir.h"
 #include "etabs_text_reader.h"
+#include "test_path.h"
 
 namespace etabs_import_frames_test {
 
@@ -24,7 +25,7 @@ namespace {
 
 TEST(EtabsImportFrames, DemoBuildingHasNamedFrameLines) {
     vorn::MessageService::get().reset();
-    const TextModel model = read_text_model(VORN_DEMO_DIR "/demo.e2k");
+    const TextModel model = read_text_model((std::string(VORN_DEMO_DIR) + "/demo.e2k").c_str());
     auto building = std::make_unique<CKT_Building>();
     std::vector<ImportNote> notes;
     std::vector<CString> outside;

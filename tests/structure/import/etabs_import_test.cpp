@@ -37,6 +37,7 @@
 #include "record_archive.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 #include "text_codec.h"
 
 namespace etabs_import_test {
@@ -697,7 +698,7 @@ TEST(EtabsImport, BarStrengthsOfTheConcreteItselfAreNotListed) {
 }
 
 TEST(EtabsImport, DemoBuilding) {
-    Imported r{read_text_model(VORN_DEMO_DIR "/demo.e2k"), std::make_unique<CKT_Building>(), {}};
+    Imported r{read_text_model((std::string(VORN_DEMO_DIR) + "/demo.e2k").c_str()), std::make_unique<CKT_Building>(), {}};
     build_building(r.model, *r.building, r.notes);
     CKT_Building& b = *r.building;
     EXPECT_EQ(story_names(b), (std::vector<std::string>{"RF", "4F", "3F", "2F", "Dummy-Base"}));
@@ -887,7 +888,7 @@ std::string tree_of(const std::string& out) {
 
 TEST(EtabsImportCommand, DemoSavedAndReopenedGivesTheSameTree) {
     vorn_test::TempDir dir;
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
     const std::string saved = dir.file("demo.TALM");
     TalmRun imported = talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run", "Model_Summary",
                              "--save", saved, "--print-tree"},
@@ -949,7 +950,7 @@ TEST(EtabsImportCommand, RcMembersDesignWithTheBarsOfTheirRebarMaterials) {
     // and ties, the girders SD420 and SD280 stirrups, as the concrete
     // sections name them.
     vorn_test::TempDir dir;
-    vorn_test::write_bytes(dir.file("frame.e2k"), vorn_test::read_bytes(VORN_ETABS_FIXTURES "/rebar_materials.e2k"));
+    vorn_test::write_bytes(dir.file("frame.e2k"), vorn_test::read_bytes(std::string(VORN_ETABS_FIXTURES) + "/rebar_materials.e2k"));
     vorn_test::write_bytes(dir.file("frame.s3d"), frame_forces());
     TalmRun run = talm({"--run", "Import_ETABS_Text path=" + dir.file("frame.e2k") + ";", "--run",
                         "Open_QUBEX_Model path=" + dir.file("frame.s3d") + ";", "--run",

@@ -15,6 +15,7 @@
 #include "MessageService.h"
 #include "private_profile.h"
 #include "temp_dir.h"
+#include "test_path.h"
 #include "text_codec.h"
 
 VORN_TEST_PRIVATE_PROFILE();
@@ -320,7 +321,7 @@ TEST_F(SteelTables, TheTableFolderIsTakenFromTheProgramsFolderWhenRelative) {
 }
 
 TEST_F(SteelTables, TheExampleTablesRead) {
-    ini_write("Material_Parameter", "SteelFilePath", nullptr, "%s", VORN_TAKEOFF_EXAMPLES "/tables");
+    ini_write("Material_Parameter", "SteelFilePath", nullptr, "%s/tables", VORN_TAKEOFF_EXAMPLES);
     ini_write("Material_Parameter", "SteelFileNames", nullptr, "%s", "RH H BOX L");
     CKT_Steel_DataBase db;
     ASSERT_EQ(db.read_all_tables(), 1) << (messages().empty() ? "" : messages()[0].text);

@@ -23,6 +23,7 @@
 #include "s3d_forces.h"
 #include "story_forces_file.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -39,7 +40,7 @@ struct demo_fixture {
         building = vorn_test::model_builder().build();
         // Copies, so that the import's report stays out of the source tree.
         for (const char* name : {"demo.e2k", "demo.s3d"})
-            vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(VORN_DEMO_DIR "/") + name));
+            vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(std::string(VORN_DEMO_DIR) + "/") + name));
         vorn::etabs::import_text_model_file(CString(dir.file("demo.e2k").c_str()), *building);
         vorn_test::attach_s3d(*building, dir.file("demo.s3d"));
         CKTUI_Manager::get()->setup_members();
@@ -324,7 +325,7 @@ TEST(UShearPlasticHingeDialog, LowestStoryClearAndUndo) {
 TEST(UShearCommandsInTalm, RefusalExitsOne) {
     vorn_test::TempDir dir;
     for (const char* name : {"demo.e2k", "demo.s3d"})
-        vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(VORN_DEMO_DIR "/") + name));
+        vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(std::string(VORN_DEMO_DIR) + "/") + name));
     auto talm = [&](std::vector<std::string> args) {
         args.insert(args.begin(), {VORN_TALM_PATH, "--profile", dir.file("p.ini"), dir.file("demo.e2k"), "--run",
                                    "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";"});

@@ -35,6 +35,7 @@
 #include "private_profile.h"
 #include "strong_column.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -146,8 +147,8 @@ struct checked_demo {
     checked_demo(bool beams, bool with_dialog) {
         setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
         vorn::MessageService::get().reset();
-        vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
-        vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.s3d"));
+        vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
+        vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.s3d"));
         designed_demo(dir, building, beams);
         frames = building.get_Frames().get_list();
         sc.mo_Frame_Dirs[0] = sc.mo_Frame_Dirs[1] = 1;

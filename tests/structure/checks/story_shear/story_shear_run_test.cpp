@@ -20,6 +20,7 @@
 #include "private_profile.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -81,7 +82,7 @@ struct Demo_Run {
     vorn_test::TempDir dir;
     Demo_Run() {
         for (const char* name : {"demo.e2k", "demo.s3d", "story-forces.txt"})
-            vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(VORN_DEMO_DIR "/") + name));
+            vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(std::string(VORN_DEMO_DIR) + "/") + name));
     }
     vorn_test::ProcessRun talm(std::vector<std::string> args) {
         std::vector<std::string> all = {VORN_TALM_PATH,

@@ -18,6 +18,7 @@
 #include "CVORN_Error.h"
 #include "CVORN_RebarTableCtl.h"
 #include "model_builder.h"
+#include "test_path.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "CVORN_RebarUse.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ std::vector<std::string> drawn_texts(const CKT_Draw& d, const CRecord* span) {
 TEST(StirrupOutputs, TheDemoSpansListDrawDxfAndTakeOffAlike) {
     vorn_test::TempDir dir;
     for (const char* name : {"demo.e2k", "demo.s3d"})
-        vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(VORN_DEMO_DIR "/") + name));
+        vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(std::string(VORN_DEMO_DIR) + "/") + name));
     // The middle zones' counts shown too (the demo shows the end zones'
     // only), so that every zone's count can be held against the take-off;
     // the set mark the parameters here start with.
@@ -94,7 +95,7 @@ TEST(StirrupOutputs, TheDemoSpansListDrawDxfAndTakeOffAlike) {
         }
         ASSERT_FALSE(files.empty()) << run.out;
         const std::string listing = dir.file("dxf-texts.txt");
-        ASSERT_EQ(std::system(("/usr/bin/python3 '" VORN_DXF_TEXTS "' 剪力筋文字" + files + " > '" + listing + "'").c_str()),
+        ASSERT_EQ(std::system(("/usr/bin/python3 '" + std::string(VORN_DXF_TEXTS) + "' 剪力筋文字" + files + " > '" + listing + "'").c_str()),
                   0);
         std::istringstream in(read(listing));
         for (std::string line; std::getline(in, line);) dxf_texts.push_back(line);

@@ -31,6 +31,7 @@
 #include "private_profile.h"
 #include "s3d_forces.h"
 #include "temp_dir.h"
+#include "test_path.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -114,8 +115,8 @@ TEST(ColumnSheetFiles, SideBySideTheFilesOfOneThread) {
     vorn_test::TempDir dir;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     vorn::MessageService::get().reset();
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.s3d"));
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.s3d"));
     demo_sheets demo(dir, "1");
     ASSERT_NE(demo.control, nullptr);
     CKT_DrawCtl_Column* control = demo.control;
