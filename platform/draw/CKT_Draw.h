@@ -136,6 +136,17 @@ public:
     void push_grid(int kind, unsigned nx, unsigned ny, const std::vector<double>& xs, const std::vector<double>& ys);
 
     const std::vector<Primitive>& get_primitives() const { return mo_Primitives; }
+    // Clears each primitive's mark that keep refuses; returns how many.
+    template <class Keep>
+    long drop_marks_unless(Keep&& keep) {
+        long dropped = 0;
+        for (Primitive& p : mo_Primitives)
+            if (p.mark && !keep(p.mark)) {
+                p.mark = nullptr;
+                ++dropped;
+            }
+        return dropped;
+    }
     std::vector<float>& get_Array_Boundary_Ply_Point() { return mo_Numbers; }
     const std::vector<float>& get_Array_Boundary_Ply_Point() const { return mo_Numbers; }
     std::vector<CString>& get_Array_String() { return mo_Strings; }

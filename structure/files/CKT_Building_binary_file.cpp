@@ -522,6 +522,11 @@ int CKT_Building::read_binary_file(const CString& path) {
     pointers.XAR_set_waiting_pointers();
     // The beams' links to drawn spans are stored, the spans' lists are not.
     CKT_Drawing_Part::get().restore_DrawSpan_links(*this);
+    if (const long dropped = CKT_Drawing_Part::get().drop_foreign_marks(*this); dropped > 0) {
+        CString text;
+        text.Format("NGS: %ld drawing marks name no drawn span and are left empty", dropped);
+        CVORN_Error::report("CKT_Building::read_binary_file", __LINE__, text);
+    }
     CKT_Drawing_Part::get().place_sheets(*this);
 
     // Older files do not keep the frame lines' labels.

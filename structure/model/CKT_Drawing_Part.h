@@ -46,6 +46,11 @@ public:
     // After a binary model file is read: each drawn span takes back the RC
     // beams whose links name it.
     virtual void restore_DrawSpan_links(CKT_Model& building) = 0;
+    // After a binary model file is read: a drawing's marks name drawn spans
+    // of the building's beam drawings; a mark that names any other record (a
+    // damaged file) is cleared, as a link to a record of another class is.
+    // Returns how many were cleared.
+    virtual long drop_foreign_marks(CKT_Model& building) = 0;
     // After a binary model file is read: every sheet at its place on the grid
     // with its frame (neither is stored; they follow the sheet's index and the
     // controller's settings).

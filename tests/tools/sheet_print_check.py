@@ -63,6 +63,7 @@ from collections import Counter, defaultdict
 
 import ezdxf
 from ezdxf.lldxf.encoding import decode_dxf_unicode
+from ezdxf.math import OCS, ConstructionArc, bulge_to_arc
 
 # The sheet frame: the beam and column sheets' layer, and the plans' and
 # frames' ("平面圖框").
@@ -253,6 +254,8 @@ def segments_of(e):
     closed = False
     if kind == "LINE":
         return [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))]
+    if kind == "LWPOLYLINE" and not OCS(e.dxf.get("extrusion", None) or (0, 0, 1)).transform:
+        return _plane_lwpolyline_segments(e)
     if kind in ("LWPOLYLINE", "POLYLINE"):
         if kind == "POLYLINE" and not (e.is_2d_polyline or e.is_3d_polyline):
             return []
@@ -271,6 +274,28 @@ def segments_of(e):
     segs = list(zip(pts[:-1], pts[1:]))
     if closed:
         segs.append((pts[-1], pts[0]))
+    return segs
+
+
+def _plane_lwpolyline_segments(e):
+    """An LWPOLYLINE in the drawing's plane as straight segments: what its
+    virtual LINEs and ARCs give, without making them (a sheet holds some
+    two hundred thousand)."""
+    pts = e.get_points("xyb")
+    if len(pts) < 2:
+        return []
+    if e.closed:
+        pts.append(pts[0])
+    segs = []
+    for (x0, y0, bulge), (x1, y1, _) in zip(pts, pts[1:]):
+        if bulge == 0:
+            segs.append(((x0, y0), (x1, y1)))
+            continue
+        center, start, end, radius = bulge_to_arc((x0, y0), (x1, y1), bulge)
+        if radius > 0:
+            arc = ConstructionArc(center, radius, math.degrees(start), math.degrees(end))
+            flat = [(p.x, p.y) for p in arc.flattening(0.01 * max(radius, 1e-6))]
+            segs += list(zip(flat[:-1], flat[1:]))
     return segs
 
 

@@ -2,6 +2,7 @@
 // part ask of the drawing controllers and the drawings, registered when the
 // library loads. Also the building's typed access to its controllers, which
 // only this part and those above it use.
+#include <algorithm>
 #include <utility>
 
 #include "CKT_Beam_RC.h"
@@ -45,6 +46,28 @@ public:
 
     void restore_DrawSpan_links(CKT_Model& building) override {
         building.get_DrawCtl_Beam()->restore_DrawSpan_links();
+    }
+    long drop_foreign_marks(CKT_Model& building) override {
+        std::vector<CKT_DrawBeams*> drawings;
+        building.get_DrawCtl_Beam()->get_DrawBeams(drawings);
+        std::vector<CKT_DrawSpan*> spans;
+        for (CKT_DrawBeams* drawing : drawings) drawing->get_DrawSpans(spans);
+        std::sort(spans.begin(), spans.end());
+        const auto is_span = [&spans](const CRecord* mark) {
+            return std::binary_search(spans.begin(), spans.end(), mark);
+        };
+        // Every drawing the controllers hold, at any depth (sheets, column
+        // tables, their cells).
+        long dropped = 0;
+        std::vector<CRecord*> open{building.get_DrawCtl_Beam(), building.get_DrawCtl_Column()};
+        while (!open.empty()) {
+            CRecord* record = open.back();
+            open.pop_back();
+            if (!record) continue;
+            if (auto* drawing = dynamic_cast<CKT_Draw*>(record)) dropped += drawing->drop_marks_unless(is_span);
+            for (CRecord* child : record->get_children()) open.push_back(child);
+        }
+        return dropped;
     }
     void place_sheets(CKT_Model& building) override {
         for (CKT_DrawSheet* sheet : building.get_DrawCtl_Beam()->get_DrawSheets())
