@@ -1,7 +1,7 @@
 #pragma once
 // The command plug-ins a test loads from the build's plug-in folder
 // (VORN_PLUGIN_DIR in the environment, as CTest sets it, else the folder the
-// test was built with, VORN_TEST_PLUGIN_DIR).
+// build gives the test, VORN_TEST_PLUGIN_DIR).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
