@@ -55,6 +55,128 @@ const vorn::ArgTable kArgs("CCmd3_DrawSheet_Create", {
     {.name = "existing", .type = vorn::ArgType::Text,
      .help = "the chosen groups' drawings already there: replace or add (required when there are some)"},
 });
+
+// The drawings a replace run takes away are held out of their sheets (with
+// the sheets they leave empty) until the run has succeeded, and deleted
+// then. A run that fails puts them back where they were, after taking away
+// what it made: the drawings, their spans and bars, the sheets, the scale
+// and paper are as before the run.
+class Held_Out_Drawings {
+public:
+    explicit Held_Out_Drawings(CKT_DrawCtl_Beam& control) : mo_Control(control) { note_staying(); }
+    Held_Out_Drawings(const Held_Out_Drawings&) = delete;
+    Held_Out_Drawings& operator=(const Held_Out_Drawings&) = delete;
+    // Those held and never put back go with the run.
+    ~Held_Out_Drawings() {
+        for (const Place& place : mo_Held)
+            if (CRecord::find_live(place.serial) == place.record) CRecord::del_record(place.record);
+    }
+
+    // Takes the drawings out of their sheets, and the sheets left without
+    // drawings out of the controller; the spans taken out are let go in
+    // kept. Notes what stays. Answers the number of spans taken out.
+    long take_out(const std::vector<CKT_DrawBeams*>& drawings, Drawn_Bars_Kept& kept) {
+        long spans = 0;
+        if (drawings.empty()) {
+            note_staying();
+            return 0;
+        }
+        std::vector<CKT_DrawSheet_Beam*> touched;
+        for (CKT_DrawBeams* drawing : drawings) {
+            for (long i = 0; i < drawing->get_DrawSpans_Count(); ++i)
+                if (CKT_DrawSpan* span = drawing->get_DrawSpan(i)) {
+                    kept.let_go(span);
+                    ++spans;
+                }
+            auto* sheet = dynamic_cast<CKT_DrawSheet_Beam*>(drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)));
+            if (sheet && std::find(touched.begin(), touched.end(), sheet) == touched.end()) touched.push_back(sheet);
+            hold(drawing);
+        }
+        for (CKT_DrawSheet_Beam* sheet : touched) {
+            std::vector<CKT_DrawBeams*> rest;
+            sheet->get_DrawBeams(rest);
+            if (rest.empty()) hold(sheet);
+        }
+        note_staying();
+        mo_Control.relate_DrawSpan_2_BeamRC();
+        std::vector<CKT_DrawSheet_Beam*> sheets;
+        mo_Control.get_DrawSheets_Beam(sheets);
+        for (CKT_DrawSheet_Beam* sheet : sheets) mo_Control.cal_sheet_location(sheet);
+        return spans;
+    }
+
+    // Notes the drawings and sheets there now as those the run found.
+    void note_staying() {
+        mo_Staying.clear();
+        std::vector<CKT_DrawSheet_Beam*> sheets;
+        mo_Control.get_DrawSheets_Beam(sheets);
+        for (CKT_DrawSheet_Beam* sheet : sheets) {
+            mo_Staying.insert(sheet->get_serial());
+            std::vector<CKT_DrawBeams*> drawings;
+            sheet->get_DrawBeams(drawings);
+            for (CKT_DrawBeams* drawing : drawings) mo_Staying.insert(drawing->get_serial());
+        }
+    }
+
+    // The run failed: its drawings and sheets go, those held come back in
+    // their places, and the scale and paper are those given.
+    void put_back(double scale, double paper_w, double paper_h) {
+        std::vector<CKT_DrawSheet_Beam*> sheets;
+        mo_Control.get_DrawSheets_Beam(sheets);
+        for (CKT_DrawSheet_Beam* sheet : sheets) {
+            std::vector<CKT_DrawBeams*> drawings;
+            sheet->get_DrawBeams(drawings);
+            for (CKT_DrawBeams* drawing : drawings)
+                if (!mo_Staying.count(drawing->get_serial())) CRecord::del_record(drawing);
+        }
+        for (CKT_DrawSheet_Beam* sheet : sheets)
+            if (!mo_Staying.count(sheet->get_serial())) CRecord::del_record(sheet);
+        for (auto it = mo_Held.rbegin(); it != mo_Held.rend(); ++it) {
+            if (CRecord::find_live(it->serial) != it->record) continue;
+            if (CRecord::find_live(it->father_serial) == it->father && it->father->ins_record(it->index, it->record))
+                continue;
+            CRecord::del_record(it->record);
+        }
+        mo_Held.clear();
+        if (scale > 0.0) {
+            double width = 0.0, height = 0.0;
+            mo_Control.get_paper(width, height);
+            if (scale != mo_Control.get_scale() || paper_w != width || paper_h != height)
+                mo_Control.set_scale_paper(scale, paper_w, paper_h, nullptr);
+        }
+        mo_Control.relate_DrawSpan_2_BeamRC();
+        sheets.clear();
+        mo_Control.get_DrawSheets_Beam(sheets);
+        for (CKT_DrawSheet_Beam* sheet : sheets) mo_Control.cal_sheet_location(sheet);
+        for (CKT_DrawSheet_Beam* sheet : sheets) sheet->update();
+        mo_Control.node_draw_name(nullptr);
+    }
+
+private:
+    struct Place {
+        CRecord* record = nullptr;
+        ULONGLONG serial = 0;
+        CRecord* father = nullptr;
+        ULONGLONG father_serial = 0;
+        long index = -1;
+    };
+
+    void hold(CRecord* record) {
+        CRecord* father = record->get_father();
+        if (!father) return;
+        const std::vector<CRecord*>& children = father->get_children();
+        const auto at = std::find(children.begin(), children.end(), record);
+        if (at == children.end()) return;
+        mo_Held.push_back({record, record->get_serial(), father, father->get_serial(),
+                           static_cast<long>(at - children.begin())});
+        father->rem_record(record);
+    }
+
+    CKT_DrawCtl_Beam& mo_Control;
+    std::vector<Place> mo_Held;
+    std::set<ULONGLONG> mo_Staying;
+};
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawSheet_Create, CCmd3)
@@ -521,15 +643,16 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         }
     }
     // Replaced: the drawings of the chosen groups whose every span draws a
-    // beam drawn again now go first.
+    // beam drawn again now go first (held until the run has succeeded).
     long replaced = 0, replaced_spans = 0;
+    Held_Out_Drawings held(*control);
     if (ml_Existing == 1) {
         const std::set<CKT_Beam_RC*> drawn(targets.begin(), targets.end());
         const std::vector<CKT_DrawBeams*> going = drawn_again(drawings_of_chosen_groups(), [&](CKT_Beam_RC* beam) {
             return drawn.count(beam) && (on_frames.empty() || on_frames.count(beam));
         });
         replaced = static_cast<long>(going.size());
-        replaced_spans = delete_drawings(going, kept);
+        replaced_spans = held.take_out(going, kept);
     }
     std::vector<CKT_DrawSheet_Beam*> sheets_before;
     control->get_DrawSheets_Beam(sheets_before);
@@ -562,29 +685,60 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     }
     for (CKT_DrawBeams* drawing : changed) drawing->update();
     const CString unannotated = take_away_unannotated(kept);
+
+    // Every chosen span must have been drawn.
+    long missing = 0;
+    CString first_missing;
+    auto count_missing = [&] {
+        missing = 0;
+        first_missing.Empty();
+        for (CKT_Beam_RC* beam : targets) {
+            if (!mb_Table && parameters.nesting_method == 0 && !on_frames.count(beam)) continue;
+            bool chosen_story = false;
+            for (const CVORN_FloorGroup& g : groups)
+                chosen_story = chosen_story || (g.get_drawn() && !g.get_floors().empty() &&
+                                                g.get_floors().front() == beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+            if (!chosen_story) continue;
+            std::vector<CKT_DrawSpan*> spans;
+            if (control->search_direct_DrawSpans(beam, spans) > 0) continue;
+            if (beam->inq_my_union()) continue;
+            if (missing++ == 0) first_missing = beam->get_name();
+        }
+    };
+    // Spans that fit no sheet at its scale are listed as not placed.
+    auto layout_failure = [&]() -> CString {
+        if (!unannotated.IsEmpty()) return unannotated;
+        CString not_placed;
+        if (missing > 0)
+            not_placed.Format("%ld chosen spans not placed (first %s): they fit no sheet of %g x %g mm at 1:%g",
+                              missing, first_missing.GetString(),
+                              control->get_dimension().x * 10.0 / control->get_scale(),
+                              control->get_dimension().y * 10.0 / control->get_scale(), control->get_scale());
+        if (fresh == 0) return not_placed.IsEmpty() ? CString("no drawing was made") : "no drawing was made: " + not_placed;
+        if (!made || missing > 0) return missing == 0 ? CString("a drawing fits no sheet at its scale: it was not placed")
+                                                       : not_placed;
+        return CString();
+    };
+    // A replace run that fails puts back what it replaced.
+    auto give_back = [&](const CString& failure) {
+        held.put_back(md_Scale_Before, md_Paper_W_Before, md_Paper_H_Before);
+        if (mb_ReportList) control->check_spans(nullptr);
+        redraw_all_views(1);
+        why = failure + " (nothing was replaced: the drawings are as they were)";
+        return 0;
+    };
     if (ml_Existing == 1) {
+        count_missing();
+        const CString failure = layout_failure();
+        if (!failure.IsEmpty()) return give_back(failure);
         CString text;
         text.Format("取代梁配筋圖 %ld 張 (%ld 跨); 新跨沿用原配筋 %ld 跨", replaced, replaced_spans, carried);
         CKTUI_Manager::get()->KTUI_output_strings(text, "\r\n");
     }
     CString relaid;
     const bool laid_again = lay_out_again(sheets_before, relaid);
-
-    // Every chosen span must have been drawn.
-    long missing = 0;
-    CString first_missing;
-    for (CKT_Beam_RC* beam : targets) {
-        if (!mb_Table && parameters.nesting_method == 0 && !on_frames.count(beam)) continue;
-        bool chosen_story = false;
-        for (const CVORN_FloorGroup& g : groups)
-            chosen_story = chosen_story || (g.get_drawn() && !g.get_floors().empty() &&
-                                            g.get_floors().front() == beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-        if (!chosen_story) continue;
-        std::vector<CKT_DrawSpan*> spans;
-        if (control->search_direct_DrawSpans(beam, spans) > 0) continue;
-        if (beam->inq_my_union()) continue;
-        if (missing++ == 0) first_missing = beam->get_name();
-    }
+    if (ml_Existing == 1 && !laid_again) return give_back(relaid);
+    count_missing();
     // The span check's report ("tmp_Beam_Plot.txt" in the model folder).
     const bool listed = !mb_ReportList || control->check_spans(nullptr) >= 0;
     // What was drawn is shown: a creation switches the drawings' node on.
@@ -593,25 +747,12 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         control->node_draw_name(nullptr);
     }
     redraw_all_views(1);
-    if (!unannotated.IsEmpty()) {
-        why = unannotated;
-        return 0;
-    }
-    // Spans that fit no sheet at its scale are listed as not placed.
-    CString not_placed;
-    if (missing > 0)
-        not_placed.Format("%ld chosen spans not placed (first %s): they fit no sheet of %g x %g mm at 1:%g",
-                          missing, first_missing.GetString(), control->get_dimension().x * 10.0 / control->get_scale(),
-                          control->get_dimension().y * 10.0 / control->get_scale(), control->get_scale());
-    if (fresh == 0) {
-        why = "no drawing was made";
-        if (!not_placed.IsEmpty()) why += ": " + not_placed;
-        return 0;
-    }
-    if (!made || missing > 0) {
-        why = not_placed;
-        if (missing == 0) why = "a drawing fits no sheet at its scale: it was not placed";
-        return 0;
+    {
+        const CString failure = layout_failure();
+        if (!failure.IsEmpty()) {
+            why = failure;
+            return 0;
+        }
     }
     if (!listed) {
         why = "the span check's report could not be written: " + control->check_spans_path();
@@ -797,8 +938,10 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     std::vector<CKT_Group_Beam*> beam_groups;
     ctl.step3_inq_selected_groups(beam_groups);
     // Replaced: the drawings of the chosen groups whose every span draws a
-    // beam of a group drawn again now go first.
+    // beam of a group drawn again now go first (held until the run has
+    // succeeded).
     long replaced = 0, replaced_spans = 0;
+    Held_Out_Drawings held(*control);
     if (ml_Existing == 1 && count > 0) {
         const std::set<CKT_Group_Beam*> redrawn(beam_groups.begin(), beam_groups.end());
         const std::vector<CKT_DrawBeams*> going = drawn_again(drawings_of_chosen_groups(), [&](CKT_Beam_RC* beam) {
@@ -808,7 +951,7 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
             return group && redrawn.count(group);
         });
         replaced = static_cast<long>(going.size());
-        replaced_spans = delete_drawings(going, kept);
+        replaced_spans = held.take_out(going, kept);
     }
     std::vector<CKT_DrawSheet_Beam*> sheets_before;
     control->get_DrawSheets_Beam(sheets_before);
@@ -826,6 +969,22 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     const CString unannotated = take_away_unannotated(kept);
     long fresh = 0;
     for (CKT_DrawSpan* span : now) fresh += kept.had(span) ? 0 : 1;
+    auto layout_failure = [&]() -> CString {
+        if (!unannotated.IsEmpty()) return unannotated;
+        if (fresh <= 0) return count > 0 ? CString("no drawing was made") : text;
+        if (!made) return "a drawing fits no sheet at its scale: it was not placed";
+        return CString();
+    };
+    // A replace run that fails puts back what it replaced.
+    auto give_back = [&](const CString& failure) {
+        held.put_back(md_Scale_Before, md_Paper_W_Before, md_Paper_H_Before);
+        why = failure + " (nothing was replaced: the drawings are as they were)";
+        return 0;
+    };
+    if (ml_Existing == 1) {
+        const CString failure = layout_failure();
+        if (!failure.IsEmpty()) return give_back(failure);
+    }
     if (ml_Existing == 1 && count > 0) {
         CString replaced_text;
         replaced_text.Format("取代梁配筋圖 %ld 張 (%ld 跨)", replaced, replaced_spans);
@@ -833,21 +992,17 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     }
     CString relaid;
     const bool laid_again = lay_out_again(sheets_before, relaid);
+    if (ml_Existing == 1 && !laid_again) return give_back(relaid);
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);
         control->node_draw_name(nullptr);
     }
-    if (!unannotated.IsEmpty()) {
-        why = unannotated;
-        return 0;
-    }
-    if (fresh <= 0) {
-        why = count > 0 ? CString("no drawing was made") : text;
-        return 0;
-    }
-    if (!made) {
-        why = "a drawing fits no sheet at its scale: it was not placed";
-        return 0;
+    {
+        const CString failure = layout_failure();
+        if (!failure.IsEmpty()) {
+            why = failure;
+            return 0;
+        }
     }
     if (!laid_again) {
         why = relaid;

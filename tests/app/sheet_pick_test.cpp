@@ -25,6 +25,7 @@
 #include <fstream>
 #include <unordered_set>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@
 #include "CKT_DrawSpan.h"
 #include "CMatrix.h"
 #include "CViewKT_VORN.h"
+#include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_HighlightCtl.h"
 #include "CVORN_MenuItem.h"
 #include "property_grid.h"
@@ -622,6 +624,113 @@ TEST(SheetPick, TwoDrawingsCaughtInAWindowAreDroppedOnTheNextSheet) {
     QApplication::processEvents();
     for (CKT_DrawBeams* moved : {a, b})
         EXPECT_EQ(moved->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)), sheets[1]) << moved->get_name().GetString();
+}
+
+// The beam drawings as the engineer sees them: each sheet, its drawings in
+// order with their places, each span's beam, story and bars, and the spans
+// each model beam is linked to.
+std::string drawings_state(CKT_DrawCtl_Beam& control) {
+    std::ostringstream out;
+    out << "scale " << control.get_scale() << "\n";
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control.get_DrawSheets_Beam(sheets);
+    for (CKT_DrawSheet_Beam* sheet : sheets) {
+        out << "sheet " << sheet->get_serial() << " " << sheet->get_name().GetString() << "\n";
+        std::vector<CKT_DrawBeams*> drawings;
+        sheet->get_DrawBeams(drawings);
+        for (CKT_DrawBeams* drawing : drawings) {
+            out << " drawing " << drawing->get_serial() << " " << drawing->get_name().GetString() << " at "
+                << drawing->get_starting_point().x << "," << drawing->get_starting_point().y << "\n";
+            for (long i = 0; i < drawing->get_DrawSpans_Count(); ++i) {
+                CKT_DrawSpan* span = drawing->get_DrawSpan(i);
+                CKT_Beam_RC* beam = span ? span->get_beam_RC() : nullptr;
+                out << "  span " << (span ? span->get_serial() : 0) << " "
+                    << (beam ? beam->get_name().GetString() : "-") << "\n"
+                    << (span ? span->get_rebar().inq_talm_text().GetString() : "");
+                std::vector<CKT_DrawSpan*> linked;
+                if (beam) control.search_direct_DrawSpans(beam, linked);
+                out << "  linked";
+                for (CKT_DrawSpan* other : linked) out << " " << other->get_serial();
+                out << "\n";
+            }
+        }
+    }
+    return out.str();
+}
+
+// A replace run that fails (the texts find no room at 1:500) says why and
+// leaves the drawings as they were: the same sheets and drawings in their
+// places, the bars set by hand on 2F B1 and the scale.
+TEST(SheetCreate, AReplaceRunThatFailsLeavesTheDrawingsAndTheBarsSetByHand) {
+    designed_demo& d = demo();
+    ASSERT_TRUE(d.ready);
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CKT_DrawCtl_Beam* control = d.building->get_DrawCtl_Beam();
+    ASSERT_NE(ui->call_UIM_CMD("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;"),
+              KTUI_CMD_FAILED)
+        << ui->last_error().str();
+    ui->end_all_commands();
+    // 2F B1's bars (on the drawing of stories 2~3) set by hand: those of a
+    // span of other bars.
+    std::vector<CKT_DrawSpan*> spans;
+    control->search_DrawSpan(spans);
+    auto of_2F_B1 = [](CKT_DrawSpan* span) {
+        auto* drawing = dynamic_cast<CKT_DrawBeams*>(span->get_ancestor(RUNTIME_CLASS(CKT_DrawBeams)));
+        return drawing && drawing->get_name().str().rfind("2~", 0) == 0 && span->get_beam_RC() &&
+               span->get_beam_RC()->get_name() == "B1";
+    };
+    CKT_DrawSpan* b1 = nullptr;
+    for (CKT_DrawSpan* span : spans)
+        if (of_2F_B1(span)) b1 = span;
+    ASSERT_NE(b1, nullptr);
+    const CString designed = b1->get_rebar().inq_talm_text();
+    for (CKT_DrawSpan* span : spans)
+        if (span->get_rebar().inq_talm_text() != designed) {
+            CVORN_MemberRebar_BeamRC bars;
+            bars.copy_rebar(span->get_rebar());
+            b1->set_rebar(bars);
+            break;
+        }
+    ASSERT_NE(b1->get_rebar().inq_talm_text(), designed);
+    const CString by_hand = b1->get_rebar().inq_talm_text();
+    if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(b1->get_ancestor(RUNTIME_CLASS(CKT_DrawBeams))))
+        drawing->update();
+    const std::string before = drawings_state(*control);
+
+    // Range 3 finds no beam group numbers in the demo: a refusal too, after
+    // the scale was taken.
+    const struct {
+        const char* create;
+        const char* reason;
+    } runs[] = {
+        {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;scale=500;", "find no room at 1:500"},
+        {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;range=3;scale=500;",
+         "新增梁配筋圖跨數= 0"},
+    };
+    for (const auto& [create, reason] : runs) {
+        SCOPED_TRACE(create);
+        EXPECT_EQ(ui->call_UIM_CMD(create), KTUI_CMD_FAILED);
+        ui->end_all_commands();
+        const std::string why = ui->last_error().str();
+        EXPECT_NE(why.find(reason), std::string::npos) << why;
+        EXPECT_NE(why.find("nothing was replaced"), std::string::npos) << why;
+        EXPECT_EQ(drawings_state(*control), before);
+        EXPECT_EQ(CRecord::find_live(b1->get_serial()), b1);
+        EXPECT_EQ(b1->get_rebar().inq_talm_text(), by_hand);
+    }
+    // A run that succeeds replaces them, the new span of 2F B1 taking its
+    // bars.
+    ASSERT_NE(ui->call_UIM_CMD("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;"),
+              KTUI_CMD_FAILED)
+        << ui->last_error().str();
+    ui->end_all_commands();
+    EXPECT_NE(drawings_state(*control), before);
+    spans.clear();
+    control->search_DrawSpan(spans);
+    long carried = 0;
+    for (CKT_DrawSpan* span : spans)
+        if (of_2F_B1(span)) carried += span->get_rebar().inq_talm_text() == by_hand ? 1 : 0;
+    EXPECT_EQ(carried, 1);
 }
 
 int main(int argc, char** argv) {
