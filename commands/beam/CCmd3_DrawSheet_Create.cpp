@@ -1097,29 +1097,10 @@ bool CCmd3_DrawSheet_Create::settle_existing(CString& why) {
 long CCmd3_DrawSheet_Create::delete_drawings(const std::vector<CKT_DrawBeams*>& drawings, Drawn_Bars_Kept& kept) {
     CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
     if (!control || drawings.empty()) return 0;
-    long spans = 0;
-    std::vector<CKT_DrawSheet_Beam*> touched;
-    for (CKT_DrawBeams* drawing : drawings) {
-        for (long i = 0; i < drawing->get_DrawSpans_Count(); ++i)
-            if (CKT_DrawSpan* span = drawing->get_DrawSpan(i)) {
-                kept.let_go(span);
-                ++spans;
-            }
-        auto* sheet = dynamic_cast<CKT_DrawSheet_Beam*>(drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)));
-        if (sheet && std::find(touched.begin(), touched.end(), sheet) == touched.end()) touched.push_back(sheet);
-        CRecord::del_record(drawing);
-    }
-    // A sheet left without drawings goes with them.
-    for (CKT_DrawSheet_Beam* sheet : touched) {
-        std::vector<CKT_DrawBeams*> rest;
-        sheet->get_DrawBeams(rest);
-        if (rest.empty()) CRecord::del_record(sheet);
-    }
-    control->relate_DrawSpan_2_BeamRC();
-    std::vector<CKT_DrawSheet_Beam*> sheets;
-    control->get_DrawSheets_Beam(sheets);
-    for (CKT_DrawSheet_Beam* sheet : sheets) control->cal_sheet_location(sheet);
-    return spans;
+    // Taken out as a replace run holds them, and deleted at once (with the
+    // sheets they leave empty).
+    Held_Out_Drawings gone(*control);
+    return gone.take_out(drawings, kept);
 }
 
 void CCmd3_DrawSheet_Create::note_scale_paper() {
