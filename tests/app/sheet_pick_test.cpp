@@ -17,9 +17,11 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,7 @@
 #include "property_grid.h"
 #include "MessageService.h"
 #include "record_tree_view.h"
+#include "KTUI_selection.h"
 #include "app_test_support.h"
 #include "temp_dir.h"
 #include "test_path.h"
@@ -731,6 +734,133 @@ TEST(SheetCreate, AReplaceRunThatFailsLeavesTheDrawingsAndTheBarsSetByHand) {
     for (CKT_DrawSpan* span : spans)
         if (of_2F_B1(span)) carried += span->get_rebar().inq_talm_text() == by_hand ? 1 : 0;
     EXPECT_EQ(carried, 1);
+}
+
+// The program's 復原 (Edit > Undo) takes back one thing the user did, in the
+// model and on screen at once: a drag of drawings caught in a window (the
+// drawings go back where they were, still caught; the next 復原 lets the
+// window go), and a bar edit in the span editor (the span's bars and the
+// texts the view draws of it go back while the editor stays open).
+TEST(SheetUndo, OneUndoTakesBackOneDragOrOneSpanEditOnScreenAndInTheModel) {
+    designed_demo& d = demo();
+    ASSERT_TRUE(d.ready);
+    CFrameWndKT_VORN& frame = *d.app->main_frame();
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->end_all_commands();
+    CKT_DrawCtl_Beam* control = d.building->get_DrawCtl_Beam();
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control->get_DrawSheets_Beam(sheets);
+    if (sheets.empty()) {
+        ASSERT_NE(ui->call_UIM_CMD("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"), KTUI_CMD_FAILED)
+            << ui->last_error().str();
+        ui->end_all_commands();
+        control->get_DrawSheets_Beam(sheets);
+    }
+    std::vector<CKT_DrawBeams*> drawings;
+    for (CKT_DrawSheet_Beam* sheet : sheets) {
+        drawings.clear();
+        sheet->get_DrawBeams(drawings);
+        if (drawings.size() >= 2) break;
+    }
+    ASSERT_GE(drawings.size(), 2u);
+    CKT_DrawBeams* a = drawings[0];
+    CKT_DrawBeams* b = drawings[1];
+    const MKT_Vector2d a_start = a->get_starting_point();
+
+    frame.redraw();
+    QApplication::processEvents();
+    CViewKT_VORN& plan = *frame.views()[0];
+    frame.zoom_all();
+    QApplication::processEvents();
+    MKT_Vector3d ma, mb;
+    ASSERT_TRUE(drawn_middle(plan, *a->get_DrawSpan(0), ma));
+    ASSERT_TRUE(drawn_middle(plan, *b->get_DrawSpan(0), mb));
+    zoom_on(plan, ma, 1);
+    const MKT_Vector3d shift(0, -200, 0);
+    const QPoint c1 = window_point(plan, ma), c2 = window_point(plan, mb + MKT_Vector3d(100, 0, 0));
+    const QPoint grip = window_point(plan, ma), drop = window_point(plan, ma + shift);
+    for (const QPoint& p : {c1, c2, drop}) ASSERT_TRUE(plan.rect().contains(p)) << p.x() << "," << p.y();
+    const auto move = [&plan](const QPoint& p, Qt::MouseButtons held) {
+        QMouseEvent event(QEvent::MouseMove, p, plan.mapToGlobal(p), Qt::NoButton, held, {});
+        QApplication::sendEvent(&plan, &event);
+    };
+    const auto middle_shown = [&plan, a] {
+        MKT_Vector3d m;
+        EXPECT_TRUE(drawn_middle(plan, *a->get_DrawSpan(0), m));
+        return m;
+    };
+    QAction* undo = frame.undo_action();
+    ASSERT_NE(undo, nullptr);
+
+    ASSERT_NE(ui->call_UIM_CMD("CKT_DrawBeams.nesting"), KTUI_CMD_FAILED) << ui->last_error().str();
+    ASSERT_NE(ui->active_command(), nullptr);
+    QTimer::singleShot(0, [&] {
+        for (int i = 1; i <= 10; ++i) move(c1 + (c2 - c1) * i / 10, Qt::LeftButton);
+        QTest::mouseRelease(&plan, Qt::LeftButton, {}, c2);
+    });
+    QTest::mousePress(&plan, Qt::LeftButton, {}, c1);
+    QApplication::processEvents();
+    QTest::mousePress(&plan, Qt::LeftButton, {}, grip);
+    for (int i = 1; i <= 10; ++i) move(grip + (drop - grip) * i / 10, Qt::LeftButton);
+    QTest::mouseRelease(&plan, Qt::LeftButton, {}, drop);
+    QApplication::processEvents();
+    ASSERT_LT(a->get_starting_point().y, a_start.y - 150);
+    EXPECT_LT(middle_shown().y, ma.y - 150);
+    // One 復原: the drag is taken back, in the model and in the view.
+    undo->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(a->get_starting_point().x, a_start.x);
+    EXPECT_EQ(a->get_starting_point().y, a_start.y);
+    EXPECT_NEAR(middle_shown().y, ma.y, 1e-6);
+    EXPECT_NEAR(middle_shown().x, ma.x, 1e-6);
+    // The next lets the window go; then there is nothing left to take back.
+    frame.output()->clear();
+    undo->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.output()->toPlainText().contains(QStringLiteral("沒有可復原的步驟")));
+    undo->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.output()->toPlainText().contains(QStringLiteral("沒有可復原的步驟")));
+    EXPECT_EQ(a->get_starting_point().y, a_start.y);
+    ui->end_all_commands();
+    QApplication::processEvents();
+
+    // The span editor on a's first span.
+    CKT_DrawSpan* span = a->get_DrawSpan(0);
+    const auto texts_shown = [&plan, span] {
+        std::vector<std::string> out;
+        for (const drawing_item& item : plan.drawings().items())
+            if (item.mark == span->get_serial() && item.kind == drawing_item::text) out.push_back(item.string.str());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const CString bars_before = span->get_rebar().inq_talm_text();
+    const std::vector<std::string> shown_before = texts_shown();
+    ASSERT_FALSE(shown_before.empty());
+    KTUI_set_selection({{span, span->get_serial()}});
+    ASSERT_NE(ui->call_UIM_CMD("CKT_DrawBeams.edit.rebar"), KTUI_CMD_FAILED) << ui->last_error().str();
+    CCmd* editor = ui->active_command();
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    long bottom = -1;
+    for (const CVORN_DlgRow& row : editor->dlg_rows())
+        if (row.caption == "2.4 Btm外") bottom = row.id;
+    ASSERT_GE(bottom, 0);
+    ASSERT_EQ(editor->dlg_set_row_value(bottom, "#10, 4"), "");
+    QApplication::processEvents();
+    EXPECT_NE(span->get_rebar().inq_talm_text(), bars_before);
+    EXPECT_NE(texts_shown(), shown_before);
+    EXPECT_EQ(editor->DBM_Counter(), 1);
+    undo->trigger();
+    QApplication::processEvents();
+    // Back while the editor is still open.
+    EXPECT_EQ(ui->active_command(), editor);
+    EXPECT_EQ(editor->DBM_Counter(), 0);
+    EXPECT_EQ(span->get_rebar().inq_talm_text(), bars_before);
+    EXPECT_EQ(texts_shown(), shown_before);
+    ui->end_all_commands();
+    KTUI_set_selection({});
+    QApplication::processEvents();
 }
 
 int main(int argc, char** argv) {
