@@ -570,8 +570,9 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         return 0;
     }
     if (ml_Select_Target == 2) {
+        mb_Report_Written = false;
         const int made = do_compute_from_DrawSpan(why);
-        const bool listed = !mb_ReportList || control->check_spans(nullptr) >= 0;
+        const bool listed = !mb_ReportList || mb_Report_Written || control->check_spans(nullptr) >= 0;
         redraw_all_views(1);
         if (made && !listed) {
             why = "the span check's report could not be written: " + control->check_spans_path();
@@ -739,8 +740,11 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     const bool laid_again = lay_out_again(sheets_before, relaid);
     if (ml_Existing == 1 && !laid_again) return give_back(relaid);
     count_missing();
-    // The span check's report ("tmp_Beam_Plot.txt" in the model folder).
+    // The span check's report ("tmp_Beam_Plot.txt" in the model folder): a
+    // replace run that cannot write it replaces nothing.
     const bool listed = !mb_ReportList || control->check_spans(nullptr) >= 0;
+    if (ml_Existing == 1 && !listed)
+        return give_back("the span check's report could not be written: " + control->check_spans_path());
     // What was drawn is shown: a creation switches the drawings' node on.
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);
@@ -993,6 +997,13 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     CString relaid;
     const bool laid_again = lay_out_again(sheets_before, relaid);
     if (ml_Existing == 1 && !laid_again) return give_back(relaid);
+    // A replace run writes the span check's report before it lets the
+    // replaced drawings go: one that cannot write it replaces nothing.
+    if (ml_Existing == 1 && mb_ReportList) {
+        if (control->check_spans(nullptr) < 0)
+            return give_back("the span check's report could not be written: " + control->check_spans_path());
+        mb_Report_Written = true;
+    }
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);
         control->node_draw_name(nullptr);

@@ -77,6 +77,9 @@ public:
     void fill_frames(bool messages);
 
     int mb_ReportList = 0;
+    // Range 3 wrote the span check's report itself (a replace run writes it
+    // before it lets the replaced drawings go).
+    bool mb_Report_Written = false;
     // 0 marked spans, 1 every span, 2 copied from the drawings.
     long ml_Select_Target = 0;
     // The table format is no choice of the format setting: chosen here.

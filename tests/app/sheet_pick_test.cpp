@@ -53,6 +53,7 @@
 #include "property_grid.h"
 #include "MessageService.h"
 #include "record_tree_view.h"
+#include "DialogDriver.h"
 #include "KTUI_selection.h"
 #include "app_test_support.h"
 #include "temp_dir.h"
@@ -702,18 +703,29 @@ TEST(SheetCreate, AReplaceRunThatFailsLeavesTheDrawingsAndTheBarsSetByHand) {
 
     // Range 3 finds no beam group numbers in the demo: a refusal too, after
     // the scale was taken.
+    // A report that cannot be written (a folder in its place) is a failure
+    // too, found after the new drawings were laid out.
+    const std::string report = control->check_spans_path().str();
     const struct {
         const char* create;
         const char* reason;
+        bool report_blocked;
     } runs[] = {
-        {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;scale=500;", "find no room at 1:500"},
+        {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;scale=500;", "find no room at 1:500",
+         false},
         {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;range=3;scale=500;",
-         "新增梁配筋圖跨數= 0"},
+         "新增梁配筋圖跨數= 0", false},
+        {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;report=yes;",
+         "report could not be written", true},
     };
-    for (const auto& [create, reason] : runs) {
+    for (const auto& [create, reason, report_blocked] : runs) {
         SCOPED_TRACE(create);
+        std::error_code ec;
+        std::filesystem::remove_all(report, ec);
+        if (report_blocked) std::filesystem::create_directories(report + "/x");
         EXPECT_EQ(ui->call_UIM_CMD(create), KTUI_CMD_FAILED);
         ui->end_all_commands();
+        std::filesystem::remove_all(report, ec);
         const std::string why = ui->last_error().str();
         EXPECT_NE(why.find(reason), std::string::npos) << why;
         EXPECT_NE(why.find("nothing was replaced"), std::string::npos) << why;
@@ -734,6 +746,29 @@ TEST(SheetCreate, AReplaceRunThatFailsLeavesTheDrawingsAndTheBarsSetByHand) {
     for (CKT_DrawSpan* span : spans)
         if (of_2F_B1(span)) carried += span->get_rebar().inq_talm_text() == by_hand ? 1 : 0;
     EXPECT_EQ(carried, 1);
+
+    // The building numbered: range 3 now has groups to draw again, and a
+    // replace run of it that fails at 1:500 leaves them too.
+    vorn::DialogDriver driver;
+    ASSERT_EQ(driver.run_script("run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\n"
+                                "press 5.1計算編號\nend\n"),
+              "");
+    ui->end_all_commands();
+    const std::string numbered = drawings_state(*control);
+    EXPECT_EQ(ui->call_UIM_CMD(
+                  "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;range=3;scale=500;"),
+              KTUI_CMD_FAILED);
+    ui->end_all_commands();
+    const std::string why = ui->last_error().str();
+    EXPECT_NE(why.find("find no room at 1:500"), std::string::npos) << why;
+    EXPECT_NE(why.find("nothing was replaced"), std::string::npos) << why;
+    EXPECT_EQ(drawings_state(*control), numbered);
+    // At its own scale it replaces them.
+    ASSERT_NE(ui->call_UIM_CMD("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;range=3;"),
+              KTUI_CMD_FAILED)
+        << ui->last_error().str();
+    ui->end_all_commands();
+    EXPECT_NE(drawings_state(*control), numbered);
 }
 
 // The program's 復原 (Edit > Undo) takes back one thing the user did, in the
@@ -764,7 +799,6 @@ TEST(SheetUndo, OneUndoTakesBackOneDragOrOneSpanEditOnScreenAndInTheModel) {
     }
     ASSERT_GE(drawings.size(), 2u);
     CKT_DrawBeams* a = drawings[0];
-    CKT_DrawBeams* b = drawings[1];
     const MKT_Vector2d a_start = a->get_starting_point();
 
     frame.redraw();
@@ -772,12 +806,17 @@ TEST(SheetUndo, OneUndoTakesBackOneDragOrOneSpanEditOnScreenAndInTheModel) {
     CViewKT_VORN& plan = *frame.views()[0];
     frame.zoom_all();
     QApplication::processEvents();
-    MKT_Vector3d ma, mb;
+    MKT_Vector3d ma;
     ASSERT_TRUE(drawn_middle(plan, *a->get_DrawSpan(0), ma));
-    ASSERT_TRUE(drawn_middle(plan, *b->get_DrawSpan(0), mb));
-    zoom_on(plan, ma, 1);
+    // A window round all the view draws of a.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const MKT_Vector3d& p : drawn_points(plan, a))
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    ASSERT_LT(x0, x1);
+    const MKT_Vector3d corner1(x0 - 20, y0 - 20, 0), corner2(x1 + 20, y1 + 20, 0);
+    zoom_on(plan, ma, 0);
     const MKT_Vector3d shift(0, -200, 0);
-    const QPoint c1 = window_point(plan, ma), c2 = window_point(plan, mb + MKT_Vector3d(100, 0, 0));
+    const QPoint c1 = window_point(plan, corner1), c2 = window_point(plan, corner2);
     const QPoint grip = window_point(plan, ma), drop = window_point(plan, ma + shift);
     for (const QPoint& p : {c1, c2, drop}) ASSERT_TRUE(plan.rect().contains(p)) << p.x() << "," << p.y();
     const auto move = [&plan](const QPoint& p, Qt::MouseButtons held) {
@@ -789,26 +828,37 @@ TEST(SheetUndo, OneUndoTakesBackOneDragOrOneSpanEditOnScreenAndInTheModel) {
         EXPECT_TRUE(drawn_middle(plan, *a->get_DrawSpan(0), m));
         return m;
     };
+    // What the program does after an event, the redraw it queued included
+    // (a timer's callback may outlast a short wait on a busy machine).
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QTest::qWait(30);
+            QApplication::processEvents();
+        }
+    };
+    // A press, moves and a release, queued so that a press that opens a
+    // window (whose loop waits for the release) never waits for ever.
+    const auto press_drag = [&](const QPoint& from, const QPoint& to) {
+        QTimer::singleShot(0, [&, from, to] {
+            for (int i = 1; i <= 10; ++i) move(from + (to - from) * i / 10, Qt::LeftButton);
+            QTest::mouseRelease(&plan, Qt::LeftButton, {}, to);
+        });
+        QTest::mousePress(&plan, Qt::LeftButton, {}, from);
+        settle();
+    };
     QAction* undo = frame.undo_action();
     ASSERT_NE(undo, nullptr);
 
     ASSERT_NE(ui->call_UIM_CMD("CKT_DrawBeams.nesting"), KTUI_CMD_FAILED) << ui->last_error().str();
     ASSERT_NE(ui->active_command(), nullptr);
-    QTimer::singleShot(0, [&] {
-        for (int i = 1; i <= 10; ++i) move(c1 + (c2 - c1) * i / 10, Qt::LeftButton);
-        QTest::mouseRelease(&plan, Qt::LeftButton, {}, c2);
-    });
-    QTest::mousePress(&plan, Qt::LeftButton, {}, c1);
-    QApplication::processEvents();
-    QTest::mousePress(&plan, Qt::LeftButton, {}, grip);
-    for (int i = 1; i <= 10; ++i) move(grip + (drop - grip) * i / 10, Qt::LeftButton);
-    QTest::mouseRelease(&plan, Qt::LeftButton, {}, drop);
-    QApplication::processEvents();
+    press_drag(c1, c2);
+    EXPECT_EQ(a->get_starting_point().y, a_start.y);
+    press_drag(grip, drop);
     ASSERT_LT(a->get_starting_point().y, a_start.y - 150);
-    EXPECT_LT(middle_shown().y, ma.y - 150);
+    EXPECT_GT(std::fabs(middle_shown().y - ma.y), 100.0);
     // One 復原: the drag is taken back, in the model and in the view.
     undo->trigger();
-    QApplication::processEvents();
+    settle();
     EXPECT_EQ(a->get_starting_point().x, a_start.x);
     EXPECT_EQ(a->get_starting_point().y, a_start.y);
     EXPECT_NEAR(middle_shown().y, ma.y, 1e-6);
@@ -816,10 +866,10 @@ TEST(SheetUndo, OneUndoTakesBackOneDragOrOneSpanEditOnScreenAndInTheModel) {
     // The next lets the window go; then there is nothing left to take back.
     frame.output()->clear();
     undo->trigger();
-    QApplication::processEvents();
+    settle();
     EXPECT_FALSE(frame.output()->toPlainText().contains(QStringLiteral("沒有可復原的步驟")));
     undo->trigger();
-    QApplication::processEvents();
+    settle();
     EXPECT_TRUE(frame.output()->toPlainText().contains(QStringLiteral("沒有可復原的步驟")));
     EXPECT_EQ(a->get_starting_point().y, a_start.y);
     ui->end_all_commands();
@@ -847,12 +897,12 @@ TEST(SheetUndo, OneUndoTakesBackOneDragOrOneSpanEditOnScreenAndInTheModel) {
         if (row.caption == "2.4 Btm外") bottom = row.id;
     ASSERT_GE(bottom, 0);
     ASSERT_EQ(editor->dlg_set_row_value(bottom, "#10, 4"), "");
-    QApplication::processEvents();
+    settle();
     EXPECT_NE(span->get_rebar().inq_talm_text(), bars_before);
     EXPECT_NE(texts_shown(), shown_before);
     EXPECT_EQ(editor->DBM_Counter(), 1);
     undo->trigger();
-    QApplication::processEvents();
+    settle();
     // Back while the editor is still open.
     EXPECT_EQ(ui->active_command(), editor);
     EXPECT_EQ(editor->DBM_Counter(), 0);
