@@ -71,6 +71,8 @@ long CKTUI_Member_Beam_RC_Cmd::setup_cmds_and_enviroment() {
     // The rule-based span editor, started from the beam drawing's menu by
     // its id.
     KTUI_register_cmd("CKT_DrawBeams.edit.rebar2", index++, "CCmd3_DrawBeams_Edit_Rebar2", "", "");
+    // The whole-building design, typed by its class name.
+    KTUI_register_cmds_by_class({"CCmd3Structure_Design_Building_BeamRC_Rectangle"}, index);
     set_menu_name("Beam_RC");
     // The menu: the registered commands under their captions and the
     // whole-building design and the torsion calculator (started by class

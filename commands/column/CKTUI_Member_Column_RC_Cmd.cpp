@@ -26,6 +26,16 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
     };
     long index = 0;
     for (const Entry& e : entries) KTUI_register_cmd(e.name, index++, e.class_name, "", e.help);
+    // Typed by their class names: the design runs, the checks, the
+    // ductility commands, the sheet editor and the SKETRA export.
+    KTUI_register_cmds_by_class({"CCmd3Structure_Design_Building_Column_RC_Rectangle",
+                                 "CCmd3Structure_Design_Column_RC_Rectangle", "CCmd3Structure_Design_Column_RC_Section",
+                                 "CCmd3Structure_Empty_Floor_ColumnRC", "CCmd3_ColumnCheck_Column_RC",
+                                 "CCmd3_ColumnCheck_Column_RC_1", "CCmd3_Check_BC_Shear", "CCmd3_Check_BC_Shear_1",
+                                 "CCmd3_DrawColumns_Check", "CCmd3_DrawSheet_Column_Edit", "CCmd3_Ductile_Setting",
+                                 "CCmd3_Ductile_ComputeLoads", "CCmd3_Ductile_Column_RC_1", "CCmd3_Ductile_Column_RC_N",
+                                 "CCmd3_Export_SKETRA"},
+                                index);
     set_menu_name("Column_RC");
     // The menu: its registered commands under their captions, the commands
     // started by class name (the design runs, the checks and the ductility

@@ -25,6 +25,10 @@ long CKTUI_Member::KTUI_register_cmd(const char* name, long index, const char* c
     return CKTUI_Manager::get()->add_command(this, name, index, class_name, text, help_page);
 }
 
+void CKTUI_Member::KTUI_register_cmds_by_class(std::initializer_list<const char*> class_names, long& index) {
+    for (const char* class_name : class_names) KTUI_register_cmd(class_name, index++, class_name, "", "");
+}
+
 void CKTUI_Member::KTUI_register_file_type(const CKTUI_FileType& type) {
     CKTUI_Manager::get()->add_file_type(this, type);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 // The module object of a library: each library creates one (a static object)
 // whose constructor calls KTUI_register_member with its class name. The UI
 // manager later calls setup_cmds_and_enviroment once, where the module
@@ -32,6 +33,10 @@ public:
     // the name or class is empty or the name is already registered.
     virtual long KTUI_register_cmd(const char* name, long index, const char* class_name, const char* text,
                                    const char* help_page);
+    // Registers commands that are typed by their class name (menus and
+    // scripts start them so), each under that name; index goes on from
+    // the module's last command.
+    void KTUI_register_cmds_by_class(std::initializer_list<const char*> class_names, long& index);
     // Declares a file type the module opens or saves, and a menu entry of
     // its own menu beside its registered commands (the UI manager notes the
     // module in both).

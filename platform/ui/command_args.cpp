@@ -226,6 +226,12 @@ const ArgTable* command_arguments(const char* class_name) {
     return nullptr;
 }
 
+std::vector<const ArgTable*> command_argument_tables() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.tables;
+}
+
 const ArgTable* command_arguments(const CRuntimeClass* cls) {
     for (; cls; cls = cls->GetBaseClass())
         if (const ArgTable* table = command_arguments(cls->m_lpszClassName)) return table;

@@ -121,6 +121,8 @@ const ArgTable* command_arguments(const char* class_name);
 // The table of the class, else of the nearest base class that has one (a
 // command that inherits its base's reading of the arguments), or none.
 const ArgTable* command_arguments(const CRuntimeClass* cls);
+// Every table of the loaded modules, in the order they were made.
+std::vector<const ArgTable*> command_argument_tables();
 // The name of a type as --list-commands and messages show it.
 const char* arg_type_name(ArgType type);
 // One line a argument: "name=<type>  help [default d] [required]" with the

@@ -9,6 +9,8 @@ public:
     CKTUI_Member_PlaneDrawing() { KTUI_register_member("CKTUI_Member_PlaneDrawing"); }
     long setup_cmds_and_enviroment() override {
         KTUI_register_cmd("FrameDrawing_Export", 0, "CCmd3_FrameDrawing_Export", "", "FrameDrawing_Export.htm");
+        long index = 1;
+        KTUI_register_cmds_by_class({"CCmd3_PlaneDrawing_Export"}, index);
         set_menu_name("PlaneDrawing_Menu");
         KTUI_register_menu_entry("輸出平面圖-DXF", "CCmd3_PlaneDrawing_Export");
         KTUI_register_menu_entry("輸出構架圖-DXF", "FrameDrawing_Export");

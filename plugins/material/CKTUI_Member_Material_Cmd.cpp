@@ -30,6 +30,8 @@ public:
     CKTUI_Member_Material_Cmd() { KTUI_register_member("CKTUI_Member_Material_Cmd"); }
     long setup_cmds_and_enviroment() override {
         init_CKT_Globals_Material();
+        long index = 0;
+        KTUI_register_cmds_by_class({"CCmd3Material_Report"}, index);
         set_menu_name("Material");
         for (const auto& entry : kMenu) KTUI_register_menu_entry(entry.caption, entry.command);
         return 1;

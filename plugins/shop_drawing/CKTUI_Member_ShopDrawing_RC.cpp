@@ -6,7 +6,11 @@
 class CKTUI_Member_ShopDrawing_RC : public CKTUI_Member {
 public:
     CKTUI_Member_ShopDrawing_RC() { KTUI_register_member("CKTUI_Member_ShopDrawing_RC"); }
-    long setup_cmds_and_enviroment() override { return 1; }
+    long setup_cmds_and_enviroment() override {
+        long index = 0;
+        KTUI_register_cmds_by_class({"CCmd3File_OpenDXF_TEST"}, index);
+        return 1;
+    }
 };
 
 namespace {

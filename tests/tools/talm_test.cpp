@@ -71,6 +71,20 @@ TEST(Talm, ListsEachCommandsArgumentsAndRefusesWhatItsTableDoesNot) {
     const size_t etabs8 = r.out.find("(CCmd3_Open_ETABS8_Model, ");
     ASSERT_NE(etabs8, std::string::npos) << r.out;
     EXPECT_EQ(r.out.compare(r.out.find('\n', etabs8) + 1, 18, "      path=<path> "), 0) << r.out.substr(etabs8, 200);
+    // Every table's command is registered and listed with its arguments,
+    // those typed by class name too (the main job's design runs and checks).
+    EXPECT_FALSE(contains(r.err, "no module registers")) << r.err;
+    for (const char* command :
+         {"CCmd3Structure_Design_Building_BeamRC_Rectangle", "CCmd3Structure_Design_Building_Column_RC_Rectangle",
+          "CCmd3_ColumnCheck_Column_RC", "CCmd3_Check_BC_Shear", "CCmd3_Ductile_Setting", "CCmd3_Ductile_Column_RC_N",
+          "CCmd3_Material_Building", "CCmd3_Export_SKETRA", "CCmd3_PlaneDrawing_Export", "CCmd3File_OpenDXF_TEST"}) {
+        const std::string head = std::string("\n  ") + command + "  (" + command + ", ";
+        const size_t at = r.out.find(head);
+        ASSERT_NE(at, std::string::npos) << command;
+        EXPECT_EQ(r.out.find(head, at + 1), std::string::npos) << command << " listed twice";
+        const size_t next = r.out.find('\n', at + head.size());
+        EXPECT_EQ(r.out.compare(next + 1, 6, "      "), 0) << command << ": no arguments listed";
+    }
     Result bad = talm({"--run", "Model_Summary colour=red;"}, dir, false);
     EXPECT_EQ(bad.status, 1) << bad.err;
     EXPECT_TRUE(contains(bad.err + bad.out, "NG: Model_Summary: unknown key \"colour\" (forces, beams, frames, rebar_lists, stories)"))

@@ -57,7 +57,7 @@ private:
     size_t m_shown = 0;
 };
 
-void list_commands(std::ostream& out) {
+void list_commands(std::ostream& out, std::ostream& err) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     auto members = ui->members();
     out << "modules: " << members.size() << '\n';
@@ -70,6 +70,22 @@ void list_commands(std::ostream& out) {
         out << ")\n";
         if (const vorn::ArgTable* table = vorn::command_arguments(CRuntimeClass::FromName(c.mo_Class.GetString())))
             for (const CString& line : vorn::describe_arguments(*table)) out << "      " << line.str() << '\n';
+    }
+    // A table whose command no module registered would be left out above.
+    std::vector<std::string> unlisted;
+    for (const vorn::ArgTable* table : vorn::command_argument_tables()) {
+        const CRuntimeClass* cls = CRuntimeClass::FromName(table->class_name());
+        bool listed = false;
+        for (const auto& c : commands) {
+            const CRuntimeClass* command = CRuntimeClass::FromName(c.mo_Class.GetString());
+            listed = listed || (command && cls && command->IsDerivedFrom(cls));
+        }
+        if (!listed) unlisted.push_back(table->class_name());
+    }
+    if (!unlisted.empty()) {
+        err << "NG: commands with arguments that no module registers:";
+        for (const std::string& name : unlisted) err << ' ' << name;
+        err << '\n';
     }
 }
 
@@ -227,7 +243,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     echo.flush();
 
     int status = kOk;
-    if (list) list_commands(out);
+    if (list) list_commands(out, err);
 
     // In the order the options give them: the model first, then --run, then
     // the script, then the save.

@@ -7,6 +7,8 @@ class CKTUI_Member_Simulate_Cmd : public CKTUI_Member {
 public:
     CKTUI_Member_Simulate_Cmd() { KTUI_register_member("CKTUI_Member_Simulate_Cmd"); }
     long setup_cmds_and_enviroment() override {
+        long index = 0;
+        KTUI_register_cmds_by_class({"CCmd3_Simulate_Setup"}, index);
         set_menu_name("Simulate");
         KTUI_register_menu_entry("歷時分析設定", "CCmd3_Simulate_Setup");
         return 1;
