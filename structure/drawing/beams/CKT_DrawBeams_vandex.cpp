@@ -22,6 +22,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
+#include "string_helpers.h"
 #include "xlsx_reader.h"
 
 namespace {
@@ -50,15 +51,9 @@ void note(const CString& file, const char* sheet, long row, long column, const C
     CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
 }
 
-// A size in cm: the whole cell a number, else false.
-bool read_size(const CString& text, double& out) {
-    const char* s = text.GetString();
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end == s || *end || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
+// A size in cm: the whole cell a decimal number ("0x1p5" is none), else
+// false.
+bool read_size(const CString& text, double& out) { return text_to_double(text.str(), out); }
 
 // A bar group: "4#8", "4-#8", "4 - #8", or empty / "0" for none.
 bool read_bars(const CString& text, CTeam_Rebar& out) {
@@ -127,7 +122,12 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
                 note(path, name, r, COL_DEPTH, depth_text, "深度不是數字, 略過此跨");
                 continue;
             }
-            if (std::fabs(width) < 1.0 || std::fabs(depth) < 1.0) continue;
+            if (width < 0.0 || depth < 0.0) {
+                note(path, name, r, width < 0.0 ? COL_WIDTH : COL_DEPTH, width < 0.0 ? width_text : depth_text,
+                     "尺寸為負, 略過此跨");
+                continue;
+            }
+            if (width < 1.0 || depth < 1.0) continue;
             // A span on a story the building lacks would make a drawing of
             // no story, which the text model file refuses to read back:
             // skipped and named.
