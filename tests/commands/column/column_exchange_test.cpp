@@ -293,6 +293,16 @@ TEST_F(Vandex, DrawingReadPrintsTheRowsAsColumnRecords) {
     EXPECT_TRUE(has(text, "?   RECT")) << text;
     EXPECT_EQ(drawing_read_vandex_columns(building.get(), "/no/such.xlsx", text, why), 0);
     EXPECT_EQ(why.str().rfind("NG: no such file= /no/such.xlsx", 0), 0u) << why;
+    // Every row skipped: nothing read, the run fails.
+    CVORN_EXCEL_Sheet sheet("柱", 11);
+    const char* const row[] = {"3F", "C1", "-30", "60", "12#8", "4", "4", "#4@10", "#4@15", "0", "0"};
+    sheet.set_text(0, 0, "Vandex 柱配筋表");
+    for (long c = 0; c < 11; ++c) sheet.set_text(2, c, row[c]);
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("skipped.xlsx");
+    ASSERT_EQ(VORN_EXCEL_out1(nullptr, path.c_str(), {sheet}, &why), 1) << why;
+    EXPECT_EQ(drawing_read_vandex_columns(building.get(), path.c_str(), text, why), 0);
+    EXPECT_NE(why.Find("柱 沒有讀入任何一列"), -1) << why;
 }
 
 }  // namespace

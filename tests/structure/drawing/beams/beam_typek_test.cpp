@@ -554,6 +554,10 @@ TEST_F(VandexBeams, AnOpenpyxlWorkbookReadsIntoTheDrawingsItDescribes) {
     EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第11列 第3欄 \"寬\": 寬度不是數字")) << r;
     EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第15列 第6欄 \"300#7\": 鋼筋無法讀取")) << r;
     EXPECT_TRUE(has(r, "NG: no such sheet=地梁配筋")) << r;
+    // A size under 1 cm is no span: named too, and every skipped group
+    // counted (the second 3F G1 is the same group's: left out unnamed).
+    EXPECT_TRUE(has(r, "beams.xlsx: 大梁配筋 第11列 第3欄 \"0.5\": 小於 1 cm")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 略過 4 跨, 讀入 3 跨")) << r;
 }
 
 TEST_F(VandexBeams, WorkbooksThatCannotBeReadThrow) {
@@ -608,4 +612,5 @@ TEST_F(VandexBeams, SizesAreDecimalNumbersNotBelowZero) {
     EXPECT_TRUE(has(r, "大梁配筋 第3列 第3欄 \"-30\": 尺寸為負")) << r;
     EXPECT_TRUE(has(r, "大梁配筋 第7列 第3欄 \"0x1p5\": 寬度不是數字")) << r;
     EXPECT_TRUE(has(r, "大梁配筋 第11列 第4欄 \"-70\": 尺寸為負")) << r;
+    EXPECT_TRUE(has(r, "sizes.xlsx: 略過 3 跨, 讀入 1 跨")) << r;
 }
