@@ -11,7 +11,7 @@
 #include <iterator>
 #include <new>
 #include <stdexcept>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "input_file.h"
 
@@ -37,6 +37,8 @@ constexpr size_t kMaxCellBytes = 4 * 32767;
 // tables) hold some thousands.
 constexpr size_t kMaxCells = size_t{1} << 20;
 constexpr size_t kMaxTexts = size_t{1} << 20;
+// The bytes of the book's distinct texts together.
+constexpr size_t kMaxTextBytes = size_t{64} << 20;
 constexpr long kMaxRow = 1048576, kMaxColumn = 16384;
 
 uint16_t u16(const std::string& s, size_t at) {
@@ -294,31 +296,54 @@ std::string shown(const std::string& s) {
     return out + (s.size() > 40 ? "...\"" : "\"");
 }
 
-// The book's texts, each once: a text met again gives the place of the first.
+// The book's texts, each once: a text met again gives the place of the
+// first. The index holds places only (the texts are the list's).
 class Texts {
 public:
-    explicit Texts(std::shared_ptr<std::vector<std::string>> list) : m_list(std::move(list)) {}
+    explicit Texts(std::shared_ptr<std::vector<std::string>> list)
+        : m_list(std::move(list)), m_places(0, Hash{m_list.get()}, Equal{m_list.get()}) {}
+    // A text of the list added without a look for an equal one (the shared
+    // strings: each has its number); false past the caps.
+    bool add(std::string text) {
+        if (m_list->size() >= kMaxTexts || text.size() > kMaxTextBytes - m_bytes) return false;
+        m_bytes += text.size();
+        m_list->push_back(std::move(text));
+        return true;
+    }
     // The place of the text; false when the book would hold too many.
     bool place(const std::string& text, size_t& at) {
-        const auto [it, added] = m_places.emplace(text, m_list->size());
-        if (added) {
-            if (m_list->size() >= kMaxTexts) {
-                m_places.erase(it);
-                return false;
-            }
-            m_list->push_back(text);
+        m_list->push_back(text);
+        const auto [it, added] = m_places.insert(m_list->size() - 1);
+        if (!added) {
+            m_list->pop_back();
+        } else if (m_list->size() > kMaxTexts || text.size() > kMaxTextBytes - m_bytes) {
+            m_places.erase(it);
+            m_list->pop_back();
+            return false;
+        } else {
+            m_bytes += text.size();
         }
-        at = it->second;
+        at = *it;
         return true;
     }
 
 private:
+    struct Hash {
+        const std::vector<std::string>* list;
+        size_t operator()(size_t k) const { return std::hash<std::string>()((*list)[k]); }
+    };
+    struct Equal {
+        const std::vector<std::string>* list;
+        bool operator()(size_t a, size_t b) const { return (*list)[a] == (*list)[b]; }
+    };
     std::shared_ptr<std::vector<std::string>> m_list;
-    std::unordered_map<std::string, size_t> m_places;
+    std::unordered_set<size_t, Hash, Equal> m_places;
+    size_t m_bytes = 0;
 };
 
 std::string too_many_texts() {
-    return "more than " + std::to_string(kMaxTexts) + " distinct texts: more than this reader takes";
+    return "more than " + std::to_string(kMaxTexts) + " distinct texts or " + std::to_string(kMaxTextBytes >> 20) +
+           " MB of text: more than this reader takes";
 }
 
 }  // namespace
@@ -328,12 +353,17 @@ const std::string& XlsxSheet::text(long row, long column) const {
     const auto r = cells().find(row);
     if (r == cells().end()) return none;
     const auto c = r->second.find(column);
-    return c == r->second.end() || !m_texts ? none : (*m_texts)[c->second];
+    return c == r->second.end() || !m_texts ? none : (*m_texts)[c->second >> 1];
 }
 
 std::string XlsxSheet::cell(long row, long column) const { return text(row, column); }
 
-bool XlsxSheet::is_number(long row, long column) const { return m_content->numbers.count({row, column}) > 0; }
+bool XlsxSheet::is_number(long row, long column) const {
+    const auto r = cells().find(row);
+    if (r == cells().end()) return false;
+    const auto c = r->second.find(column);
+    return c != r->second.end() && (c->second & 1) != 0;
+}
 
 std::unique_ptr<XlsxBook> XlsxBook::read(const std::string& path, std::string& error) {
     auto book = std::make_unique<XlsxBook>();
@@ -430,11 +460,11 @@ std::unique_ptr<XlsxBook> XlsxBook::read(const std::string& path, std::string& e
     {
         Xml x;
         bool in_si = false, in_t = false, in_rph = false;
+        std::string si;  // the string read
         x.start = [&](const std::string& name, const char**) {
             if (name == "si") {
-                if (list->size() >= kMaxTexts) return x.refuse(too_many_texts());
                 in_si = true;
-                list->emplace_back();
+                si.clear();
             } else if (name == "rPh") {
                 in_rph = true;  // phonetic runs are no part of the text
             } else if (name == "t" && in_si && !in_rph) {
@@ -443,14 +473,18 @@ std::unique_ptr<XlsxBook> XlsxBook::read(const std::string& path, std::string& e
         };
         x.text = [&](const char* s, int n) {
             if (!in_t) return;
-            if (list->back().size() + static_cast<size_t>(n) > kMaxCellBytes)
-                x.refuse("string " + std::to_string(list->size()) +
+            if (si.size() + static_cast<size_t>(n) > kMaxCellBytes)
+                x.refuse("string " + std::to_string(list->size() + 1) +
                          " is longer than the 32767 characters a cell holds");
             else
-                list->back().append(s, static_cast<size_t>(n));
+                si.append(s, static_cast<size_t>(n));
         };
         x.end = [&](const std::string& name) {
-            if (name == "si") in_si = false;
+            if (name == "si" && in_si) {
+                in_si = false;
+                if (!texts.add(std::move(si))) x.refuse(too_many_texts());
+                si.clear();
+            }
             if (name == "rPh") in_rph = false;
             if (name == "t") in_t = false;
         };
@@ -575,8 +609,7 @@ std::unique_ptr<XlsxBook> XlsxBook::read(const std::string& path, std::string& e
             }
             if (++cell_count > kMaxCells)
                 return x.refuse("more than " + std::to_string(kMaxCells) + " cells: more than this reader takes");
-            content->cells[row][column] = at;
-            if (type == "n") content->numbers.insert({row, column});
+            content->cells[row][column] = at << 1 | (type == "n" ? 1 : 0);
         };
         if (part(target, x, "sheet part: " + name) < 0) return nullptr;
         sheet.m_content = content;

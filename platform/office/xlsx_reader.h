@@ -52,7 +52,8 @@ public:
     // The cell holds a number (its text is the number as written); false
     // for a text, a formula's text result, a truth value, an empty cell.
     bool is_number(long row, long column) const;
-    // Every cell: row -> column -> its place in the book's texts.
+    // Every cell: row -> column -> its text and kind (as text() and
+    // is_number() give them).
     const std::map<long, std::map<long, size_t>>& cells() const { return m_content->cells; }
     // Column (from 0) -> width in characters, for the columns the sheet sizes.
     const std::map<long, double>& column_widths() const { return m_content->widths; }
@@ -60,8 +61,8 @@ public:
 
     // What a sheet part holds: sheets naming one part share it.
     struct Content {
+        // Each cell's place in the book's texts times 2, plus 1 for a number.
         std::map<long, std::map<long, size_t>> cells;
-        std::set<std::pair<long, long>> numbers;
         std::map<long, double> widths;
         std::vector<XlsxRange> merged;
     };
@@ -70,7 +71,7 @@ private:
     friend class XlsxBook;
     std::string m_name;
     std::shared_ptr<const Content> m_content = std::make_shared<const Content>();
-    // Each cell's text by its place in the book's list of texts.
+    // The book's texts, each once.
     std::shared_ptr<const std::vector<std::string>> m_texts;
 };
 
