@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "CFileDialog.h"
@@ -13,6 +14,7 @@
 #include "KTUI_notify.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
+#include "atomic_write.h"
 #include "cnk_merge.h"
 #include "typed_args.h"
 
@@ -178,25 +180,14 @@ long CCmd3Structure_File_Compare_N_CNK::CBS() {
         names.push_back(name.str());
         files.push_back(std::move(in));
     }
-    const std::string temp = out_path.str() + ".part~";
-    std::string why;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            refuse("fail to open file for writing = " + save);
-            return 0;
-        }
-        why = vorn::cnk::merge(inputs, names, out);
-        out.flush();
-        if (why.empty() && !out) why = "NG: 寫檔失敗: " + out_path.str();
-    }
-    std::error_code ec;
-    if (why.empty()) {
-        std::filesystem::rename(temp, out_path.str(), ec);
-        if (ec) why = "NG: 寫檔失敗: " + out_path.str() + " (" + ec.message() + ")";
-    }
+    // Merged in memory, then through the atomic writer as every file we
+    // write: the old file stays until the new one is whole on disk, a link
+    // is written through, a device or FIFO refused.
+    std::ostringstream merged;
+    std::string why = vorn::cnk::merge(inputs, names, merged);
+    if (why.empty() && !vorn::write_file_atomically(std::filesystem::path(out_path.str()), merged.str(), &why))
+        why = "NG: 寫檔失敗: " + why;
     if (!why.empty()) {
-        std::filesystem::remove(temp, ec);
         refuse(CString(why.c_str()));
         return 0;
     }

@@ -53,6 +53,11 @@ int drawing_read_beams(CKT_Model* building, const CString& form, const CString& 
             why.Format("NG: Drawing_Read: file=%s: %s", path.GetString(), text.GetString());
             return 0;
         }
+        // Every group skipped (each named): nothing was read.
+        if (drawings.empty()) {
+            why.Format("NG: Drawing_Read: file=%s: 沒有讀入任何梁", path.GetString());
+            return 0;
+        }
         print(out, drawings);
         return 1;
     }

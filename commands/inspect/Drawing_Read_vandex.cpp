@@ -32,6 +32,11 @@ int drawing_read_vandex_columns(CKT_Model* building, const CString& path, std::s
         }
         for (CKT_DrawColumns* d : read) owned.emplace_back(d);
     }
+    // A workbook whose every row was skipped (each named) gave nothing to print.
+    if (owned.empty()) {
+        why.Format("NG: Drawing_Read: file=%s: 柱 沒有讀入任何一列", path.GetString());
+        return 0;
+    }
 
     // The drawings laid in one table of one sheet of a controller of their
     // own: a row per story ("?" for a row whose story the model lacks) and a

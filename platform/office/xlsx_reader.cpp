@@ -9,6 +9,9 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <new>
+#include <stdexcept>
+#include <unordered_set>
 
 #include "input_file.h"
 
@@ -28,6 +31,15 @@ constexpr size_t kRatioFrom = size_t{1} << 20;
 constexpr size_t kMaxRatio = 256;
 // A cell holds at most 32 767 characters: as UTF-8 four bytes each at most.
 constexpr size_t kMaxCellBytes = 4 * 32767;
+// The cells of a book and its distinct texts, each at most this many: a cell
+// takes some hundred bytes held, against ten or so packed, so a small file
+// of many cells would take much memory. The workbooks read here (rebar
+// tables) hold some thousands.
+constexpr size_t kMaxCells = size_t{1} << 20;
+constexpr size_t kMaxTexts = size_t{1} << 20;
+// The bytes of the book's distinct texts together.
+constexpr size_t kMaxTextBytes = size_t{64} << 20;
+constexpr long kMaxRow = 1048576, kMaxColumn = 16384;
 
 uint16_t u16(const std::string& s, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8));
@@ -80,7 +92,12 @@ bool read_directory(const std::string& zip, std::map<std::string, Entry>& out, s
     return true;
 }
 
-bool read_part(const std::string& zip, const Entry& e, std::string& out, std::string& error) {
+// Hands the part's bytes to feed piece by piece (the last call with last
+// set), unpacking as it goes: no part is held whole. False with the reason
+// when the entry is damaged, its bytes are not the size its entry states,
+// or feed answers false (its reason is its own).
+bool read_part(const std::string& zip, const Entry& e, const std::function<bool(const char*, size_t, bool)>& feed,
+               std::string& error) {
     const size_t at = e.offset;
     if (at > zip.size() || zip.size() - at < 30 || u32(zip, at) != 0x04034b50) {
         error = "damaged zip entry";
@@ -92,8 +109,14 @@ bool read_part(const std::string& zip, const Entry& e, std::string& out, std::st
         return false;
     }
     if (e.method == 0) {
-        out = zip.substr(data, e.packed);
-        return true;
+        // Stored: the bytes are the part, as many as the entry says it holds
+        // (the unpacked-size cap counts that size).
+        if (e.packed != e.size) {
+            error = "damaged zip entry: a stored part of " + std::to_string(e.packed) + " bytes states " +
+                    std::to_string(e.size);
+            return false;
+        }
+        return feed(zip.data() + data, e.packed, true);
     }
     if (e.method != 8) {
         error = "unknown zip compression";
@@ -104,7 +127,6 @@ bool read_part(const std::string& zip, const Entry& e, std::string& out, std::st
                 std::to_string(e.size) + "): not a workbook's part";
         return false;
     }
-    out.assign(e.size, '\0');
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
         error = "inflate failed";
@@ -112,56 +134,127 @@ bool read_part(const std::string& zip, const Entry& e, std::string& out, std::st
     }
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
     z.avail_in = e.packed;
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = e.size;
-    const int rc = inflate(&z, Z_FINISH);
-    const bool ok = rc == Z_STREAM_END && z.total_out == e.size;
+    std::string piece(size_t{1} << 16, '\0');
+    size_t total = 0;
+    bool ok = true;
+    for (int rc = Z_OK; ok && rc != Z_STREAM_END;) {
+        z.next_out = reinterpret_cast<Bytef*>(piece.data());
+        z.avail_out = static_cast<uInt>(piece.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        const size_t got = piece.size() - z.avail_out;
+        total += got;
+        if ((rc != Z_OK && rc != Z_STREAM_END) || (rc == Z_OK && got == 0 && z.avail_in == 0) || total > e.size) {
+            error = "damaged zip data";
+            ok = false;
+        } else if (rc == Z_STREAM_END && total != e.size) {
+            error = "damaged zip data";
+            ok = false;
+        } else if (got > 0 || rc == Z_STREAM_END) {
+            ok = feed(piece.data(), got, rc == Z_STREAM_END);
+        }
+    }
     inflateEnd(&z);
-    if (!ok) error = "damaged zip data";
     return ok;
 }
 
 // Calls start(name, attributes), text(chars) and end(name) over an XML
-// part; element names without their namespace prefix.
-struct Xml {
+// part; element names without their namespace prefix. A handler that finds
+// the part unfit calls refuse(reason): the parse stops there. A part that
+// declares a document type is refused: no workbook part has one, and its
+// entities would put outside text (or none) into cells.
+class Xml {
+public:
     std::function<void(const std::string&, const char**)> start;
     std::function<void(const char*, int)> text;
     std::function<void(const std::string&)> end;
+    // After parse: the part's XML did not parse (error says where).
+    bool malformed = false;
 
     static std::string local(const char* name) {
         const char* colon = std::strrchr(name, ':');
         return colon ? colon + 1 : name;
     }
-    bool parse(const std::string& part) {
-        XML_Parser p = XML_ParserCreate("UTF-8");
-        XML_SetUserData(p, this);
+    void refuse(const std::string& reason) {
+        if (m_refusal.empty()) m_refusal = reason;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+    // The part's bytes parsed; false with the reason (naming the part).
+    bool parse(const std::string& zip, const Entry& entry, const std::string& part, std::string& error) {
+        m_parser = XML_ParserCreate("UTF-8");
+        if (!m_parser) {
+            error = part + ": not enough memory to read it";
+            return false;
+        }
+        XML_SetUserData(m_parser, this);
         XML_SetElementHandler(
-            p,
+            m_parser,
             [](void* self, const char* name, const char** attrs) {
                 auto* x = static_cast<Xml*>(self);
-                if (x->start) x->start(local(name), attrs);
+                x->guarded([&] {
+                    if (x->start) x->start(local(name), attrs);
+                });
             },
             [](void* self, const char* name) {
                 auto* x = static_cast<Xml*>(self);
-                if (x->end) x->end(local(name));
+                x->guarded([&] {
+                    if (x->end) x->end(local(name));
+                });
             });
-        XML_SetCharacterDataHandler(p, [](void* self, const char* s, int n) {
+        XML_SetCharacterDataHandler(m_parser, [](void* self, const char* s, int n) {
             auto* x = static_cast<Xml*>(self);
-            if (x->text) x->text(s, n);
+            x->guarded([&] {
+                if (x->text) x->text(s, n);
+            });
         });
-        // In pieces: a part may be longer than an int counts.
-        bool ok = true;
-        constexpr size_t piece = size_t{1} << 30;
-        for (size_t at = 0; ok;) {
-            const size_t n = std::min(piece, part.size() - at);
-            const bool last = at + n == part.size();
-            ok = XML_Parse(p, part.data() + at, static_cast<int>(n), last ? 1 : 0) == XML_STATUS_OK;
-            at += n;
-            if (last) break;
+        XML_SetStartDoctypeDeclHandler(m_parser, [](void* self, const char*, const char*, const char*, int) {
+            static_cast<Xml*>(self)->refuse("declares a document type (<!DOCTYPE>), which no workbook part has");
+        });
+        std::string why;
+        const bool read = read_part(
+            zip, entry,
+            [&](const char* bytes, size_t n, bool last) {
+                // Pieces are 64 KB, or a stored part whole: fed an int's worth at a time.
+                do {
+                    const size_t take = std::min(n, size_t{1} << 30);
+                    if (XML_Parse(m_parser, bytes, static_cast<int>(take), last && take == n ? 1 : 0) !=
+                        XML_STATUS_OK)
+                        return false;
+                    bytes += take;
+                    n -= take;
+                } while (n > 0);
+                return true;
+            },
+            why);
+        if (!m_refusal.empty()) {
+            error = part + ": " + m_refusal;
+        } else if (!read && !why.empty()) {
+            error = part + ": " + why;
+        } else if (!read) {
+            malformed = true;
+            error = part + ", line " + std::to_string(XML_GetCurrentLineNumber(m_parser)) + ": " +
+                    XML_ErrorString(XML_GetErrorCode(m_parser));
         }
-        XML_ParserFree(p);
-        return ok;
+        XML_ParserFree(m_parser);
+        m_parser = nullptr;
+        return read && m_refusal.empty();
     }
+
+private:
+    // No exception crosses the parser: one stops the parse with its reason.
+    template <class F>
+    void guarded(F&& f) {
+        if (!m_refusal.empty()) return;
+        try {
+            f();
+        } catch (const std::bad_alloc&) {
+            refuse("not enough memory to read it");
+        } catch (const std::length_error&) {
+            refuse("not enough memory to read it");
+        }
+    }
+
+    XML_Parser m_parser = nullptr;
+    std::string m_refusal;
 };
 
 const char* attr(const char** attrs, const char* name) {
@@ -176,12 +269,12 @@ bool cell_ref(const char* ref, long& row, long& column) {
     const char* p = ref;
     for (; *p >= 'A' && *p <= 'Z'; ++p) {
         c = c * 26 + (*p - 'A' + 1);
-        if (c > 16384) return false;
+        if (c > kMaxColumn) return false;
     }
     const char* digits = p;
     for (; *p >= '0' && *p <= '9'; ++p) {
         r = r * 10 + (*p - '0');
-        if (r > 1048576) return false;
+        if (r > kMaxRow) return false;
     }
     if (c == 0 || p == digits || *p || r == 0) return false;
     row = r - 1;
@@ -189,71 +282,132 @@ bool cell_ref(const char* ref, long& row, long& column) {
     return true;
 }
 
+// Row and column (from 0) -> "BC12".
+std::string cell_name(long row, long column) {
+    std::string letters;
+    for (long c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+// A text shown in quotes in a message: cut short, control characters as '?'.
+std::string shown(const std::string& s) {
+    std::string out = "\"";
+    for (size_t k = 0; k < s.size() && k < 40; ++k) out += static_cast<unsigned char>(s[k]) < 0x20 ? '?' : s[k];
+    return out + (s.size() > 40 ? "...\"" : "\"");
+}
+
+// The book's texts, each once: a text met again gives the place of the
+// first. The index holds places only (the texts are the list's).
+class Texts {
+public:
+    explicit Texts(std::shared_ptr<std::vector<std::string>> list)
+        : m_list(std::move(list)), m_places(0, Hash{m_list.get()}, Equal{m_list.get()}) {}
+    // A text of the list added without a look for an equal one (the shared
+    // strings: each has its number); false past the caps.
+    bool add(std::string text) {
+        if (m_list->size() >= kMaxTexts || text.size() > kMaxTextBytes - m_bytes) return false;
+        m_bytes += text.size();
+        m_list->push_back(std::move(text));
+        return true;
+    }
+    // The place of the text; false when the book would hold too many.
+    bool place(const std::string& text, size_t& at) {
+        m_list->push_back(text);
+        const auto [it, added] = m_places.insert(m_list->size() - 1);
+        if (!added) {
+            m_list->pop_back();
+        } else if (m_list->size() > kMaxTexts || text.size() > kMaxTextBytes - m_bytes) {
+            m_places.erase(it);
+            m_list->pop_back();
+            return false;
+        } else {
+            m_bytes += text.size();
+        }
+        at = *it;
+        return true;
+    }
+
+private:
+    struct Hash {
+        const std::vector<std::string>* list;
+        size_t operator()(size_t k) const { return std::hash<std::string>()((*list)[k]); }
+    };
+    struct Equal {
+        const std::vector<std::string>* list;
+        bool operator()(size_t a, size_t b) const { return (*list)[a] == (*list)[b]; }
+    };
+    std::shared_ptr<std::vector<std::string>> m_list;
+    std::unordered_set<size_t, Hash, Equal> m_places;
+    size_t m_bytes = 0;
+};
+
+std::string too_many_texts() {
+    return "more than " + std::to_string(kMaxTexts) + " distinct texts or " + std::to_string(kMaxTextBytes >> 20) +
+           " MB of text: more than this reader takes";
+}
+
 }  // namespace
 
 const std::string& XlsxSheet::text(long row, long column) const {
     static const std::string none;
-    const auto r = m_cells.find(row);
-    if (r == m_cells.end()) return none;
+    const auto r = cells().find(row);
+    if (r == cells().end()) return none;
     const auto c = r->second.find(column);
-    return c == r->second.end() || !m_texts ? none : (*m_texts)[c->second];
+    return c == r->second.end() || !m_texts ? none : (*m_texts)[c->second >> 1];
 }
 
 std::string XlsxSheet::cell(long row, long column) const { return text(row, column); }
 
-bool XlsxSheet::is_number(long row, long column) const { return m_numbers.count({row, column}) > 0; }
+bool XlsxSheet::is_number(long row, long column) const {
+    const auto r = cells().find(row);
+    if (r == cells().end()) return false;
+    const auto c = r->second.find(column);
+    return c != r->second.end() && (c->second & 1) != 0;
+}
 
-std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& error) {
+std::unique_ptr<XlsxBook> XlsxBook::read(const std::string& path, std::string& error) {
+    auto book = std::make_unique<XlsxBook>();
+    std::vector<XlsxSheet>& sheets_out = book->m_sheets;
     std::string zip;
     if (!vorn::read_input(path, kMaxFile, zip, error)) return nullptr;
     std::map<std::string, Entry> parts;
     if (!read_directory(zip, parts, error)) return nullptr;
-    // A part the archive holds: 1 read, 0 not there, -1 there but damaged
-    // (error names it).
-    size_t unpacked = 0;
-    auto part = [&](const std::string& name, std::string& out) {
+
+    // A part the archive holds parsed with x: 1 read, 0 not there, -1 there
+    // but damaged (error names it; XML that does not parse is "damaged" and
+    // what the part is, then where).
+    auto part = [&](const std::string& name, Xml& x, const std::string& damaged) {
         const auto e = parts.find(name);
         if (e == parts.end()) return 0;
-        if (e->second.size > kMaxUnpacked - unpacked) {
-            error = name + ": the workbook's parts unpack to more than " + std::to_string(kMaxUnpacked >> 20) + " MB";
-            return -1;
-        }
-        std::string why;
-        if (!read_part(zip, e->second, out, why)) {
-            error = name + ": " + why;
-            return -1;
-        }
-        unpacked += e->second.size;
-        return 1;
+        if (x.parse(zip, e->second, name, error)) return 1;
+        if (x.malformed) error = "damaged " + damaged + " (" + error + ")";
+        return -1;
     };
 
-    std::string workbook, rels;
-    if (const int got = part("xl/workbook.xml", workbook); got <= 0) {
-        if (got == 0) error = "no workbook part";
-        return nullptr;
-    }
     std::map<std::string, std::string> targets;
-    if (const int got = part("xl/_rels/workbook.xml.rels", rels); got < 0) {
-        return nullptr;
-    } else if (got > 0) {
+    {
         Xml x;
         x.start = [&](const std::string& name, const char** attrs) {
             const char* id = attr(attrs, "Id");
             const char* target = attr(attrs, "Target");
             if (name == "Relationship" && id && target) targets[id] = target;
         };
-        if (!x.parse(rels)) {
-            error = "damaged part xl/_rels/workbook.xml.rels";
-            return nullptr;
-        }
+        if (part("xl/_rels/workbook.xml.rels", x, "part xl/_rels/workbook.xml.rels") < 0) return nullptr;
     }
     std::vector<std::pair<std::string, std::string>> named;  // sheet name, part
     {
         Xml x;
+        std::set<std::string> names;
         x.start = [&](const std::string& name, const char** attrs) {
             const char* sheet = attr(attrs, "name");
             const char* id = attr(attrs, "id");
             if (name != "sheet" || !sheet) return;
+            // Sheet names are one a sheet: a second of one name would leave
+            // one of the two unread.
+            if (!names.insert(sheet).second) {
+                x.refuse("names two sheets " + shown(sheet));
+                return;
+            }
             std::string target = id && targets.count(id) ? targets[id] : std::string();
             if (!target.empty() && target[0] == '/')
                 target = target.substr(1);
@@ -261,19 +415,33 @@ std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& e
                 target = "xl/" + target;
             named.emplace_back(sheet, target);
         };
-        if (!x.parse(workbook)) {
-            error = "damaged workbook part";
+        if (const int got = part("xl/workbook.xml", x, "workbook part"); got <= 0) {
+            if (got == 0) error = "no workbook part";
+            return nullptr;
+        }
+    }
+    // A sheet the workbook lists is part of it: one the archive lacks makes
+    // the workbook damaged (its cells would read as an empty sheet).
+    for (const auto& [name, target] : named) {
+        if (target.empty()) {
+            error = "damaged workbook: sheet " + shown(name) + " names no part";
+            return nullptr;
+        }
+        if (!parts.count(target)) {
+            error = "damaged workbook: the part " + target + " of sheet " + shown(name) + " is not in the archive";
             return nullptr;
         }
     }
 
     // What the parts to read unpack to, summed before any is unpacked: many
-    // sheets may name one large part.
+    // sheets may name one large part, and each use counts.
     {
-        size_t total = unpacked;
+        size_t total = 0;
         auto add = [&](const std::string& name) {
             if (const auto e = parts.find(name); e != parts.end()) total += e->second.size;
         };
+        add("xl/workbook.xml");
+        add("xl/_rels/workbook.xml.rels");
         add("xl/sharedStrings.xml");
         for (const auto& sheet : named) add(sheet.second);
         if (total > kMaxUnpacked) {
@@ -285,69 +453,65 @@ std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& e
 
     // Every text of the book once: the shared strings first (a cell of a
     // shared string holds its number, however many cells show it), then the
-    // cells' own texts.
-    auto texts = std::make_shared<std::vector<std::string>>();
+    // cells' own texts, each once however many cells hold it.
+    auto list = std::make_shared<std::vector<std::string>>();
+    Texts texts(list);
     size_t shared = 0;
-    std::string strings;
-    if (const int got = part("xl/sharedStrings.xml", strings); got < 0) {
-        return nullptr;
-    } else if (got > 0) {
+    {
         Xml x;
         bool in_si = false, in_t = false, in_rph = false;
+        std::string si;  // the string read
         x.start = [&](const std::string& name, const char**) {
             if (name == "si") {
                 in_si = true;
-                texts->emplace_back();
+                si.clear();
             } else if (name == "rPh") {
                 in_rph = true;  // phonetic runs are no part of the text
             } else if (name == "t" && in_si && !in_rph) {
                 in_t = true;
             }
         };
-        size_t too_long = 0;  // the first string past a cell's size, from 1
         x.text = [&](const char* s, int n) {
-            if (!in_t || too_long) return;
-            if (texts->back().size() + static_cast<size_t>(n) > kMaxCellBytes)
-                too_long = texts->size();
+            if (!in_t) return;
+            if (si.size() + static_cast<size_t>(n) > kMaxCellBytes)
+                x.refuse("string " + std::to_string(list->size() + 1) +
+                         " is longer than the 32767 characters a cell holds");
             else
-                texts->back().append(s, static_cast<size_t>(n));
+                si.append(s, static_cast<size_t>(n));
         };
         x.end = [&](const std::string& name) {
-            if (name == "si") in_si = false;
+            if (name == "si" && in_si) {
+                in_si = false;
+                if (!texts.add(std::move(si))) x.refuse(too_many_texts());
+                si.clear();
+            }
             if (name == "rPh") in_rph = false;
             if (name == "t") in_t = false;
         };
         // A shared-strings part that does not parse would show its cells
         // empty: the workbook is refused instead.
-        if (!x.parse(strings)) {
-            error = "damaged shared strings part xl/sharedStrings.xml";
-            return nullptr;
-        }
-        if (too_long) {
-            error = "xl/sharedStrings.xml: string " + std::to_string(too_long) +
-                    " is longer than the 32767 characters a cell holds";
-            return nullptr;
-        }
-        shared = texts->size();
-        std::string().swap(strings);
+        if (part("xl/sharedStrings.xml", x, "shared strings part xl/sharedStrings.xml") < 0) return nullptr;
+        shared = list->size();
     }
 
-    auto book = std::make_unique<XlsxBook>();
+    // Each sheet part read once: sheets that name one part share what it holds.
+    std::map<std::string, std::shared_ptr<const XlsxSheet::Content>> read;
+    size_t cell_count = 0;
     for (const auto& [name, target] : named) {
-        std::string sheet_xml;
-        const int got = target.empty() ? 0 : part(target, sheet_xml);
-        if (got < 0) return nullptr;
-        if (got == 0) {
-            book->m_missing.push_back(name);
-            continue;
-        }
         XlsxSheet sheet;
         sheet.m_name = name;
-        sheet.m_texts = texts;
+        sheet.m_texts = list;
+        if (const auto known = read.find(target); known != read.end()) {
+            sheet.m_content = known->second;
+            sheets_out.push_back(std::move(sheet));
+            continue;
+        }
+        auto content = std::make_shared<XlsxSheet::Content>();
+        const std::string where = "sheet " + shown(name);
         Xml x;
-        long row = -1, column = -1;
+        long row = -1, column = -1;  // the cell read, or the last one
         std::string type, value;
-        bool in_value = false, in_cell = false;
+        bool in_value = false, in_cell = false, in_rph = false, has_value = false;
         x.start = [&](const std::string& tag, const char** attrs) {
             if (tag == "col") {
                 // <col min="1" max="3" width="12.5"/>: columns from 1.
@@ -359,8 +523,8 @@ std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& e
                 const long first = std::strtol(lo, &stop, 10);
                 const long last = std::strtol(hi, &stop, 10);
                 const double width = std::strtod(w, &stop);
-                if (first < 1 || last < first || last > 16384 || !(width >= 0.0 && width <= 255.0)) return;
-                for (long k = first; k <= last; ++k) sheet.m_widths[k - 1] = width;
+                if (first < 1 || last < first || last > kMaxColumn || !(width >= 0.0 && width <= 255.0)) return;
+                for (long k = first; k <= last; ++k) content->widths[k - 1] = width;
                 return;
             }
             if (tag == "mergeCell") {
@@ -375,57 +539,99 @@ std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& e
                     !cell_ref(text.substr(colon + 1).c_str(), m.last_row, m.last_column) || m.last_row < m.first_row ||
                     m.last_column < m.first_column)
                     return;
-                sheet.m_merged.push_back(m);
+                content->merged.push_back(m);
+                return;
+            }
+            if (tag == "row") {
+                // The row's number, or the one after the row before.
+                const char* r = attr(attrs, "r");
+                char* stop = nullptr;
+                const long number = r ? std::strtol(r, &stop, 10) : row + 2;
+                if (r && (stop == r || *stop || *r < '0' || *r > '9')) return x.refuse(where + ": row " + shown(r) + " does not read");
+                if (number < 1 || number > kMaxRow)
+                    return x.refuse(where + ": row " + std::to_string(number) + " outside the rows a sheet holds");
+                row = number - 1;
+                column = -1;
                 return;
             }
             if (tag == "c") {
                 in_cell = true;
+                has_value = false;
                 value.clear();
                 const char* t = attr(attrs, "t");
                 type = t ? t : "n";
-                const char* ref = attr(attrs, "r");
-                if (!ref || !cell_ref(ref, row, column)) row = column = -1;
-            } else if (in_cell && (tag == "v" || tag == "t")) {
-                in_value = true;
+                // The cell's reference, or the place after the cell before.
+                if (const char* ref = attr(attrs, "r")) {
+                    if (!cell_ref(ref, row, column))
+                        return x.refuse(where + ": cell reference " + shown(ref) + " does not read" +
+                                        (column >= 0 ? " (after cell " + cell_name(row, column) + ")" : ""));
+                } else {
+                    if (row < 0) row = 0;
+                    if (++column >= kMaxColumn)
+                        return x.refuse(where + ": row " + std::to_string(row + 1) + ": more than " +
+                                        std::to_string(kMaxColumn) + " cells");
+                }
+            } else if (tag == "rPh") {
+                in_rph = true;
+            } else if (in_cell && !in_rph && (tag == "v" || tag == "t")) {
+                in_value = has_value = true;
             }
         };
-        bool too_long = false;
         x.text = [&](const char* s, int n) {
             if (!in_value) return;
             if (value.size() + static_cast<size_t>(n) > kMaxCellBytes)
-                too_long = true;
+                x.refuse(where + ": cell " + cell_name(row, column) +
+                         " is longer than the 32767 characters a cell holds");
             else
                 value.append(s, static_cast<size_t>(n));
         };
         x.end = [&](const std::string& tag) {
             if (tag == "v" || tag == "t") in_value = false;
+            if (tag == "rPh") in_rph = false;
             if (tag != "c") return;
             in_cell = false;
-            if (row < 0) return;
+            size_t at = 0;
             if (type == "s") {
-                char* stop = nullptr;
-                const unsigned long k = std::strtoul(value.c_str(), &stop, 10);
-                if (stop != value.c_str() && k < shared && !(*texts)[k].empty())
-                    sheet.m_cells[row][column] = static_cast<size_t>(k);
-                return;
+                // The number of one of the book's shared strings, nothing else.
+                if (!has_value) return;
+                const bool digits = !value.empty() && value.size() <= 10 &&
+                                    value.find_first_not_of("0123456789") == std::string::npos;
+                const unsigned long long k = digits ? std::strtoull(value.c_str(), nullptr, 10) : 0;
+                if (!digits || k >= shared)
+                    return x.refuse(where + ", cell " + cell_name(row, column) + ": shared string " + shown(value) +
+                                    " is not among the " + std::to_string(shared) +
+                                    " the workbook holds (numbered from 0)");
+                if ((*list)[k].empty()) return;
+                at = static_cast<size_t>(k);
+            } else {
+                if (value.empty()) return;
+                if (!texts.place(value, at)) return x.refuse(too_many_texts());
             }
-            if (value.empty()) return;
-            sheet.m_cells[row][column] = texts->size();
-            texts->push_back(value);
-            if (type == "n") sheet.m_numbers.insert({row, column});
+            if (++cell_count > kMaxCells)
+                return x.refuse("more than " + std::to_string(kMaxCells) + " cells: more than this reader takes");
+            content->cells[row][column] = at << 1 | (type == "n" ? 1 : 0);
         };
-        if (!x.parse(sheet_xml)) {
-            error = "damaged sheet part: " + name;
-            return nullptr;
-        }
-        if (too_long) {
-            error = "sheet " + name + ": a cell longer than the 32767 characters a cell holds";
-            return nullptr;
-        }
-        book->m_sheets.push_back(std::move(sheet));
+        if (part(target, x, "sheet part: " + name) < 0) return nullptr;
+        sheet.m_content = content;
+        read.emplace(target, content);
+        sheets_out.push_back(std::move(sheet));
     }
-    error.clear();
     return book;
+}
+
+std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& error) {
+    // Past the caps, memory may still run short (a limit set on the
+    // process): a refusal that says so, nothing half read.
+    try {
+        auto book = read(path, error);
+        if (!book) return nullptr;
+        error.clear();
+        return book;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    error = "not enough memory to read the workbook";
+    return nullptr;
 }
 
 const XlsxSheet* XlsxBook::sheet(const std::string& name) const {

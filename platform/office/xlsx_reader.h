@@ -6,12 +6,20 @@
 // the columns' widths and the merged ranges. No styles, no formulas
 // computed.
 //
-// Every count and offset of the archive is checked before use; entries are
-// capped in size and in packing ratio, and the parts together in what they
-// unpack to, so no workbook can make the reader crash or run away. A cell
-// showing a shared string holds the string's number: the text is kept once.
-// A part the workbook needs that is damaged (the zip entry or its XML)
-// fails the read, naming the part.
+// Every count and offset of the archive is checked before use (a stored
+// part's bytes against the size its entry states); entries are capped in size
+// and in packing ratio, and the parts together in what they unpack to (a part
+// named by many sheets counts at each use), so no workbook can make the reader
+// crash or run away. A part is unpacked piece by piece into its parser, never
+// held whole, and read once however many sheets name it; the book's texts are
+// kept once each (a cell holds the number of its text), so what the book
+// takes grows with its distinct content. A part the workbook needs that is
+// damaged (the zip entry or its XML, a document type or entity declaration
+// among it) fails the read naming the part, as does a sheet the workbook
+// lists that the archive lacks, two sheets of one name, a cell naming a
+// shared string the book lacks or a cell reference that does not read
+// (naming sheet and cell). Cells and rows without their optional reference
+// follow the one before.
 // The VORN_LibXL_* functions are the interface the model code uses.
 #include <map>
 #include <memory>
@@ -35,8 +43,8 @@ public:
     const std::string& name() const { return m_name; }
     // The first and last row holding a cell (from 0); -1 and -2 when the
     // sheet holds none.
-    long first_row() const { return m_cells.empty() ? -1 : m_cells.begin()->first; }
-    long last_row() const { return m_cells.empty() ? -2 : m_cells.rbegin()->first; }
+    long first_row() const { return cells().empty() ? -1 : cells().begin()->first; }
+    long last_row() const { return cells().empty() ? -2 : cells().rbegin()->first; }
     // The text of the cell (from 0); "" for a cell that is not there.
     std::string cell(long row, long column) const;
     // The same without a copy: cells of one shared string give one text.
@@ -44,21 +52,27 @@ public:
     // The cell holds a number (its text is the number as written); false
     // for a text, a formula's text result, a truth value, an empty cell.
     bool is_number(long row, long column) const;
-    // Every cell: row -> column -> its place in the book's texts.
-    const std::map<long, std::map<long, size_t>>& cells() const { return m_cells; }
+    // Every cell: row -> column -> its text and kind (as text() and
+    // is_number() give them).
+    const std::map<long, std::map<long, size_t>>& cells() const { return m_content->cells; }
     // Column (from 0) -> width in characters, for the columns the sheet sizes.
-    const std::map<long, double>& column_widths() const { return m_widths; }
-    const std::vector<XlsxRange>& merged() const { return m_merged; }
+    const std::map<long, double>& column_widths() const { return m_content->widths; }
+    const std::vector<XlsxRange>& merged() const { return m_content->merged; }
+
+    // What a sheet part holds: sheets naming one part share it.
+    struct Content {
+        // Each cell's place in the book's texts times 2, plus 1 for a number.
+        std::map<long, std::map<long, size_t>> cells;
+        std::map<long, double> widths;
+        std::vector<XlsxRange> merged;
+    };
 
 private:
     friend class XlsxBook;
     std::string m_name;
-    // Each cell's text by its place in the book's list of texts.
-    std::map<long, std::map<long, size_t>> m_cells;
+    std::shared_ptr<const Content> m_content = std::make_shared<const Content>();
+    // The book's texts, each once.
     std::shared_ptr<const std::vector<std::string>> m_texts;
-    std::set<std::pair<long, long>> m_numbers;
-    std::map<long, double> m_widths;
-    std::vector<XlsxRange> m_merged;
 };
 
 class XlsxBook {
@@ -69,12 +83,11 @@ public:
     // The sheet of that exact name, or null.
     const XlsxSheet* sheet(const std::string& name) const;
     const std::vector<XlsxSheet>& sheets() const { return m_sheets; }
-    // Sheets the workbook names whose part the archive does not hold.
-    const std::vector<std::string>& missing_sheets() const { return m_missing; }
 
 private:
+    static std::unique_ptr<XlsxBook> read(const std::string& path, std::string& error);
+
     std::vector<XlsxSheet> m_sheets;
-    std::vector<std::string> m_missing;
 };
 
 }  // namespace vorn::office

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "atomic_write.h"
 #include "xlsx_theme.h"
 
 // The workbook is made in memory, part by part, and packed into its zip
@@ -659,27 +660,11 @@ int VORN_EXCEL_out1(const char*, const char* output_path, const std::vector<CVOR
     sheet_parts.clear();
     const std::string bytes = pack.finish();
 
-    // Written beside the output (the same file system: the rename is one
-    // step), then renamed over it.
-    const std::string temp = out + ".part~";
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) return fail(out + ": 無法建立活頁簿");
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        const bool closed = std::fclose(f) == 0;
-        if (!written || !closed) {
-            std::filesystem::remove(temp, ec);
-            return fail(out + ": 寫檔失敗: " + std::strerror(errno));
-        }
-    }
-    std::filesystem::rename(temp, out, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        std::filesystem::remove(temp, ec);
-        return fail(out + ": 寫檔失敗: " + why);
-    }
+    // Through the atomic writer, as every file we write: the old workbook
+    // stays until the new one is whole on disk, a link is written through
+    // and a device or FIFO refused.
+    std::string why;
+    if (!vorn::write_file_atomically(std::filesystem::path(out), bytes, &why)) return fail("寫檔失敗: " + why);
     if (error) error->Empty();
     return 1;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Writes .xlsx workbooks (made and packed here, the same bytes as
 // libxlsxwriter writes): sheets of text and number cells, column widths and
-// merged ranges; no styles. The file is written
-// under a temporary name beside the output and renamed over it only when
-// it is whole, so a failed write never leaves a half-written workbook nor
-// touches the file that was there.
+// merged ranges; no styles. The file goes through the atomic writer
+// (atomic_write.h): it replaces the output only when it is whole, so a failed
+// write never leaves a half-written workbook nor touches the file that was
+// there; a link is written through, a device or FIFO refused.
 //
 // A sheet holds cells placed by row and column (from 0) and, for a table,
 // a header of fields (a text and the column's width in characters) in the

@@ -71,9 +71,16 @@ int xlsx(const uint8_t* data, size_t size) {
         return 0;
     }
     for (const vorn::office::XlsxSheet& sheet : book->sheets()) {
-        fuzz_check(book->sheet(sheet.name()) != nullptr, "a sheet not found by its own name");
+        // Names are one a sheet: the sheet found by its name is this one.
+        fuzz_check(book->sheet(sheet.name()) == &sheet, "a sheet not found by its own name");
         for (long r = sheet.first_row(); r <= sheet.last_row() && r < sheet.first_row() + 64; ++r)
             for (long c = 0; c < 16; ++c) (void)sheet.cell(r, c);
+        // Every cell held has a place on the sheet and a text.
+        for (const auto& [row, columns] : sheet.cells())
+            for (const auto& cell : columns) {
+                fuzz_check(row >= 0 && row < 1048576 && cell.first >= 0 && cell.first < 16384, "a cell off the sheet");
+                (void)sheet.text(row, cell.first).size();
+            }
     }
     return 0;
 }

@@ -450,6 +450,17 @@ for i, line in enumerate(got):
     else:
         assert line == src[0], (i, line, src[0])
 PY
+# The merge goes through the atomic writer: a link to the output is written
+# through (the link stays, its file gets the merge), a FIFO is refused by name.
+mkdir "$d/cnk/kept" && echo old > "$d/cnk/kept/real.CNK" && ln -s kept/real.CNK "$d/cnk/link.CNK" && mkfifo "$d/cnk/pipe.CNK"
+printf 'run CCmd3Structure_File_Compare_N_CNK\ninput %s;%s;%s\npress 選ETABS6檔案,按<Ctl>多選\nset 存檔=link.CNK\npress 計算\n' \
+    "$d/cnk/r2.CNK" "$d/cnk/r1.CNK" "$d/cnk/r3.CNK" > "$d/cnk3.talm"
+"$talm" --script "$d/cnk3.talm" > "$d/out11" 2>&1 || fail "the CNK merge into a link"
+[ -L "$d/cnk/link.CNK" ] && cmp -s "$d/cnk/kept/real.CNK" "$d/cnk/max.CNK" || fail "the merge written through the link"
+printf 'run CCmd3Structure_File_Compare_N_CNK\ninput %s;%s\npress 選ETABS6檔案,按<Ctl>多選\nset 存檔=pipe.CNK\npress 計算\n' \
+    "$d/cnk/r1.CNK" "$d/cnk/r2.CNK" > "$d/cnk4.talm"
+if timeout 60 "$talm" --script "$d/cnk4.talm" > "$d/out12" 2>&1; then fail "a merge into a FIFO"; fi
+grep -q "pipe.CNK.*not a file" "$d/out12" && [ -p "$d/cnk/pipe.CNK" ] || fail "the FIFO refusal"
 head -n -2 "$d/cnk/r3.CNK" > "$d/cnk/short.CNK"
 printf 'run CCmd3Structure_File_Compare_N_CNK\ninput %s;%s\npress 選ETABS6檔案,按<Ctl>多選\nset 存檔=bad.CNK\npress 計算\n' \
     "$d/cnk/r1.CNK" "$d/cnk/short.CNK" > "$d/cnk2.talm"

@@ -22,6 +22,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
+#include "string_helpers.h"
 #include "xlsx_reader.h"
 
 namespace {
@@ -50,15 +51,9 @@ void note(const CString& file, const char* sheet, long row, long column, const C
     CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
 }
 
-// A size in cm: the whole cell a number, else false.
-bool read_size(const CString& text, double& out) {
-    const char* s = text.GetString();
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end == s || *end || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
+// A size in cm: the whole cell a decimal number ("0x1p5" is none), else
+// false.
+bool read_size(const CString& text, double& out) { return text_to_double(text.str(), out); }
 
 // A bar group: "4#8", "4-#8", "4 - #8", or empty / "0" for none.
 bool read_bars(const CString& text, CTeam_Rebar& out) {
@@ -102,6 +97,8 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
     }
 
     std::set<std::string> keys;
+    int skipped = 0;  // groups named and left out
+    const size_t before = drawings.size();
     for (const char* name : kSheets) {
         const VORN_LibXL_Sheet* sheet = VORN_LibXL_get_sheet(book.get(), name);
         if (!sheet) {
@@ -113,27 +110,49 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
         const long first = VORN_LibXL_first_row(sheet), limit = VORN_LibXL_last_row(sheet) + 1;
         for (long r = first + 2; first >= 0 && r < limit; r += 4) {
             const CString story = cell(sheet, r, COL_STORY), span_name = cell(sheet, r, COL_SPAN);
-            if (story.IsEmpty() || span_name.IsEmpty()) continue;
+            if (story.IsEmpty() && span_name.IsEmpty()) continue;  // no group
+            if (story.IsEmpty() || span_name.IsEmpty()) {
+                const long field = story.IsEmpty() ? COL_STORY : COL_SPAN;
+                note(path, name, r, field, "", "未填, 略過此跨");
+                ++skipped;
+                continue;
+            }
             CString key;
             key.Format("%s,%s", story.GetString(), span_name.GetString());
+            // The writer lists every span of a group under the group's name:
+            // the first stands for the group.
             if (keys.count(key.str())) continue;
             const CString width_text = cell(sheet, r, COL_WIDTH), depth_text = cell(sheet, r, COL_DEPTH);
             double width = 0.0, depth = 0.0;
             if (!read_size(width_text, width)) {
                 note(path, name, r, COL_WIDTH, width_text, "寬度不是數字, 略過此跨");
+                ++skipped;
                 continue;
             }
             if (!read_size(depth_text, depth)) {
                 note(path, name, r, COL_DEPTH, depth_text, "深度不是數字, 略過此跨");
+                ++skipped;
                 continue;
             }
-            if (std::fabs(width) < 1.0 || std::fabs(depth) < 1.0) continue;
+            if (width < 0.0 || depth < 0.0) {
+                note(path, name, r, width < 0.0 ? COL_WIDTH : COL_DEPTH, width < 0.0 ? width_text : depth_text,
+                     "尺寸為負, 略過此跨");
+                ++skipped;
+                continue;
+            }
+            if (width < 1.0 || depth < 1.0) {
+                note(path, name, r, width < 1.0 ? COL_WIDTH : COL_DEPTH, width < 1.0 ? width_text : depth_text,
+                     "小於 1 cm, 略過此跨");
+                ++skipped;
+                continue;
+            }
             // A span on a story the building lacks would make a drawing of
             // no story, which the text model file refuses to read back:
             // skipped and named.
             CKT_Floor* floor = building ? building->get_floor(story) : nullptr;
             if (!floor) {
                 note(path, name, r, COL_STORY, story, "建物中沒有此樓層, 略過此跨");
+                ++skipped;
                 continue;
             }
 
@@ -153,7 +172,10 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
                         ok = false;
                     }
                 }
-            if (!ok) continue;
+            if (!ok) {
+                ++skipped;
+                continue;
+            }
             // The record keeps one bar size per face and zone.
             for (int f = 0; f < 2 && ok; ++f)
                 for (int z = 0; z < 3 && ok; ++z) {
@@ -165,7 +187,10 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
                         ok = false;
                     }
                 }
-            if (!ok) continue;
+            if (!ok) {
+                ++skipped;
+                continue;
+            }
 
             std::string side = cell(sheet, r, COL_SIDE).str();
             while (!side.empty() && (side.back() == 'E' || side.back() == 'F' || side.back() == '.' ||
@@ -218,5 +243,11 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
             drawings.push_back(std::move(drawing));
             keys.insert(key.str());
         }
+    }
+    if (skipped > 0) {
+        CString text;
+        text.Format("NG: %s: 略過 %d 跨, 讀入 %d 跨", path.GetString(), skipped,
+                    static_cast<int>(drawings.size() - before));
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
     }
 }

@@ -17,6 +17,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
+#include "string_helpers.h"
 #include "xlsx_reader.h"
 
 namespace {
@@ -89,11 +90,6 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         if (!why.IsEmpty()) text += " (" + why + ")";
         throw text;
     }
-    for (const std::string& missing : book->missing_sheets()) {
-        CString text;
-        text.Format("NG: 活頁簿列有工作表 %s, 檔案中卻沒有", missing.c_str());
-        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
-    }
     const VORN_LibXL_Sheet* sheet = VORN_LibXL_get_sheet(book.get(), kSheet);
     // The columns are all on the one sheet: a workbook without it has
     // nothing to read, and is refused as a file that is no workbook is.
@@ -104,6 +100,8 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
     }
 
     std::set<std::string> keys;
+    int skipped = 0;  // rows named and left out
+    const size_t before = out.size();
     const long first = VORN_LibXL_first_row(sheet), last = VORN_LibXL_last_row(sheet);
     for (long row = first + 2; first >= 0 && row <= last; ++row) {
         CString cell[COL_COUNT];
@@ -115,49 +113,70 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         if (cell[COL_STORY].IsEmpty() || cell[COL_NAME].IsEmpty()) {
             const int field = cell[COL_STORY].IsEmpty() ? COL_STORY : COL_NAME;
             note(row, field, cell[field], "未填, 略過此列");
+            ++skipped;
             continue;
         }
         CString key;
         key.Format("%s,%s", cell[COL_STORY].GetString(), cell[COL_NAME].GetString());
         if (keys.count(key.str())) {
             note(row, COL_NAME, key, "樓層與柱名重複, 略過此列 (以第一列為準)");
+            ++skipped;
             continue;
         }
-        const double width = std::atof(cell[COL_WIDTH].GetString());
-        const double depth = std::atof(cell[COL_DEPTH].GetString());
-        if (!(std::abs(width) >= 1.0)) {
-            note(row, COL_WIDTH, cell[COL_WIDTH], "小於 1 cm, 略過此列");
-            continue;
+        // Sizes and counts are decimal numbers ("0x1p5" is none), the sizes
+        // at least 1 cm, the counts whole and not negative (empty: none).
+        double size_of[2] = {0.0, 0.0};
+        bool ok = true;
+        for (int k = 0; k < 2 && ok; ++k) {
+            const int field = k == 0 ? COL_WIDTH : COL_DEPTH;
+            double& v = size_of[k];
+            if (!text_to_double(cell[field].str(), v)) {
+                note(row, field, cell[field], "不是十進位數字, 略過此列");
+                ok = false;
+            } else if (v < 0.0) {
+                note(row, field, cell[field], "尺寸為負, 略過此列");
+                ok = false;
+            } else if (v < 1.0) {
+                note(row, field, cell[field], "小於 1 cm, 略過此列");
+                ok = false;
+            }
         }
-        if (!(std::abs(depth) >= 1.0)) {
-            note(row, COL_DEPTH, cell[COL_DEPTH], "小於 1 cm, 略過此列");
-            continue;
-        }
+        const double width = size_of[0], depth = size_of[1];
         long count = 0, size = -1;
-        if (!read_bars(cell[COL_BARS], count, size)) {
+        if (ok && !read_bars(cell[COL_BARS], count, size)) {
             note(row, COL_BARS, cell[COL_BARS], "無法讀取主筋 (如 12#8), 略過此列");
+            ok = false;
+        }
+        long counts[COL_COUNT] = {};
+        for (int field : {COL_END_FACE, COL_SIDE_FACE, COL_SIDE_TIES, COL_END_TIES}) {
+            if (!ok || cell[field].IsEmpty()) continue;
+            if (!text_to_long(cell[field].str(), counts[field]) || counts[field] < 0) {
+                note(row, field, cell[field], "不是 0 以上的整數, 略過此列");
+                ok = false;
+            }
+        }
+        if (!ok) {
+            ++skipped;
             continue;
         }
-        const long nEnd = std::atol(cell[COL_END_FACE].GetString());
-        const long nSide = std::atol(cell[COL_SIDE_FACE].GetString());
+        const long nEnd = counts[COL_END_FACE], nSide = counts[COL_SIDE_FACE];
         CVORN_Stirrup hoop_end, hoop_middle;
         if (!cell[COL_HOOP_END].IsEmpty() && !hoop_end.init(cell[COL_HOOP_END].GetString()))
             note(row, COL_HOOP_END, cell[COL_HOOP_END], "無法讀取箍筋, 以空白計");
         if (!cell[COL_HOOP_MIDDLE].IsEmpty() && !hoop_middle.init(cell[COL_HOOP_MIDDLE].GetString()))
             note(row, COL_HOOP_MIDDLE, cell[COL_HOOP_MIDDLE], "無法讀取箍筋, 以空白計");
-        const long side_ties = std::atol(cell[COL_SIDE_TIES].GetString());
-        const long end_ties = std::atol(cell[COL_END_TIES].GetString());
+        const long side_ties = counts[COL_SIDE_TIES], end_ties = counts[COL_END_TIES];
 
         auto drawing = std::make_unique<CKT_DrawColumns_RECT>();
         drawing->set_name(cell[COL_NAME]);
         drawing->set_floor_start(building ? building->get_floor(cell[COL_STORY]) : nullptr, 1);
-        drawing->set_dimension(std::abs(width), std::abs(depth));
+        drawing->set_dimension(width, depth);
         // The workbook gives no confined length: the drawing takes the one a
         // column drawing read without it takes (ACI 318-11 21.6.4.1 without
         // the clear height: the larger section size, at least 45 cm, on the
         // design's steps), so that it is not drawn and counted with none.
         drawing->set_confined_length(static_cast<float>(CVORN_DesignCtl_Column_RC::get()->modify_confined_length(
-            std::max({45.0, std::abs(width), std::abs(depth)}))));
+            std::max({45.0, width, depth}))));
         drawing->init_rebar(count, nEnd, nSide, size, 4.0);
         drawing->get_stirrup(0) = hoop_end;
         drawing->get_stirrup(1) = hoop_end;
@@ -166,5 +185,10 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         set_tie_count(drawing->get_side_bars(), side_ties);
         out.push_back(drawing.release());
         keys.insert(key.str());
+    }
+    if (skipped > 0) {
+        CString text;
+        text.Format("NG: 柱: 略過 %d 列, 讀入 %d 列", skipped, static_cast<int>(out.size() - before));
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
     }
 }

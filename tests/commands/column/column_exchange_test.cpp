@@ -19,6 +19,7 @@
 #include "temp_dir.h"
 #include "test_path.h"
 #include "xlsx_reader.h"
+#include "xlsx_writer.h"
 
 namespace {
 
@@ -172,10 +173,11 @@ TEST_F(Vandex, RowsMakeDrawingsAndSkippedRowsAreNamed) {
     EXPECT_TRUE(has(r, "第6列 第3欄(寬) \"0.5\": 小於 1 cm")) << r;
     EXPECT_TRUE(has(r, "第7列 第5欄(主筋) \"8 #\": 無法讀取主筋")) << r;
     EXPECT_TRUE(has(r, "第8列 第1欄(樓層) \"\": 未填")) << r;
-    EXPECT_EQ(capture.reports().size(), 4u) << r;
+    EXPECT_TRUE(has(r, "NG: 柱: 略過 4 列, 讀入 4 列")) << r;
+    EXPECT_EQ(capture.reports().size(), 5u) << r;
 }
 
-TEST_F(Vandex, AMissingSheetIsRefusedAndAMissingSheetPartReported) {
+TEST_F(Vandex, AMissingSheetOrSheetPartIsRefused) {
     try {
         read(fixture("no-sheet.xlsx"));
         ADD_FAILURE() << "a workbook without its sheet read";
@@ -183,9 +185,53 @@ TEST_F(Vandex, AMissingSheetIsRefusedAndAMissingSheetPartReported) {
         EXPECT_EQ(text, CString("NG: no such sheet=柱"));
     }
     EXPECT_TRUE(out.empty());
-    read(fixture("missing.xlsx"));
-    EXPECT_EQ(out.size(), 4u);
-    EXPECT_TRUE(has(reports(), "柱2")) << reports();
+    // A sheet the workbook lists whose part the archive lacks: a damaged
+    // workbook, whichever sheet it is.
+    try {
+        read(fixture("missing.xlsx"));
+        ADD_FAILURE() << "a workbook without a sheet's part read";
+    } catch (const CString& text) {
+        EXPECT_TRUE(has(text.str(), "damaged workbook: sheet \"柱2\" names no part")) << text;
+    }
+    EXPECT_TRUE(out.empty());
+}
+
+// Sizes and counts are decimal numbers, sizes not negative: a row that
+// breaks that is named and skipped, never read as its absolute value or as
+// the number a hexadecimal or other C text spells; the skipped rows are
+// counted.
+TEST_F(Vandex, SizesAndCountsAreDecimalNumbers) {
+    CVORN_EXCEL_Sheet sheet("柱", 11);
+    const std::vector<std::vector<std::string>> rows = {
+        {"Vandex 柱配筋表"},
+        {"樓層", "柱名", "寬", "深", "主筋", "端面根數", "側面根數", "端部箍筋", "中段箍筋", "側面繫筋", "端面繫筋"},
+        {"3F", "C1", "60", "80", "12#8", "4", "4", "#4@10", "#4@15", "2", "2"},
+        {"3F", "C2", "-30", "60", "12#8", "4", "4", "#4@10", "#4@15", "0", "0"},
+        {"3F", "C3", "0x1p5", "60", "12#8", "4", "4", "#4@10", "#4@15", "0", "0"},
+        {"3F", "C4", "60", "inf", "12#8", "4", "4", "#4@10", "#4@15", "0", "0"},
+        {"3F", "C5", "60", "60", "12#8", "0x4", "4", "#4@10", "#4@15", "0", "0"},
+        {"3F", "C6", "60", "60", "12#8", "4", "4", "#4@10", "#4@15", "-1", "0"},
+        {"3F", "C7", "5e1", "60", "12#8", "4", "4", "#4@10", "#4@15", "", ""},
+    };
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].empty()) sheet.set_text(static_cast<long>(r), static_cast<long>(c), rows[r][c]);
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("hostile.xlsx");
+    CString why;
+    ASSERT_EQ(VORN_EXCEL_out1(nullptr, path.c_str(), {sheet}, &why), 1) << why;
+    read(path);
+    ASSERT_EQ(out.size(), 2u) << reports();
+    EXPECT_EQ(out[0]->get_name(), "C1");
+    EXPECT_EQ(out[1]->get_name(), "C7");
+    EXPECT_EQ(out[1]->get_dimension_w(), 50.0);
+    const std::string r = reports();
+    EXPECT_TRUE(has(r, "第4列 第3欄(寬) \"-30\": 尺寸為負")) << r;
+    EXPECT_TRUE(has(r, "第5列 第3欄(寬) \"0x1p5\": 不是十進位數字")) << r;
+    EXPECT_TRUE(has(r, "第6列 第4欄(深) \"inf\": 不是十進位數字")) << r;
+    EXPECT_TRUE(has(r, "第7列 第6欄(端面根數) \"0x4\": 不是 0 以上的整數")) << r;
+    EXPECT_TRUE(has(r, "第8列 第10欄(側面繫筋數) \"-1\": 不是 0 以上的整數")) << r;
+    EXPECT_TRUE(has(r, "NG: 柱: 略過 5 列, 讀入 2 列")) << r;
 }
 
 TEST_F(Vandex, AFileThatIsNoWorkbookThrows) {
@@ -247,6 +293,16 @@ TEST_F(Vandex, DrawingReadPrintsTheRowsAsColumnRecords) {
     EXPECT_TRUE(has(text, "?   RECT")) << text;
     EXPECT_EQ(drawing_read_vandex_columns(building.get(), "/no/such.xlsx", text, why), 0);
     EXPECT_EQ(why.str().rfind("NG: no such file= /no/such.xlsx", 0), 0u) << why;
+    // Every row skipped: nothing read, the run fails.
+    CVORN_EXCEL_Sheet sheet("柱", 11);
+    const char* const row[] = {"3F", "C1", "-30", "60", "12#8", "4", "4", "#4@10", "#4@15", "0", "0"};
+    sheet.set_text(0, 0, "Vandex 柱配筋表");
+    for (long c = 0; c < 11; ++c) sheet.set_text(2, c, row[c]);
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("skipped.xlsx");
+    ASSERT_EQ(VORN_EXCEL_out1(nullptr, path.c_str(), {sheet}, &why), 1) << why;
+    EXPECT_EQ(drawing_read_vandex_columns(building.get(), path.c_str(), text, why), 0);
+    EXPECT_NE(why.Find("柱 沒有讀入任何一列"), -1) << why;
 }
 
 }  // namespace

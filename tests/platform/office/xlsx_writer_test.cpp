@@ -5,6 +5,7 @@
 // The template of examples/templates (written by openpyxl) gives its title
 // rows' kinds, widths and merged range.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,35 @@ TEST(XlsxWriter, RefusalKeepsTheOldFile) {
     CString why;
     EXPECT_EQ(VORN_EXCEL_out1("", dir.file("no/such/folder/x.xlsx").c_str(), {CVORN_EXCEL_Sheet("a", 0)}, &why), 0);
     EXPECT_FALSE(why.IsEmpty());
+}
+
+// The workbook goes through the atomic writer: a link to the output is
+// written through (the link stays, its file gets the workbook), a FIFO or a
+// device is refused by name and left as it was.
+TEST(XlsxWriter, WritesThroughALinkAndRefusesADeviceOrFifo) {
+    vorn_test::TempDir dir;
+    const std::string target = dir.file("kept.xlsx"), link = dir.file("demo.xlsx");
+    std::ofstream(target) << "the old file";
+    std::filesystem::create_symlink(target, link);
+    CVORN_EXCEL_Sheet sheet("柱", 0);
+    sheet.set_text(0, 0, "C1");
+    CString why;
+    ASSERT_EQ(VORN_EXCEL_out1("", link.c_str(), {sheet}, &why), 1) << why.GetString();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::string error;
+    auto book = XlsxBook::open(target, error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(book->sheet("柱")->cell(0, 0), "C1");
+
+    const std::string fifo = dir.file("fifo.xlsx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null")}) {
+        EXPECT_EQ(VORN_EXCEL_out1("", path.c_str(), {sheet}, &why), 0) << path;
+        EXPECT_NE(why.Find(path.c_str()), -1) << why.GetString();
+        EXPECT_NE(why.Find("not a file"), -1) << why.GetString();
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 #ifdef VORN_TEMPLATES_DIR

@@ -18,7 +18,9 @@
 #include "CVORN_Error.h"
 #include "CVORN_RebarTableCtl.h"
 #include "model_builder.h"
+#include "temp_dir.h"
 #include "test_path.h"
+#include "xlsx_writer.h"
 
 namespace {
 
@@ -552,6 +554,10 @@ TEST_F(VandexBeams, AnOpenpyxlWorkbookReadsIntoTheDrawingsItDescribes) {
     EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第11列 第3欄 \"寬\": 寬度不是數字")) << r;
     EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第15列 第6欄 \"300#7\": 鋼筋無法讀取")) << r;
     EXPECT_TRUE(has(r, "NG: no such sheet=地梁配筋")) << r;
+    // A size under 1 cm is no span: named too, and every skipped group
+    // counted (the second 3F G1 is the same group's: left out unnamed).
+    EXPECT_TRUE(has(r, "beams.xlsx: 大梁配筋 第11列 第3欄 \"0.5\": 小於 1 cm")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 略過 4 跨, 讀入 3 跨")) << r;
 }
 
 TEST_F(VandexBeams, WorkbooksThatCannotBeReadThrow) {
@@ -572,4 +578,39 @@ TEST_F(VandexBeams, WorkbooksThatCannotBeReadThrow) {
         }
         EXPECT_TRUE(out.empty()) << c.file;
     }
+}
+
+// A width or depth is a decimal number not below 0: "-30" is not read as
+// 30, nor "0x1p5" as 32; the span is named and skipped.
+TEST_F(VandexBeams, SizesAreDecimalNumbersNotBelowZero) {
+    CVORN_EXCEL_Sheet sheet("大梁配筋", 12);
+    sheet.set_text(0, 0, "Vandex 大梁配筋");
+    sheet.set_text(1, 0, "樓層");
+    const struct {
+        const char* name;
+        const char* width;
+        const char* depth;
+    } groups[] = {{"G1", "-30", "70"}, {"G2", "0x1p5", "70"}, {"G3", "40", "-70"}, {"G4", "40", "70"}};
+    long row = 2;
+    for (const auto& g : groups) {
+        sheet.set_text(row, 0, "3F");
+        sheet.set_text(row, 1, g.name);
+        sheet.set_text(row, 2, g.width);
+        sheet.set_text(row, 3, g.depth);
+        sheet.set_text(row, 5, "2#8");
+        sheet.set_text(row + 3, 5, "2#8");
+        row += 4;
+    }
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("sizes.xlsx");
+    CString why;
+    ASSERT_EQ(VORN_EXCEL_out1(nullptr, path.c_str(), {sheet}, &why), 1) << why;
+    CKT_DrawBeams::import_Vandex(building.get(), path.c_str(), out);
+    ASSERT_EQ(out.size(), 1u) << reports();
+    EXPECT_EQ(out[0]->get_DrawSpan(0)->get_name(), "G4");
+    const std::string r = reports();
+    EXPECT_TRUE(has(r, "大梁配筋 第3列 第3欄 \"-30\": 尺寸為負")) << r;
+    EXPECT_TRUE(has(r, "大梁配筋 第7列 第3欄 \"0x1p5\": 寬度不是數字")) << r;
+    EXPECT_TRUE(has(r, "大梁配筋 第11列 第4欄 \"-70\": 尺寸為負")) << r;
+    EXPECT_TRUE(has(r, "sizes.xlsx: 略過 3 跨, 讀入 1 跨")) << r;
 }
