@@ -201,7 +201,7 @@ long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
         try {
             reading = CKT_DrawBeams::read_TYPE_K(text, blocks);
         } catch (const CString& thrown) {
-            error = thrown;
+            error.Format("NG: %s:\n%s", path.GetString(), thrown.GetString());
         }
         // What the reading passed over quietly is no part of the model
         // unless the user takes the rest without it.
@@ -210,9 +210,11 @@ long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
                          reading.bad_header_line, reading.bad_header.GetString());
         if (error.IsEmpty() && reading.stray_line > 0)
             error.Format("NG: %s: 第%ld行起在第一個 F.NO= 表頭之前, 不屬於任何連續梁", path.GetString(), reading.stray_line);
-        if (!error.IsEmpty() && !blocks.empty())
-            error.AppendFormat("\n共 %ld 個 F.NO= 表頭, 只讀入前 %zu 個連續梁; 是否只匯入這 %zu 個?", reading.headers,
-                               blocks.size(), blocks.size());
+        if (!error.IsEmpty() && !blocks.empty()) {
+            while (error.Right(1) == "\n") error = error.Left(error.GetLength() - 1);
+            error.AppendFormat("\n只讀入此前的 %zu 個連續梁, 其後的都未讀入; 是否只匯入這 %zu 個?", blocks.size(),
+                               blocks.size());
+        }
         if (blocks.empty() && error.IsEmpty()) {
             CString t;
             t.Format("No data, format= %s", format.GetString());
