@@ -197,10 +197,23 @@ long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
         counts.assign(drawings.size(), 1);
     } else {
         std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+        CKT_DrawBeams::TypeK_Reading reading;
         try {
-            CKT_DrawBeams::read_TYPE_K(text, blocks);
+            reading = CKT_DrawBeams::read_TYPE_K(text, blocks);
         } catch (const CString& thrown) {
-            error = thrown;
+            error.Format("NG: %s:\n%s", path.GetString(), thrown.GetString());
+        }
+        // What the reading passed over quietly is no part of the model
+        // unless the user takes the rest without it.
+        if (error.IsEmpty() && reading.bad_header_line > 0)
+            error.Format("NG: %s: 第%ld行的 F.NO= 表頭格式不符 (需要框架、樓層及每跨之名稱、寬、深): %s", path.GetString(),
+                         reading.bad_header_line, reading.bad_header.GetString());
+        if (error.IsEmpty() && reading.stray_line > 0)
+            error.Format("NG: %s: 第%ld行起在第一個 F.NO= 表頭之前, 不屬於任何連續梁", path.GetString(), reading.stray_line);
+        if (!error.IsEmpty() && !blocks.empty()) {
+            while (error.Right(1) == "\n") error = error.Left(error.GetLength() - 1);
+            error.AppendFormat("\n只讀入此前的 %zu 個連續梁, 其後的都未讀入; 是否只匯入這 %zu 個?", blocks.size(),
+                               blocks.size());
         }
         if (blocks.empty() && error.IsEmpty()) {
             CString t;
@@ -234,7 +247,8 @@ long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
             return 0;
         }
         CString ask = ml_Format_Index == 0 ? error + "\n\t可能並未完全的讀取資料" : error;
-        if (AfxMessageBox(ask.GetString(), MB_YESNO | MB_ICONERROR) != IDYES) {
+        // No answer takes nothing: a damaged file is not partly imported.
+        if (AfxMessageBox(ask.GetString(), MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2) != IDYES) {
             vorn::DialogDriver::refuse_statement(("NG: 匯入取消: " + error).str());
             return 0;
         }

@@ -5,8 +5,10 @@
 // drawing format chosen. A TYPE_K drawing starts at the first story of the
 // beam floor group of the story its block names (a story the building
 // lacks refuses the file, naming it); a SKETRA drawing, which names none,
-// starts at the building's first story. A reading error after some
-// drawings asks whether to keep them (yes) or drop them all (no).
+// starts at the building's first story. A reading error (for TYPE_K also a
+// header that does not read, or lines before the first header) after some
+// drawings asks whether to keep them (yes) or drop them all (no, the
+// answer without one); with none read the file is refused.
 #include <memory>
 #include <vector>
 

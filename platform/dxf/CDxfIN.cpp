@@ -26,8 +26,9 @@ uint32_t rgb_of_aci(int aci) {
 
 constexpr std::string_view kBlanks = " \t\r";
 
-// A file holds so many entities at most before the reader stops taking
-// more: a damaged count cannot make it take all memory.
+// A file holds so many entities and coordinates at most: a file past them
+// is refused (a damaged count cannot make it take all memory, and nothing
+// is cut).
 constexpr size_t kMaxElements = 20'000'000;
 constexpr size_t kMaxCoords = 64'000'000;
 
@@ -241,11 +242,15 @@ public:
                     break;
                 }
                 m_e.reset(value);
+                m_entity_line = groups.line_number();
                 open = true;
                 continue;
             }
             if (!open) continue;
-            if (code == 2 && m_e.kind == std::string_view("SECTION")) m_section = section_of(value);
+            if (code == 2 && m_e.kind == std::string_view("SECTION")) {
+                m_section = section_of(value);
+                m_sections = true;
+            }
             if (m_section == Section::Header && m_e.kind == std::string_view("SECTION")) {
                 // The header's variables: group 9 names the one the next
                 // groups give.
@@ -263,7 +268,14 @@ public:
             error = line() + "the drawing ends without its closing \"EOF\" (cut short)";
             return false;
         }
-        end_poly(false);
+        if (!m_sections) {
+            error = line() + "\"EOF\" before any section: no drawing";
+            return false;
+        }
+        if (m_poly) {
+            error = unended_poly();
+            return false;
+        }
         return true;
     }
 
@@ -292,6 +304,11 @@ private:
     }
 
     bool finish(const Entity& e, std::string& error) {
+        if (m_section == Section::None && e.kind != std::string_view("SECTION")) {
+            error = "line " + std::to_string(m_entity_line) + ": " + std::string(e.kind).substr(0, 40) +
+                    " outside any section";
+            return false;
+        }
         for (const Entity::Declared& d : e.declared) {
             const int slot = d.rule->item_code == 10 ? 0 : d.rule->item_code == 11 ? 1 : 2;
             if (d.count == e.items[slot]) continue;
@@ -301,14 +318,25 @@ private:
             return false;
         }
         convert(e);
-        return true;
+        if (m_fail.empty()) return true;
+        error = m_fail;
+        return false;
+    }
+
+    // A POLYLINE whose vertices no SEQEND ends: its closing is lost.
+    std::string unended_poly() const {
+        return "line " + std::to_string(m_poly_line) + ": POLYLINE without its SEQEND (its vertices' end left out)";
+    }
+    void fail(const std::string& why) {
+        if (m_fail.empty()) m_fail = "line " + std::to_string(m_entity_line) + ": " + why;
     }
 
     void convert(const Entity& e) {
         const std::string_view k = e.kind;
         if (k == std::string_view("SECTION")) return;
         if (k == std::string_view("ENDSEC")) {
-            end_poly(false);
+            if (m_poly) m_fail = unended_poly();
+            m_poly = nullptr;
             m_section = Section::None;
             return;
         }
@@ -319,18 +347,20 @@ private:
         }
         if (m_section != Section::Blocks && m_section != Section::Entities) return;
         if (k == std::string_view("VERTEX")) {
-            if (m_poly) {
-                push(m_poly, e.x(), e.y(), e.z());
-                ++m_poly->ml_PointCount;
-            }
+            if (!m_poly) return fail("VERTEX without its POLYLINE");
+            push(m_poly, e.x(), e.y(), e.z());
+            ++m_poly->ml_PointCount;
             return;
         }
         if (k == std::string_view("SEQEND")) {
-            end_poly(true);
+            if (!m_poly) return fail("SEQEND without its POLYLINE");
+            end_poly();
             return;
         }
-        // Another entity ends a polyline whose end the file left out.
-        end_poly(false);
+        if (m_poly) {
+            m_fail = unended_poly();
+            return;
+        }
         if (k == std::string_view("POINT")) {
             if (CDxf_Element* el = make("Point3d", e)) push(el, e.x(), e.y(), e.z());
         } else if (k == std::string_view("LINE")) {
@@ -349,6 +379,7 @@ private:
         } else if (k == std::string_view("POLYLINE")) {
             m_poly = make("Ployline", e);
             m_poly_closed = (e.i70 & 1) != 0;
+            m_poly_line = m_entity_line;
         } else if (k == std::string_view("ARC")) {
             add_arc(e);
         } else if (k == std::string_view("CIRCLE")) {
@@ -413,6 +444,11 @@ private:
     }
 
     void add_spline(const Entity& e) {
+        // A spline given by its fit points alone would need the curve
+        // through them worked out: the file is refused, never read without it.
+        if (e.x10.empty() && e.items[1] > 0)
+            return fail("SPLINE given by fit points only (" + std::to_string(e.items[1]) +
+                        "), no control points: not read");
         CDxf_Element* el = make("Spline", e);
         if (!el) return;
         // A degree past any sound one is kept in range (the import refuses
@@ -480,13 +516,16 @@ private:
         ++el->ml_PointCount;
     }
 
-    void end_poly(bool closing) {
-        if (m_poly && closing && m_poly_closed && m_poly->mo_Coords.size() >= 3) close_ring(m_poly);
+    void end_poly() {
+        if (m_poly && m_poly_closed && m_poly->mo_Coords.size() >= 3) close_ring(m_poly);
         m_poly = nullptr;
     }
 
     CDxf_Element* make(const char* kind, const Entity& e) {
-        if (m_out.size() >= kMaxElements) return nullptr;
+        if (m_out.size() >= kMaxElements) {
+            fail("more than " + std::to_string(kMaxElements) + " entities, past what the reader takes");
+            return nullptr;
+        }
         auto* el = new CDxf_Element;
         el->mo_Kind = kind;
         const std::string layer(e.layer);
@@ -501,7 +540,10 @@ private:
         return el;
     }
     void push(CDxf_Element* e, double x, double y, double z) {
-        if (m_coords >= kMaxCoords) return;
+        if (m_coords >= kMaxCoords) {
+            fail("more than " + std::to_string(kMaxCoords / 3) + " points, past what the reader takes");
+            return;
+        }
         m_coords += 3;
         e->mo_Coords.insert(e->mo_Coords.end(), {x, y, z});
     }
@@ -524,6 +566,10 @@ private:
     std::map<std::string, uint32_t> m_layer_color;
     CDxf_Element* m_poly = nullptr;
     bool m_poly_closed = false;
+    long m_poly_line = 0;
+    long m_entity_line = 0;  // the line of the entity's group 0 value
+    bool m_sections = false;
+    std::string m_fail;  // why the drawing is refused, with its line
     size_t m_coords = 0;
     bool m_cp950 = false;
     bool m_space_block = false;

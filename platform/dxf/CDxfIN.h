@@ -63,8 +63,12 @@ public:
     // (LWPOLYLINE vertices, SPLINE knots, control and fit points, LEADER
     // vertices) that is not the number of items following it, a line where
     // a group code should stand that holds none, a real number group that
-    // holds no finite number, and a file that ends before its closing "EOF"
-    // group (cut short).
+    // holds no finite number, a file that ends before its closing "EOF"
+    // group (cut short) or holds no section, an entity outside any section,
+    // a VERTEX or SEQEND without its POLYLINE, a POLYLINE without its
+    // SEQEND (its closing would be lost), a SPLINE given by fit points only,
+    // and a file past the reader's caps (20 million entities, 21,333,333
+    // points): nothing is cut or left out quietly.
     int ImportDxfFile(const char* path, std::vector<CDxf_Element*>& out);
     int ImportDxfStream(std::istream& in, std::vector<CDxf_Element*>& out);
     const std::string& get_error() const { return mo_Error; }

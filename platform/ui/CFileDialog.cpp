@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "DialogDriver.h"
 #include "MessageService.h"
 
 namespace {
@@ -70,7 +71,13 @@ int CFileDialog::DoModal() {
         if (!m_request.default_ext.empty() && !path.has_extension()) path += "." + m_request.default_ext;
         std::error_code ec;
         if ((m_flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path, ec)) {
-            AfxMessageBox(("NG: 檔案不存在: " + path.string()).c_str(), MB_OK);
+            // A folder, FIFO or device is there but is no file to read.
+            const bool there = std::filesystem::exists(path, ec);
+            const std::string why = (there ? "NG: 不是一般檔案: " : "NG: 檔案不存在: ") + path.string();
+            AfxMessageBox(why.c_str(), MB_OK);
+            // A script's path that the dialog refuses fails the statement
+            // that asked for it, whatever the command does next.
+            if (!handler) vorn::DialogDriver::refuse_statement(why);
             return IDCANCEL;
         }
         paths.push_back(path.string().c_str());

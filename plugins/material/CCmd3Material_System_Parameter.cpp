@@ -4,14 +4,15 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 
 #include "CBrowseForFolder.h"
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Globals_Material.h"
 #include "CKT_Model.h"
+#include "CKT_Steel_Record.h"
 #include "CVORN_FileSystem.h"
+#include "DialogDriver.h"
 #include "KTUI_notify.h"
 #include "KTUI_profile.h"
 #include "dialog_codes.h"
@@ -55,7 +56,11 @@ void CCmd3Material_System_Parameter::load() {
     ini_read(kSection, "mdSteelWeight", "7850", nullptr, "%lf", &md_SteelWeight);
     ini_read(kSection, "ml_Cal_by_Length", "0", nullptr, "%ld", &ml_Cal_by_Length);
     mo_Lengths = read_list("LengthForum");
-    ini_read(kSection, "ml_Cal_by_Paint", "1", nullptr, "%ld", &ml_Cal_by_Paint);
+    // A paint choice the profile does not hold shows none (its absence means
+    // three sides) and stays unwritten until the user makes one.
+    ml_Cal_by_Paint = -1;
+    if (!ini_read(kSection, "ml_Cal_by_Paint", "", nullptr).Trim().IsEmpty())
+        ini_read(kSection, "ml_Cal_by_Paint", "0", nullptr, "%ld", &ml_Cal_by_Paint);
     mo_Paints = read_list("PaintForum");
     mo_Folder = material_table_folder(ini_read(kSection, "SteelFilePath", "", nullptr));
     // The names are cut at "," only: a name with blanks is one item here.
@@ -91,8 +96,7 @@ long CCmd3Material_System_Parameter::DLG() {
     dlg_item_Defbutton(kButtonRun, "確定", 1);
     dlg_item_Defbutton(kButtonLeave, "取消", 1);
     dlg_item_group("鋼構參數");
-    dlg_item_double("型鋼比重(kg/M3)", md_SteelWeight, -std::numeric_limits<double>::max(),
-                    std::numeric_limits<double>::max(), 1);
+    dlg_item_double("型鋼比重(kg/M3)", md_SteelWeight, kSteelDensityMin, kSteelDensityMax, 1);
     dlg_item_combo("大梁長度", mo_Lengths, ml_Cal_by_Length, 1);
     dlg_item_combo("油漆用量", mo_Paints, ml_Cal_by_Paint, 1);
     dlg_item_text("型鋼檔案路徑", mo_Folder, 0, 0);
@@ -169,6 +173,15 @@ long CCmd3Material_System_Parameter::OnGridNotify(unsigned long long code, long 
 }
 
 bool CCmd3Material_System_Parameter::save() {
+    // A density the profile held before the dialog limited it is no steel's.
+    if (!(md_SteelWeight >= kSteelDensityMin && md_SteelWeight <= kSteelDensityMax)) {
+        CString why;
+        why.Format("NG: 設定沒有存入: 型鋼比重(kg/M3) (mdSteelWeight) %g 不在 %.0f 至 %.0f 之間", md_SteelWeight,
+                   kSteelDensityMin, kSteelDensityMax);
+        vorn::refuse_command(why);
+        vorn::DialogDriver::refuse_statement(why.str());
+        return false;
+    }
     vorn::ProfileBatch batch;
     int ok = ini_write(kSection, "ml_Cal_by_Length", nullptr, "%ld", ml_Cal_by_Length);
     CString key;
@@ -176,7 +189,7 @@ bool CCmd3Material_System_Parameter::save() {
         key.Format("LengthForum%d", static_cast<int>(i));
         ok &= ini_write(kSection, key, nullptr, "%s", mo_Lengths[i].GetString());
     }
-    ok &= ini_write(kSection, "ml_Cal_by_Paint", nullptr, "%ld", ml_Cal_by_Paint);
+    if (ml_Cal_by_Paint >= 0) ok &= ini_write(kSection, "ml_Cal_by_Paint", nullptr, "%ld", ml_Cal_by_Paint);
     for (size_t i = 0; i < mo_Paints.size(); ++i) {
         key.Format("PaintForum%d", static_cast<int>(i));
         ok &= ini_write(kSection, key, nullptr, "%s", mo_Paints[i].GetString());

@@ -1,7 +1,8 @@
 #pragma once
 // The settings of the steel take-off (profile section "Material_Parameter"):
 // the steel density, the choices of girder length and paint usage (selection
-// 0 of "ml_Cal_by_Paint" takes the 3-side paint area, any other the 4-side),
+// 0 of "ml_Cal_by_Paint" takes the 3-side paint area, any other the 4-side;
+// an absent choice, three sides, is written only once the user makes one),
 // the folder of the section tables (".tbl") and the list of their names. It
 // also shows which model and which mother file are current. The settings are
 // read when the command starts and written when the user confirms (button
@@ -42,7 +43,7 @@ public:
     std::vector<CString> mo_Lengths;
     long ml_Cal_by_Length = 0;
     std::vector<CString> mo_Paints;
-    long ml_Cal_by_Paint = 1;
+    long ml_Cal_by_Paint = -1;  // -1: none chosen
     CString mo_Folder;
     std::vector<CString> mo_Names;
     long ml_Name = 0;

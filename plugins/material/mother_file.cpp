@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <string_view>
 
 #include "atomic_write.h"
@@ -94,6 +95,43 @@ bool count_cell(const std::string& cell, int& value) {
     return true;
 }
 
+// The number cells (lengths m, weights kg, areas m²): none is below 0, and
+// none so large that its cell would not hold it as written.
+constexpr int kNumberCells[] = {5, 8, 9, 10, 11, 18, 19};
+constexpr double kNumberMax = 1e9;
+
+const char* number_cell_name(int i) {
+    switch (i) {
+        case 5: return "單位長度";
+        case 8: return "總長度";
+        case 9: return "單位重量";
+        case 10: return "總重量";
+        case 11: return "油漆面積";
+        case 18: return "三面油漆";
+        default: return "四面油漆";
+    }
+}
+
+// Why the number of cell i is none the file holds, "" when it is one.
+std::string number_problem(int i, double value) {
+    if (value >= 0.0 && value < kNumberMax) return {};
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%.6g", value);
+    return "第 " + std::to_string(i + 1) + " 欄" + number_cell_name(i) + " " + shown + " 不在 0 至 1e9 之間";
+}
+
+double number_of(int i, const CKT_Material_Center& l) {
+    switch (i) {
+        case 5: return l.get_mdUnitLength();
+        case 8: return l.get_mdTotalLength();
+        case 9: return l.get_mdUnitWeight();
+        case 10: return l.get_mdTotalWeight();
+        case 11: return l.get_mdPaintArae();
+        case 18: return l.get_md3SidePaint();
+        default: return l.get_md4SidePaint();
+    }
+}
+
 std::string at_line(const std::string& path, size_t line) { return path + "的第" + std::to_string(line) + "行"; }
 
 // The line's fields, or why not.
@@ -106,11 +144,16 @@ bool fill(const std::vector<std::string>& cells, CKT_Material_Center& l, std::st
     // 14, 16 and 17 counts.
     double d[20] = {};
     int n[20] = {};
-    for (int i : {5, 8, 9, 10, 11, 18, 19})
+    for (int i : kNumberCells) {
         if (!number_cell(cells[static_cast<size_t>(i)], d[i])) {
             why = "第 " + std::to_string(i + 1) + " 欄不是數值: " + cells[static_cast<size_t>(i)];
             return false;
         }
+        if (std::string problem = number_problem(i, d[i]); !problem.empty()) {
+            why = problem;
+            return false;
+        }
+    }
     for (int i : {6, 7, 13, 14, 16, 17})
         if (!count_cell(cells[static_cast<size_t>(i)], n[i])) {
             why = "第 " + std::to_string(i + 1) + " 欄不是整數: " + cells[static_cast<size_t>(i)];
@@ -153,6 +196,12 @@ bool text_of(Form form, const std::vector<const CKT_Material_Center*>& lines, st
                               l->get_moBoltName(), l->get_moNailName()})
             if (unfit_text(t)) {
                 why = "第 " + std::to_string(item) + " 項的文字含有 │ 或換行, 無法寫成母檔: " + t;
+                return false;
+            }
+        // What the reader would refuse is not written.
+        for (int i : kNumberCells)
+            if (std::string problem = number_problem(i, number_of(i, *l)); !problem.empty()) {
+                why = "第 " + std::to_string(item) + " 項 (" + l->get_moArchitecture() + ") 無法寫成母檔: " + problem;
                 return false;
             }
         text += row_of(form, item, *l).str();

@@ -15,8 +15,9 @@
 // LF or CRLF. It refuses, naming the file and the line, a file that is not
 // a whole mother file: fewer than four heading lines, a first line that is
 // no top border, a row that is not 20 cells between "│", a number cell that
-// is no number (a blank one reads 0), no closing line ("└", the file cut
-// short), or anything but blank lines after it.
+// is no number (a blank one reads 0) or is below 0 or 1e9 and above, no
+// closing line ("└", the file cut short), or anything but blank lines after
+// it. The writer refuses a line whose numbers the reader would refuse.
 #include <memory>
 #include <string>
 #include <vector>

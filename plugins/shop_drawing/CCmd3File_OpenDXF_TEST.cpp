@@ -140,6 +140,13 @@ long CCmd3File_OpenDXF_TEST::import(const std::string& path) {
         return refuse(why);
     }
 
+    // A drawing that gives no record imports nothing: no success for it.
+    if (records == 0 && blocks == 0) {
+        CString why;
+        why.Format("NG: CCmd3File_OpenDXF_TEST: %s: no entity to import", path.c_str());
+        if (skipped) why.AppendFormat(" (%ld entities of other kinds left out)", skipped);
+        return refuse(why);
+    }
     // Into the model: all or nothing.
     std::vector<CRecord*> added;
     for (std::unique_ptr<CRecord>& r : staged) {

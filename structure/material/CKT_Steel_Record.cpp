@@ -36,8 +36,19 @@ double weight_of(double area) { return area / 1000000.0 * steel_unit_weight(); }
 double steel_unit_weight() {
     CString text = ini_read("Material_Parameter", "mdSteelWeight", "7850", nullptr);
     double value = 0;
-    if (!cell_number(text.Trim(), value)) return 7850.0;
+    if (!cell_number(text.Trim(), value) || value < kSteelDensityMin || value > kSteelDensityMax) return 7850.0;
     return value;
+}
+
+CString steel_unit_weight_problem() {
+    CString text = ini_read("Material_Parameter", "mdSteelWeight", "7850", nullptr);
+    text.Trim();
+    double value = 0;
+    CString why;
+    if (!cell_number(text, value) || value < kSteelDensityMin || value > kSteelDensityMax)
+        why.Format("設定檔 [Material_Parameter] mdSteelWeight=%s 不是型鋼比重 (應為 %.0f 至 %.0f kg/m3)",
+                   text.Left(40).GetString(), kSteelDensityMin, kSteelDensityMax);
+    return why;
 }
 
 int CKT_Steel_Record::set_data(CStringArray&) { return 1; }
@@ -125,6 +136,22 @@ int CKT_Steel_Record::fill_from_row(const char* prefix, CString& line) {
         cell_number(cells[paint3 + 1], md4Paint);
     else
         cal_md4Paint();
+    // A weight or an area no section has (a sign lost, a cell shifted).
+    if (!(mdUnitQuanity > 0.0 && mdUnitQuanity <= kSteelUnitWeightMax)) {
+        mo_RowError.Format("第 %d 欄單位質量 %s 不在 0 至 %.0f kg/m 之間", count + 2,
+                           cells[static_cast<size_t>(count + 1)].GetString(), kSteelUnitWeightMax);
+        return 0;
+    }
+    const double paints[2] = {md3Paint, md4Paint};
+    for (size_t k = 0; k < 2; ++k)
+        if (!(paints[k] >= 0.0 && paints[k] <= kSteelPaintMax)) {
+            const size_t cell = paint3 + k;
+            mo_RowError.Format("第 %d 欄%s面油漆面積 %s 不在 0 至 %.0f m2/m 之間", static_cast<int>(cell) + 1,
+                               k == 0 ? "三" : "四",
+                               cell < cells.size() && !cells[cell].IsEmpty() ? cells[cell].GetString() : "(由尺寸算出)",
+                               kSteelPaintMax);
+            return 0;
+        }
     moName = name;
     return 1;
 }

@@ -15,7 +15,9 @@
 //
 // A row is refused (set_data answers 0, the reason in row_error) when its
 // designation cell is blank, when it has fewer cells than designation,
-// dimensions and unit weight, or when a number cell holds no number.
+// dimensions and unit weight, when a number cell holds no number, or when
+// the unit weight is not above 0 and at most kSteelUnitWeightMax or a paint
+// area (given or computed) not 0 to kSteelPaintMax.
 #include <vector>
 
 #include "CRecord.h"
@@ -24,6 +26,16 @@
 
 // The steel density of the profile, kg/m³.
 double steel_unit_weight();
+// The densities a steel can have (kg/m³), and the largest unit weight
+// (kg/m) and paint area (m²/m) a section row may give.
+constexpr double kSteelDensityMin = 7000.0;
+constexpr double kSteelDensityMax = 9000.0;
+constexpr double kSteelUnitWeightMax = 100000.0;
+constexpr double kSteelPaintMax = 100.0;
+// Why the profile's "mdSteelWeight" is no steel density (no number, or
+// outside kSteelDensityMin to kSteelDensityMax), naming the key; "" when it
+// is one or absent (7850).
+CString steel_unit_weight_problem();
 
 class CKT_Steel_Record : public CRecord {
     DECLARE_DYNCREATE(CKT_Steel_Record)

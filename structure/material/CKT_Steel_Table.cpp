@@ -210,6 +210,11 @@ CKT_Steel_DataBase::~CKT_Steel_DataBase() = default;
 void CKT_Steel_DataBase::empty() { moSteel_Table_List.clear(); }
 
 int CKT_Steel_DataBase::read_all_tables() {
+    // The density weighs every section made from its name.
+    if (const CString why = steel_unit_weight_problem(); !why.IsEmpty()) {
+        CVORN_Diagnostics::sink().report(why, CVORN_Diagnostics::kError);
+        return 0;
+    }
     if (!moSteel_Table_List.empty()) return 1;
     CString folder = ini_read("Material_Parameter", "SteelFilePath", "", nullptr);
     CString names = ini_read("Material_Parameter", "SteelFileNames", "", nullptr);

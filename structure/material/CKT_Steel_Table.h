@@ -75,7 +75,8 @@ public:
     ~CKT_Steel_DataBase() override;
 
     // 1 when the tables are present (read now or before), 0 when a file
-    // failed (its message shown, the database left empty).
+    // failed (its message shown, the database left empty) or the profile's
+    // steel density is none (its message shown, the tables kept).
     int read_all_tables();
     // The row of the first table that finds the name, or null.
     CKT_Steel_Record* find_record(const CString& name) const;

@@ -2,12 +2,14 @@
 // workbook reader and the Vandex beam import over it. Whatever the bytes,
 // each reads or throws its CString text, and whatever it read writes as
 // TYPE_K text (and, for the workbook, every cell reads).
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawSpan.h"
 #include "fuzz_support.h"
 #include "model_builder.h"
 #include "xlsx_reader.h"
@@ -37,6 +39,14 @@ int beam_typek(const uint8_t* data, size_t size) {
     std::string out;
     for (const auto& b : blocks) {
         fuzz_check(b.drawing && b.drawing->get_DrawSpans_Count() > 0, "a TYPE_K block read without spans");
+        // What an import puts into the model: sizes and lengths a building has.
+        std::vector<CKT_DrawSpan*> spans;
+        b.drawing->get_DrawSpans(spans);
+        for (const CKT_DrawSpan* span : spans)
+            fuzz_check(span->get_width() >= 1 && span->get_width() <= 10000 && span->get_depth() >= 1 &&
+                           span->get_depth() <= 10000 && span->get_Length_C2C() >= 0 &&
+                           span->get_Length_C2C() <= 100000 && std::fabs(span->get_relative_height()) <= 100000,
+                       "a TYPE_K span read with a size, length or level no building has");
         b.drawing->write_TYPE_K_1(out, b.floor, b.frame);
     }
     // What was written reads again, as many blocks.

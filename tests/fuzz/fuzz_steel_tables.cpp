@@ -1,7 +1,7 @@
 // A steel section table of the take-off: whatever the bytes, it is read or
 // refused with one message naming the file; a refused table keeps no row,
-// and every row taken is a named section of finite numbers whose look-up
-// name starts with the table's first prefix.
+// and every row taken is a named section of a unit weight and paint areas a
+// section can have, whose look-up name starts with the table's first prefix.
 #include <cmath>
 #include <string>
 
@@ -27,9 +27,10 @@ int steel_tables(const uint8_t* data, size_t size) {
         for (const auto& row : table.get_moSteel_Record_List()) {
             fuzz_check(*row->get_moStandSize() != '\0', "a row without its designation");
             fuzz_check(std::string(row->get_moName()).rfind(prefix, 0) == 0, "a row named without the prefix");
-            fuzz_check(std::isfinite(row->get_mdUnitQuanity()) && std::isfinite(row->get_md3Paint()) &&
-                           std::isfinite(row->get_md4Paint()),
-                       "a row of numbers that are not finite");
+            fuzz_check(row->get_mdUnitQuanity() > 0 && row->get_mdUnitQuanity() <= kSteelUnitWeightMax &&
+                           row->get_md3Paint() >= 0 && row->get_md3Paint() <= kSteelPaintMax &&
+                           row->get_md4Paint() >= 0 && row->get_md4Paint() <= kSteelPaintMax,
+                       "a row of a weight or paint area no section has");
         }
     }
     remove_scratch(path);

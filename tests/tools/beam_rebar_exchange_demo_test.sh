@@ -11,7 +11,8 @@
 # bars written. 3.TEXT, a template without "柱" and a name with a folder are
 # refused (talm exits 1, no file). Three synthetic CNK files merge into the
 # maxima a small script computes; files of different length are refused and
-# leave no output.
+# leave no output. TYPE_K files damaged (a header without a depth, sizes,
+# lengths and levels no building has) import nothing, naming the line.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -282,6 +283,44 @@ for a in no yes; do
         [ "$rc" -eq 0 ] && [ "$kept" -eq 1 ] || fail "answer yes did not keep the first drawing"
     fi
 done
+# Damaged files (the second block, or the first): without an answer nothing
+# is imported (talm fails, no model saved), the line and what is wrong named.
+$py - "$d/k.txt" "$d" <<'PY'
+import re, sys
+raw = open(sys.argv[1], "rb").read()
+lines = raw.split(b"\n")
+heads = [i for i, l in enumerate(lines) if l.startswith(b"F.NO=")]
+def row(block, label):
+    return next(i for i in range(heads[block], len(lines)) if lines[i].startswith(label))
+def spoil(name, block, label, change):
+    out = list(lines)
+    i = row(block, label)
+    out[i] = change(out[i])
+    open(sys.argv[2] + "/" + name, "wb").write(b"\n".join(out))
+    open(sys.argv[2] + "/" + name + ".line", "w").write(str(i + 1))
+size = lambda new: (lambda l: re.sub(rb"\( *(\d+)\* *(\d+)\)", new, l, count=1))
+spoil("no-depth.txt", 1, b"F.NO=", size(rb"( \1)"))
+spoil("depth-1e300.txt", 1, b"F.NO=", size(rb"( \1* 1e300)"))
+spoil("width-minus.txt", 0, b"F.NO=", size(rb"(-40* \2)"))
+spoil("length-1e300.txt", 1, b"C-CLEN", lambda l: re.sub(rb"(\s)\d+(\s*)$", rb"\g<1>1e300\2", l))
+spoil("level-1e300.txt", 1, b"LEVEL", lambda l: re.sub(rb"-?\d+\.\d\d", b"1e300", l, count=1))
+PY
+while IFS='|' read -r file said; do
+    line=$(cat "$d/$file.line")
+    printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=%s\npress 計算\nend\n' "$file" > "$d/im5.talm"
+    rm -f "$d/damaged.TALM"
+    if "$talm" "$d/demo.TALM" --script "$d/im5.talm" --save "$d/damaged.TALM" > "$d/out18" 2>&1; then
+        fail "$file imported"
+    fi
+    [ ! -e "$d/damaged.TALM" ] || fail "$file: the model saved"
+    grep -qF "第${line}行${said}" "$d/out18" || fail "$file: no \"第${line}行${said}\""
+done <<'TXT'
+no-depth.txt|的 F.NO= 表頭格式不符
+depth-1e300.txt| F.NO=, 跨
+width-minus.txt| F.NO=, 跨
+length-1e300.txt| C-CLEN, 跨
+level-1e300.txt| LEVEL, 跨
+TXT
 
 # ---- 8.1 Write / 8.2 Read on the numbered demo ----
 # Written, read back (the spans then named by their groups: three spans of

@@ -7,9 +7,10 @@
 # them. Through a script the file dialog takes "input <path>" and the
 # import goes under the selected building too; a cancelled dialog imports
 # nothing. Damaged drawings (no DXF,
-# cut short, a NaN coordinate, a spline whose multiplicities disagree) fail
-# with a message naming the file and the line or the entity, and the
-# model is left as it was.
+# cut short, a NaN coordinate, a spline whose multiplicities disagree, only
+# "EOF", a line outside any section) fail with a message naming the file and
+# the line or the entity, and the model is left as it was; so does a path
+# the file dialog refuses in a script (none there, a folder, a FIFO).
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -86,8 +87,11 @@ at = lines.index("SPLINE")
 at = next(i for i in range(at, len(lines)) if lines[i].strip() == "71")
 lines[at + 1] = "0"
 open(d + "/order.dxf", "w").write("\n".join(lines))
+# Nothing but the end, and a line outside any section: once "0 records".
+open(d + "/eof.dxf", "w").write("0\nEOF\n")
+open(d + "/outside.dxf", "w").write("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nEOF\n")
 PY
-for f in text cut nan; do
+for f in text cut nan eof outside; do
     if "$talm" "$d/demo.TALM" --run "CCmd3File_OpenDXF_TEST path=$d/$f.dxf;" --save "$d/bad.TALM" \
         > "$d/out-$f" 2>&1; then
         fail "$f.dxf was taken"
@@ -102,4 +106,13 @@ fi
 grep -q "order.dxf: 1 entities make no record, nothing imported" "$d/out-order" || fail "the message of order.dxf"
 grep -q "entity [0-9]* (Spline): .*order 1" "$d/out-order" || fail "the spline named in the message of order.dxf"
 [ ! -e "$d/bad.TALM" ] || fail "a model saved after order.dxf"
+# A path the script gives that the dialog refuses (none there, a folder, a
+# FIFO) fails the script, as path= does.
+mkdir -p "$d/folder.dxf"
+mkfifo "$d/fifo.dxf"
+for f in none.dxf folder.dxf fifo.dxf; do
+    printf 'select building\ninput %s\nrun CCmd3File_OpenDXF_TEST\n' "$d/$f" > "$d/r.talm"
+    if "$talm" "$d/demo.TALM" --script "$d/r.talm" > "$d/out-r" 2>&1; then fail "the dialog's refusal of $f passed"; fi
+    grep -q "NG: .*$f" "$d/out-r" || fail "$f not named"
+done
 echo "dxf import demo: ok"

@@ -700,9 +700,11 @@ public:
     // that does not read throws its text ("***** 第k-i連續梁: 辨識字串<row>之
     // 格式不符, ..."), with a line naming the span and field for a bar size
     // outside the active table, a count outside 0 to 255, two bar sizes in
-    // one face at one place or a row given twice in the block (a header
-    // line deleted would merge two blocks); the blocks read before stay in
-    // result.
+    // one face at one place, a row given twice in the block (a header
+    // line deleted would merge two blocks), or a size, length, level or
+    // support that is no number or beyond a building's (a span's width and
+    // depth 1 to 10000 cm; the line, row and span named); the blocks read
+    // before stay in result.
     static TypeK_Reading read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result);
     // The short listing (bars, stirrups and side bars of each span) and the
     // boxed table (design forces, required areas, bars), appended to out;

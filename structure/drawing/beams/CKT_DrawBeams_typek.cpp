@@ -313,6 +313,20 @@ struct Row {
     long line = 0;
 };
 
+// The measures of a block (cm): sizes of beams and supports, lengths and
+// heights, each a whole number within what a building has. A size is at
+// least 1 cm, so that the text written ("%3.0f") names a size again.
+struct Measure {
+    const char* what;
+    double low, high;
+};
+constexpr Measure kSpanSize = {"梁寬深", 1.0, 10000.0};
+constexpr Measure kOuterDepth = {"外跨梁深", 0.0, 10000.0};
+constexpr Measure kLength = {"長度", 0.0, 100000.0};
+constexpr Measure kLevel = {"高差", -100000.0, 100000.0};
+constexpr Measure kWidth = {"柱寬", 0.0, 10000.0};
+constexpr Measure kSupport = {"支承寬深", -10000.0, 10000.0};
+
 struct Block {
     bool has_header = false;
     std::vector<CString> header;
@@ -330,6 +344,20 @@ struct Block_Failure {
     CString label;
     CString detail;
 };
+
+// A field of a measure as its number; a field that is no number, or one
+// outside the measure's range, fails the block naming the line, the row
+// and the span ("" for the right end).
+double measure(const CString& field, const Measure& m, const char* row, long line, const CString& span) {
+    const char* s = field.GetString();
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end != s && !*end && std::isfinite(v) && v >= m.low && v <= m.high) return v;
+    CString detail;
+    detail.Format("NG: 第%ld行 %s, 跨 %s: %s %s 不在 %.0f 至 %.0f 之間\n", line, row,
+                  span.IsEmpty() ? "(右端)" : span.GetString(), m.what, field.GetString(), m.low, m.high);
+    throw Block_Failure{CString(row), detail};
+}
 
 class Block_Reader {
 public:
@@ -599,7 +627,6 @@ CKT_DrawBeams::TypeK_Reading CKT_DrawBeams::read_TYPE_K(const std::string& text,
         for (size_t i = 0; i < n; ++i) {
             auto* span = new CKT_DrawSpan();
             span->set_name(block.header[2 + 3 * i]);
-            span->set_dimension(number(block.header[3 + 3 * i]), number(block.header[4 + 3 * i]));
             span->reset_rebar();
             drawing->add_record(span);
             spans.push_back(span);
@@ -607,6 +634,10 @@ CKT_DrawBeams::TypeK_Reading CKT_DrawBeams::read_TYPE_K(const std::string& text,
         }
         Block_Reader reader(block);
         try {
+            for (size_t i = 0; i < n; ++i)
+                spans[i]->set_dimension(
+                    measure(block.header[3 + 3 * i], kSpanSize, "F.NO=", block.header_line, names[i]),
+                    measure(block.header[4 + 3 * i], kSpanSize, "F.NO=", block.header_line, names[i]));
             if (!block.twice.empty()) {
                 CString detail;
                 detail.Format("NG: %s 在同一連續梁中出現兩次 (第%ld行, 第%ld行): 缺了一行 F.NO= 表頭?\n",
@@ -618,23 +649,29 @@ CKT_DrawBeams::TypeK_Reading CKT_DrawBeams::read_TYPE_K(const std::string& text,
             read_stirrups(reader, spans);
             read_side_bars(reader, spans);
             read_required(reader, spans);
+            // A field of the row for span i (n: the right end).
+            auto field = [&](const Row& row, const char* label, size_t at, size_t i, const Measure& m) {
+                return measure(row.fields[at], m, label, row.line, i < n ? names[i] : CString());
+            };
             const Row& level = reader.row("LEVEL", n + 1);
-            for (size_t i = 0; i < n; ++i) spans[i]->set_relative_height(number(level.fields[i]));
-            drawing->set_relative_height_RSpan(number(level.fields[n]));
+            for (size_t i = 0; i < n; ++i) spans[i]->set_relative_height(field(level, "LEVEL", i, i, kLevel));
+            drawing->set_relative_height_RSpan(field(level, "LEVEL", n, n, kLevel));
             const Row& outer = reader.row("BM.H.LR", 2);
             const Row& lengths = reader.row("C-CLEN", n + 2);
-            drawing->set_LSpan(number(lengths.fields[0]), number(outer.fields[0]));
-            for (size_t i = 0; i < n; ++i) spans[i]->set_Length_C2C(number(lengths.fields[i + 1]));
-            drawing->set_RSpan(number(lengths.fields[n + 1]), number(outer.fields[1]));
+            drawing->set_LSpan(field(lengths, "C-CLEN", 0, 0, kLength), field(outer, "BM.H.LR", 0, 0, kOuterDepth));
+            for (size_t i = 0; i < n; ++i) spans[i]->set_Length_C2C(field(lengths, "C-CLEN", i + 1, i, kLength));
+            drawing->set_RSpan(field(lengths, "C-CLEN", n + 1, n, kLength), field(outer, "BM.H.LR", 1, n, kOuterDepth));
             const Row& upper = reader.row("UCOL.W", n + 1);
-            for (size_t i = 0; i < n; ++i) spans[i]->set_UpColumn_Width_L(number(upper.fields[i]));
-            drawing->set_UpColumn_Width_R(number(upper.fields[n]));
+            for (size_t i = 0; i < n; ++i) spans[i]->set_UpColumn_Width_L(field(upper, "UCOL.W", i, i, kWidth));
+            drawing->set_UpColumn_Width_R(field(upper, "UCOL.W", n, n, kWidth));
             const Row& widths = reader.row("DCOL.W", n + 1);
-            for (size_t i = 0; i < n; ++i) set_support(spans[i]->get_support_LD(), number(widths.fields[i]));
-            set_support(drawing->get_support_RD(), number(widths.fields[n]));
+            for (size_t i = 0; i < n; ++i)
+                set_support(spans[i]->get_support_LD(), field(widths, "DCOL.W", i, i, kSupport));
+            set_support(drawing->get_support_RD(), field(widths, "DCOL.W", n, n, kSupport));
             const Row& depths = reader.row("DCOL.H", n + 1);
-            for (size_t i = 0; i < n; ++i) set_support_depth(spans[i]->get_support_LD(), number(depths.fields[i]));
-            set_support_depth(drawing->get_support_RD(), number(depths.fields[n]));
+            for (size_t i = 0; i < n; ++i)
+                set_support_depth(spans[i]->get_support_LD(), field(depths, "DCOL.H", i, i, kSupport));
+            set_support_depth(drawing->get_support_RD(), field(depths, "DCOL.H", n, n, kSupport));
         } catch (const Block_Failure& failure) {
             if (failure.detail.IsEmpty()) report_missing_row(failure.label);
             throw block_text(blocks.size(), k, failure.label, names) + failure.detail;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CArchive.h"
 #include "CKT_Model.h"
@@ -307,6 +308,41 @@ bool read_paper(const CString& text, double& width_mm, double& height_mm) {
     return true;
 }
 
+// The sheets are laid out within this many cm of the origin.
+constexpr double kLayoutMax = 1e7;
+
+// The numbers of a section's key (one, or two joined by ","), each within
+// ±kLayoutMax; a key absent takes fallback's. A value that is no such
+// number keeps the ones in force, said with the section and key.
+void read_layout_numbers(const char* section, const char* key, const char* fallback, double* values, int count) {
+    const CString text = ini_read(section, key, fallback, nullptr);
+    std::vector<double> read;
+    size_t at = 0;
+    const std::string& t = text.str();
+    bool ok = true;
+    while (ok && at <= t.size()) {
+        const size_t end = count > 1 ? std::min(t.find(',', at), t.size()) : t.size();
+        const std::string part = std::string(CString(t.substr(at, end - at).c_str()).Trim().view());
+        char* stop = nullptr;
+        const double v = std::strtod(part.c_str(), &stop);
+        // "5.." of an old default reads as 5.
+        while (stop && *stop == '.') ++stop;
+        ok = !part.empty() && stop && !*stop && std::isfinite(v) && std::fabs(v) <= kLayoutMax;
+        read.push_back(v);
+        at = end + 1;
+    }
+    if (ok && static_cast<int>(read.size()) == count) {
+        for (int i = 0; i < count; ++i) values[i] = read[static_cast<size_t>(i)];
+        return;
+    }
+    CString kept;
+    for (int i = 0; i < count; ++i) kept.AppendFormat("%s%g", i ? ", " : "", values[i]);
+    CString warning;
+    warning.Format("[%s] %s=%s: 不是 %d 個 -1e7 至 1e7 之間的數值, 保留 %s", section, key, text.Left(60).GetString(), count,
+                   kept.GetString());
+    CVORN_Diagnostics::sink().report(warning.GetString(), CVORN_Diagnostics::kWarning);
+}
+
 }  // namespace
 
 bool CKT_DrawCtl::read_scale_paper(const CString& scale_text, const CString& paper_text, double& scale,
@@ -412,12 +448,14 @@ long CKT_DrawCtl::profile_io(long flag) {
         long n = mb_All_Members_Must_Be_Ready;
         if (ini_read(s, "mb_All_Members_Must_Be_Ready", "0", nullptr, "%ld", &n) == 1)
             mb_All_Members_Must_Be_Ready = static_cast<int>(n);
-        Starting_Point_LT.x = std::atof(ini_read(s, "Starting_Point_LT.x", "0.0", nullptr).GetString());
-        Starting_Point_LT.y = std::atof(ini_read(s, "Starting_Point_LT.y", "50.0", nullptr).GetString());
+        read_layout_numbers(s, "Starting_Point_LT.x", "0.0", &Starting_Point_LT.x, 1);
+        read_layout_numbers(s, "Starting_Point_LT.y", "50.0", &Starting_Point_LT.y, 1);
         ini_read(s, "sw_sh", "4205., 2970.", nullptr, "%lf,%lf", &mo_Dimension.x, &mo_Dimension.y);
         n = ml_Sheets_Per_Row;
         if (ini_read(s, "sheets_per_row", "5", nullptr, "%ld", &n) == 1) set_Sheets_Per_Row(n);
-        ini_read(s, "mo_Clear_Distance", "5., 5..", nullptr, "%lf,%lf", &mo_Clear_Distance.x, &mo_Clear_Distance.y);
+        double clear[2] = {mo_Clear_Distance.x, mo_Clear_Distance.y};
+        read_layout_numbers(s, "mo_Clear_Distance", "5., 5..", clear, 2);
+        mo_Clear_Distance.set(clear[0], clear[1]);
         n = get_mmVisible();
         if (ini_read(s, "node", "0", nullptr, "%ld", &n) == 1) set_mmVisible(static_cast<int>(n));
         n = mo_Unit.inq_current();

@@ -170,9 +170,9 @@ TEST_F(BeamCommands, SectionDesignOfABadFileWritesNothing) {
     const auto b = boxes();
     ASSERT_FALSE(b.empty());
     EXPECT_EQ(b.back(), "讀取 Design_Beam資料: NG\nDesign_Beam: read name, nth=0, aborted !");
-    // A cancelled or missing file does nothing.
+    // A cancelled file does nothing; a missing one fails the statement.
     ASSERT_EQ(run("input-cancel\npress Read"), "");
-    ASSERT_EQ(run("input " + (m_dir.path() / "none.txt").string() + "\npress Read"), "");
+    EXPECT_NE(run("input " + (m_dir.path() / "none.txt").string() + "\npress Read"), "");
     EXPECT_NE(boxes().back().find("NG: 檔案不存在"), std::string::npos);
 }
 

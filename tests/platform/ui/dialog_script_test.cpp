@@ -2,7 +2,11 @@
 // named by the first line of a caption, file dialogs take the queued path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "CFileDialog.h"
 #include "CVORN_DLGx.h"
@@ -95,6 +99,54 @@ TEST_F(DialogScript, FileDialogsTakeTheQueuedPath) {
     m.push_input(path);
     ASSERT_EQ(titled.DoModal(), IDOK);
     EXPECT_EQ(titled.GetPathName(), path.c_str());
+}
+
+// A path the file dialog refuses (none there, a folder, a FIFO) fails the
+// statement that asked for it, though the command goes on as cancelled;
+// a file it takes does not.
+TEST_F(DialogScript, AFileTheDialogRefusesFailsTheStatement) {
+    class Reader : public ScriptDialog {
+    public:
+        long OnGridNotify(unsigned long long code, long long item) override {
+            if (code == 21 && item == m_read) {
+                CFileDialog open(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST, "Text(*.txt)|*.txt|");
+                m_answers.push_back(open.DoModal());
+            }
+            return 0;
+        }
+        std::vector<int> m_answers;
+    };
+    const std::string file = m_dir->file("in.txt"), folder = m_dir->file("folder.txt"), fifo = m_dir->file("fifo.txt");
+    std::ofstream(file) << "x";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* said;  // nullptr: taken
+    } cases[] = {
+        {file, nullptr},
+        {m_dir->file("none.txt"), "NG: 檔案不存在: "},
+        {folder, "NG: 不是一般檔案: "},
+        {fifo, "NG: 不是一般檔案: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Reader dlg;
+        vorn::DialogDriver driver(&dlg);
+        const std::string error = driver.run_script("input " + c.path + "\npress Read\n");
+        ASSERT_EQ(dlg.m_answers.size(), 1u);
+        if (!c.said) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(dlg.m_answers[0], IDOK);
+            continue;
+        }
+        EXPECT_EQ(error, "line 2: " + std::string(c.said) + c.path);
+        EXPECT_EQ(dlg.m_answers[0], IDCANCEL);
+    }
+    // Cancelled is no refusal.
+    Reader dlg;
+    vorn::DialogDriver driver(&dlg);
+    EXPECT_EQ(driver.run_script("input-cancel\npress Read\n"), "");
 }
 
 }  // namespace

@@ -413,9 +413,59 @@ TEST(MaterialSystemParameter, FreshProfileAndSaving) {
 
     // 取消 leaves the profile as it was.
     ASSERT_EQ(f.run("CCmd3Material_System_Parameter", ""), KTUI_CMD_STAY);
-    ASSERT_EQ(driver.run_line("set 型鋼比重(kg/M3)=1"), "");
+    ASSERT_EQ(driver.run_line("set 型鋼比重(kg/M3)=8000"), "");
     ASSERT_EQ(driver.run_line("press 取消"), "");
     EXPECT_EQ(ini_read("Material_Parameter", "mdSteelWeight"), "7860.3");
+    WritePrivateProfileStringKT("Material_Parameter", nullptr, nullptr, nullptr);
+}
+
+// 確定 writes no paint choice the user did not make (an empty combo once
+// wrote four sides where none meant three), and no density no steel has.
+TEST(MaterialSystemParameter, WritesOnlyWhatTheUserChose) {
+    command_fixture f;
+    vorn::DialogDriver driver;
+    const struct {
+        const char* stored;  // nullptr: absent
+        const char* script;
+        const char* after;   // "" when absent after
+    } cases[] = {
+        {nullptr, "press 確定", ""},
+        {"1", "press 確定", "1"},
+        {"0", "press 確定", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        WritePrivateProfileStringKT("Material_Parameter", nullptr, nullptr, nullptr);
+        if (c.stored) ini_write("Material_Parameter", "ml_Cal_by_Paint", nullptr, "%s", c.stored);
+        ASSERT_EQ(f.run("CCmd3Material_System_Parameter", ""), KTUI_CMD_STAY);
+        ASSERT_EQ(driver.run_script(c.script), "");
+        EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
+        EXPECT_EQ(ini_read("Material_Parameter", "ml_Cal_by_Paint"), c.after);
+    }
+    // Offered choices, none stored: none is shown or written until one is made.
+    WritePrivateProfileStringKT("Material_Parameter", nullptr, nullptr, nullptr);
+    ini_write("Material_Parameter", "PaintForum0", nullptr, "%s", "3 面");
+    ini_write("Material_Parameter", "PaintForum1", nullptr, "%s", "4 面");
+    ASSERT_EQ(f.run("CCmd3Material_System_Parameter", ""), KTUI_CMD_STAY);
+    ASSERT_EQ(driver.run_script("press 確定"), "");
+    EXPECT_EQ(ini_read("Material_Parameter", "ml_Cal_by_Paint"), "");
+    ASSERT_EQ(f.run("CCmd3Material_System_Parameter", ""), KTUI_CMD_STAY);
+    ASSERT_EQ(driver.run_script("set 油漆用量=4 面\npress 確定"), "");
+    EXPECT_EQ(ini_read("Material_Parameter", "ml_Cal_by_Paint"), "1");
+    // A density outside 7000 to 9000 kg/m3 is refused when typed, and one
+    // the profile held is named and nothing is written.
+    WritePrivateProfileStringKT("Material_Parameter", nullptr, nullptr, nullptr);
+    ASSERT_EQ(f.run("CCmd3Material_System_Parameter", ""), KTUI_CMD_STAY);
+    for (const char* typed : {"1e308", "-7850", "0"})
+        EXPECT_NE(driver.run_line(std::string("set 型鋼比重(kg/M3)=") + typed), "") << typed;
+    CKTUI_Manager::get()->end_all_commands();
+    ini_write("Material_Parameter", "mdSteelWeight", nullptr, "%s", "-7850");
+    ASSERT_EQ(f.run("CCmd3Material_System_Parameter", ""), KTUI_CMD_STAY);
+    const std::string refused = driver.run_line("press 確定");
+    EXPECT_NE(refused.find("mdSteelWeight"), std::string::npos) << refused;
+    EXPECT_EQ(ini_read("Material_Parameter", "mdSteelWeight"), "-7850");
+    EXPECT_EQ(ini_read("Material_Parameter", "ml_Cal_by_Paint"), "");
+    CKTUI_Manager::get()->end_all_commands();
     WritePrivateProfileStringKT("Material_Parameter", nullptr, nullptr, nullptr);
 }
 

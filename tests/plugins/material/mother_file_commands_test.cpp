@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "CCmd3Generate_MotherFile.h"
 #include "CCmd3MotherFile_Clear.h"
 #include "CCmd3MotherFile_Edit.h"
@@ -13,6 +15,7 @@
 #include "CCmd3MotherFile_Save.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Globals_Material.h"
+#include "DialogDriver.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
 #include "material_cmd_globals.h"
@@ -140,6 +143,26 @@ TEST(MotherFileCommands, ABadFileReadLeavesTheLoadedOne) {
             // The dialog refuses a file that is not there: cancelled.
             EXPECT_EQ(status, KTUI_CMD_FINISHED);
         }
+    }
+}
+
+// In a script, a path the read's dialog refuses fails the statement (talm
+// exits 1) and leaves the loaded mother file.
+TEST(MotherFileCommands, AScriptsPathTheDialogRefusesFailsTheStatement) {
+    Fixture f;
+    ASSERT_EQ(f.run<CCmd3Generate_MotherFile>(f.dir.file("good.txt")), KTUI_CMD_NOTHING);
+    const std::string folder = f.dir.file("folder.txt"), fifo = f.dir.file("fifo.txt");
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {f.dir.file("none.txt"), folder, fifo}) {
+        SCOPED_TRACE(path);
+        vorn::DialogDriver driver;
+        const std::string error = driver.run_script("answer yes\ninput " + path + "\nrun CCmd3MotherFile_Read\n");
+        EXPECT_EQ(error.rfind("line 3: NG: ", 0), 0u) << error;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(global_Material_Center_List.size(), 8u);
+        EXPECT_EQ(global_CKT_Globals_Material.moFileName_Base, "good.txt");
+        CKTUI_Manager::get()->end_all_commands();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +172,10 @@ TEST(MotherFile, FilesThatAreNoWholeMotherFileAreRefused) {
     short_row.erase(cell, last_bar - cell);
     std::string abc = row1;
     abc.replace(abc.find("   6.000"), 8, "     abc");
+    std::string negative = row1;  // the unit weight
+    negative.replace(negative.find(" 35.58"), 6, "-91.845");
+    std::string huge = row1;
+    huge.replace(huge.find(" 35.58"), 6, std::string("1") + std::string(308, '0'));
     std::string fraction = row1;
     const std::string quantity = "│   2│   1│    12.0│";
     fraction.replace(fraction.find(quantity), quantity.size(), "│ 2.5│   1│    12.0│");
@@ -184,6 +189,8 @@ TEST(MotherFile, FilesThatAreNoWholeMotherFileAreRefused) {
         {"a row of 19 cells", head + short_row + closing, "的第5行有 19 欄, 應為 20 欄"},
         {"a length abc", head + abc + closing, "的第5行第 6 欄不是數值: abc"},
         {"a quantity 2.5", head + fraction + closing, "的第5行第 7 欄不是整數: 2.5"},
+        {"a negative unit weight", head + negative + closing, "的第5行第 10 欄單位重量 -91.845 不在 0 至 1e9 之間"},
+        {"a unit weight of 309 digits", head + huge + closing, "的第5行第 10 欄單位重量 1e+308 不在 0 至 1e9 之間"},
         {"no row borders", head + "2F RH300 6.0\n" + closing, "的第5行不是以 │ 分隔的資料列"},
         {"cut before the closing line", head + row1, "沒有母檔的結尾行"},
         {"a row after the closing line", head + closing + row1, "的第6行在母檔的結尾行之後"},
@@ -223,6 +230,37 @@ TEST(MotherFile, AFileCutAtAnyByteIsRefusedOrReadWhole) {
         SCOPED_TRACE(cut);
         ASSERT_EQ(read.size(), 2u);
         EXPECT_EQ(read[1]->get_mnNailTotal(), 12);
+    }
+}
+
+// The writer refuses the numbers the reader refuses: what it writes reads.
+TEST(MotherFile, NumbersTheReaderRefusesAreNotWritten) {
+    TempDir dir;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        void (*spoil)(CKT_Material_Center&, double);
+        double value;
+        const char* detail;
+    } cases[] = {
+        {"a unit weight of 1e308", [](CKT_Material_Center& l, double v) { l.set_mdUnitWeight(v); }, 1e308,
+         "第 10 欄單位重量 1e+308"},
+        {"a total of inf", [](CKT_Material_Center& l, double v) { l.set_mdTotalWeight(v); }, inf, "第 11 欄總重量 inf"},
+        {"negative tonnes", [](CKT_Material_Center& l, double v) { l.set_mdTotalWeight(v); }, -551.1,
+         "第 11 欄總重量 -551.1"},
+        {"a paint area of NaN", [](CKT_Material_Center& l, double v) { l.set_mdPaintArae(v); },
+         std::numeric_limits<double>::quiet_NaN(), "第 12 欄油漆面積 nan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mother_file::Lines lines = two_lines();
+        c.spoil(*lines[1], c.value);
+        std::string why;
+        const std::string path = dir.file("x.txt");
+        EXPECT_FALSE(mother_file::write(path, mother_file::Form::generated, view(lines), why));
+        EXPECT_NE(why.find("第 2 項 (BOX200X200X9)"), std::string::npos) << why;
+        EXPECT_NE(why.find(c.detail), std::string::npos) << why;
+        EXPECT_FALSE(std::filesystem::exists(path));
     }
 }
 

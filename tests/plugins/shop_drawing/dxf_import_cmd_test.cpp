@@ -104,6 +104,11 @@ TEST(DxfImportCommand, RefusedDrawingsLeaveTheModelAsItWas) {
         {"no DXF", "hello\n", "line 1: \"hello\" where a group code stands"},
         {"cut short", std::string(kBlockThenPoint).substr(0, 100), "ends without its closing \"EOF\""},
         {"a spline of order 1", bad_spline, "1 entities make no record, nothing imported\nentity 6 (Spline): order 1"},
+        // Nothing to import was "0 records", done.
+        {"only EOF", "0\nEOF\n", "\"EOF\" before any section"},
+        {"an empty section", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "no entity to import"},
+        {"only an insert", "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nPAIR\n0\nENDSEC\n0\nEOF\n",
+         "no entity to import"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -425,6 +425,25 @@ TEST(DxfReader, DamagedFilesAreRefusedWithTheirLine) {
          nullptr},
         {"a list count that disagrees", with_value(small, "0\nLINE\n", "0\nLWPOLYLINE\n90\n7\n"),
          "line 18: LWPOLYLINE gives 7 vertices (group 90), 1 follow"},
+        // What was read as "0 records" or lost without a word.
+        {"only EOF", "0\nEOF\n", "line 2: \"EOF\" before any section"},
+        {"a LINE outside any section", "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nEOF\n",
+         "line 2: LINE outside any section"},
+        {"a LINE after the section", with_value(small, "0\nENDSEC\n", "0\nENDSEC\n0\nLINE\n8\n0\n"),
+         "line 34: LINE outside any section"},
+        {"a VERTEX after an LWPOLYLINE",
+         with_value(small, "0\nENDSEC\n", "0\nLWPOLYLINE\n8\n0\n90\n1\n10\n0\n20\n0\n0\nVERTEX\n8\n0\n10\n5\n20\n5\n0\nENDSEC\n"),
+         "line 42: VERTEX without its POLYLINE"},
+        {"a POLYLINE without SEQEND",
+         with_value(small, "0\nENDSEC\n", "0\nPOLYLINE\n8\n0\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n5\n20\n0\n"
+                                          "0\nVERTEX\n10\n5\n20\n5\n0\nLINE\n8\n0\n0\nENDSEC\n"),
+         "line 32: POLYLINE without its SEQEND"},
+        {"a POLYLINE ending the section",
+         with_value(small, "0\nENDSEC\n", "0\nPOLYLINE\n8\n0\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nENDSEC\n"),
+         "line 32: POLYLINE without its SEQEND"},
+        {"a SPLINE of fit points only",
+         with_value(small, "0\nENDSEC\n", "0\nSPLINE\n8\n0\n71\n3\n74\n3\n11\n0\n21\n0\n11\n5\n21\n5\n11\n9\n21\n0\n0\nENDSEC\n"),
+         "line 32: SPLINE given by fit points only (3), no control points: not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -200,6 +200,13 @@ TEST_F(SteelTables, BadFilesAreRefusedNamingFileAndLine) {
         {"too few cells", head + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │\n", 7, "欄數不足"},
         {"a name cell of blanks", head + "│           │ 300 │ 150 │ 6.5 │ 9 │ 36.7 │\n", 7, "名稱欄空白"},
         {"a blank dimension", head + "│ RH300x150 │ 300 │     │ 6.5 │ 9 │ 36.7 │\n", 7, "第 3 欄空白"},
+        // Weights and areas no section has were taken (a total of inf).
+        {"a unit weight of 1e308", head + row + "│ RH350x175 │ 350 │ 175 │ 7 │ 11 │ 1e308 │\n", 8, "第 6 欄單位質量 1e308"},
+        {"a negative unit weight", head + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ -91.845 │\n", 7, "第 6 欄單位質量 -91.845"},
+        {"a unit weight of 0", head + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ 0 │\n", 7, "第 6 欄單位質量 0"},
+        {"a negative paint area", head + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ 36.7 │ -1 │\n", 7, "第 7 欄三面油漆面積 -1"},
+        {"a paint area from a huge size", head + "│ RH300x150 │ 3e300 │ 150 │ 6.5 │ 9 │ 36.7 │\n", 7,
+         "第 7 欄三面油漆面積 (由尺寸算出)"},
         // A NUL cut the designation short: a row without its name was taken.
         {"a NUL in a name", head + std::string("│ \0RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ 36.7 │\n", 58), 7, "含控制字元"},
     };
@@ -311,6 +318,36 @@ TEST_F(SteelTables, TheDatabaseReadsTheProfilesTablesOnce) {
     EXPECT_TRUE(db.get_moSteel_Table_List().empty());
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "此" + dir.file("RH.tbl") + "型鋼檔不能開啟!");
+}
+
+// A density no steel has weighed every section made from a name (-7850 a
+// negative weight, 1e308 an infinite total): the database refuses it by its
+// key and keeps what it read.
+TEST_F(SteelTables, TheDatabaseRefusesADensityNoSteelHas) {
+    ini_write("Material_Parameter", "SteelFilePath", nullptr, "%s", dir.path().c_str());
+    ini_write("Material_Parameter", "SteelFileNames", nullptr, "%s", "RH");
+    table("RH.tbl", std::string(kHead) + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ 36.7 │\n");
+    const struct {
+        const char* value;
+        bool taken;
+    } cases[] = {{"7850", true}, {" 7000 ", true}, {"9000", true}, {"-7850", false}, {"1e308", false},
+                 {"0", false},   {"6999", false},  {"abc", false}, {"nan", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        fresh();
+        ini_write("Material_Parameter", "mdSteelWeight", nullptr, "%s", c.value);
+        CKT_Steel_DataBase db;
+        EXPECT_EQ(db.read_all_tables(), c.taken ? 1 : 0);
+        const auto shown = messages();
+        if (c.taken) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].text.find("[Material_Parameter] mdSteelWeight="), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find("7000 至 9000"), std::string::npos) << shown[0].text;
+        EXPECT_NEAR(steel_unit_weight(), 7850, 0);
+    }
 }
 
 TEST_F(SteelTables, TheTableFolderIsTakenFromTheProgramsFolderWhenRelative) {

@@ -161,6 +161,13 @@ TEST(TypeK, RoundTripGivesTheSameTextAndAWallComesBackAsAGirder) {
 TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
     auto d = two_spans();
     const std::string good = write(*d);
+    // The line of the second block's row of that label (the texts joined by
+    // two line ends).
+    auto at = [&](const std::string& label) {
+        const long before = static_cast<long>(std::count(good.begin(), good.end(), '\n')) + 2;
+        const size_t found = good.find(label);
+        return std::to_string(before + 1 + std::count(good.begin(), good.begin() + static_cast<long>(found), '\n'));
+    };
     auto drop_line = [](std::string text, const std::string& label) {
         const size_t at = text.find("\n" + label);
         const size_t end = text.find('\n', at + 1);
@@ -194,6 +201,19 @@ TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
         // A header line deleted: the next block's rows would take this one's.
         {"a row twice", good + "\n\n" + good.substr(good.find('\n') + 1),
          {"辨識字串TOP.req之格式不符", "NG: TOP.req 在同一連續梁中出現兩次 (第"}},
+        // Measures no building has were stored ("( 40*inf)", "(-40* 70)").
+        {"a depth of 1e300", replace(good, "( 40* 70)", "( 40* 1e300)"),
+         {"辨識字串F.NO=之格式不符", "NG: 第" + at("F.NO=") + "行 F.NO=, 跨 G2: 梁寬深 1e300 不在 1 至 10000 之間"}},
+        {"a width of -40", replace(good, "( 40* 70)", "(-40* 70)"),
+         {"NG: 第" + at("F.NO=") + "行 F.NO=, 跨 G2: 梁寬深 -40 不在 1 至 10000 之間"}},
+        {"a width of inf", replace(good, "( 60* 80)", "(inf* 80)"), {"跨 G1: 梁寬深 inf 不在"}},
+        {"a length of 1e300", replace(good, "     800 ", "   1e300 "),
+         {"辨識字串C-CLEN之格式不符", "NG: 第" + at("C-CLEN") + "行 C-CLEN, 跨 G1: 長度 1e300 不在 0 至 100000 之間"}},
+        {"a right outer length of nan", replace(good, "                   450", "                   nan"),
+         {"NG: 第" + at("C-CLEN") + "行 C-CLEN, 跨 (右端): 長度 nan"}},
+        {"a level of 1e300", replace(good, "-15.00", "1e300"),
+         {"辨識字串LEVEL之格式不符", "NG: 第" + at("LEVEL") + "行 LEVEL, 跨 G2: 高差 1e300 不在 -100000 至 100000 之間"}},
+        {"a support of abc", replace(good, "-300", "abc"), {"NG: 第" + at("DCOL.H") + "行 DCOL.H, 跨 G2: 支承寬深 abc"}},
     };
     for (const Case& c : cases) {
         CVORN_Error::Capture errors;

@@ -184,6 +184,39 @@ TEST_F(DrawCtlBase, SettingsWrittenReadBack) {
     EXPECT_EQ(back.get_mmVisible(), 1);
 }
 
+// A hand-edited layout value that is no number within ±1e7 cm (1e308
+// reached the DXF header as inf) keeps the value in force, said with its
+// section and key.
+TEST_F(DrawCtlBase, LayoutValuesThatAreNoNumbersAreNamedAndNotTaken) {
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Starting_Point_LT.y", "1e308"}, {"Starting_Point_LT.y", "nan"},  {"Starting_Point_LT.x", "-inf"},
+        {"Starting_Point_LT.x", "12abc"}, {"mo_Clear_Distance", "5, 1e300"},
+        {"mo_Clear_Distance", "nan, 5"},  {"mo_Clear_Distance", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        WritePrivateProfileStringKT("DrawCtl", nullptr, nullptr, nullptr);
+        put("DrawCtl", c.key, c.value);
+        CKT_DrawCtl control;
+        control.Starting_Point_LT.set(3.0, -7.0);
+        control.mo_Clear_Distance.set(4.0, 6.0);
+        CVORN_Diagnostics::Capture capture;
+        control.profile_io(0);
+        const bool start = std::string(c.key).rfind("Starting", 0) == 0;
+        EXPECT_DOUBLE_EQ(control.Starting_Point_LT.x, start ? (c.key[18] == 'x' ? 3.0 : 0.0) : 0.0);
+        EXPECT_DOUBLE_EQ(control.Starting_Point_LT.y, start && c.key[18] == 'y' ? -7.0 : 50.0);
+        EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.x, start ? 5.0 : 4.0);
+        EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.y, start ? 5.0 : 6.0);
+        ASSERT_EQ(capture.reports().size(), 1u);
+        EXPECT_EQ(capture.reports()[0].kind, CVORN_Diagnostics::kWarning);
+        EXPECT_EQ(capture.reports()[0].text.rfind(std::string("[DrawCtl] ") + c.key + "=" + c.value + ": ", 0), 0u)
+            << capture.reports()[0].text;
+    }
+}
+
 TEST_F(DrawCtlBase, AttributeRowsOfThisVersionReadBackWholly) {
     std::vector<CTALM_Entity_Attribute> table = two_attributes();
     CTALM_Entity_Attribute& line = table[0];
