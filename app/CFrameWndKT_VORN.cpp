@@ -540,8 +540,11 @@ void CFrameWndKT_VORN::build_command_bars() {
                     if (e.mo_Module == member->get_name() && e.mo_Command.CompareNoCase(name) == 0) return true;
                 return false;
             };
+            // A command registered under its class name (typed so in
+            // scripts) is in the menu only where an entry places it.
             for (const CKTUI_CmdInfo& c : commands)
-                if (c.mo_Module == member->get_name() && !placed(c.mo_Name)) add_item(menu, caption(c), c.mo_Name);
+                if (c.mo_Module == member->get_name() && !placed(c.mo_Name) && c.mo_Name.CompareNoCase(c.mo_Class) != 0)
+                    add_item(menu, caption(c), c.mo_Name);
             for (const CKTUI_MenuEntry& e : entries) {
                 if (e.mo_Module != member->get_name()) continue;
                 if (e.mo_Command.IsEmpty())

@@ -87,13 +87,16 @@ TEST_F(BeamCommands, ModuleRegistersItsTableUnderBeamRC) {
     std::vector<CKTUI_CmdInfo> mine;
     for (const CKTUI_CmdInfo& c : CKTUI_Manager::get()->registered_commands())
         if (c.mo_Module == "CKTUI_Member_Beam_RC_Cmd") mine.push_back(c);
-    // The table's 34, the span rebar editor the tree menus start and the
-    // drawing menu's rule-based span editor.
-    ASSERT_EQ(mine.size(), 36u);
+    // The table's 34, the span rebar editor the tree menus start, the
+    // drawing menu's rule-based span editor and the whole-building design
+    // (typed by its class name).
+    ASSERT_EQ(mine.size(), 37u);
     EXPECT_EQ(mine[34].mo_Name, "CKT_DrawBeams.edit.rebar");
     EXPECT_EQ(mine[34].mo_Class, "CCmd3_DrawBeams_Edit_Rebar");
     EXPECT_EQ(mine[35].mo_Name, "CKT_DrawBeams.edit.rebar2");
     EXPECT_EQ(mine[35].mo_Class, "CCmd3_DrawBeams_Edit_Rebar2");
+    EXPECT_EQ(mine[36].mo_Name, "CCmd3Structure_Design_Building_BeamRC_Rectangle");
+    EXPECT_EQ(mine[36].mo_Class, "CCmd3Structure_Design_Building_BeamRC_Rectangle");
     // The span rebar editors run: the menus of beams, drawings and spans
     // offer them live.
     for (const char* name : {"CKT_DrawBeams.edit.rebar", "CKT_DrawBeams.edit.rebar.anchor",
