@@ -29,7 +29,7 @@ vorn::ProgressSink& CVORN_DLG_ProgressCtl_Std::sink() { return m_sink ? *m_sink 
 void CVORN_DLG_ProgressCtl_Std::set_title(const char* title) { mo_Shown_Text = title ? title : ""; }
 
 int CVORN_DLG_ProgressCtl_Std::DoModal() {
-    if (!mp_Thread) {
+    if (!mo_Work && !mp_Thread) {
         m_failure = "no thread function";
         return IDCANCEL;
     }
@@ -40,7 +40,7 @@ int CVORN_DLG_ProgressCtl_Std::DoModal() {
     std::atomic<bool> done{false};
     std::thread worker([this, &done] {
         try {
-            m_exit_code = mp_Thread(&mo_Thread_Args);
+            m_exit_code = mo_Work ? mo_Work() : mp_Thread(&mo_Thread_Args);
         } catch (const CString& e) {
             m_failure = e.str();
         } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 #pragma once
 // The progress dialog of the long building runs. DoModal starts one worker
-// thread running mp_Thread(&mo_Thread_Args), waits for it and answers IDOK,
+// thread running mo_Work() (or mp_Thread(&mo_Thread_Args): the untyped form of
+// older runs), waits for it and answers IDOK,
 // or IDCANCEL when the run was aborted (or its worker failed). The worker
 // reports through display_txt, append_txt and the progress calls, and reads
 // user_want_to_abort between items; all of these may be called from the
@@ -8,6 +9,7 @@
 // the one set on the dialog, else the process-wide default sink (the program
 // and talm install theirs; nothing is shown by default).
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -53,6 +55,9 @@ public:
     const std::string& failure() const { return m_failure; }
     long position() const;
 
+    // The worker's run with its arguments bound, typed: it answers the exit
+    // code. Set, it is run in place of mp_Thread.
+    std::function<unsigned()> mo_Work;
     unsigned (*mp_Thread)(void*) = nullptr;
     std::vector<void*> mo_Thread_Args;
     // The dialog's heading line: the title the run set.

@@ -66,35 +66,6 @@ void start_run_table(FILE* log, CVORN_DLG_ProgressCtl_Std* dlg, const char* titl
     }
 }
 
-// The dialog, the building and the run's own arguments, in slot order.
-template <class... A>
-void push_args(CVORN_DLG_ProgressCtl_Std& dlg, A... args) {
-    (dlg.mo_Thread_Args.push_back(args), ...);
-}
-
-void* widen(long value) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(value)); }
-long narrow(void* slot) { return static_cast<long>(reinterpret_cast<std::intptr_t>(slot)); }
-
-unsigned thread_design_beams(void* p) {
-    auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* dlg = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    _design_beams(*static_cast<CKT_Model*>(a[1]), dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]), narrow(a[3]),
-                                                    static_cast<FILE*>(a[4]), static_cast<FILE*>(a[5]),
-                                                    *static_cast<std::vector<CString>*>(a[6]));
-    dlg->prepare_to_exit();
-    return 99;
-}
-
-unsigned thread_design_columns(void* p) {
-    auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* dlg = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    _design_columns(*static_cast<CKT_Model*>(a[1]), dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]),
-                                                      narrow(a[3]), static_cast<int>(narrow(a[4])),
-                                                      static_cast<int>(narrow(a[5])), static_cast<FILE*>(a[6]),
-                                                      static_cast<FILE*>(a[7]));
-    dlg->prepare_to_exit();
-    return 99;
-}
 
 // A text gathered in memory through a FILE*, for the writers that take one.
 class Memory_Stream {
@@ -324,10 +295,12 @@ int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long meth
     title.Format("全棟梁設計: 樓層數=%ld", static_cast<long>(floors.size()));
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title(title);
-    dlg.mp_Thread = thread_design_beams;
     std::vector<CString> held;
-    push_args(dlg, static_cast<void*>(&dlg), static_cast<void*>(&building), static_cast<void*>(&floors), widen(method),
-              static_cast<void*>(calc), static_cast<void*>(log), static_cast<void*>(&held));
+    dlg.mo_Work = [&] {
+        _design_beams(building, &dlg, floors, method, calc, log, held);
+        dlg.prepare_to_exit();
+        return 99u;
+    };
     const int ran = dlg.DoModal() == IDCANCEL ? 0 : 1;
     // What the drawings' update had to say on the worker, now that it is over.
     show_held_drawing_messages(held, log);
@@ -434,9 +407,11 @@ void design_columns(CKT_Model& building, std::vector<CKT_Floor*>& floors, long m
     title.Format("全棟柱設計: 樓層數=%ld", static_cast<long>(floors.size()));
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title(title);
-    dlg.mp_Thread = thread_design_columns;
-    push_args(dlg, static_cast<void*>(&dlg), static_cast<void*>(&building), static_cast<void*>(&floors), widen(method),
-              widen(load_combination), widen(ductile_load), static_cast<void*>(calc), static_cast<void*>(log));
+    dlg.mo_Work = [&] {
+        _design_columns(building, &dlg, floors, method, load_combination, ductile_load, calc, log);
+        dlg.prepare_to_exit();
+        return 99u;
+    };
     dlg.DoModal();
 }
 

@@ -180,6 +180,9 @@ public:
     // below 1.4.0.0). 1, or throws a text naming what and where, with the
     // sheets read before the failing one kept.
     int read_talm(CVORN_Ctl_CStdioFile& file) override;
+    // The same, a controller outside any building reading its tables' rows
+    // as the stories of stories_of (read_column_drawings).
+    int read_talm_of(CVORN_Ctl_CStdioFile& file, CKT_Model* stories_of);
     // Version texts ("1.10.0.0") compared part by part as numbers, missing
     // parts as 0: negative, 0 or positive as a is older, the same or newer.
     static int compare_version(const char* a, const char* b);

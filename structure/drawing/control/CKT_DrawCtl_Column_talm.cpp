@@ -116,24 +116,13 @@ void warn_column_lines_named_twice(CKT_DrawCtl_Column& control) {
 
 }  // namespace
 
-namespace {
-
-// The model whose stories a controller outside any building reads its
-// tables' rows as (read_column_drawings).
-thread_local CKT_Model* t_stories_of = nullptr;
-
-}  // namespace
-
 int read_column_drawings(CKT_DrawCtl_Column& control, CVORN_Ctl_CStdioFile& file, CKT_Model* model) {
-    struct Restore {
-        CKT_Model* previous;
-        ~Restore() { t_stories_of = previous; }
-    } restore{t_stories_of};
-    t_stories_of = model;
-    return control.read_talm(file);
+    return control.read_talm_of(file, model);
 }
 
-int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
+int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) { return read_talm_of(file, nullptr); }
+
+int CKT_DrawCtl_Column::read_talm_of(CVORN_Ctl_CStdioFile& file, CKT_Model* stories_of) {
     file.locate_section_next(kSection);
     // Files before 1.4.0.0 hold standard records only (and no FORMAT= of
     // their own). A file without a version (a hand-made one) says its format.
@@ -168,7 +157,7 @@ int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
     set_sheet_data(size[0], size[1]);
 
     CKT_Model* building = get_building();
-    if (!building) building = t_stories_of;
+    if (!building) building = stories_of;
     for (long i = 1; i <= n; ++i) {
         auto sheet = std::make_unique<CKT_DrawSheet_Column>();
         try {
