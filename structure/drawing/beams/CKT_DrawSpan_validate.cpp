@@ -140,10 +140,9 @@ namespace {
 
 bool is(const CRebarRule* rule, const char* class_name) { return std::string(rule->get_class_name()) == class_name; }
 
-// Bars of one face at a position: all layers' count of the outer layer's
-// size.
+// Bars of one face at a position: each layer's count of its own size.
 double face_area(const CKT_DrawSpan& span, int face, int position) {
-    return REBAR_AREA(span.get_rebar_id(face, 0)) * static_cast<double>(span.get_rebar6(face, position));
+    return span.get_rebar().mo_Core[position].mo_Group[face].inq_area();
 }
 
 // The middle section's bottom area for the beam rules: the record's bars,
