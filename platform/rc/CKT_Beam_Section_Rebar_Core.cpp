@@ -279,6 +279,16 @@ void CKT_Beam_Section_Rebar_Core::cal_rebar_center(double, double cover_top, dou
                                                    double& c_bottom, double offset_top, double offset_bottom) const {
     auto centre = [this](int group, double cover) {
         const CKT_Beam_Rebar_Group& g = mo_Group[group];
+        if (g.has_layer_sizes()) {
+            // Layers of their own sizes: the centroid of their areas.
+            double moment = 0.0, area = 0.0;
+            for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+                const double a = g.ml_Num[k] * REBAR_AREA(g.size_of(k));
+                moment += a * layer_centre(group, k, cover);
+                area += a;
+            }
+            if (area > 0.0) return moment / area;
+        }
         double moment = 0.0;
         long n = 0;
         for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {

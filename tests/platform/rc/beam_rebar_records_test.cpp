@@ -211,6 +211,11 @@ TEST(BeamRebar, InnerLayerOfItsOwnSize) {
     EXPECT_EQ(g.size_of(1), bar("#6"));
     EXPECT_NEAR(g.inq_area(), 16.337, 1e-9);
     EXPECT_NEAR(c.layer_centre(1, 1, 4), 10.945, 1e-9);
+    // The bars' centroid weighs each layer by its area: (7.742 x 6.38 +
+    // 8.595 x 10.945) / 16.337 = 8.78168 cm.
+    double top = 0, bottom = 0;
+    c.cal_rebar_center(60, 4, 4, top, bottom);
+    EXPECT_NEAR(bottom, (7.742 * 6.38 + 8.595 * 10.945) / 16.337, 1e-9);
     EXPECT_EQ(c.inq_text_rebar_summary(1, ",", "-"), "2-#7,3-#6");
     // The same bars of one size differ; the outer size set again keeps the
     // inner layer's.
