@@ -58,7 +58,7 @@ void bar_text(const char* field, const CString& text, long& count, long& size) {
     if (size < 0) fail(kBeam, field, text, "無此鋼筋 (no such bar)");
 }
 
-// Layers "4-#8, 2-#6" into group g of the core, each layer of its own size.
+// Layers "4-#8, 2-#8" of one bar size into group g of the core.
 void bar_layers(const char* field, const CString& text, CKT_Beam_Rebar_Group& g) {
     std::vector<CString> parts;
     string_2_tokens(text.GetString(), parts, ", \t");
@@ -68,9 +68,9 @@ void bar_layers(const char* field, const CString& text, CKT_Beam_Rebar_Group& g)
     for (size_t k = 0; k < parts.size(); ++k) {
         long count = 0, size = -1;
         bar_text(field, parts[k], count, size);
-        if (k == 0) g.ml_Size = size;
+        if (g.ml_Size >= 0 && size != g.ml_Size) fail(kBeam, field, text, "各層鋼筋號數須相同 (one bar size)");
+        g.ml_Size = size;
         g.ml_Num[k] = count;
-        g.set_size_of(static_cast<int>(k), size);
     }
 }
 
