@@ -97,13 +97,11 @@ public:
     // core's carried areas.
     double cal_area(int group);
     void cal_area(double& top, double& bottom);
-    // Distances of the centroids of the top bars from the top face and of
-    // the bottom bars from the bottom face: the clear cover (to the
-    // stirrup) + the stirrup diameter + half a bar for the outer layer, each
-    // inner layer a bar diameter plus 2.5 cm further (layers of their own
-    // sizes: half of each of the two bars, and weighed by their areas);
-    // offsets add to the covers. A group without bars answers its outer
-    // layer's centre.
+    // Centroids of the top bars from the top face, of the bottom bars from
+    // the bottom face: cover (to the stirrup) + stirrup + half a bar for the
+    // outer layer, each inner layer a bar plus 2.5 cm further (own sizes: half
+    // of each bar, weighed by area); offsets add to the covers. A group
+    // without bars answers its outer layer's centre.
     void cal_rebar_center(double h, double cover_top, double cover_bottom, double& c_top, double& c_bottom,
                           double offset_top = 0.0, double offset_bottom = 0.0) const;
     // The distance of layer k of group 0 (top, from the top face) or 1
