@@ -9,16 +9,27 @@
 
 namespace {
 
+// Version 1: one size a group; version 2 adds each layer's size.
 constexpr int32_t kVersion = 1;
+constexpr int32_t kVersionLayerSizes = 2;
 // Clear distance between layers of main bars (ACI 318-11 7.6.2: 2.5 cm).
 constexpr double kLayerClear = 2.5;
 // Below this spacing a single hoop is doubled up.
 constexpr double kLeastSpacingOneHoop = 10.0;
 
-void serialize_group(CArchive& ar, CKT_Beam_Rebar_Group& g) {
+bool has_own_sizes(const CKT_Beam_Rebar_Group& g) {
+    for (int k = 1; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+        if (g.size_of(k) != g.ml_Size) return true;
+    return false;
+}
+
+void serialize_group(CArchive& ar, CKT_Beam_Rebar_Group& g, int32_t version) {
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(g.ml_Size);
         for (long n : g.ml_Num) ar << static_cast<int32_t>(n);
+        if (version >= kVersionLayerSizes)
+            for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+                ar << static_cast<int32_t>(k == 0 || g.size_of(k) == g.ml_Size ? -1 : g.size_of(k));
         return;
     }
     int32_t v = 0;
@@ -28,6 +39,13 @@ void serialize_group(CArchive& ar, CKT_Beam_Rebar_Group& g) {
         ar >> v;
         if (v < 0) throw CString("CKT_Beam_Section_Rebar_Core: negative bar count");
         n = v;
+    }
+    g.clear_layer_sizes();
+    if (version < kVersionLayerSizes) return;
+    for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+        ar >> v;
+        if (v < -1) throw CString("CKT_Beam_Section_Rebar_Core: bad layer size");
+        if (k > 0 && v >= 0) g.set_size_of(k, v);
     }
 }
 
@@ -39,25 +57,68 @@ long CKT_Beam_Rebar_Group::inq_count() const {
     return n;
 }
 
-double CKT_Beam_Rebar_Group::inq_area() const { return inq_count() * REBAR_AREA(ml_Size); }
+double CKT_Beam_Rebar_Group::inq_area() const {
+    if (!has_layer_sizes()) return inq_count() * REBAR_AREA(ml_Size);
+    double area = 0.0;
+    for (int k = 0; k < kLayers; ++k)
+        if (ml_Num[k] > 0) area += ml_Num[k] * REBAR_AREA(size_of(k));
+    return area;
+}
 
 void CKT_Beam_Rebar_Group::set_count(long n) {
     std::fill(std::begin(ml_Num), std::end(ml_Num), 0L);
     ml_Num[0] = std::max(0L, n);
+    clear_layer_sizes();
+}
+
+long CKT_Beam_Rebar_Group::size_of(int k) const {
+    if (k < 0 || k >= kLayers) return -1;
+    return k > 0 && ml_Size_Layer[k] >= 0 ? ml_Size_Layer[k] : ml_Size;
+}
+
+void CKT_Beam_Rebar_Group::set_size_of(int k, long size) {
+    if (k < 0 || k >= kLayers) return;
+    if (k == 0) {
+        // The inner layers keep the sizes they show.
+        for (int j = 1; j < kLayers; ++j)
+            if (ml_Size_Layer[j] < 0) ml_Size_Layer[j] = ml_Size;
+        ml_Size = size;
+        for (int j = 1; j < kLayers; ++j)
+            if (ml_Size_Layer[j] == ml_Size) ml_Size_Layer[j] = -1;
+        return;
+    }
+    ml_Size_Layer[k] = size == ml_Size ? -1 : size;
+}
+
+bool CKT_Beam_Rebar_Group::has_layer_sizes() const {
+    for (int k = 1; k < kLayers; ++k)
+        if (ml_Num[k] > 0 && size_of(k) != ml_Size) return true;
+    return false;
+}
+
+void CKT_Beam_Rebar_Group::clear_layer_sizes() { std::fill(std::begin(ml_Size_Layer), std::end(ml_Size_Layer), -1L); }
+
+bool CKT_Beam_Rebar_Group::operator==(const CKT_Beam_Rebar_Group& o) const {
+    if (ml_Size != o.ml_Size) return false;
+    for (int k = 0; k < kLayers; ++k)
+        if (ml_Num[k] != o.ml_Num[k] || size_of(k) != o.size_of(k)) return false;
+    return true;
 }
 
 void CKT_Beam_Section_Rebar_Core::reset() { *this = CKT_Beam_Section_Rebar_Core(); }
 
 void CKT_Beam_Section_Rebar_Core::Serialize(CArchive& ar) {
+    int32_t version = kVersion;
     if (ar.IsStoring()) {
-        ar << kVersion;
+        if (has_own_sizes(mo_Group[TOP]) || has_own_sizes(mo_Group[BOTTOM])) version = kVersionLayerSizes;
+        ar << version;
     } else {
-        int32_t version = 0;
         ar >> version;
-        if (version != kVersion) throw CString("CKT_Beam_Section_Rebar_Core: unknown version");
+        if (version != kVersion && version != kVersionLayerSizes)
+            throw CString("CKT_Beam_Section_Rebar_Core: unknown version");
     }
-    serialize_group(ar, mo_Group[TOP]);
-    serialize_group(ar, mo_Group[BOTTOM]);
+    serialize_group(ar, mo_Group[TOP], version);
+    serialize_group(ar, mo_Group[BOTTOM], version);
     mo_Stirrup.Serialize(ar);
     if (ar.IsStoring())
         ar << md_As_Top << md_As_Bot << md_Av_s << md_At_s << md_Avtt_s;
@@ -82,6 +143,8 @@ void CKT_Beam_Section_Rebar_Core::cal_longitude_num(long size_top, double Ast, l
 int CKT_Beam_Section_Rebar_Core::cal_longitude_rebar_multi_layerTB(int group, long per_layer) {
     if (group < 0 || group > 1 || per_layer < 1) return 0;
     CKT_Beam_Rebar_Group& g = mo_Group[group];
+    // Bars of two sizes are not spread again: each layer keeps its own.
+    if (g.has_layer_sizes()) return 0;
     long n = g.inq_count();
     if (n > per_layer * CKT_Beam_Rebar_Group::kLayers) return 0;
     for (long& k : g.ml_Num) {
@@ -198,14 +261,34 @@ void CKT_Beam_Section_Rebar_Core::cal_area(double& top, double& bottom) {
 }
 
 double CKT_Beam_Section_Rebar_Core::layer_centre(int group, int k, double cover) const {
-    const double db = REBAR_DIAMETER(mo_Group[group == TOP ? TOP : BOTTOM].ml_Size);
-    return cover + REBAR_DIAMETER(mo_Stirrup.ml_Size) + db / 2.0 + k * (db + kLayerClear);
+    const CKT_Beam_Rebar_Group& g = mo_Group[group == TOP ? TOP : BOTTOM];
+    const double db = REBAR_DIAMETER(g.ml_Size);
+    const double outer = cover + REBAR_DIAMETER(mo_Stirrup.ml_Size) + db / 2.0;
+    bool own = false;
+    for (int j = 1; j <= k && j < CKT_Beam_Rebar_Group::kLayers; ++j) own = own || g.size_of(j) != g.ml_Size;
+    if (!own) return outer + k * (db + kLayerClear);
+    // Layers of their own sizes: each half a bar of the layer before, the
+    // clear distance and half a bar of its own further in.
+    double centre = outer;
+    for (int j = 1; j <= k && j < CKT_Beam_Rebar_Group::kLayers; ++j)
+        centre += REBAR_DIAMETER(g.size_of(j - 1)) / 2.0 + kLayerClear + REBAR_DIAMETER(g.size_of(j)) / 2.0;
+    return centre;
 }
 
 void CKT_Beam_Section_Rebar_Core::cal_rebar_center(double, double cover_top, double cover_bottom, double& c_top,
                                                    double& c_bottom, double offset_top, double offset_bottom) const {
     auto centre = [this](int group, double cover) {
         const CKT_Beam_Rebar_Group& g = mo_Group[group];
+        if (g.has_layer_sizes()) {
+            // Layers of their own sizes: the centroid of their areas.
+            double moment = 0.0, area = 0.0;
+            for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+                const double a = g.ml_Num[k] * REBAR_AREA(g.size_of(k));
+                moment += a * layer_centre(group, k, cover);
+                area += a;
+            }
+            if (area > 0.0) return moment / area;
+        }
         double moment = 0.0;
         long n = 0;
         for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
@@ -228,13 +311,13 @@ void CKT_Beam_Section_Rebar_Core::inq_text_rebar_more(const char* separator, con
                                                       CString* top, CString* bottom,
                                                       const CKT_Beam_Section_Rebar_Core*) const {
     auto text = [&](const CKT_Beam_Rebar_Group& g, CString& out) {
-        const CString name = REBAR_NAME(g.ml_Size);
         bool first = true;
-        for (long n : g.ml_Num) {
+        for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+            const long n = g.ml_Num[k];
             if (n <= 0) continue;
             if (!first) out += separator ? separator : "";
             first = false;
-            out.AppendFormat("%s%ld-%s", prefix ? prefix : "", n, name.GetString());
+            out.AppendFormat("%s%ld-%s", prefix ? prefix : "", n, REBAR_NAME(g.size_of(k)).GetString());
         }
         if (flag == 1 && !first) out.AppendFormat(" (As=%.2lf)", g.inq_area());
     };
@@ -247,11 +330,11 @@ CString CKT_Beam_Section_Rebar_Core::inq_text_rebar_summary(int group, const cha
     CString out;
     if (group < 0 || group > 1) return out;
     const CKT_Beam_Rebar_Group& g = mo_Group[group];
-    const CString name = REBAR_NAME(g.ml_Size);
-    for (long n : g.ml_Num) {
+    for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+        const long n = g.ml_Num[k];
         if (n <= 0) continue;
         if (!out.IsEmpty()) out += separator ? separator : "";
-        out.AppendFormat("%ld%s%s", n, dash ? dash : "", name.GetString());
+        out.AppendFormat("%ld%s%s", n, dash ? dash : "", REBAR_NAME(g.size_of(k)).GetString());
     }
     return out;
 }

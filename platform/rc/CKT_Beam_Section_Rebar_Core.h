@@ -4,12 +4,16 @@
 // carry and the transverse steel the design asked for.
 //
 // A bar group is a bar size (an id of the active rebar table, -1 none) and
-// the bar counts of up to five layers, the outer layer first. Its texts:
-// a layer "4-#8"; the summary joins the layers ("4-#8,2-#8").
+// the bar counts of up to five layers, the outer layer first; an inner layer
+// may hold bars of a size of its own (an inner layer of smaller bars), else
+// its bars are the group's size. Its texts: a layer "4-#8"; the summary
+// joins the layers ("4-#8,2-#6").
 //
-// Stored form (version 1): int32 version; per group int32 size and five
-// int32 counts; the stirrup; the areas top and bottom, the required Av/s,
-// At/s and Avtt/s as doubles.
+// Stored form: int32 version; per group int32 size and five int32 counts
+// (version 2: then five int32 layer sizes, -1 the group's); the stirrup;
+// the areas top and bottom, the required Av/s, At/s and Avtt/s as doubles.
+// A core whose layers all hold the group's size is written in version 1,
+// the form files written before layer sizes hold; both versions read.
 #include "CString.h"
 #include "CVORN_Stirrup.h"
 
@@ -18,16 +22,32 @@ class CArchive;
 struct CKT_Beam_Rebar_Group {
     static constexpr int kLayers = 5;
 
-    bool operator==(const CKT_Beam_Rebar_Group& o) const = default;
+    // Alike: the group's size, the counts and each layer's size.
+    bool operator==(const CKT_Beam_Rebar_Group& o) const;
 
     long inq_count() const;
-    // Bars × bar area, cm².
+    // The sum over the layers of bars × the layer's bar area, cm²: the one
+    // area of a face at a place every user takes.
     double inq_area() const;
-    // Puts n bars in the outer layer (the others emptied).
+    // Puts n bars in the outer layer (the others emptied, the layers' own
+    // sizes dropped).
     void set_count(long n);
+    // The size of layer k: its own where it has one, else the group's (-1
+    // for a layer outside 0 .. kLayers - 1).
+    long size_of(int k) const;
+    // Gives layer k the size (layer 0 sets the group's size; an inner layer
+    // of the group's size keeps none of its own).
+    void set_size_of(int k, long size);
+    // The layers with bars hold more than one size.
+    bool has_layer_sizes() const;
+    // Every layer takes the group's size again.
+    void clear_layer_sizes();
 
     long ml_Size = -1;
     long ml_Num[kLayers] = {0, 0, 0, 0, 0};
+    // Inner layers' own sizes, -1 where a layer holds the group's size
+    // (entry 0 unused: the outer layer's size is ml_Size).
+    long ml_Size_Layer[kLayers] = {-1, -1, -1, -1, -1};
 };
 
 class CKT_Beam_Section_Rebar_Core {
@@ -77,11 +97,11 @@ public:
     // core's carried areas.
     double cal_area(int group);
     void cal_area(double& top, double& bottom);
-    // Distances of the centroids of the top bars from the top face and of
-    // the bottom bars from the bottom face: the clear cover (to the
-    // stirrup) + the stirrup diameter + half a bar for the outer layer, each
-    // inner layer a bar diameter plus 2.5 cm further; offsets add to the
-    // covers. A group without bars answers its outer layer's centre.
+    // Centroids of the top bars from the top face, of the bottom bars from
+    // the bottom face: cover (to the stirrup) + stirrup + half a bar for the
+    // outer layer, each inner layer a bar plus 2.5 cm further (own sizes: half
+    // of each bar, weighed by area); offsets add to the covers. A group
+    // without bars answers its outer layer's centre.
     void cal_rebar_center(double h, double cover_top, double cover_bottom, double& c_top, double& c_bottom,
                           double offset_top = 0.0, double offset_bottom = 0.0) const;
     // The distance of layer k of group 0 (top, from the top face) or 1

@@ -301,10 +301,16 @@ void CVORN_MemberRebar_BeamRC::append_talm_text(std::string& out) const {
         row.text(g == 0 ? "T" : "B");
         for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) {
             row.text("  ");
-            bar(c.mo_Group[g].ml_Size);
-            for (long n : c.mo_Group[g].ml_Num) {
+            const CKT_Beam_Rebar_Group& grp = c.mo_Group[g];
+            bar(grp.ml_Size);
+            for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
                 row.text(" ");
-                row.whole(n);
+                row.whole(grp.ml_Num[k]);
+                // An inner layer of a size of its own: "count:bar".
+                if (k > 0 && grp.size_of(k) != grp.ml_Size) {
+                    row.text(":");
+                    bar(grp.size_of(k));
+                }
             }
         }
         row.text("\n");
@@ -403,8 +409,19 @@ bool read_fields(size_t i, const std::string_view* fields, BarIds& bars, CVORN_M
                 const size_t at = 1 + 6 * static_cast<size_t>(c);
                 CKT_Beam_Rebar_Group& grp = cores[c].mo_Group[i];
                 if (!bars.find(f(at), grp.ml_Size)) return false;
-                for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
-                    if (!to_long(f(at + 1 + static_cast<size_t>(k)), grp.ml_Num[k]) || grp.ml_Num[k] < 0) return false;
+                grp.clear_layer_sizes();
+                for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+                    std::string_view count = f(at + 1 + static_cast<size_t>(k));
+                    // An inner layer's own size after the count ("2:#6").
+                    const size_t colon = k > 0 ? count.find(':') : std::string_view::npos;
+                    long size = -1;
+                    if (colon != std::string_view::npos) {
+                        if (!bars.find(count.substr(colon + 1), size) || size < 0) return false;
+                        count = count.substr(0, colon);
+                    }
+                    if (!to_long(count, grp.ml_Num[k]) || grp.ml_Num[k] < 0) return false;
+                    if (size >= 0) grp.set_size_of(k, size);
+                }
             }
             return true;
         case 2:

@@ -5,6 +5,7 @@
 //
 // Text form (six lines, the beam's rows of the text model file):
 //   "T" then, per core, the top bar size name ("-" none) and five counts
+//       (an inner layer of a size of its own: "count:size name", "2:#6")
 //   "B" the same for the bottom bars
 //   "S" per core: hoops, stirrup size name, spacing
 //   "A" per core: top area, bottom area, required Avtt/s

@@ -370,10 +370,10 @@ int cal_beam_end_moment(const CKT_Beam_Section_Rebar_Core& core, bool bottom_in_
     std::vector<Bar_Layer> layers;
     for (int g = Core::TOP; g <= Core::BOTTOM; ++g) {
         const CKT_Beam_Rebar_Group& group = core.mo_Group[g];
-        const double bar = REBAR_AREA(group.ml_Size);
         const double cover = g == Core::TOP ? cover_top : cover_bottom;
         for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
             if (group.ml_Num[k] <= 0) continue;
+            const double bar = REBAR_AREA(group.size_of(k));
             const double y = core.layer_centre(g, k, cover);
             const bool near_face = (g == Core::TOP) == bottom_in_tension;
             layers.push_back({near_face ? y : h - y, group.ml_Num[k] * bar});

@@ -566,8 +566,10 @@ int CKT_Beam_RC::design_hinge_zones_again(CString& text) {
         for (int g = 0; g < 2; ++g) {
             long size = g == 0 ? in.rebar_top : in.rebar_bottom;
             for (const CKT_Beam_Section_Rebar_Core& core : final_bars)
-                if (core.mo_Group[g].inq_count() > 0 && REBAR_DIAMETER(core.mo_Group[g].ml_Size) > REBAR_DIAMETER(size))
-                    size = core.mo_Group[g].ml_Size;
+                for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+                    if (core.mo_Group[g].ml_Num[k] > 0 &&
+                        REBAR_DIAMETER(core.mo_Group[g].size_of(k)) > REBAR_DIAMETER(size))
+                        size = core.mo_Group[g].size_of(k);
             (g == 0 ? in.top_per_layer : in.bottom_per_layer) =
                 settings.cal_max_count_longitude_rebar_each_Layer(in.b, story->get_Material_Properties(), in.stirrup, size);
         }

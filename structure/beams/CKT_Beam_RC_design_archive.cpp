@@ -72,7 +72,7 @@ namespace vorn::beam_design {
 static_assert(sizeof(BeamCase) == 88, "BeamCase changed: archive its new fields in CKT_Beam_RC_design_archive.cpp");
 static_assert(sizeof(BeamDesignInput) == 640,
               "BeamDesignInput changed: archive its new fields in CKT_Beam_RC_design_archive.cpp");
-static_assert(sizeof(BeamDesignSummary) == 1960,
+static_assert(sizeof(BeamDesignSummary) == 2200,
               "BeamDesignSummary changed: archive its new fields in CKT_Beam_RC_design_archive.cpp");
 
 void io(CArchive& ar, BeamCase& c) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "CVORN_RebarTableCtl.h"
 #include "beam_rc_design.h"
@@ -16,7 +17,8 @@ bool positive(double v) { return std::isfinite(v) && v > 0.0; }
 // own rule of bar centres on a core holding one bar in that layer alone.
 double layer_depth(const CKT_Beam_Section_Rebar_Core& core, int g, int k, double to_hoop_inside) {
     CKT_Beam_Section_Rebar_Core one;
-    one.mo_Group[g].ml_Size = core.mo_Group[g].ml_Size;
+    one.mo_Group[g] = core.mo_Group[g];  // the layers' sizes
+    std::fill(std::begin(one.mo_Group[g].ml_Num), std::end(one.mo_Group[g].ml_Num), 0L);
     one.mo_Group[g].ml_Num[k] = 1;
     double top = 0, bottom = 0;
     one.cal_rebar_center(0, to_hoop_inside, to_hoop_inside, top, bottom);
@@ -31,8 +33,8 @@ void core_layers(const CKT_Beam_Section_Rebar_Core& core, double top_face_to_hoo
     bottom.clear();
     for (int g = 0; g < 2; ++g) {
         const CKT_Beam_Rebar_Group& group = core.mo_Group[g];
-        const double bar = REBAR_AREA(group.ml_Size);
         for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+            const double bar = REBAR_AREA(group.size_of(k));
             if (group.ml_Num[k] <= 0 || !(bar > 0)) continue;
             (g == 0 ? top : bottom)
                 .push_back({layer_depth(core, g, k, g == 0 ? top_face_to_hoop_inside : bottom_face_to_hoop_inside),

@@ -29,9 +29,10 @@ long count_of(const CKT_Beam_Section_Rebar_Core& c, int g, int k) { return c.mo_
 
 std::string size_digits(long id) { return id >= 0 ? std::string(REBAR_NAME_digit(id).GetString()) : std::string("0"); }
 
-// The three sections' counts of a layer, the size of the first section.
+// The three sections' counts of a layer, the layer's size in the first
+// section.
 std::string bar_groups(const CKT_Beam_Section_Rebar_Core* order[3], int g, int k) {
-    const std::string size = size_digits(order[0]->mo_Group[g].ml_Size);
+    const std::string size = size_digits(order[0]->mo_Group[g].size_of(k));
     std::string out;
     for (int s = 0; s < 3; ++s)
         out += vorn_format("%4ld-#%2s", count_of(*order[s], g, k), size.c_str());

@@ -12,11 +12,10 @@
 // that width (depth 400), below -0.1 a girder of the absolute width (the
 // span's depth), else none.
 //
-// The record keeps one bar size per face and place (left, middle, right):
-// 2·L bar numbers read when, at each place, the layers that hold bars
-// there share a number; layers of different numbers with bars at one place
-// are refused with a text saying so, as are stirrup spacings of 0 or less.
-// Every refusal names the line.
+// Each layer keeps its own bar size: 2·L bar numbers give each layer its
+// number ("8 7 8 7": an inner layer of #7 under #8, top and bottom); a
+// layer with bars whose number the table lacks is refused, as are stirrup
+// spacings of 0 or less. Every refusal names the line.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -198,16 +197,6 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
                          face == 0 ? "頂層" : "底層", layer + 1, n);
                 return t + bar_line;
             };
-            const auto mixed_sizes = [&](const CString& span, int face, int place, long first, double n1, long layer,
-                                         double n2) {
-                static const char* const places[3] = {"左端", "中央", "右端"};
-                CString t;
-                t.Format("NG: %s,跨= %s,主筋號數: %s在%s第%ld層為 %g 號, 第%ld層為 %g 號; 同一位置只能用一種號數",
-                         kWhere, span.GetString(), face == 0 ? "頂層" : "底層", places[place], first + 1, n1,
-                         layer + 1, n2);
-                return t + bar_line;
-            };
-
             long counts[2][3][CKT_DrawSpan::kLayers] = {};
             const char* const count_texts[2] = {"NG: %s,跨= %s,頂層主筋根數", "NG: %s,跨= %s,底層主筋根數"};
             for (int face = 0; face < 2; ++face)
@@ -216,23 +205,13 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
                     for (long j = 0; j < layers; ++j)
                         if (!whole(v[static_cast<size_t>(j)], 0, 255, counts[face][p][j])) fail(count_texts[face], name, lines);
                 }
-            // Each layer with bars needs a size of the table; the record
-            // keeps one size per face and place, so the layers with bars at
-            // one place must share their number.
+            // Each layer with bars needs a size of the table; each layer
+            // keeps its own ("8 7 8 7": inner top layer of #7).
             for (int face = 0; face < 2; ++face)
-                for (int p = 0; p < 3; ++p) {
-                    long used = -1, used_layer = -1;
-                    for (long j = 0; j < layers; ++j) {
-                        if (counts[face][p][j] <= 0) continue;
-                        const long size = sizes[face][static_cast<size_t>(j)];
-                        if (size < 0) throw bad_number(name, face, j, bar_numbers[face][static_cast<size_t>(j)]);
-                        if (used >= 0 && size != used)
-                            throw mixed_sizes(name, face, p, used_layer, bar_numbers[face][static_cast<size_t>(used_layer)],
-                                              j, bar_numbers[face][static_cast<size_t>(j)]);
-                        used = size;
-                        used_layer = j;
-                    }
-                }
+                for (int p = 0; p < 3; ++p)
+                    for (long j = 0; j < layers; ++j)
+                        if (counts[face][p][j] > 0 && sizes[face][static_cast<size_t>(j)] < 0)
+                            throw bad_number(name, face, j, bar_numbers[face][static_cast<size_t>(j)]);
             for (int face = 0; face < 2; ++face)
                 for (long j = 0; j < layers; ++j)
                     span->set_rebars(face, static_cast<int>(j), sizes[face][static_cast<size_t>(j)],

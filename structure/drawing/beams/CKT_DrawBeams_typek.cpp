@@ -418,18 +418,7 @@ long read_layers(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans, 
                               CKT_DrawSpan::kLayers);
                 throw Block_Failure{label, detail};
             }
-            // The record keeps one bar size per face and place.
-            for (int p = 0; p < 3; ++p) {
-                if (counts[p] <= 0) continue;
-                const CKT_Beam_Rebar_Group& g = span.get_rebar().mo_Core[p].mo_Group[face];
-                if (g.ml_Size >= 0 && g.ml_Size != size && g.inq_count() > 0) {
-                    CString detail;
-                    detail.Format("NG: %s, 跨 %s: 同一位置的%s筋只能用一種號數 (%s, %s)\n", name.c_str(),
-                                  span.get_name().GetString(), face == 0 ? "上層" : "下層",
-                                  REBAR_NAME(g.ml_Size).GetString(), bar.GetString());
-                    throw Block_Failure{label, detail};
-                }
-            }
+            // Each layer keeps its own size (an inner layer of smaller bars).
             span.set_rebars(face, static_cast<int>(layer), size, counts[0], counts[1], counts[2]);
             // A place without bars in any layer keeps the row's size, so
             // that the text written again names the same bar.

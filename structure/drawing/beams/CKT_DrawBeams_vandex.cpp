@@ -176,22 +176,6 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
                 ++skipped;
                 continue;
             }
-            // The record keeps one bar size per face and zone.
-            for (int f = 0; f < 2 && ok; ++f)
-                for (int z = 0; z < 3 && ok; ++z) {
-                    const CTeam_Rebar& a = bars[f][0][z];
-                    const CTeam_Rebar& b = bars[f][1][z];
-                    if (!a.is_empty() && !b.is_empty() && a.ml_Size != b.ml_Size) {
-                        note(path, name, r, COL_TOP + z, cell(sheet, r, COL_TOP + z),
-                             "同一位置的兩層鋼筋號數不同, 略過此跨");
-                        ok = false;
-                    }
-                }
-            if (!ok) {
-                ++skipped;
-                continue;
-            }
-
             std::string side = cell(sheet, r, COL_SIDE).str();
             while (!side.empty() && (side.back() == 'E' || side.back() == 'F' || side.back() == '.' ||
                                      side.back() == ' '))
@@ -226,8 +210,11 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
                     for (int layer = 0; layer < 2; ++layer) {
                         const CTeam_Rebar& b = bars[f][layer][z];
                         if (b.is_empty()) continue;
-                        group.ml_Size = b.ml_Size;
+                        // The first layer with bars gives the group's
+                        // size; the other keeps its own.
+                        if (group.inq_count() == 0) group.ml_Size = b.ml_Size;
                         group.ml_Num[layer] = b.ml_Num;
+                        group.set_size_of(layer, b.ml_Size);
                     }
                 }
             span->get_rebar().ml_Torsion_Size = side_bars.ml_Size;

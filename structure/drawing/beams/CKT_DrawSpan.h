@@ -226,10 +226,11 @@ public:
 
     // ---- bars by face, position and layer ----------------------------------------
     // Face 0 top, 1 bottom; position 0 left, 1 middle, 2 right; layer 0 the
-    // outer layer. The rebar record holds one bar size per face and position
-    // and up to kLayers layer counts: a position's layer list runs up to its
-    // last layer with bars, each entry of the face's size. An absent layer
-    // reads as count 0 and size -1.
+    // outer layer. The rebar record holds per face and position up to
+    // kLayers layers, each a count and a bar size (an inner layer may hold
+    // smaller bars than the outer one): a position's layer list runs up to
+    // its last layer with bars, each entry of its layer's size. An absent
+    // layer reads as count 0 and size -1.
     static constexpr int kLayers = CKT_Beam_Rebar_Group::kLayers;
     // Pattern code of a layer: 4 with bars at L, + 2 at M, + 1 at R.
     // Equality code (inq_rebars_ABC) of the counts L, M, R: 10 all equal, 11
@@ -278,17 +279,17 @@ public:
     // internal error and gives "0" and 0.
     int get_rebar_BE(int face, int begin, int end, int position, const char* prefix, CString& text) const;
     // Lays size with counts L, M, R into layer `layer` of the three
-    // positions. The record keeps one size per face and position: where the
-    // layer gets bars the position's face takes the size. 0 (nothing
-    // changes) for a layer outside 0 .. kLayers - 1 or a bad face.
+    // positions: where the layer gets bars it takes the size (the other
+    // layers keep theirs; a face that was empty takes it throughout). 0
+    // (nothing changes) for a layer outside 0 .. kLayers - 1 or a bad face.
     int set_rebars(int face, int layer, long size, long L, long M, long R);
     // Lays total bars of size at the position, per_layer a layer, the last
     // layer the rest; the other layers emptied. 0 (nothing changes) when
     // per_layer is below 1 or the bars need more than kLayers layers.
     int set_rebar6(int face, int position, long size, long total, long per_layer);
     // Re-lays a face using one bar size in layers by the beam's per-layer
-    // maximum and the design control's layer limit; 0 when the positions use
-    // more than one size (or none).
+    // maximum and the design control's layer limit; 0 when the positions or
+    // the layers of one position use more than one size (or none).
     int adjust_rebar_by_layer(int face);
     // The table format's beam type: "?" without an RC beam, "C" when the
     // first is not a girder, "B" when the middle bottom area exceeds both
@@ -305,9 +306,11 @@ public:
     // four items a layer, bar name and counts L, M, R ("#8, 4, 3, 4"; "#8, 4"
     // for the same count at all three). An inner-layer text (first above 0)
     // replaces all inner layers; an outer-layer text must give one layer.
-    // A size not in the active rebar table, a count above 255, two sizes in
-    // one face at one position or a malformed text is refused with the box
-    // "CKT_DrawSpan::init_rebar3" and changes nothing; with the design
+    // Each layer has one size at each position (an inner layer may be of
+    // another size than the outer one). A size not in the active rebar
+    // table, a count above 255, two sizes in one layer at one position (kind
+    // 3), more than kLayers layers or a malformed text is refused with a box
+    // naming the field and the rule and changes nothing; with the design
     // control's edit check, bars short of the required area are asked about
     // first. 1 when taken, 0 when refused or declined; other kinds: 1.
     int init_rebar3(int face, int first, int kind, const char* text);

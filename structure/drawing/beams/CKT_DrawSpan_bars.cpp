@@ -33,7 +33,7 @@ bool layer_at(const CKT_Beam_Rebar_Group& g, int layer, long& size, long& count)
         count = 0;
         return false;
     }
-    size = g.ml_Size;
+    size = g.size_of(layer);
     count = g.ml_Num[layer];
     return true;
 }
@@ -73,6 +73,7 @@ int lay_in_layers(CKT_Beam_Rebar_Group& g, long size, long total, long per_layer
     }
     if (layers > CKT_Beam_Rebar_Group::kLayers) return 0;
     g.ml_Size = size;
+    g.clear_layer_sizes();
     long rest = total;
     for (long& n : g.ml_Num) {
         n = std::min(rest, per_layer);
@@ -89,7 +90,7 @@ std::vector<CTeam_Rebar> CKT_DrawSpan::get_rebars(int face, int position) const 
     std::vector<CTeam_Rebar> out;
     if (!valid_face(face) || !valid_position(position)) return out;
     const CKT_Beam_Rebar_Group& g = mo_Rebar.mo_Core[position].mo_Group[face];
-    for (int k = 0; k < layers_of(g); ++k) out.push_back({g.ml_Size, g.ml_Num[k]});
+    for (int k = 0; k < layers_of(g); ++k) out.push_back({g.size_of(k), g.ml_Num[k]});
     return out;
 }
 
@@ -209,8 +210,8 @@ int CKT_DrawSpan::get_rebar_MS(long& main, long& stirrup) const {
     stirrup = -1;
     for (int p = 0; p < 3; ++p) {
         for (int face = 0; face < 2; ++face)
-            if (layers_of(mo_Rebar.mo_Core[p].mo_Group[face]) > 0)
-                main = std::max(main, mo_Rebar.mo_Core[p].mo_Group[face].ml_Size);
+            for (const CTeam_Rebar& entry : get_rebars(face, p))
+                if (!entry.is_empty()) main = std::max(main, entry.ml_Size);
         stirrup = std::max(stirrup, mo_Rebar.mo_Core[p].mo_Stirrup.ml_Size);
     }
     return main == -1 || stirrup == -1 ? 0 : 1;
@@ -278,8 +279,16 @@ int CKT_DrawSpan::set_rebars(int face, int layer, long size, long L, long M, lon
     const long counts[3] = {L, M, R};
     for (int p = 0; p < 3; ++p) {
         CKT_Beam_Rebar_Group& g = mo_Rebar.mo_Core[p].mo_Group[face];
+        const bool was_empty = layers_of(g) == 0;
         g.ml_Num[layer] = std::max(0L, counts[p]);
-        if (counts[p] > 0 || layers_of(g) == 0) g.ml_Size = size;
+        // The layer takes the size; a group that is or was empty takes it
+        // for all its layers.
+        if (was_empty || layers_of(g) == 0) {
+            g.ml_Size = size;
+            g.clear_layer_sizes();
+        } else if (counts[p] > 0) {
+            g.set_size_of(layer, size);
+        }
     }
     return 1;
 }
@@ -295,7 +304,7 @@ int CKT_DrawSpan::adjust_rebar_by_layer(int face) {
     for (int p = 0; p < 3; ++p) {
         const CKT_Beam_Rebar_Group& g = mo_Rebar.mo_Core[p].mo_Group[face];
         if (g.inq_count() <= 0) continue;
-        if (size >= 0 && g.ml_Size != size) return 0;
+        if (g.has_layer_sizes() || (size >= 0 && g.ml_Size != size)) return 0;
         size = g.ml_Size;
     }
     if (size < 0) return 0;

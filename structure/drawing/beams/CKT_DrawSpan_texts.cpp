@@ -74,9 +74,9 @@ bool read_group(const CString& item, CTeam_Rebar& out) {
     return true;
 }
 
-// A face's new layer lists per position; laid into the record only when
-// each position keeps one bar size among its layers with bars and no more
-// layers than the record holds.
+// A face's new layer lists per position, each layer of its own size; laid
+// into the record only when no position has more layers than the record
+// holds.
 struct Face_Lists {
     std::vector<CTeam_Rebar> lists[3];
 
@@ -85,19 +85,10 @@ struct Face_Lists {
         CString why;
         for (int p = 0; p < 3; ++p) {
             const std::vector<CTeam_Rebar>& list = lists[p];
-            long size = -1;
-            for (size_t k = 0; k < list.size(); ++k) {
+            for (size_t k = static_cast<size_t>(CKT_DrawSpan::kLayers); k < list.size(); ++k) {
                 if (list[k].is_empty()) continue;
-                if (k >= static_cast<size_t>(CKT_DrawSpan::kLayers)) {
-                    why.Format("一面至多 %d 層主筋 (%s 有第 %zu 層)", CKT_DrawSpan::kLayers, kPositionNames[p], k + 1);
-                    return why;
-                }
-                if (size >= 0 && list[k].ml_Size != size) {
-                    why.Format("同一位置只能用一種號數 (%s: %s 與 %s); 各層號數須相同", kPositionNames[p],
-                               REBAR_NAME(size).GetString(), REBAR_NAME(list[k].ml_Size).GetString());
-                    return why;
-                }
-                size = list[k].ml_Size;
+                why.Format("一面至多 %d 層主筋 (%s 有第 %zu 層)", CKT_DrawSpan::kLayers, kPositionNames[p], k + 1);
+                return why;
             }
         }
         return why;
@@ -106,14 +97,20 @@ struct Face_Lists {
     void lay(CVORN_MemberRebar_BeamRC& rebar, int face) const {
         for (int p = 0; p < 3; ++p) {
             CKT_Beam_Rebar_Group& g = rebar.mo_Core[p].mo_Group[face];
+            // The group's size: its first layer with bars, else the first
+            // size named, else the one it had.
             long size = -1, named = -1;
             for (const CTeam_Rebar& entry : lists[p]) {
                 if (!entry.is_empty() && size < 0) size = entry.ml_Size;
                 if (entry.ml_Size >= 0 && named < 0) named = entry.ml_Size;
             }
             g.ml_Size = size >= 0 ? size : named >= 0 ? named : g.ml_Size;
-            for (int k = 0; k < CKT_DrawSpan::kLayers; ++k)
-                g.ml_Num[k] = static_cast<size_t>(k) < lists[p].size() ? lists[p][k].ml_Num : 0;
+            g.clear_layer_sizes();
+            for (int k = 0; k < CKT_DrawSpan::kLayers; ++k) {
+                const bool listed = static_cast<size_t>(k) < lists[p].size();
+                g.ml_Num[k] = listed ? lists[p][k].ml_Num : 0;
+                if (listed && k > 0 && !lists[p][k].is_empty()) g.set_size_of(k, lists[p][k].ml_Size);
+            }
         }
     }
 };

@@ -66,6 +66,7 @@ void lay_top(CKT_Beam_Section_Rebar_Core& core, long size, long count, long per_
     if (layers > CKT_Beam_Rebar_Group::kLayers) per_layer = (count + CKT_Beam_Rebar_Group::kLayers - 1) / CKT_Beam_Rebar_Group::kLayers;
     CKT_Beam_Rebar_Group& top = core.mo_Group[0];
     top.ml_Size = size;
+    top.clear_layer_sizes();
     long rest = count;
     for (long& n : top.ml_Num) {
         n = std::min(rest, per_layer);

@@ -140,10 +140,9 @@ namespace {
 
 bool is(const CRebarRule* rule, const char* class_name) { return std::string(rule->get_class_name()) == class_name; }
 
-// Bars of one face at a position: all layers' count of the outer layer's
-// size.
+// Bars of one face at a position: each layer's count of its own size.
 double face_area(const CKT_DrawSpan& span, int face, int position) {
-    return REBAR_AREA(span.get_rebar_id(face, 0)) * static_cast<double>(span.get_rebar6(face, position));
+    return span.get_rebar().mo_Core[position].mo_Group[face].inq_area();
 }
 
 // The middle section's bottom area for the beam rules: the record's bars,
@@ -316,9 +315,12 @@ int CKT_DrawSpan::RebarRule_edit(const CRebarRule* rule) {
             get_width(), material, mo_Rebar.mo_Core[0].mo_Stirrup.ml_Size, size);
     };
     int changed = 0;
-    // Raises the bars of a face at a position to count (the face's outer size).
+    // Raises the bars of a face at a position to count (the face's outer
+    // size). Layers of their own sizes are not laid anew in one size: the
+    // rule stays broken there and its check names it.
     auto raise = [&](int face, int position, long count) {
         if (count <= get_rebar6(face, position)) return;
+        if (mo_Rebar.mo_Core[position].mo_Group[face].has_layer_sizes()) return;
         const long size = get_rebar_id(face, 0);
         if (set_rebar6(face, position, size, count, per_layer(size))) changed = 1;
     };
@@ -340,8 +342,9 @@ int CKT_DrawSpan::RebarRule_edit(const CRebarRule* rule) {
         if (!(bar > 0.0)) return 0;
         for (int p : {0, 2}) {
             const double bottom = face_area(*this, 1, p);
+            if (face_area(*this, 0, p) + 0.1 >= bottom) continue;
+            if (mo_Rebar.mo_Core[p].mo_Group[0].has_layer_sizes()) continue;
             long count = get_rebar6(0, p);
-            if (bar * static_cast<double>(count) + 0.1 >= bottom) continue;
             while (bar * static_cast<double>(count) + 0.1 < bottom) ++count;
             if (set_rebar6(0, p, top_size, count, per_layer(top_size))) changed = 1;
         }

@@ -25,6 +25,7 @@
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_Error.h"
+#include "CVORN_RebarTableCtl.h"
 #include "DialogDriver.h"
 #include "KTUI_profile.h"
 #include "KTUI_selection.h"
@@ -230,8 +231,10 @@ TEST(SpanRebarEditor, TheRowTextsAreTakenOrRefusedAndRefusedOnesChangeNothing) {
         {"set 2.1 Top外=#8, 256", false, "2.1 Top外", ""},
         {"set 2.1 Top外=#99, 4", false, "2.1 Top外", ""},
         {"set 2.3 Btm內=#7,2,4,2, #7,0,3,0", true, "2.3 Btm內", "#7, 2, 4, 2, #7, 0, 3, 0"},
-        // One bar size a face and position: a second size is refused.
-        {"set 2.3 Btm內=#7,2,4,2, #6,0,3,0", false, "2.3 Btm內", ""},
+        // The help's example: an inner layer of smaller bars.
+        {"set 2.3 Btm內=#7,2,4,2, #6,0,3,0", true, "2.3 Btm內", "#7, 2, 4, 2, #6, 0, 3, 0"},
+        {"set 2.2 Top內=#7,2,2,2, #6,1,1,1, #6,1,1,1, #6,1,1,1, #6,1,1,1", false, "2.2 Top內", ""},
+        {"set 2.2 Top內=#7,2,2,2, #66,1,1,1", false, "2.2 Top內", ""},
         {"set LMR (左,中,右)=#4@12, 15, 12", true, "LMR (左,中,右)", "#4@12, #4@15, #4@12"},
         {"set LMR (左,中,右)=#4@12, 15", false, "LMR (左,中,右)", ""},
         {"set LMR (左,中,右)=#4@12, 15, 12, 1", false, "LMR (左,中,右)", ""},
@@ -272,8 +275,9 @@ TEST(SpanRebarEditor, AbortGivesTheTextModelFileBackAfterEditsInTwoDrawings) {
     auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar life=long;ViewMethod=0;", s);
     ASSERT_NE(cmd, nullptr);
     ASSERT_EQ(f.run("set 2.1 Top外=#8, 4\nset LMR (左,中,右)=#4@12, 15, 12\nset 5.2 斷面=40 x 70\n"
-                    "set 6.2 各跨心長=500, 700"),
+                    "set 6.2 各跨心長=500, 700\nset 2.3 Btm內=#7,2,4,2, #6,0,3,0"),
               "");
+    EXPECT_EQ(s->get_rebar_id(1, 2), REBAR_ID("#6"));
     // A refused bar text changes nothing and leaves no step.
     f.run("set 2.1 Top外=#7,2,4");
     // The waist bars with a depth range reach the span of the other drawing.

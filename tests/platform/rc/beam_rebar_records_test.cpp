@@ -194,6 +194,87 @@ TEST(BeamRebar, MemberRebarArchivesAndReadsBack) {
     delete back;
 }
 
+// A group whose inner layer holds smaller bars: 2-#7 outside, 3-#6 inside.
+// Area by hand from the bar table: 2 x 3.871 + 3 x 2.865 = 16.337 cm2.
+// The inner layer's centre, cover 4 over a #4 stirrup: 4 + 1.27 + 2.22 / 2
+// + 2.22 / 2 + 2.5 + 1.91 / 2 = 10.945 cm from the face (all #7: 6.38 +
+// 2.22 + 2.5 = 11.1).
+TEST(BeamRebar, InnerLayerOfItsOwnSize) {
+    CKT_Beam_Section_Rebar_Core c = core(0, 0, 1, 15);
+    CKT_Beam_Rebar_Group& g = c.mo_Group[1];
+    g.ml_Size = bar("#7");
+    g.ml_Num[0] = 2;
+    g.ml_Num[1] = 3;
+    g.set_size_of(1, bar("#6"));
+    EXPECT_TRUE(g.has_layer_sizes());
+    EXPECT_EQ(g.size_of(0), bar("#7"));
+    EXPECT_EQ(g.size_of(1), bar("#6"));
+    EXPECT_NEAR(g.inq_area(), 16.337, 1e-9);
+    EXPECT_NEAR(c.layer_centre(1, 1, 4), 10.945, 1e-9);
+    // The bars' centroid weighs each layer by its area: (7.742 x 6.38 +
+    // 8.595 x 10.945) / 16.337 = 8.78168 cm.
+    double top = 0, bottom = 0;
+    c.cal_rebar_center(60, 4, 4, top, bottom);
+    EXPECT_NEAR(bottom, (7.742 * 6.38 + 8.595 * 10.945) / 16.337, 1e-9);
+    EXPECT_EQ(c.inq_text_rebar_summary(1, ",", "-"), "2-#7,3-#6");
+    // The same bars of one size differ; the outer size set again keeps the
+    // inner layer's.
+    CKT_Beam_Rebar_Group one = g;
+    one.clear_layer_sizes();
+    EXPECT_FALSE(one == g);
+    EXPECT_NEAR(one.inq_area(), 5 * 3.871, 1e-9);
+    g.set_size_of(0, bar("#8"));
+    EXPECT_EQ(g.size_of(1), bar("#6"));
+    g.set_size_of(0, bar("#7"));
+    // Layers of their own are not spread again.
+    EXPECT_EQ(c.cal_longitude_rebar_multi_layerTB(1, 1), 0);
+    EXPECT_EQ(g.ml_Num[0], 2);
+
+    // Stored: version 2 with the layers' sizes, read back alike; a core of
+    // one size a group stays in version 1, the form older files hold.
+    CKT_Beam_Section_Rebar_Core back;
+    const std::string two = vorn_test::store(c);
+    ASSERT_GE(two.size(), 4u);
+    EXPECT_EQ(two[0], 2);
+    vorn_test::load(back, two);
+    EXPECT_TRUE(back.mo_Group[1] == g);
+    EXPECT_NEAR(back.mo_Group[1].inq_area(), 16.337, 1e-9);
+    CKT_Beam_Section_Rebar_Core plain = core(5, 3, 1, 10);
+    const std::string single = vorn_test::store(plain);
+    EXPECT_EQ(single[0], 1);
+    EXPECT_EQ(two.size(), single.size() + 2 * 5 * 4);
+    vorn_test::load(back, single);
+    EXPECT_FALSE(back.mo_Group[0].has_layer_sizes());
+    EXPECT_EQ(back.mo_Group[0].size_of(1), bar("#8"));
+
+    // Text form: the inner layer's count with its size, "3:#6"; read back.
+    CVORN_MemberRebar_BeamRC m;
+    sample_member(m);
+    m.mo_Core[1] = c;
+    const CString text = m.inq_talm_text();
+    std::vector<CString> lines;
+    for (int start = 0; start < text.GetLength();) {
+        const int end = text.Find('\n', start);
+        lines.push_back(text.Mid(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "B  #8 3 0 0 0 0  #7 2 3:#6 0 0 0  #8 3 0 0 0 0");
+    CVORN_MemberRebar_BeamRC read;
+    ASSERT_EQ(read.read_talm_lines(lines), 1);
+    EXPECT_EQ(read.inq_talm_text(), text);
+    EXPECT_TRUE(read.mo_Core[1].mo_Group[1] == g);
+    // An unknown size after the colon, or one on the outer layer, is no text.
+    for (const char* bad : {"3:#99", "3:", "3:#6:#6"}) {
+        std::vector<CString> broken = lines;
+        broken[1].Replace("3:#6", bad);
+        EXPECT_EQ(read.read_talm_lines(broken), 0) << bad;
+    }
+    std::vector<CString> outer = lines;
+    outer[1].Replace("#7 2 3:#6", "#7 2:#6 3");
+    EXPECT_EQ(read.read_talm_lines(outer), 0);
+}
+
 // The text form's numbers as printf's "%.17g" writes them: whole numbers
 // (zeros most of all, negative zero too), fractions, and numbers big enough
 // for an exponent.

@@ -21,6 +21,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarUseSetA.h"
 #include "CTALM_Building2.h"
 #include "beam_drawing_talm.h"
@@ -178,6 +179,50 @@ TEST_F(BeamDrawingText, HandTypedBlockReadsAndWritesBackTheSame) {
     reopened.get_DrawCtl_Beam()->CKT_DrawCtl::profile_io(0);
     EXPECT_EQ(reopened.get_DrawCtl_Beam()->get_Sheets_Per_Row(), 3);
     load_bytes(binary, reopened);
+    EXPECT_EQ(block_of(written(reopened)), block);
+}
+
+// A span whose inner layers hold bars of their own sizes (2-#7 + 3-#6 in
+// the bottom middle) comes back whole through the text and the binary model
+// file; the other spans' lines stay as the file written before had them.
+TEST_F(BeamDrawingText, InnerLayersOfTheirOwnSizeReadAndWriteBackTheSame) {
+    const std::string text = fixture();
+    std::unique_ptr<CKT_Building> b;
+    ASSERT_EQ(read(text, b), "");
+    CKT_DrawSpan* span = drawings(*b)[0]->get_DrawSpan(0);
+    CVORN_DesignCtl_BeamRC* control = CVORN_DesignCtl_BeamRC::get();
+    const int check = control->mb_Rebar_Edit_Check;
+    control->mb_Rebar_Edit_Check = 0;
+    const int outer = span->init_rebar3(1, 0, 4, "#8, 2, 2, 2");
+    const int inner = span->init_rebar3(1, 1, 4, "#7,0,2,0, #6,0,3,0");
+    control->mb_Rebar_Edit_Check = check;
+    ASSERT_EQ(outer, 1);
+    ASSERT_EQ(inner, 1);
+    const CKT_Beam_Rebar_Group bottom = span->get_rebar().mo_Core[1].mo_Group[1];
+    EXPECT_NEAR(bottom.inq_area(), 2 * 5.067 + 2 * 3.871 + 3 * 2.865, 1e-9);
+    const std::string block = block_of(written(*b));
+    EXPECT_NE(block.find("\nB  #8 2 0 0 0 0  #8 2 2:#7 3:#6 0 0  #8 2 0 0 0 0\n"), std::string::npos) << block;
+    // Only that line differs from the file read.
+    const std::string before = block_of(text);
+    size_t differ = 0;
+    for (size_t a = 0, c = 0; a < before.size() && c < block.size();) {
+        const size_t ea = before.find('\n', a), ec = block.find('\n', c);
+        if (before.substr(a, ea - a) != block.substr(c, ec - c)) ++differ;
+        if (ea == std::string::npos || ec == std::string::npos) break;
+        a = ea + 1;
+        c = ec + 1;
+    }
+    EXPECT_EQ(differ, 1u);
+
+    std::unique_ptr<CKT_Building> again;
+    ASSERT_EQ(read(written(*b), again), "");
+    EXPECT_TRUE(drawings(*again)[0]->get_DrawSpan(0)->get_rebar().mo_Core[1].mo_Group[1] == bottom);
+    EXPECT_EQ(block_of(written(*again)), block);
+
+    CKT_Building reopened;
+    reopened.get_DrawCtl_Beam()->CKT_DrawCtl::profile_io(0);
+    load_bytes(file_bytes(*b), reopened);
+    EXPECT_TRUE(drawings(reopened)[0]->get_DrawSpan(0)->get_rebar().mo_Core[1].mo_Group[1] == bottom);
     EXPECT_EQ(block_of(written(reopened)), block);
 }
 

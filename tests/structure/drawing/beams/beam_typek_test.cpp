@@ -193,8 +193,6 @@ TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
          replace(good, "\n\nBOT1", "\nTOP3 #8 0 0 0 #7 0 0 0\nTOP4 #8 0 0 0 #7 0 0 0\nTOP5 #8 0 0 0 #7 0 0 0\n"
                                     "TOP6 #8 1 0 0 #7 0 0 0\n\nBOT1"),
          {"辨識字串TOP6之格式不符", "至多 5 層"}},
-        {"two sizes at one place", replace(good, "TOP2          #8", "TOP2          #7"),
-         {"辨識字串TOP2之格式不符", "只能用一種號數"}},
         {"a stirrup that does not read", replace(good, "2-#4@10    #4@15", "2-#4@10    #4@xx"),
          {"辨識字串STIR之格式不符", "箍筋 #4@xx 無法讀取"}},
         {"LEVEL a field short", replace(good, "  10.00\n", "\n"), {"辨識字串LEVEL之格式不符"}},
@@ -444,11 +442,8 @@ TEST(Sketra, BadBeamsThrowTheirTextNamingTheLineAndKeepTheBeamsBefore) {
          "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋間距須大於 0", 13},
         {"side bars of one field", replace_line(13, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋", 14},
         {"side bar number 300", replace_line(13, "300 2"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋", 14},
-        // 2·L numbers, but layers of two numbers with bars at one place:
-        // the record keeps one size there. Its own text, not the one for
-        // too few numbers.
-        {"two sizes at one place", replace_line(4, "8 7 7 7"),
-         "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數: 頂層在左端第1層為 8 號, 第2層為 7 號; 同一位置只能用一種號數", 5},
+        {"layer 2 bar number 0", replace_line(4, "8 0 7 7"),
+         "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數: 頂層第2層的號數 0", 5},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<CKT_DrawBeams>> out;
@@ -463,6 +458,47 @@ TEST(Sketra, BadBeamsThrowTheirTextNamingTheLineAndKeepTheBeamsBefore) {
         }
         EXPECT_EQ(out.size(), 1u) << c.what;
     }
+}
+
+// Two top layers of different numbers with bars at one place ("8 7 8 7"):
+// each layer keeps its own size, in the TYPE_K text written from it and
+// read back, and the bars' area is the sum over the layers.
+TEST(Sketra, LayersOfTwoNumbersAtOnePlaceKeepTheirSizes) {
+    const std::string beam =
+        "1 0 2\nB1\n40 70 800 0\n60 60 60 60\n8 7 8 7\n"
+        "4 2\n3 0\n4 2\n"
+        "3 2\n3 0\n3 2\n"
+        "4 4 4\n10 15 10\n0 0\n";
+    auto out = sketra(beam);
+    ASSERT_EQ(out.size(), 1u);
+    const CKT_DrawSpan& s = *out[0]->get_DrawSpan(0);
+    for (int face = 0; face < 2; ++face) {
+        EXPECT_EQ(s.get_rebar_id(face, 0), id("#8")) << face;
+        EXPECT_EQ(s.get_rebar_id(face, 1), id("#7")) << face;
+        EXPECT_EQ(s.get_rebar(face, 1, 0), 2) << face;
+    }
+    // Left top: 4-#8 + 2-#7.
+    EXPECT_DOUBLE_EQ(s.get_rebar().mo_Core[0].mo_Group[0].inq_area(), 4 * REBAR_AREA(id("#8")) + 2 * REBAR_AREA(id("#7")));
+    EXPECT_DOUBLE_EQ(s.get_rebar().mo_Core[1].mo_Group[0].inq_area(), 3 * REBAR_AREA(id("#8")));
+    CString text;
+    s.get_rebar(0, -1, 0, "-", text);
+    EXPECT_EQ(text, "2-#7 4-#8");
+    // The TYPE_K text names each layer's bar and reads back the same.
+    std::string typek;
+    out[0]->write_TYPE_K_1(typek, "", "");
+    EXPECT_EQ(line_of(typek, "TOP1 "), "TOP1          #8        4       3       4") << typek;
+    EXPECT_EQ(line_of(typek, "TOP2 "), "TOP2          #7        2       0       2") << typek;
+    EXPECT_EQ(line_of(typek, "BOT2 "), "BOT2          #7        2       0       2") << typek;
+    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    CKT_DrawBeams::read_TYPE_K(typek, blocks);
+    ASSERT_EQ(blocks.size(), 1u);
+    const CKT_DrawSpan& back = *blocks[0].drawing->get_DrawSpan(0);
+    EXPECT_EQ(back.get_rebar_id(0, 1), id("#7"));
+    EXPECT_EQ(back.get_rebar_id(1, 0), id("#8"));
+    EXPECT_TRUE(back.get_rebar().mo_Core[0].mo_Group[0] == s.get_rebar().mo_Core[0].mo_Group[0]);
+    std::string again;
+    blocks[0].drawing->write_TYPE_K_1(again, "", "");
+    EXPECT_EQ(again, typek);
 }
 
 // 2·L bar numbers read layer by layer: a layer's number is its own where

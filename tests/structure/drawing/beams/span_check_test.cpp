@@ -416,6 +416,28 @@ TEST(RebarRules, GirderEndTopAtLeastBottomLessOneTenth) {
     }
 }
 
+// Layers of their own sizes: the top's area is each layer's own (3-#8 +
+// 2-#6 = 15.2 + 5.73 = 20.93 cm2 over 4-#8 = 20.27 cm2 keeps the rule), and
+// a face whose layers differ in size is not laid anew in one size: the rule
+// stays broken and its check says so.
+TEST(RebarRules, GirderEndTopOfLayersOfTheirOwnSizes) {
+    CRebarRule_DrawSpan_Girder_EndNegAs_Greater rule;
+    const long k6 = REBAR_ID("#6");
+    auto drawing = new_drawing(1, CVORN_Support::TYPE_C);
+    CKT_DrawSpan& span = *drawing->get_DrawSpan(0);
+    span.set_rebars(0, 0, k8, 3, 3, 3);
+    span.set_rebars(0, 1, k6, 2, 0, 2);
+    span.set_rebars(1, 0, k8, 4, 3, 4);
+    CString report;
+    EXPECT_EQ(span.RebarRule_compare(&rule, "", report), 0);
+    span.set_rebars(1, 0, k8, 5, 3, 4);
+    EXPECT_EQ(span.RebarRule_compare(&rule, "", report), 1);
+    const CKT_Beam_Rebar_Group before = span.get_rebar().mo_Core[0].mo_Group[0];
+    EXPECT_EQ(span.RebarRule_edit(&rule), 0);
+    EXPECT_EQ(span.get_rebar_id(0, 1), k6);
+    EXPECT_TRUE(span.get_rebar().mo_Core[0].mo_Group[0] == before);
+}
+
 TEST(RebarRules, GirderMinimumCounts) {
     CRebarRule_DrawSpan_Girder_TLTRB1 big;
     big.md_Min_Width = 40;

@@ -1,8 +1,8 @@
 // A drawn span's bar and stirrup texts: the layer texts of a face and the
-// three stirrups written and read back, the refusals (item counts, bars not
-// in the rebar table, counts above 255, two sizes in one face at one
-// place), the edit check of bars short of the required area and the
-// stirrup entry check, both answered through the message service.
+// three stirrups written and read back, inner layers of a size of their own,
+// the refusals (item counts, bars not in the rebar table, counts above 255,
+// more than five layers), the edit check of bars short of the required area
+// and the stirrup entry check, both answered through the message service.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,9 +91,10 @@ TEST_F(SpanTexts, RefusedTextsChangeNothing) {
         {0, 4, "#99, 4, 4, 4", "NG: Top外: 號數 \"#99\" 不在使用中的鋼筋表"},
         {0, 4, "#8, 300, 4, 4", "NG: Top外: 左根數 \"300\" 不是 0 到 255 的整數"},
         {0, 4, "#8, 4, x, 4", "NG: Top外: 中根數 \"x\" 不是 0 到 255 的整數"},
-        {1, 4, "#8, 2, 2, 2, #7, 1, 1, 1", "NG: Top內: 同一位置只能用一種號數 (左: #8 與 #7); 各層號數須相同"},
         {1, 4, "#8,1,1,1, #8,1,1,1, #8,1,1,1, #8,1,1,1, #8,1,1,1", "NG: Top內: 一面至多 5 層主筋 (左 有第 6 層)"},
-        {1, 3, "2#8 2#8 2#8 1#7 1#7 1#7", "NG: Top內: 同一位置只能用一種號數 (左: #8 與 #7); 各層號數須相同"},
+        {1, 3, "2#8 2#8 2#8 1#8 1#8 1#8 1#8 1#8 1#8 1#8 1#8 1#8 1#8 1#8 1#8",
+         "NG: Top內: 一面至多 5 層主筋 (左 有第 6 層)"},
+        {1, 3, "2#8 2#8 2#99", "NG: Top內: \"2#99\" 不是 根數#號數 (根數 0 到 255, 號數在使用中的鋼筋表)"},
         {1, 3, "2#8 2#8 300#8", "NG: Top內: \"300#8\" 不是 根數#號數 (根數 0 到 255, 號數在使用中的鋼筋表)"},
         {1, 3, "2#8 2#8", "NG: Top內: 每層三項 (左, 中, 右 各一個 根數#號數), 讀到 2 項"},
     };
@@ -109,10 +110,37 @@ TEST_F(SpanTexts, RefusedTextsChangeNothing) {
     }
     // The bottom face's fields are named as the editor's rows.
     CVORN_Diagnostics::Capture capture;
-    EXPECT_EQ(span.init_rebar3(1, 1, 4, "#8, 2"), 1);
-    EXPECT_EQ(span.init_rebar3(1, 0, 4, "#7, 2"), 0);
+    EXPECT_EQ(span.init_rebar3(1, 0, 4, "#7, 2, x"), 0);
     ASSERT_EQ(capture.reports().size(), 1u);
-    EXPECT_EQ(capture.reports().front().text, "NG: Btm外: 同一位置只能用一種號數 (左: #7 與 #8); 各層號數須相同");
+    EXPECT_EQ(capture.reports().front().text, "NG: Btm外: 每層四項 (號數, 左, 中, 右) 或兩項 (號數, 根數), 讀到 3 項");
+}
+
+TEST_F(SpanTexts, InnerLayersOfASizeOfTheirOwn) {
+    // The editor's help example: an inner layer of smaller bars.
+    ASSERT_EQ(span.init_rebar3(1, 0, 4, "#7, 2"), 1);
+    ASSERT_EQ(span.init_rebar3(1, 1, 4, "#7,2,4,2, #6,0,3,0"), 1);
+    CString inner;
+    span.inq_rebar3_text(1, 1, 999, ", ", inner);
+    EXPECT_EQ(inner, "#7, 2, 4, 2, #6, 0, 3, 0");
+    EXPECT_EQ(span.get_rebar_id(1, 2), id("#6"));
+    // The middle: 2-#7 + 4-#7 + 3-#6, each layer's bars of its own size.
+    const CKT_Beam_Rebar_Group& middle = span.get_rebar().mo_Core[1].mo_Group[1];
+    EXPECT_DOUBLE_EQ(middle.inq_area(), 6 * REBAR_AREA(id("#7")) + 3 * REBAR_AREA(id("#6")));
+    CString text;
+    span.get_rebar(1, -1, 1, "-", text);
+    EXPECT_EQ(text, "3-#6 6-#7");
+    // A new outer layer of another size keeps the inner layers' sizes.
+    ASSERT_EQ(span.init_rebar3(1, 0, 4, "#8, 3"), 1);
+    EXPECT_EQ(span.get_rebar_id(1, 0), id("#8"));
+    EXPECT_EQ(span.get_rebar_id(1, 1), id("#7"));
+    EXPECT_EQ(span.get_rebar_id(1, 2), id("#6"));
+    // One layer a size larger than the outer one: taken too.
+    ASSERT_EQ(span.init_rebar3(0, 0, 4, "#6, 3"), 1);
+    ASSERT_EQ(span.init_rebar3(0, 1, 4, "#7, 2"), 1);
+    EXPECT_EQ(span.get_rebar_id(0, 1), id("#7"));
+    // One size throughout again: no layer keeps a size of its own.
+    ASSERT_EQ(span.init_rebar3(1, 1, 4, "#8, 2"), 1);
+    EXPECT_FALSE(span.get_rebar().mo_Core[1].mo_Group[1].has_layer_sizes());
 }
 
 TEST_F(SpanTexts, BarsShortOfTheRequiredAreaAreAskedAbout) {
