@@ -172,7 +172,9 @@ void CCmd3Structure_Design_Building_BeamRC_Rectangle::refresh_title_and_button()
     bool any = false;
     for (int c : mo_Stories.chosen) any = any || c;
     dlg_enableControl_Item(200, any ? 1 : 0);
-    dlg_set_title("RC梁 全棟梁設計");
+    CString title;
+    title.Format("RC梁 %s", inq_CmdInfo()->mo_Name.GetString());
+    dlg_set_title(title);
 }
 
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long long code, long long item) {

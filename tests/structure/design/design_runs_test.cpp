@@ -739,7 +739,7 @@ TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
     // A first run on the model: every story with RC beams chosen.
     EXPECT_TRUE(contains(rows, "    3F 1-1 = 1\n    2F 1-1 = 1\n")) << rows;
     EXPECT_EQ(CKTUI_Manager::get()->active_command()->dlg_get_title(),
-              "RC梁 全棟梁設計");
+              "RC梁 CCmd3Structure_Design_Building_BeamRC_Rectangle");
     // No story chosen: the run cannot be started.
     EXPECT_EQ(d.driver.press("反相"), "");
     EXPECT_TRUE(contains(d.driver.show(), "    3F 1-1 = 0\n    2F 1-1 = 0\n"));
