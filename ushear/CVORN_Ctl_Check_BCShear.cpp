@@ -1,5 +1,7 @@
 #include "CVORN_Ctl_Check_BCShear.h"
 
+#include <algorithm>
+
 #include "CVORN_Error.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
@@ -53,7 +55,8 @@ void CVORN_Ctl_Check_BCShear::profile_io(long save) {
     value = ml_Floor_Top;
     if (ini_read(section, "ml_Floor_Top", "0", nullptr, "%ld", &value) == 1) ml_Floor_Top = static_cast<int32_t>(value);
     value = ml_Floor_Btm;
-    if (ini_read(section, "ml_Floor_Btm", "0", nullptr, "%ld", &value) == 1) ml_Floor_Btm = static_cast<int32_t>(value);
+    if (ini_read(section, "ml_Floor_Btm", "2147483647", nullptr, "%ld", &value) == 1)
+        ml_Floor_Btm = static_cast<int32_t>(std::clamp<long>(value, -1, kLowestStory));
     mp_UnitCtl->profile_io(save, section, "mp_UnitCtl");
 }
 

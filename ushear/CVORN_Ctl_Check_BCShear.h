@@ -83,8 +83,11 @@ public:
         double md_Ratio_LowerColumn = 0.5;  // method 1: share of the column below
     } column;
     User_Joint mo_User_Joint;
-    int32_t ml_Floor_Top = 0;  // uppermost story index of the check
-    int32_t ml_Floor_Btm = 0;  // lowest story index of the check
+    // The lowest story of the building, whichever it is: a fresh profile's
+    // range is the whole building (the commands bring it into the story list).
+    static constexpr int32_t kLowestStory = 2147483647;
+    int32_t ml_Floor_Top = 0;             // uppermost story index of the check
+    int32_t ml_Floor_Btm = kLowestStory;  // lowest story index of the check
     int32_t ml_Direction_ID = 1;  // 1 the frame direction, 0 reversed
     std::vector<CString> mo_DirectionNames;
     std::vector<CVORN_Frame_Joint*> mo_Joints_OK;

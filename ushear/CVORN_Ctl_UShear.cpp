@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "CArchive.h"
+#include "CKT_ForceFile.h"
 #include "CVORN_Error.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
@@ -315,5 +316,70 @@ int CVORN_Ctl_UShear::verify_data(CString& msg) const {
                 msg += "NG: 組合載重項目不可重複";
                 return 0;
             }
+    const char* const axes[2] = {"X", "Y"};
+    for (long axis = 0; axis < 2; ++axis) {
+        const CVORN_Siesmic_Load& load = mo_Seismic_Loads[axis];
+        if (load.ml_File != 0) continue;
+        auto same = [&](const CVORN_BasicLoad& gravity) {
+            return gravity.md_Factor > 0.0 && gravity.ml_ID == load.ml_Load;
+        };
+        const char* what = same(mo_Dead) ? "靜載重" : same(mo_Live) ? "活載重" : same(mo_Live2) ? "彈性指定項目" : nullptr;
+        if (what) {
+            CString text;
+            text.Format("NG: %s向地震力不可與%s相同", axes[axis], what);
+            msg += text;
+            return 0;
+        }
+    }
+    if (mo_Seismic_Loads[0].ml_File == mo_Seismic_Loads[1].ml_File &&
+        mo_Seismic_Loads[0].ml_Load == mo_Seismic_Loads[1].ml_Load) {
+        msg += "NG: X向與Y向地震力不可相同";
+        return 0;
+    }
     return 1;
+}
+
+bool CVORN_Ctl_UShear::seismic_is_set(long axis, long basic_loads) const {
+    if (axis != 0 && axis != 1) return false;
+    const CVORN_Siesmic_Load& load = mo_Seismic_Loads[axis];
+    const CVORN_Siesmic_Load& other = mo_Seismic_Loads[1 - axis];
+    if (load.ml_Load < 0 || (load.ml_File == 0 && load.ml_Load >= basic_loads)) return false;
+    if (load.ml_File == other.ml_File && load.ml_Load == other.ml_Load) return false;
+    if (load.ml_File != 0) return true;
+    for (const CVORN_BasicLoad* gravity : {&mo_Dead, &mo_Live, &mo_Live2})
+        if (gravity->md_Factor > 0.0 && gravity->ml_ID == load.ml_Load) return false;
+    return true;
+}
+
+long CVORN_Ctl_UShear::propose_loads(const CKT_ForceFile& file) {
+    const CKT_ForceFile::Proposed_Loads p = file.propose_loads();
+    long taken = 0;
+    if (!DeadLive_is_set() && p.dead >= 0 && p.live >= 0 && p.dead != p.live) {
+        mo_Dead.ml_ID = p.dead;
+        mo_Dead.mo_Name = file.basic_load_name(p.dead);
+        mo_Live.ml_ID = p.live;
+        mo_Live.mo_Name = file.basic_load_name(p.live);
+        if (mo_Live2.ml_ID == p.dead || mo_Live2.ml_ID == p.live) mo_Live2.md_Factor = 0.0;
+        taken += 2;
+    }
+    const long n = file.get_basic_load_count();
+    const bool x_set = seismic_is_set(0, n), y_set = seismic_is_set(1, n);
+    const long proposed[2] = {p.eqx, p.eqy};
+    const bool set[2] = {x_set, y_set};
+    for (long axis = 0; axis < 2; ++axis) {
+        if (set[axis]) continue;
+        // The axis's own proposal, else the other's when the other axis
+        // holds that one already.
+        const CVORN_Siesmic_Load& other = mo_Seismic_Loads[1 - axis];
+        for (long candidate : {proposed[axis], proposed[1 - axis]}) {
+            if (candidate < 0 || (other.ml_File == 0 && other.ml_Load == candidate)) continue;
+            CVORN_Siesmic_Load& load = mo_Seismic_Loads[axis];
+            load.ml_File = 0;
+            load.ml_Load = candidate;
+            load.mo_Name = file.basic_load_name(candidate);
+            ++taken;
+            break;
+        }
+    }
+    return taken;
 }

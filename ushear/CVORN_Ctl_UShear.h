@@ -23,6 +23,7 @@
 #include "MKT_Vector2d.h"
 #include "MKT_Vector3d.h"
 
+class CKT_ForceFile;
 class CStdioFile;
 
 class CVORN_Ctl_UShear : public CVORN_Ctl {
@@ -82,9 +83,18 @@ public:
     // 0 +X, 1 +Y, 2 -X, 3 -Y: 1. Any other value: message "NG: args ...", 0,
     // nothing changes.
     int set_direction(long d);
-    // Checks the gravity combination: 1 valid; else appends the reason to msg
-    // and answers 0.
+    // Checks the gravity combination and the two seismic loads (neither one
+    // the dead or live load of the combination, not the same load for both
+    // axes): 1 valid; else appends the reason to msg and answers 0.
     int verify_data(CString& msg) const;
+    // Whether the seismic load of an axis (0 X, 1 Y) is a choice that holds:
+    // a basic load of the file other than the dead and live loads of the
+    // combination and than the other axis's load.
+    bool seismic_is_set(long axis, long basic_loads) const;
+    // A setting not chosen (a new model's: every load on basic load 0) takes
+    // the loads the first force file proposes (CKT_ForceFile::propose_loads);
+    // a choice that holds stays. Answers the number of loads proposed.
+    long propose_loads(const CKT_ForceFile& file);
 
     double md_Beam_Fai;        // strength reduction factor of the beam plastic moments
     double md_Beam_Fy_Factor;  // amplification of fy for the beam plastic moments

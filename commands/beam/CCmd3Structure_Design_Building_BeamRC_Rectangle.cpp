@@ -2,6 +2,8 @@
 #include "dialog_codes.h"
 
 #include "CKTUI_Manager.h"
+#include "CKT_Structure_DisplayOption.h"
+#include "KTUI_views.h"
 #include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -205,6 +207,9 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::CBS() {
                          kNG_File);
     if (r.status == KTUI_CMD_FAILED) return 0;
     set_model_changed(1);
+    // The design's bars show on the beams in the active view.
+    if (auto* options = dynamic_cast<CKT_Structure_DisplayOption*>(KTUI_active_view_options()))
+        options->beam.rebar.on = 1;
     redraw_all_views(1);
     design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
     AfxMessageBox(design_run_done_text(Design_Run_Kind::beams, r).GetString(), MB_OK);

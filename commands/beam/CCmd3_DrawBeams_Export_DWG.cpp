@@ -76,7 +76,7 @@ void CCmd3_DrawBeams_Export_DWG::profile_io(long io) {
     // folder (the column sheets' default is another name).
     mo_FileName = ini_read(kSection, "FileName", "page-beams.dxf", nullptr);
     const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
-    if (ini_read(kSection, "version", "4", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
+    if (ini_read(kSection, "version", "0", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
         ml_Version = 0;
     if (ini_read(kSection, "1File_or_NFiles", "0", nullptr, "%ld", &ml_1File_or_NFiles) != 1 ||
         (ml_1File_or_NFiles != 0 && ml_1File_or_NFiles != 1))

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "CKTUI_Manager.h"
+#include "CKT_Structure_DisplayOption.h"
+#include "KTUI_views.h"
 #include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawColumns.h"
@@ -247,6 +249,9 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
         return 0;
     }
     design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
+    // The design's bars show on the columns in the active view.
+    if (auto* options = dynamic_cast<CKT_Structure_DisplayOption*>(KTUI_active_view_options()))
+        options->mbColumn_Rebar = 1;
     redraw_all_views(1);
     update_result_buttons();
     AfxMessageBox(design_run_done_text(Design_Run_Kind::columns, r).GetString(), MB_OK);

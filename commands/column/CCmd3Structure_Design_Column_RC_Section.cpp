@@ -237,7 +237,8 @@ CString CCmd3Structure_Design_Column_RC_Section::read_design(const CString& inpu
     control.prepare_RC_Column_tables(columns, needed, missing, others);
     if (!missing.empty()) {
         CString message = CVORN_Capacity_Control::tables_needed_text("計算需用柱表資料:", needed, missing, others);
-        message += "\nyes:立即新增柱表,並完成設計\n no:中止此項功能\n";
+        message.AppendFormat("\n立即新增 %ld 個柱表, 並完成設計?\n是: 新增柱表並設計\n否: 中止此項功能\n",
+                             static_cast<long>(missing.size()));
         if (AfxMessageBox(message, MB_YESNO) != IDYES) {
             for (CVORN_Capacity_Table* t : missing) control.delete_table(t);
             return CString();

@@ -12,6 +12,7 @@
 //   fai_mu=; factor_fy=; fai_vn=; ratio=;   the factors
 //   eqx=<load>; eqy=<load>;             the seismic basic loads of the first
 //                                       force file for frames along X and Y
+//                                       (default: those its load types propose)
 //   clear_marks=1;                      only clear the joint-shear marks
 // and writes tmp-Check_BC_Shear.txt in the model folder. The upper column
 // of each NG joint gets its lower-end mark (a roof joint's column its upper
@@ -133,6 +134,7 @@ int bcshear_run_and_report(CKT_Model& building, std::vector<CKT_Frame*>& frames,
         why.Trim();
         return 0;
     }
+    if (!result.missing_drawings.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(result.missing_drawings);
     if (written == 0) {
         CKTUI_Manager::get()->KTUI_output_strings(("Joint shear check: nothing reported, " + path + " left empty\n").GetString());
         return -1;
@@ -167,8 +169,8 @@ std::vector<vorn::ArgSpec> bcshear_setting_args() {
         {.name = "factor_fy", .type = ArgType::Real, .help = "the beams' fy factor", .lo = 1.0, .hi = 3.0},
         {.name = "fai_vn", .type = ArgType::Real, .help = "the joint's shear factor", .lo = 0.5, .hi = 1.0},
         {.name = "ratio", .type = ArgType::Real, .help = "the lower column's share", .lo = 0.01, .hi = 0.99},
-        {.name = "eqx", .type = ArgType::Text, .help = "the basic load of the X quake", .def = "EQX"},
-        {.name = "eqy", .type = ArgType::Text, .help = "the basic load of the Y quake", .def = "EQY"},
+        {.name = "eqx", .type = ArgType::Text, .help = "the basic load of the X quake", .def = "by the load types"},
+        {.name = "eqy", .type = ArgType::Text, .help = "the basic load of the Y quake", .def = "by the load types"},
     };
 }
 
@@ -216,19 +218,19 @@ int bcshear_read_settings(CKT_Model& building, const std::map<CString, CString>&
         return 0;
     CKT_Database_Channel* channel = building.get_database_channel();
     const char* keys[2] = {"eqx", "eqy"};
-    const char* usual[2] = {"EQX", "EQY"};
     for (int axis = 0; axis < 2; ++axis) {
         v = vorn::typed_arg(table, keys[axis], &found);
         CKT_ForceFile* file = channel ? channel->get_forcefile(0) : nullptr;
         if (!found) {
-            // Untyped: the load of the usual name when the file has one.
+            // Untyped: the load the file's load types propose for the axis.
             if (!file) continue;
-            const std::vector<CString>& names = file->get_moLoadNames_Basic();
-            for (size_t k = 0; k < names.size(); ++k)
-                if (names[k].CompareNoCase(usual[axis]) == 0) {
-                    ctl.mo_Seismic_Loads[axis].ml_File = 0;
-                    ctl.mo_Seismic_Loads[axis].ml_Load = static_cast<long>(k);
-                }
+            const CKT_ForceFile::Proposed_Loads p = file->propose_loads();
+            const long proposed = axis == 0 ? p.eqx : p.eqy;
+            if (proposed >= 0) {
+                ctl.mo_Seismic_Loads[axis].ml_File = 0;
+                ctl.mo_Seismic_Loads[axis].ml_Load = proposed;
+                ctl.mo_Seismic_Loads[axis].mo_Name = file->basic_load_name(proposed);
+            }
             continue;
         }
         long index = -1;
@@ -289,8 +291,8 @@ void CCmd3_Check_BC_Shear::build_frames() {
 long CCmd3_Check_BC_Shear::DoCmd() {
     if (!mp_Building || !mp_Building->check_if_ready()) return KTUI_CMD_FINISHED;
     // The dialog offers no seismic load: it takes them as a headless run
-    // does untyped, the basic loads named EQX and EQY when the first force
-    // file has them (never the file's first load, its dead load).
+    // does untyped, the loads the first force file's load types propose
+    // (never the file's first load, its dead load).
     CString unused;
     bcshear_read_settings(*mp_Building, {}, mo_Work, unused);
     build_frames();

@@ -163,8 +163,8 @@ int CCmd3_Check_BC_Shear_1::pick(CKT_Joint* joint) {
 long CCmd3_Check_BC_Shear_1::DoCmd() {
     if (!mp_Building || !mp_Building->check_if_ready()) return KTUI_CMD_FINISHED;
     // The dialog offers no seismic load: it takes them as a headless run
-    // does untyped, the basic loads named EQX and EQY when the first force
-    // file has them (never the file's first load, its dead load).
+    // does untyped, the loads the first force file's load types propose
+    // (never the file's first load, its dead load).
     CString unused;
     bcshear_read_settings(*mp_Building, {}, mo_Work, unused);
     DLG();

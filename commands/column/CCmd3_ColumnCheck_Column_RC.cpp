@@ -12,6 +12,7 @@
 #include "MessageService.h"
 #include "atomic_write.h"
 #include "building_design_runs.h"
+#include "check_report.h"
 #include "column_check.h"
 #include "column_check_support.h"
 #include "tick_lists.h"
@@ -86,9 +87,7 @@ long CCmd3_ColumnCheck_Column_RC::DoCmd_by_args(char* args) {
             if (story == mo_Floors[k] && mo_Columns_RC[k] > 0) mo_Chosen[k] = 1;
     }
     if (!check()) return KTUI_CMD_FAILED;
-    CString done;
-    done.Format("Column check: %s\n  columns OK= %ld, NG= %ld\n", mo_Written.GetString(), ml_OK, ml_NG);
-    CKTUI_Manager::get()->KTUI_output_strings(done);
+    KTUI_invoke_text_editor(mo_Written.GetString(), 0);
     return KTUI_CMD_FINISHED;
 }
 
@@ -167,7 +166,12 @@ int CCmd3_ColumnCheck_Column_RC::check() {
     CString report;
     mo_Output_Columns.clear();
     settings.output.mo_Columns = mo_Output_Columns;
+    // Before the column sheets exist every column would be NG: said once, at
+    // the top of the report and in the output.
+    const CString missing = vorn::check_report::missing_drawings(*mp_Building, true, false);
+    if (!missing.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(missing);
     const column_check::Result checked = column_check::run(*mp_Building, mb_Use_Progress, floors, settings, report);
+    if (!report.IsEmpty() && !missing.IsEmpty()) report = missing + "\n" + report;
     ml_NG = static_cast<long>(checked.ng.size());
     ml_OK = static_cast<long>(checked.ok.size());
     // Written whole through a temporary file: a failed write keeps the last
@@ -182,13 +186,19 @@ int CCmd3_ColumnCheck_Column_RC::check() {
         }
         return 0;
     }
-    if (!KTUI_invoke_text_editor2(path.GetString(), 0, report.GetString(), 0)) {
+    // Written here, opened once by the caller.
+    std::string error;
+    if (!vorn::write_file_atomically(path.str(), report.str(), &error)) {
         CString failure;
         failure.Format("NG:fail to open file, %s", path.GetString());
-        vorn::refuse_command(failure, CKTUI_Manager::get()->last_error());
+        vorn::refuse_command(failure, error.c_str());
         return 0;
     }
     mo_Written = path;
+    CString done;
+    done.Format("Column check: %zu stories, columns OK= %ld, NG= %ld: %s\n", floors.size(), ml_OK, ml_NG,
+                path.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(done);
     // The marks of this run only.
     long marked = column_check_clear_marks(*mp_Building, kMark_NG);
     for (CRecord* column : checked.ng) {

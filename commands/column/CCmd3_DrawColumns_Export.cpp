@@ -75,7 +75,7 @@ void CCmd3_DrawColumns_Export::profile_io(long io) {
     }
     mo_FileName = ini_read(kSection, "FileName", "page-columns.dxf", nullptr);
     const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
-    if (ini_read(kSection, "version", "4", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
+    if (ini_read(kSection, "version", "0", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
         ml_Version = 0;
     if (ini_read(kSection, "1File_or_NFiles", "0", nullptr, "%ld", &ml_File_Mode) != 1) ml_File_Mode = 0;
     ini_read(kSection, "mb_By_Block", "0", nullptr, "%d", &mb_By_Block);

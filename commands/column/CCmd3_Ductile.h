@@ -33,6 +33,11 @@ namespace vorn::ductility {
 struct Run;
 }
 
+// The settings never chosen take what the first force file's load types
+// propose and the whole building (CVORN_Ctl_Ductile::propose); answers how
+// many were proposed (0 without a force file).
+long ductile_propose(CKT_Model& building, CVORN_Ctl_Ductile& ctl);
+
 class CCmd3_Ductile_Setting : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_Ductile_Setting)
 public:

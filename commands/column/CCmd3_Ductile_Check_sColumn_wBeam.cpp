@@ -152,7 +152,6 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
     // Headless runs stay on the calling thread.
     mb_UseProgressCtl = 0;
     if (!run()) return KTUI_CMD_FAILED;
-    CKTUI_Manager::get()->KTUI_output_strings(mo_Written.GetString(), "\n");
     return KTUI_CMD_FINISHED;
 }
 
@@ -195,6 +194,18 @@ int CCmd3_Ductile_Check_sColumn_wBeam::run() {
     mo_Written = path;
     // The NG marks changed.
     set_model_changed(1);
+    // The stories rated, the dummy base left out.
+    std::vector<CString> names;
+    mp_Building->get_floor_names(names);
+    auto story_name = [&](long index) {
+        if (names.empty()) return CString("?");
+        return names[static_cast<size_t>(std::clamp<long>(index, 0, static_cast<long>(names.size()) - 1))];
+    };
+    CString done;
+    done.Format("強柱弱梁檢核: %s ~ %s, %zu 構架, 檢核接頭 %ld, NG %ld: %s\n",
+                story_name(mp_Ctl->ml_Story_First).GetString(), story_name(mp_Ctl->ml_Story_Last).GetString(),
+                chosen.size(), mp_Ctl->ml_Last_Rated, mp_Ctl->ml_Last_NG, path.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(mp_Ctl->mo_Last_Missing + done);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "CVORN_Ctl_Ductile.h"
 #include "dialog_codes.h"
 #include "CKTUI_Manager.h"
+#include "CKT_Database_Channel.h"
 #include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
@@ -185,6 +186,19 @@ int CCmd3_Ductile_Column_Base::run_and_write(CKT_Column_RC* column, int withDial
     ctl.column.output.mo_Texts.clear();
     if (column) ctl.column.output.mo_Columns.push_back(column);
     ctl.begin_run();
+    // Settings never chosen take the proposed loads and the whole building; a
+    // setting that cannot run is refused before the run, its reason shown
+    // and written to the output (without forces the run says so itself).
+    ductile_propose(*b, ctl);
+    CKT_Database_Channel* channel = b->get_database_channel();
+    const bool forces = channel && !channel->get_forcefile_array().empty();
+    if (const CString refusal = forces ? ctl.check_loads() : CString(); !refusal.IsEmpty()) {
+        CString text = refusal;
+        text.TrimRight();
+        text.Replace("\n", "; ");
+        vorn::refuse_command(text + " (韌性設定)");
+        return 0;
+    }
     const unsigned long long boxes = vorn::boxes_shown();
     vorn::ductility::calculate(*b, withDialog, column, report, run);
     if (report.IsEmpty()) {

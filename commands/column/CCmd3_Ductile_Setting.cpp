@@ -92,6 +92,16 @@ std::vector<CString> split_names(const CString& text) {
 
 }  // namespace
 
+long ductile_propose(CKT_Model& building, CVORN_Ctl_Ductile& ctl) {
+    CKT_Database_Channel* channel = building.get_database_channel();
+    if (!channel || channel->get_forcefile_array().empty()) return 0;
+    std::vector<CString> stories;
+    building.get_floor_names(stories);
+    CKT_Floor* lowest = stories.empty() ? nullptr : building.get_floor(stories.back());
+    return ctl.propose(*channel->get_forcefile(0), lowest ? lowest->get_name() : CString(),
+                       lowest ? static_cast<int32_t>(lowest->get_fieldid()) : 0);
+}
+
 CCmd3_Ductile_Setting::CCmd3_Ductile_Setting() { mp_Building = dynamic_cast<CKT_Model*>(get_database()); }
 
 CCmd3_Ductile_Setting::~CCmd3_Ductile_Setting() { delete mp_Work; }
@@ -132,8 +142,9 @@ long CCmd3_Ductile_Setting::DoCmd() {
     delete mp_Work;
     mp_Work = new CVORN_Ctl_Ductile;
     mp_Work->copy(mp_Building->Ductile_get_ctl());
+    // Proposed loads and story are a change 計算 takes.
+    ml_Changes = ductile_propose(*mp_Building, *mp_Work) > 0 ? 1 : 0;
     choices_from_work();
-    ml_Changes = 0;
     DLG();
     return KTUI_CMD_STAY;
 }
@@ -307,6 +318,9 @@ long CCmd3_Ductile_Setting::DoCmd_by_args(char* args) {
     CVORN_Ctl_Ductile work;
     CVORN_Ctl_Ductile& ctl = *building->Ductile_get_ctl();
     work.copy(&ctl);
+    // What was never chosen starts as the dialog proposes it; the keys given
+    // change it.
+    ductile_propose(*building, work);
     bool found = false;
     struct Load_Key {
         const char* key;

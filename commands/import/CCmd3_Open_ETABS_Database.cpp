@@ -75,6 +75,7 @@ void take_loads(CKT_ForceFile& from, CKT_ForceFile& to) {
         to.add_LoadingCombination_EQ(from.get_moLoadNames_Combination(i), *from.get_LoadingCombination_EQ(i));
     to.get_loads_dead() = from.get_loads_dead();
     to.get_loads_live() = from.get_loads_live();
+    to.get_loads_seismic() = from.get_loads_seismic();
 }
 
 // Every RC beam and column reads its rebar from the rebar database; the

@@ -86,6 +86,23 @@ long CCmd3Structure_Create_Joint_Model::CBS() {
     CKT_Joint::set_SweepLength_Beam(md_Beam);
     CKT_Joint::set_SweepLength_Column_Up(md_Column_Up);
     CKT_Joint::set_SweepLength_Column_Down(md_Column_Down);
+    // The lengths hold at once; the line says what 計算 did, and why no
+    // story's joints were built when none is ticked.
+    CString stories;
+    long ticked = 0;
+    for (size_t i = 0; i < mo_Stories.size() && i < mo_On.size(); ++i)
+        if (mo_On[i]) {
+            if (ticked++) stories += ", ";
+            stories += mo_Stories[i]->get_name();
+        }
+    CString line;
+    line.Format("建立接頭模型: 上柱 %.1f cm, 下柱 %.1f cm, 梁 %.1f cm 已設定; ", md_Column_Up, md_Column_Down, md_Beam);
+    if (ticked == 0)
+        line += "未勾選樓層 (Floor On/Off), 未建立任何樓層之接頭模型\n";
+    else
+        line.AppendFormat("樓層 %ld 層: %s\n", ticked, stories.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(line);
+    if (ticked > 0) call_UIM_CMD("redraw 1 all");
     return 1;
 }
 

@@ -269,7 +269,9 @@ CDxfOut::CDxfOut() : m(std::make_unique<Impl>()) {}
 CDxfOut::~CDxfOut() = default;
 
 const std::vector<CString>& CDxfOut::get_FileVersions() {
-    static const std::vector<CString> list = {"ACAD 12", "ACAD 13", "ACAD 14", "ACAD 2000", "ACAD 2004"};
+    // The one version written (AC1015): a list of others would offer what
+    // no save writes.
+    static const std::vector<CString> list = {"ACAD 2000"};
     return list;
 }
 

@@ -49,8 +49,8 @@ public:
 
     double md_Scale[4] = {1.0, 1.0, 1.0, 2.0};
 
-    // The choices the export dialogs show: "ACAD 12" .. "ACAD 2004" and
-    // "DWG", "DXF". Every choice writes AutoCAD 2000 DXF.
+    // The choices the export dialogs show: "ACAD 2000", the version every
+    // save writes (AC1015), and "DWG", "DXF" (both write DXF).
     static const std::vector<CString>& get_FileVersions();
     static const std::vector<CString>& get_FileTypes();
     // The name a save really writes: a ".dxf" extension (any case) kept, a

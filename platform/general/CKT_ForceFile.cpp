@@ -336,4 +336,75 @@ void CKT_ForceFile::replace_loads(const std::vector<CString>& basic, const std::
     index_names(mo_LoadNames_Combination, mo_Map_Combination);
     mo_Combinations = combinations;
     mo_Combinations.resize(mo_LoadNames_Combination.size());
+    // A file read starts with its combinations switched on: the designs
+    // read them so, and the force listing lists what the designs use.
+    for (CKT_LoadingCombination& c : mo_Combinations) c.mb_Design = 1;
+    mo_Loads_Seismic.clear();
+}
+
+CString CKT_ForceFile::basic_load_name(long index) const {
+    return index >= 0 && index < get_basic_load_count() ? mo_LoadNames_Basic[static_cast<size_t>(index)] : CString();
+}
+
+CKT_ForceFile::Proposed_Loads CKT_ForceFile::propose_loads() const {
+    Proposed_Loads p;
+    const long n = get_basic_load_count();
+    auto valid = [n](long i) { return i >= 0 && i < n; };
+    auto first_of = [&](const std::vector<long>& list) {
+        for (long i : list)
+            if (valid(i)) return i;
+        return -1L;
+    };
+    auto listed = [](const std::vector<long>& list, long i) {
+        return std::find(list.begin(), list.end(), i) != list.end();
+    };
+    p.dead = first_of(mo_Loads_Dead);
+    p.live = first_of(mo_Loads_Live);
+    std::vector<long> seismic;
+    for (long i : mo_Loads_Seismic)
+        if (valid(i) && !listed(seismic, i)) seismic.push_back(i);
+    if (seismic.empty())
+        for (long i = 0; i < n; ++i)
+            if (!listed(mo_Loads_Dead, i) && !listed(mo_Loads_Live, i)) seismic.push_back(i);
+    auto holds = [&](long i, char axis) {
+        CString name = mo_LoadNames_Basic[static_cast<size_t>(i)];
+        name.MakeUpper();
+        return name.Find(axis) >= 0;
+    };
+    for (long i : seismic)
+        if (holds(i, 'X')) {
+            p.eqx = i;
+            break;
+        }
+    if (p.eqx < 0 && !seismic.empty()) p.eqx = seismic.front();
+    for (long i : seismic)
+        if (i != p.eqx && holds(i, 'Y')) {
+            p.eqy = i;
+            break;
+        }
+    if (p.eqy < 0)
+        for (long i : seismic)
+            if (i != p.eqx) {
+                p.eqy = i;
+                break;
+            }
+    return p;
+}
+
+void CKT_ForceFile::keep_choices_of(const CKT_ForceFile& previous) {
+    for (long i : previous.mo_Loads_Seismic) {
+        long index = -1;
+        if (inq_basic_load(previous.basic_load_name(i), index) &&
+            std::find(mo_Loads_Seismic.begin(), mo_Loads_Seismic.end(), index) == mo_Loads_Seismic.end())
+            mo_Loads_Seismic.push_back(index);
+    }
+    // A file with every combination off had none chosen (the designs then
+    // take them all): nothing to keep.
+    const bool chosen = std::any_of(previous.mo_Combinations.begin(), previous.mo_Combinations.end(),
+                                    [](const CKT_LoadingCombination& c) { return c.mb_Design != 0; });
+    for (size_t c = 0; chosen && c < mo_Combinations.size(); ++c) {
+        const long kept = previous.inq_combo_nth(mo_LoadNames_Combination[c]);
+        if (kept < 0 || previous.inq_equation_string(kept) != inq_equation_string(static_cast<long>(c))) continue;
+        mo_Combinations[c].mb_Design = previous.mo_Combinations[static_cast<size_t>(kept)].mb_Design;
+    }
 }

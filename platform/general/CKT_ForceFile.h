@@ -132,6 +132,29 @@ public:
     long dead_loads_is_ready() const;
     long live_loads_is_ready() const;
 
+    // ---- seismic loads and the loads a check proposes ------------------------
+    // The basic-load indices the analysis program typed as seismic (an ETABS
+    // model's QUAKE load cases). Held while the model is open and carried to
+    // the force file that replaces this one (keep_choices_of); not stored.
+    std::vector<long>& get_loads_seismic() { return mo_Loads_Seismic; }
+    // The basic loads a check takes when the engineer has chosen none: the
+    // first dead and the first live load; the X quake the first seismic load
+    // whose name holds an X (else the first seismic load), the Y quake the
+    // first other one whose name holds a Y (else the next one). The seismic
+    // loads are those typed so; a file without types (an S3D file read on
+    // its own, a model file opened again) takes the basic loads that are
+    // neither dead nor live. -1 where the file has none.
+    struct Proposed_Loads {
+        long dead = -1, live = -1, eqx = -1, eqy = -1;
+    };
+    Proposed_Loads propose_loads() const;
+    // The basic load's name; empty for an index outside the list.
+    CString basic_load_name(long index) const;
+    // What the engineer chose on the file this one replaces stays: the
+    // switches of the combinations of the same name and equation, and the
+    // seismic type of the basic loads of the same name.
+    void keep_choices_of(const CKT_ForceFile& previous);
+
     // ---- database field names ---------------------------------------------
     const CString& get_field_name(DBField which) const { return mo_Fields[which]; }
     void set_field_name(DBField which, const char* name) { mo_Fields[which] = name; }
@@ -157,6 +180,7 @@ private:
     std::vector<CKT_LoadingCombination> mo_Combinations;
     std::vector<long> mo_Loads_Dead;
     std::vector<long> mo_Loads_Live;
+    std::vector<long> mo_Loads_Seismic;
     long ml_First_Basic_Load = 0;
     CString mo_Fields[FIELD_COUNT];
 };

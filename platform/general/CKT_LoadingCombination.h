@@ -6,7 +6,8 @@
 // no combined forces.
 //
 // The design flag marks the combinations the designs use (only flagged
-// combinations are designed); the force-file readers leave it as created.
+// combinations are designed); the force-file readers switch on every
+// combination they read.
 //
 // Stored form: design flag (int32), term count (int32), then per term the
 // factor (double), the index (int32) and the type (one byte).

@@ -35,6 +35,12 @@ int CVORN_Code::cal_develop_length(long bar, double fy, double fc, double fys, d
     return 1;
 }
 
+double CVORN_Code::round_up_length(double cm) {
+    if (!std::isfinite(cm)) return cm;
+    // A length a rounding error above a whole centimetre stays on it.
+    return std::ceil(cm - 1e-6);
+}
+
 double CVORN_Code::inq_anchor_length(long bar) const { return 12.0 * REBAR_DIAMETER(bar); }
 
 int CVORN_Code::inq_dowel_length(long bar, double fy, double fc, double fys, double& ldc, double& ld) const {

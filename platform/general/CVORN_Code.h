@@ -24,6 +24,11 @@ public:
     // in these equations. 0 (the three set to 0) for an unknown bar or an
     // fc', fy or fys that is not positive.
     int cal_develop_length(long bar, double fy, double fc, double fys, double& ldb, double& ldt, double& ld) const;
+    // A development or lap length as it is given to the engineer: rounded up
+    // to the whole centimetre (never shorter than the length asked for;
+    // 72.3 is 73, 72.0 stays 72). The lap labels and the code calculator
+    // round through it.
+    static double round_up_length(double cm);
 
     // Lengths the quantity take-off counts (cm; 0 for an unknown bar or a
     // strength that is not positive):

@@ -51,7 +51,8 @@ void CCmd3_PlaneDrawing_Export::profile_io(long io) {
         ini_write(kSection, "1File_or_NFiles", nullptr, "%ld", ml_1File_or_NFiles);
         return;
     }
-    mo_FileName = ini_read(kSection, "FileName", "d:\\page.dwg", nullptr);
+    // A new installation writes "plan<story>.dxf" into the model folder.
+    mo_FileName = ini_read(kSection, "FileName", "plan.dxf", nullptr);
     const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
     if (ini_read(kSection, "version", "4", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
         ml_Version = 0;

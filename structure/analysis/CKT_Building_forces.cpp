@@ -207,6 +207,9 @@ int member_read_forces_swap(CKT_Model& building, std::vector<CKT_ForceFile*> fil
     old_files.swap(channel->get_forcefile_array());
     const int old_ready = channel->mb_Rebar_Ready;
     for (CKT_ForceFile* f : files) channel->add_forcefile(f);
+    // The engineer's combination switches and the seismic types the files
+    // replaced knew stay with the loads of the same names.
+    for (size_t k = 0; k < files.size() && k < old_files.size(); ++k) files[k]->keep_choices_of(*old_files[k]);
 
     long failed = 0;
     report.Empty();

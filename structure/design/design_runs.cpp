@@ -515,9 +515,11 @@ long prepare_RC_Column_tables_UI(CKT_Model& building, std::vector<CKT_Column_RC*
     std::vector<CString> others;
     prepare_RC_Column_tables(building, columns, needed, created, others);
     if (created.empty()) return 0;
-    const CString text = CVORN_Capacity_Control::tables_needed_text("本棟建築須用柱表資料:", needed, created, others);
+    CString text = CVORN_Capacity_Control::tables_needed_text("本棟建築須用柱表資料:", needed, created, others);
     CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
     const long count = static_cast<long>(created.size());
+    // The box asks what Yes and No do.
+    text.AppendFormat("\n立即新增 %ld 個柱表, 並繼續設計?\n是: 新增柱表並設計\n否: 中止設計\n", count);
     if (vorn::MessageService::get().ask(text, MB_YESNO) != IDYES) {
         for (CVORN_Capacity_Table* t : created) control.delete_table(t);
         return -count;

@@ -726,6 +726,7 @@ private:
             const CString type = CString(upper_ascii(p.type.view()));
             if (type.Find("DEAD") >= 0) file->get_loads_dead().push_back(index);
             if (type.Find("LIVE") >= 0) file->get_loads_live().push_back(index);
+            if (type.Find("QUAKE") >= 0 || type.Find("SEISMIC") >= 0) file->get_loads_seismic().push_back(index);
         }
 
         std::vector<ComboState> state(m_model.load_combinations.size(), unresolved);
@@ -737,6 +738,7 @@ private:
             if (index[k] < 0) continue;
             const LoadCombination& c = m_model.load_combinations[k];
             CKT_LoadingCombination combination;
+            combination.mb_Design = 1;
             for (const CombinationItem& item : c.items) {
                 if (item.combo) {
                     const LoadCombination* used = m_model.find_load_combination(item.name.view());

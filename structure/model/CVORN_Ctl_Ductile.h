@@ -131,6 +131,12 @@ public:
     // only with minor-moment method 1), "NG: 無EQX或重複\n", "NG: 無EQY或重複\n";
     // empty when the loads are fit.
     CString check_loads() const;
+    // Settings never chosen take what the force file proposes
+    // (CKT_ForceFile::propose_loads): every load when none was ever chosen (a
+    // new model's), else the seismic loads left without one; the base story,
+    // when none was chosen ("?"), the lowest story given (the whole
+    // building). A choice made stays. Answers how many were proposed.
+    long propose(const CKT_ForceFile& file, const CString& lowest_story, int32_t lowest_story_id);
     // The combinations of the force file that carry the direction's principal
     // seismic load (directly or through a nested combination), then those the
     // secondary names add (every combination carrying a named basic load, or

@@ -148,6 +148,31 @@ CString CVORN_Ctl_Ductile::check_loads() const {
     return message;
 }
 
+long CVORN_Ctl_Ductile::propose(const CKT_ForceFile& file, const CString& lowest_story, int32_t lowest_story_id) {
+    long taken = 0;
+    const CKT_ForceFile::Proposed_Loads p = file.propose_loads();
+    const bool never = loads.ml_Dead < 0 && loads.ml_Live < 0 && loads.ml_Live2 < 0 && loads.ml_EQ[0] < 0 &&
+                       loads.ml_EQ[1] < 0 && loads.mo_EQ2[0].empty() && loads.mo_EQ2[1].empty();
+    if (never) {
+        if (p.dead >= 0) loads.ml_Dead = p.dead, ++taken;
+        if (p.live >= 0 && p.live != p.dead) loads.ml_Live = p.live, ++taken;
+    }
+    const long proposed[2] = {p.eqx, p.eqy};
+    for (int d = 0; d < 2; ++d) {
+        const long other = loads.ml_EQ[1 - d];
+        if (loads.ml_EQ[d] >= 0 || proposed[d] < 0 || proposed[d] == other) continue;
+        if (proposed[d] == loads.ml_Dead || proposed[d] == loads.ml_Live || proposed[d] == loads.ml_Live2) continue;
+        loads.ml_EQ[d] = proposed[d];
+        ++taken;
+    }
+    if ((mo_Base_Floor_Name.IsEmpty() || mo_Base_Floor_Name == "?") && !lowest_story.IsEmpty()) {
+        mo_Base_Floor_Name = lowest_story;
+        ml_Base_Floor = lowest_story_id;
+        ++taken;
+    }
+    return taken;
+}
+
 void CVORN_Ctl_Ductile::inq_combos(CKT_ForceFile& file, long dir, std::vector<long>& out) const {
     out.clear();
     const long d = dir == 1 ? 1 : 0;

@@ -372,7 +372,7 @@ TEST(Menus, ACheckWithoutForcesSaysNGAndWritesNothing) {
     const row rows[] = {
         {"UShear", "UShearCal", nullptr, "NG: 組合載重項目不可重複", "US_X_0.txt"},
         {"Column_RC", "CCmd3_ColumnCheck_Column_RC", nullptr, "NG: 無內力資料!", "tmp-Check-Column.txt"},
-        {"Column_RC", "CCmd3_Check_BC_Shear", [&] { press(frame, "確定"); }, "dead load undefined",
+        {"Column_RC", "CCmd3_Check_BC_Shear", [&] { press(frame, "確定"); }, "NG: 內力檔未指定靜載重",
          "tmp-Check_BC_Shear.txt"},
         {"Column_RC", "RC.Ductile.check.sColumn.wBeam",
          [&] {

@@ -147,3 +147,23 @@ TEST(TalmColumnCheck, PlotOfTheCapacitySurfaceAndTheLoadLines) {
         at = r.out.find('\n', at) + 1;
     EXPECT_EQ(lines, rows);
 }
+
+// Run before the column sheets exist, the check says once, at the top of
+// its report and in the output, which drawings it needs and which command
+// makes them; its one output line counts what it checked.
+TEST(TalmColumnCheck, BeforeTheSheetsItNamesTheDrawingsItNeeds) {
+    vorn_test::TempDir dir;
+    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
+    Result r = talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
+                     "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--run",
+                     "CCmd3_ColumnCheck_Column_RC stories=all;"},
+                    dir);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string note =
+        "NG: 尚無柱配筋圖: 本檢核依柱配筋圖之鋼筋, 請先以 RC柱 › 新增配筋圖 (RC.DrawSheet_Column.Create) 建立\n";
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Check-Column.txt"));
+    EXPECT_EQ(report.rfind(note, 0), 0u) << report.substr(0, 600);
+    EXPECT_EQ(count_of(report, note), 1);
+    EXPECT_EQ(count_of(r.out, note), 1) << r.out;
+    EXPECT_EQ(count_of(r.out, "Column check: 4 stories, columns OK= 0, "), 1) << r.out;
+}

@@ -197,6 +197,55 @@ TEST(TalmJointShear, MarksFollowTheNGListAndClearOnRequest) {
     EXPECT_TRUE(contains(r.out, "梁柱接頭剪力: 移除警告標記 0\n")) << r.out;
 }
 
+// The checks with their defaults on a fresh profile rate the whole
+// building: the joint shear check its story range (printed at the top of the
+// report), the strong-column check every story. The demo renamed so that its
+// quakes are EX and EY (typed QUAKE in the ETABS model): the checks find them
+// by their type, not by the names EQX and EQY.
+TEST(TalmJointShear, DefaultsCheckTheWholeBuildingOnQuakesOfAnyName) {
+    vorn_test::TempDir dir;
+    const std::string demo = std::string(TALM_DEMO_DIR);
+    auto renamed = [](std::string text) {
+        for (const char* from : {"EQX", "EQY"})
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 2))
+                text.replace(at, 3, from[2] == 'X' ? "EX" : "EY");
+        return text;
+    };
+    vorn_test::write_bytes(dir.file("demo.e2k"), renamed(vorn_test::read_bytes(demo + "/demo.e2k")));
+    vorn_test::write_bytes(dir.file("demo.s3d"), renamed(vorn_test::read_bytes(demo + "/demo.s3d")));
+    Result r = vorn_test::run_process(
+        {TALM_EXE, "--profile", dir.file("talm.ini"), "--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
+         "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--run",
+         "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;", "--run",
+         "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;", "--run",
+         "RC.DrawSheet_Column.Create groups=all;frames=all;", "--run", "RC.DrawSheet_Beam.Create groups=all;format=0;",
+         "--run", "CCmd3_Check_BC_Shear frames=all;", "--run", "RC.Ductile.check.sColumn.wBeam frames=all;", "--run",
+         "UShear_Setting np=120;", "--run", "CCmd3_Ductile_Setting major=0;", "--run",
+         "CCmd3_Ductile_Column_RC_N stories=all; frames=all;"},
+        dir);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_FALSE(contains(r.out + r.err, "無地震力組合")) << r.out << r.err;
+    // Joint shear: the 96 joints of the four stories.
+    EXPECT_TRUE(contains(r.out, "(joints 96, ")) << r.out;
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Check_BC_Shear.txt"));
+    EXPECT_EQ(report.rfind("梁柱接頭剪力檢核\n檢核樓層: RF ~ 2F (全部樓層)\n", 0), 0u) << report.substr(0, 300);
+    EXPECT_FALSE(contains(report, "韌性檢討:強柱弱梁"));
+    EXPECT_FALSE(contains(report, "尚無")) << "the drawings exist";
+    // Strong column, weak beam: 72 joints in each sense, on EX and EY.
+    EXPECT_TRUE(contains(r.out, "強柱弱梁檢核: RF ~ 2F, ")) << r.out;
+    EXPECT_TRUE(contains(r.out, "檢核接頭 144, ")) << r.out;
+    const std::string strong = vorn_test::read_bytes(dir.file("tmp-Check_sColumn_wBeam.txt"));
+    EXPECT_TRUE(contains(strong, "X向地震力 EX, 組合: COMB3 COMB4 COMB7 COMB8\n")) << strong.substr(0, 3000);
+    EXPECT_TRUE(contains(strong, "Y向地震力 EY, 組合:")) << strong.substr(0, 3000);
+    // Story shear and ductility propose the loads by type and the whole
+    // building.
+    EXPECT_TRUE(contains(r.out, "1.00 x DL + 0.50 x LL")) << r.out;
+    EXPECT_TRUE(contains(r.out, "X EX, Y EY")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Ductility settings: EQX=EX EQY=EY base=2F ")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Ductility check: ")) << r.out;
+    EXPECT_FALSE(contains(r.out, "無EQX或重複")) << r.out;
+}
+
 TEST(TalmJointShear, FramesWithoutBeamDrawingsAreLoggedNGAndTheRunGoesOn) {
     vorn_test::TempDir dir;
     const std::string demo = std::string(TALM_DEMO_DIR);
@@ -217,4 +266,10 @@ TEST(TalmJointShear, FramesWithoutBeamDrawingsAreLoggedNGAndTheRunGoesOn) {
     EXPECT_FALSE(contains(report, "normally completed")) << report.substr(0, 2000);
     EXPECT_EQ(count_of(report, " kg       OK\n") + count_of(report, " kg       NG\n"), 0);
     EXPECT_TRUE(contains(r.out, "(joints 0, NG 0, frames NG ")) << r.out;
+    // Said once, at the top and in the output: which drawings and the
+    // command that makes them.
+    const std::string note = "NG: 尚無梁配筋圖: 本檢核依梁配筋圖之鋼筋, 請先以 RC梁 › 新增-配筋圖 (RC.DrawSheet_Beam.Create) 建立\n";
+    EXPECT_EQ(count_of(report, note), 1) << report.substr(0, 2000);
+    EXPECT_LT(report.find(note), report.find("frame="));
+    EXPECT_EQ(count_of(r.out, note), 1) << r.out;
 }

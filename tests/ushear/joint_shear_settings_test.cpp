@@ -43,7 +43,7 @@ TEST_F(BCShearProfile, FreshProfileDefaults) {
     EXPECT_EQ(s.column.method, 1);  // the profile's default, not the constructor's
     EXPECT_EQ(s.ml_Direction_ID, 1);
     EXPECT_EQ(s.ml_Floor_Top, 0);
-    EXPECT_EQ(s.ml_Floor_Btm, 0);
+    EXPECT_EQ(s.ml_Floor_Btm, CVORN_Ctl_Check_BCShear::kLowestStory) << "the whole building";
     EXPECT_EQ(s.mp_UnitCtl->get_unit(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "CKT_ForceFile.h"
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_Error.h"
 #include "KTUI_profile.h"
@@ -386,10 +387,79 @@ TEST(CVORN_Ctl_UShear, VerifyGravityCombination) {
         s.mo_Dead = {"D", c.dead_id, c.dead_factor};
         s.mo_Live = {"L", c.live_id, c.live_factor};
         s.mo_Live2 = {"L2", c.live2_id, c.live2_factor};
+        // Quakes of their own.
+        s.mo_Seismic_Loads[0].ml_Load = 8;
+        s.mo_Seismic_Loads[1].ml_Load = 9;
         CString msg = "prior;";
         EXPECT_EQ(s.verify_data(msg), c.valid) << c.dead_factor << " " << c.live_factor;
         EXPECT_EQ(msg, CString("prior;") + c.msg);
     }
+}
+
+// A quake on a load of the gravity combination, or one load for both axes,
+// is refused in the program's language; a quake of another force file is
+// another load.
+TEST(CVORN_Ctl_UShear, VerifySeismicLoads) {
+    struct Case {
+        long x_file, x_load, y_file, y_load;
+        double live2_factor;
+        const char* msg;
+    } cases[] = {
+        {0, 2, 0, 3, 0.0, ""},
+        {0, 0, 0, 3, 0.0, "NG: X向地震力不可與靜載重相同"},
+        {0, 2, 0, 1, 0.0, "NG: Y向地震力不可與活載重相同"},
+        {0, 4, 0, 3, 0.5, "NG: X向地震力不可與彈性指定項目相同"},
+        {0, 4, 0, 3, 0.0, ""},  // the second live load switched off
+        {0, 2, 0, 2, 0.0, "NG: X向與Y向地震力不可相同"},
+        {1, 0, 0, 3, 0.0, ""},  // load 0 of the second force file
+        {1, 2, 1, 2, 0.0, "NG: X向與Y向地震力不可相同"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msg);
+        CVORN_Ctl_UShear s;
+        s.mo_Dead = {"D", 0, 1.0};
+        s.mo_Live = {"L", 1, 0.5};
+        s.mo_Live2 = {"L2", 4, c.live2_factor};
+        s.mo_Seismic_Loads[0].ml_File = c.x_file;
+        s.mo_Seismic_Loads[0].ml_Load = c.x_load;
+        s.mo_Seismic_Loads[1].ml_File = c.y_file;
+        s.mo_Seismic_Loads[1].ml_Load = c.y_load;
+        CString msg;
+        EXPECT_EQ(s.verify_data(msg), *c.msg ? 0 : 1);
+        EXPECT_EQ(msg, c.msg);
+    }
+}
+
+// Settings never chosen take the loads the force file proposes; a choice
+// that holds stays.
+TEST(CVORN_Ctl_UShear, ProposedLoads) {
+    CKT_ForceFile file;
+    for (const char* n : {"DL", "LL", "EX", "EY"}) file.add_basic_load(n);
+    file.get_loads_dead() = {0};
+    file.get_loads_live() = {1};
+    file.get_loads_seismic() = {2, 3};
+    CVORN_Ctl_UShear fresh;
+    EXPECT_FALSE(fresh.DeadLive_is_set());
+    EXPECT_EQ(fresh.propose_loads(file), 4);
+    EXPECT_EQ(fresh.mo_Dead.ml_ID, 0);
+    EXPECT_EQ(fresh.mo_Live.ml_ID, 1);
+    EXPECT_DOUBLE_EQ(fresh.mo_Live.md_Factor, 0.5);
+    EXPECT_EQ(fresh.mo_Seismic_Loads[0].ml_Load, 2);
+    EXPECT_EQ(fresh.mo_Seismic_Loads[0].mo_Name, "EX");
+    EXPECT_EQ(fresh.mo_Seismic_Loads[1].ml_Load, 3);
+    CString msg;
+    EXPECT_EQ(fresh.verify_data(msg), 1) << msg.str();
+    EXPECT_EQ(fresh.propose_loads(file), 0) << "chosen now";
+
+    CVORN_Ctl_UShear chosen;
+    chosen.mo_Dead = {"DL", 0, 1.0};
+    chosen.mo_Live = {"LL", 1, 0.25};
+    chosen.mo_Seismic_Loads[0].ml_Load = 3;  // EY pushed along X, on purpose
+    EXPECT_EQ(chosen.propose_loads(file), 1);
+    EXPECT_EQ(chosen.mo_Seismic_Loads[0].ml_Load, 3);
+    EXPECT_DOUBLE_EQ(chosen.mo_Live.md_Factor, 0.25);
+    EXPECT_EQ(chosen.mo_Seismic_Loads[1].ml_Load, 2) << "EY is X's: Y takes the other quake, EX";
+    EXPECT_EQ(chosen.verify_data(msg), 1) << msg.str();
 }
 
 TEST(CVORN_Ctl_UShear, LoadIndicesOfTheCombination) {

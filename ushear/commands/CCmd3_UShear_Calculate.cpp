@@ -146,8 +146,8 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
         file.Abort();
         // The run's reason, shown in its box, said again in the refusal.
         const CString reason = vorn::box_shown_since(boxes);
-        return refuse(reason.IsEmpty() ? CString("the run refused its settings")
-                                       : "the run refused its settings:\n" + reason);
+        return refuse(reason.IsEmpty() ? CString("層剪力設定不能計算 (層剪力設定)")
+                                       : "層剪力設定不能計算 (層剪力設定):\n" + reason);
     }
     try {
         file.Close();

@@ -95,6 +95,9 @@ CCmd3_UShear_Setting::CCmd3_UShear_Setting() {
     std::vector<CKT_ForceFile*>& files = mp_Building->get_database_channel()->get_forcefile_array();
     for (CKT_ForceFile* file : files) mo_File_Names.push_back(file->get_filename());
     if (!files.empty()) mo_Load_Names = files[0]->get_moLoadNames_Basic();
+    // Loads never chosen are proposed from the first force file's load
+    // types; 計算 takes them as any other change.
+    if (!files.empty() && mo_Ctl.propose_loads(*files[0]) > 0) ml_Proposed = 1;
 }
 
 CString CCmd3_UShear_Setting::combination_caption(const char* format, double factor) {
@@ -191,7 +194,7 @@ long CCmd3_UShear_Setting::OnGridNotify(unsigned long long code, long long item)
 }
 
 long CCmd3_UShear_Setting::CBS() {
-    if (ml_Changes == 0 || !mp_Building) return 0;
+    if ((ml_Changes == 0 && !ml_Proposed) || !mp_Building) return 0;
     CString message;
     if (!mo_Ctl.verify_data(message)) {
         AfxMessageBox(message, MB_OK);
@@ -201,6 +204,7 @@ long CCmd3_UShear_Setting::CBS() {
     ctl->copy(&mo_Ctl);
     ctl->profile_io(1);
     ml_Changes = 0;
+    ml_Proposed = 0;
     KTUI_send_notify(KTUI_NOTIFY_APPLIED, 0);
     return 1;
 }
@@ -233,8 +237,10 @@ long CCmd3_UShear_Setting::DoCmd_by_args(char* args) {
     }
     const std::map<CString, CString>& table = a.typed();
 
+    // The settings as the dialog starts them: the building's, the loads never
+    // chosen proposed; the keys given change them.
     CVORN_Ctl_UShear ctl;
-    ctl.copy(mp_Building->UShear_get_ctl());
+    ctl.copy(&mo_Ctl);
     CString why;
     auto number = [&](const CString& key, const CString& text, Limits limits, double& out) {
         double v = 0.0;

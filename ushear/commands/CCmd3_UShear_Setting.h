@@ -3,7 +3,8 @@
 // the beams' plastic moments, the base-floor column moments, the gravity
 // combination, the seismic load of each push axis and the calculation
 // parameters. The edits go to a private copy; "計算" checks it and applies it
-// to the building (and the profile).
+// to the building (and the profile). Loads never chosen (a new model's)
+// start as the first force file's load types propose them.
 //
 // Headless ("key=value;" arguments) the same settings are keys, checked
 // against the dialog's limits, and story_forces=<file> enters the user's
@@ -37,6 +38,7 @@ public:
     std::vector<CString> mo_File_Names;     // the force files of the analysis channel
     std::vector<CString> mo_Load_Names;     // the basic loads of the first force file
     long ml_Changes = 0;
+    long ml_Proposed = 0;  // loads never chosen were proposed: "計算" takes them
 
 private:
     // "NG: ..." refused: reported, KTUI_CMD_FAILED.

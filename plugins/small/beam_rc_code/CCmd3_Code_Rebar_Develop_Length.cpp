@@ -70,6 +70,8 @@ long CCmd3_Code_Rebar_Develop_Length::DLG() {
 int CCmd3_Code_Rebar_Develop_Length::compute() {
     const int ok = CVORN_Code::get()->cal_develop_length(ml_Rebar_Longitude, md_fy, md_fc, md_fys, md_ldb, md_ldt,
                                                          md_ld_Beam);
+    // Shown as the code gives them: rounded up to the whole centimetre.
+    for (double* length : {&md_ldb, &md_ldt, &md_ld_Beam}) *length = CVORN_Code::round_up_length(*length);
     md_ld_Column = md_ldt;
     dlg_flushControl_Item(nullptr);
     return ok;

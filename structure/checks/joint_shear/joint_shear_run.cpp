@@ -36,6 +36,23 @@ unsigned thread_Check_BCShear_calculate(void* p) {
     return 99;
 }
 
+// The stories the run checks, as the report's head names them:
+// "檢核樓層: RF ~ 2F (全部樓層)" for the whole building.
+CString range_checked(CKT_Model& building, const CVORN_Ctl_Check_BCShear& ctl) {
+    std::vector<CString> names;
+    building.get_floor_names(names);
+    long top = 0, btm = 0;
+    ctl.get_floor_range(top, btm);
+    const long n = static_cast<long>(names.size());
+    if (n == 0) return "檢核樓層: 無";
+    top = std::clamp(top, 0L, n - 1);
+    btm = std::clamp(btm, top, n - 1);
+    CString text;
+    text.Format("檢核樓層: %s ~ %s%s", names[static_cast<size_t>(top)].GetString(),
+                names[static_cast<size_t>(btm)].GetString(), top == 0 && btm == n - 1 ? " (全部樓層)" : "");
+    return text;
+}
+
 }  // namespace
 
 vorn::joint_shear::Run_Result vorn::joint_shear::run_check(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl,
@@ -44,7 +61,7 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_check(CKT_Model& building, 
     if (!use_dialog) return run_frames(building, ctl, nullptr, frames, report, writer);
     vorn::joint_shear::Run_Result result;
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
-    dialog.set_title("韌性檢討:強柱弱梁");
+    dialog.set_title(vorn::joint_shear::kTitle);
     dialog.mp_Thread = thread_Check_BCShear_calculate;
     dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(&frames),
                              static_cast<void*>(&result), static_cast<void*>(&ctl), static_cast<void*>(&report),
@@ -66,8 +83,8 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building,
     const CString dead = force_file ? force_file->load_get_dead() : CString();
     const CString live = force_file ? force_file->load_get_live() : CString();
     CString log;
-    if (dead.IsEmpty()) log += "Error: dead load undefined \n";
-    if (live.IsEmpty()) log += "Error: live load undefined \n";
+    if (dead.IsEmpty()) log += "NG: 內力檔未指定靜載重\n";
+    if (live.IsEmpty()) log += "NG: 內力檔未指定活載重\n";
     if (!log.IsEmpty()) {
         result.refused = 1;
         result.errors = log;
@@ -76,13 +93,15 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building,
     // Each column's drawing found through one lookup for the whole run.
     DrawColumns_Lookup_Scope lookup(building);
     vorn::frame_checks::prepare(building);
-    log.Empty();
+    log = vorn::joint_shear::kTitle;
     if (dialog) {
         dialog->display_txt("");
-        log = dialog->mo_Shown_Text;
-        dialog->append_txt((log + "\r\n").GetString());
+        dialog->append_txt((dialog->mo_Shown_Text + "\r\n").GetString());
     }
-    log += "\n";
+    log += "\n" + range_checked(building, ctl) + "\n";
+    // Before the beam sheets exist no beam has drawn bars: said once here.
+    result.missing_drawings = vorn::check_report::missing_drawings(building, false, true);
+    log += result.missing_drawings;
     const long n = static_cast<long>(frames.size());
     auto frame_head = [&](long i) {
         CString head;

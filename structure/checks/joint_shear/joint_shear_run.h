@@ -19,6 +19,9 @@ class CVORN_Frame_Joint;
 
 namespace vorn::joint_shear {
 
+// The check's title: the progress dialog's and the report's first line.
+inline constexpr const char* kTitle = "梁柱接頭剪力檢核";
+
 struct Run_Result {
     int refused = 0;       // the force file names no dead or live load: errors holds why
     CString errors;
@@ -26,6 +29,7 @@ struct Run_Result {
     long joints = 0;       // checked joints, OK and NG
     long joints_ng = 0;
     long joints_unchecked = 0;  // joints without a beam along the frame
+    CString missing_drawings;   // the drawings the check needs and the building lacks (check_report.h)
 };
 
 // Takes the report in parts, in order, as it is written (a tall building's

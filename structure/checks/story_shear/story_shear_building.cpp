@@ -112,6 +112,8 @@ Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long directio
     CVORN_Ctl_UShear* settings = building.UShear_get_ctl();
     if (!settings || !settings->set_direction(direction)) return result;
     CVORN_Ctl_UShear& ctl = *settings;
+    // Settings never chosen take the loads the force file's types propose.
+    if (CKT_ForceFile* first = channel ? channel->get_forcefile(0) : nullptr) ctl.propose_loads(*first);
     ctl.mo_Detail_Columns = names;
     ctl.mo_PM_Curves.clear();
     ctl.ml_PM_Curves_Built = 0;
@@ -125,15 +127,13 @@ Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long directio
 
     CString errors;
     if (!file.IsOpen())
-        errors += "Error:output file is not ready\n";
+        errors += "NG: 報表檔無法寫入\n";
     else
         ctl.mp_File = &file;
-    if (dead == -1) errors += "Error: dead load undefined \n";
-    if (live == -1) errors += "Error: live load undefined \n";
-    if (seismic == -1) errors += "Error: seismic load undefined \n";
-    if (seismic == dead) errors += "Error: seismic load can't equal dead load\n";
-    if (seismic == live) errors += "Error: seismic load can't equal live load\n";
-    ctl.verify_data(errors);
+    if (dead == -1) errors += "NG: 未指定靜載重\n";
+    if (live == -1) errors += "NG: 未指定活載重\n";
+    if (seismic == -1) errors += "NG: 未指定地震力\n";
+    if (errors.IsEmpty() && !ctl.verify_data(errors)) errors += "\n";
     if (!errors.IsEmpty()) {
         vorn::MessageService::get().ask(errors.GetString(), MB_OK);
         ctl.mp_File = nullptr;

@@ -48,8 +48,15 @@ public:
     // ---- the check's run ----
     // The seismic basic loads of frames along X [0] and Y [1] by name; an
     // empty name takes the story-shear settings' load of that axis when it
-    // is named, else the basic load "EQX" or "EQY".
+    // holds one, else the load the force file's types propose, else the
+    // basic load "EQX" or "EQY".
     CString mo_Seismic_Names[2];
+    // What the last run found, for the command's line: the joints rated and
+    // NG over both senses, and the drawings it needed and the building
+    // lacked (check_report.h).
+    long ml_Last_Rated = 0;
+    long ml_Last_NG = 0;
+    CString mo_Last_Missing;
     // The story indices of the joints rated (the tops of the columns of
     // these stories), ordered by the run; last below 0: every story.
     long ml_Story_First = 0;

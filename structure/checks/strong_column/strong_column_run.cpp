@@ -36,12 +36,22 @@ unsigned thread_Check_sColumn_wBeam_calculate(void* p) {
 }
 
 // The seismic basic load of one axis: the name the settings give, else the
-// story-shear settings' named load of that axis, else "EQX" / "EQY".
+// story-shear settings' load of that axis when they hold one, else the load
+// the first force file's types propose (CKT_ForceFile::propose_loads), else
+// "EQX" / "EQY".
 CString seismic_load_name(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, int axis) {
     if (!ctl.mo_Seismic_Names[axis].IsEmpty()) return ctl.mo_Seismic_Names[axis];
+    CKT_Database_Channel* channel = building.get_database_channel();
+    CKT_ForceFile* file = channel ? channel->get_forcefile(0) : nullptr;
     if (CVORN_Ctl_UShear* ushear = building.UShear_get_ctl())
-        if (!ushear->mo_Seismic_Loads[axis].mo_Name.IsEmpty() && ushear->mo_Seismic_Loads[axis].ml_File == 0)
+        if (file && !ushear->mo_Seismic_Loads[axis].mo_Name.IsEmpty() && ushear->mo_Seismic_Loads[axis].ml_File == 0 &&
+            ushear->seismic_is_set(axis, file->get_basic_load_count()))
             return ushear->mo_Seismic_Loads[axis].mo_Name;
+    if (file) {
+        const CKT_ForceFile::Proposed_Loads p = file->propose_loads();
+        const CString name = file->basic_load_name(axis == 0 ? p.eqx : p.eqy);
+        if (!name.IsEmpty()) return name;
+    }
     return axis == 0 ? "EQX" : "EQY";
 }
 
@@ -118,6 +128,11 @@ int vorn::strong_column::run_frames(CKT_Model& building, CTALM_Ctl_Check_sColumn
         line = dialog->mo_Shown_Text;
     }
     show();
+    // Before the sheets exist no member has drawn bars: said once, at the
+    // top.
+    settings.mo_Last_Missing = vorn::check_report::missing_drawings(building, true, true);
+    settings.ml_Last_Rated = settings.ml_Last_NG = 0;
+    log += settings.mo_Last_Missing;
     const long n = static_cast<long>(frames.size());
     long failures = 0;
     ctl->mp_Run = &run;
@@ -215,6 +230,8 @@ int vorn::strong_column::run_frames(CKT_Model& building, CTALM_Ctl_Check_sColumn
     if (run.unrated > 0) report.AppendFormat("無法檢核之接頭: %ld\n", run.unrated);
     if (failures > 0) report.AppendFormat("無法檢核之構架: %ld\n", failures);
     report.AppendFormat("NG接頭: %ld\n", static_cast<long>(run.ng_list.size()));
+    settings.ml_Last_Rated = run.rated[0] + run.rated[1];
+    settings.ml_Last_NG = run.ng[0] + run.ng[1];
     for (const CString& ng : run.ng_list) report.AppendFormat("  %s\n", ng.GetString());
     report += dashes + "\n";
     return 1;

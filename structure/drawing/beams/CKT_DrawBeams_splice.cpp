@@ -39,7 +39,7 @@ double CKT_DrawBeams::inq_lap_length(const CVORN_Code& code, long size, int top,
 
 CString CKT_DrawBeams::format_lap_label(double length) {
     CString text;
-    text.Format("%.0lf", length + 0.5);
+    text.Format("%.0lf", CVORN_Code::round_up_length(length));
     return text;
 }
 

@@ -213,15 +213,18 @@ TEST_F(BeamCommands, DevelopmentLengthCalculator) {
     ASSERT_EQ(run("run CCmd3_Code_Rebar_Develop_Length"), "");
     std::string s = show();
     EXPECT_NE(s.find("2.1 主筋號數 = #7\n"), std::string::npos) << s;
-    EXPECT_NEAR(shown_value(s, "3.1 未受束制之鋼筋,ldb"), 156.020, 1e-3);
-    EXPECT_NEAR(shown_value(s, "3.2 柱筋,ld"), 137.632, 1e-3);
-    EXPECT_NEAR(shown_value(s, "3.3 梁上層筋,ldt"), 137.632, 1e-3);
-    EXPECT_NEAR(shown_value(s, "3.4 梁下層筋,ld"), 105.871, 1e-3);
-    // A new fc' takes effect at the next apply.
+    // #7, fc' 280, fy 4200 (docs/engineering.md): ldb 156.02, ldt 137.63,
+    // ld 105.87 cm, shown rounded up to the whole centimetre.
+    EXPECT_EQ(shown_value(s, "3.1 未受束制之鋼筋,ldb"), 157.0);
+    EXPECT_EQ(shown_value(s, "3.2 柱筋,ld"), 138.0);
+    EXPECT_EQ(shown_value(s, "3.3 梁上層筋,ldt"), 138.0);
+    EXPECT_EQ(shown_value(s, "3.4 梁下層筋,ld"), 106.0);
+    // A new fc' takes effect at the next apply: 105.87 x sqrt(280/350) =
+    // 94.69, shown 95.
     ASSERT_EQ(run("set 2.2 CONC強度 fc'=350"), "");
-    EXPECT_NEAR(shown_value(show(), "3.4 梁下層筋,ld"), 105.871, 1e-3);
+    EXPECT_EQ(shown_value(show(), "3.4 梁下層筋,ld"), 106.0);
     ASSERT_EQ(run("press 203"), "");
-    EXPECT_NEAR(shown_value(show(), "3.4 梁下層筋,ld"), 105.871 * std::sqrt(280.0 / 350.0), 1e-3);
+    EXPECT_EQ(shown_value(show(), "3.4 梁下層筋,ld"), 95.0);
     ASSERT_EQ(run("end"), "");
     EXPECT_EQ(ini_read("CCmd3_Code_Rebar_Develop_Length", "md_fc"), "350.000");
 }

@@ -129,6 +129,7 @@ TEST(ColumnSectionDesign, OutputListsBarsAndRatioPerLoadCase) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(contains(boxes[0].text, "柱表總數: 2 \n已有柱表: 0 \n尚需新增: 2 \n")) << boxes[0].text;
     EXPECT_TRUE(contains(boxes[0].text, "RECT 350 4200 0.6730 0.7820 0.3646   尚未計算\n")) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, "立即新增 2 個柱表, 並完成設計?\n是: 新增柱表並設計\n")) << boxes[0].text;
     EXPECT_EQ(CVORN_Capacity_Control::get_control().is_ready(), 1);
     EXPECT_TRUE(std::filesystem::exists(f.dir.path() / "data" / "VORN_TALM" / "column_tables"));
 

@@ -38,6 +38,8 @@ namespace {
 
 using frame_test::Grid;
 
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 template <class T>
 T* start(const char* name) {
     CKTUI_Manager::get()->call_UIM_CMD(name);
@@ -107,9 +109,12 @@ TEST_F(BCShearDialog, FramesTicksAndStoryRange) {
     ASSERT_NE(cmd, nullptr);
     ASSERT_TRUE(cmd->dlg_is_displayed());
     EXPECT_EQ(cmd->mo_Story_Names, (std::vector<CString>{"3F", "2F", "1F"}));
-    // The settings start at the top story: the 1F line is not offered.
-    EXPECT_EQ(cmd->mo_Frames.size(), 7u);
-    // Every story: the four lines along x and the four along y.
+    // A fresh profile's range is the whole building: every story, the four
+    // lines along x and the four along y, the line of 1F alone too.
+    EXPECT_EQ(cmd->mo_Work.ml_Floor_Top, 0);
+    EXPECT_EQ(cmd->mo_Work.ml_Floor_Btm, 2);
+    EXPECT_TRUE(contains(driver.show(), "3.2 最低樓層 = 1F\n")) << driver.show();
+    ASSERT_EQ(cmd->mo_Frames.size(), 8u);
     EXPECT_EQ(driver.set("3.2 最低樓層", "1F"), "");
     ASSERT_EQ(cmd->mo_Frames.size(), 8u);
     const std::vector<std::string> all = names(cmd->mo_Frames);
@@ -176,7 +181,7 @@ TEST_F(BCShearDialog, FramesTicksAndStoryRange) {
     const size_t opened = CKTUI_Manager::get()->edited_files().size();
     EXPECT_EQ(driver.press("全選"), "");
     EXPECT_EQ(driver.press("200"), "");
-    EXPECT_NE(last_box().find("dead load undefined"), std::string::npos) << last_box();
+    EXPECT_NE(last_box().find("NG: 內力檔未指定靜載重"), std::string::npos) << last_box();
     ASSERT_TRUE(std::filesystem::exists(dir.file("tmp-Check_BC_Shear.txt")));
     EXPECT_EQ(std::filesystem::file_size(dir.file("tmp-Check_BC_Shear.txt")), 0u);
     EXPECT_EQ(CKTUI_Manager::get()->edited_files().size(), opened);

@@ -45,8 +45,9 @@ d = sys.argv[1]
 out = open(d + "/out1", encoding="utf-8").read()
 eqs = open(d + "/COMBO-EQ-All.txt", encoding="utf-8").read().splitlines()
 assert len(eqs) == 10 and eqs[1] == "COMB2 = 1.2*DL + 1.6*LL + 0*EQX + 0*EQY", eqs
-# The S3D file's combinations come switched off; inverted twice they still are.
-assert open(d + "/COMBO-EQ-Enable.txt", encoding="utf-8").read() == "", "inverted twice"
+# The S3D file's combinations come switched on, as the designs read them;
+# inverted twice they still are.
+assert open(d + "/COMBO-EQ-Enable.txt", encoding="utf-8").read().splitlines() == eqs, "inverted twice"
 # Model_Summary: per combination, rows x P V2 V3 T M2 M3 (kgf, kgf·cm).
 summary = {}
 for block in re.finditer(r"  combination (\S+)\n.*\n((?:\s+-?[\d.]+(?:\s+-?[\d.]+){6}\n)+)", out):

@@ -404,8 +404,9 @@ TEST(DxfWriter, OutputNamesAlwaysEndInDxfAndNamesAreMadeSafe) {
     EXPECT_EQ(CDxfOut::file_name_part(".a").str(), "_.a");
     EXPECT_EQ(CDxfOut::file_name_part("B1.5").str(), "B1.5");
     EXPECT_EQ(CDxfOut::file_name_part("3F").str(), "3F");
-    EXPECT_EQ(CDxfOut::get_FileVersions().size(), 5u);
-    EXPECT_EQ(CDxfOut::get_FileVersions()[4].str(), "ACAD 2004");
+    // The dialogs offer the version every save writes ($ACADVER AC1015).
+    ASSERT_EQ(CDxfOut::get_FileVersions().size(), 1u);
+    EXPECT_EQ(CDxfOut::get_FileVersions()[0].str(), "ACAD 2000");
     EXPECT_EQ(CDxfOut::get_FileTypes()[0].str(), "DWG");
 }
 

@@ -72,6 +72,11 @@ TEST(S3DLoads, BasicLoadsDeadLiveAndCombinations) {
     EXPECT_EQ(file.get_loads_live(), std::vector<long>{1});
     ASSERT_EQ(file.get_LoadingCombination_EQ_count(), 2);
     EXPECT_EQ(file.inq_combo_nth("U2"), 1);
+    // Read combinations start switched on, as the designs read them.
+    std::vector<long> on, off;
+    file.get_LoadingCombination_EQs2(on, off);
+    EXPECT_EQ(on, (std::vector<long>{0, 1}));
+    EXPECT_TRUE(off.empty());
     EXPECT_EQ(file.inq_combo_nth("U3"), -1);
     double* f = nullptr;
     long* id = nullptr;

@@ -482,9 +482,15 @@ TEST(EtabsImport, LoadPatternsAndLinearCombinations) {
     EXPECT_EQ(f.get_moLoadNames_Basic(), (std::vector<CString>{"DL", "SDL", "LL", "EQX", "RSX"}));
     EXPECT_EQ(f.get_loads_dead(), (std::vector<long>{0, 1}));
     EXPECT_EQ(f.get_loads_live(), (std::vector<long>{2}));
+    // The QUAKE load case is kept typed seismic (the checks propose their
+    // quakes from it); the combinations read start switched on.
+    EXPECT_EQ(f.get_loads_seismic(), (std::vector<long>{3}));
 
     // Only U1 and U2 can be held: ENV is an envelope, U3 uses it, U4 itself.
     EXPECT_EQ(f.get_moLoadNames_Combination(), (std::vector<CString>{"U1", "U2"}));
+    std::vector<long> on, off;
+    f.get_LoadingCombination_EQs2(on, off);
+    EXPECT_EQ(on, (std::vector<long>{0, 1}));
     struct Term {
         double factor;
         long id;

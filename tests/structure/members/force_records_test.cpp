@@ -436,3 +436,82 @@ TEST(CKT_Database_Channel, ControlSectionIsWrittenAndReadBack) {
     EXPECT_EQ(read.get_filename_force(), "model.mdb");
     EXPECT_EQ(read.get_filename_rebar(), "model.txt");
 }
+
+namespace {
+
+// A force file of the basic loads named, the dead, live and seismic ones
+// typed by their indices.
+void typed_file(CKT_ForceFile& file, std::vector<const char*> names, std::vector<long> dead, std::vector<long> live,
+                std::vector<long> seismic) {
+    for (const char* n : names) file.add_basic_load(n);
+    file.get_loads_dead() = dead;
+    file.get_loads_live() = live;
+    file.get_loads_seismic() = seismic;
+}
+
+}  // namespace
+
+// The loads a check takes when none was chosen: from the load types, the
+// quakes by the axis their names hold, else in order.
+TEST(CKT_ForceFile, ProposedLoadsComeFromTheLoadTypes) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> names;
+        std::vector<long> dead, live, seismic;
+        const char *dead_name, *live_name, *eqx, *eqy;
+    } cases[] = {
+        {"typed quakes named otherwise", {"DL", "LL", "WX", "EY", "EX"}, {0}, {1}, {4, 3}, "DL", "LL", "EX", "EY"},
+        {"no types: neither dead nor live", {"DL", "LL", "EQX", "EQY"}, {0}, {1}, {}, "DL", "LL", "EQX", "EQY"},
+        {"names without an axis: in order", {"D", "L", "E1", "E2"}, {0}, {1}, {2, 3}, "D", "L", "E1", "E2"},
+        {"Y named first", {"D", "L", "QY", "QX"}, {0}, {1}, {2, 3}, "D", "L", "QX", "QY"},
+        {"one quake", {"D", "L", "EQX"}, {0}, {1}, {2}, "D", "L", "EQX", ""},
+        {"gravity only", {"D", "SD", "L"}, {0, 1}, {2}, {}, "D", "L", "", ""},
+        {"no types at all", {"A", "B"}, {}, {}, {}, "", "", "A", "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKT_ForceFile file;
+        typed_file(file, c.names, c.dead, c.live, c.seismic);
+        const CKT_ForceFile::Proposed_Loads p = file.propose_loads();
+        EXPECT_EQ(file.basic_load_name(p.dead).str(), c.dead_name);
+        EXPECT_EQ(file.basic_load_name(p.live).str(), c.live_name);
+        EXPECT_EQ(file.basic_load_name(p.eqx).str(), c.eqx);
+        EXPECT_EQ(file.basic_load_name(p.eqy).str(), c.eqy);
+    }
+}
+
+// A force file read again keeps what the engineer chose on the one it
+// replaces: the switches of the combinations of the same name and equation
+// (a file with every switch off had none chosen), and the seismic types.
+TEST(CKT_ForceFile, AFileReadAgainKeepsTheChoices) {
+    auto make = [](CKT_ForceFile& f, double eq_factor) {
+        typed_file(f, {"DL", "LL", "EX"}, {0}, {1}, {});
+        CKT_LoadingCombination a, b;
+        a.add_data(1.4, 0, CKT_LoadingCombination::TERM_BASIC);
+        b.add_data(1.2, 0, CKT_LoadingCombination::TERM_BASIC);
+        b.add_data(eq_factor, 2, CKT_LoadingCombination::TERM_BASIC);
+        a.mb_Design = b.mb_Design = 1;
+        f.add_LoadingCombination_EQ("C1", a);
+        f.add_LoadingCombination_EQ("C2", b);
+    };
+    CKT_ForceFile before, again, changed;
+    make(before, 1.0);
+    before.get_loads_seismic() = {2};
+    before.get_LoadingCombination_EQ(0)->mb_Design = 0;
+    make(again, 1.0);
+    again.keep_choices_of(before);
+    EXPECT_EQ(again.get_LoadingCombination_EQ(0)->mb_Design, 0) << "C1 switched off stays off";
+    EXPECT_EQ(again.get_LoadingCombination_EQ(1)->mb_Design, 1);
+    EXPECT_EQ(again.get_loads_seismic(), std::vector<long>{2});
+    make(changed, 1.1);
+    before.get_LoadingCombination_EQ(1)->mb_Design = 0;
+    changed.keep_choices_of(before);
+    EXPECT_EQ(changed.get_LoadingCombination_EQ(1)->mb_Design, 1) << "another equation is another combination";
+    CKT_ForceFile none_on, fresh;
+    make(none_on, 1.0);
+    none_on.get_LoadingCombination_EQ(0)->mb_Design = 0;
+    none_on.get_LoadingCombination_EQ(1)->mb_Design = 0;
+    make(fresh, 1.0);
+    fresh.keep_choices_of(none_on);
+    EXPECT_EQ(fresh.get_LoadingCombination_EQ(0)->mb_Design, 1) << "nothing was chosen";
+}

@@ -87,3 +87,37 @@ TEST(DuctileSettingsFile, ADamagedBlockChangesNothing) {
         EXPECT_TRUE(back.loads.mo_EQ2[0].empty());
     }
 }
+
+// Settings never chosen take the loads the force file's types propose and
+// the lowest story (the whole building); a choice made stays, and a quake
+// left unchosen takes its proposal unless it is a load already taken.
+TEST(DuctileSettings, NeverChosenSettingsTakeTheProposedLoads) {
+    CKT_ForceFile file = file_of({"DL", "LL", "EX", "EY"});
+    file.get_loads_dead() = {0};
+    file.get_loads_live() = {1};
+    file.get_loads_seismic() = {2, 3};
+
+    CVORN_Ctl_Ductile fresh;
+    EXPECT_EQ(fresh.check_loads(), "NG: 無EQX或重複\nNG: 無EQY或重複\n");
+    EXPECT_EQ(fresh.propose(file, "2F", 3), 5);
+    EXPECT_EQ(fresh.loads.ml_Dead, 0);
+    EXPECT_EQ(fresh.loads.ml_Live, 1);
+    EXPECT_EQ(fresh.loads.ml_EQ[0], 2);
+    EXPECT_EQ(fresh.loads.ml_EQ[1], 3);
+    EXPECT_EQ(fresh.mo_Base_Floor_Name, "2F");
+    EXPECT_EQ(fresh.ml_Base_Floor, 3);
+    EXPECT_EQ(fresh.check_loads(), "");
+    EXPECT_EQ(fresh.propose(file, "1F", 4), 0) << "nothing left unchosen";
+
+    CVORN_Ctl_Ductile chosen;
+    chosen.loads.ml_Dead = -1;  // 無, chosen with the Y quake
+    chosen.loads.ml_EQ[1] = 2;  // EX for Y, on purpose
+    chosen.mo_Base_Floor_Name = "3F";
+    chosen.ml_Base_Floor = 2;
+    EXPECT_EQ(chosen.propose(file, "2F", 3), 0) << "X's proposal, EX, is Y's choice: X is left to the engineer";
+    EXPECT_EQ(chosen.loads.ml_EQ[0], -1);
+    EXPECT_EQ(chosen.loads.ml_EQ[1], 2);
+    EXPECT_EQ(chosen.loads.ml_Dead, -1);
+    EXPECT_EQ(chosen.mo_Base_Floor_Name, "3F");
+    EXPECT_EQ(chosen.check_loads(), "NG: 無EQX或重複\n") << "refused when run, with its reason";
+}

@@ -12,6 +12,7 @@
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
 #include "CVORN_Auto_Seismic_User_Loads.h"
 #include "CVORN_Ctl_UShear.h"
 #include "DialogDriver.h"
@@ -135,6 +136,9 @@ TEST(UShearSetting, RefusalsChangeNothing) {
         {"np=abc;", "not a number"},
         {"frames=all;", "unknown key \"frames\""},
         {"live=DL;", "組合載重項目不可重複"},                          // verify_data
+        {"eqx=DL;", "NG: X向地震力不可與靜載重相同"},                   // a quake on a gravity load
+        {"eqy=LL;", "NG: Y向地震力不可與活載重相同"},
+        {"eqy=EQX;", "NG: X向與Y向地震力不可相同"},
         {"dead_factor=0; live_factor=0;", "係數不可全為0"},            // verify_data
         {"story_forces=/nonexistent/forces.txt;", "cannot read"},
         // Not regular files: refused before they are opened (a FIFO would
@@ -152,6 +156,35 @@ TEST(UShearSetting, RefusalsChangeNothing) {
         EXPECT_DOUBLE_EQ(f.ctl().mo_Live.md_Factor, 0.5);
         EXPECT_DOUBLE_EQ(f.ctl().md_Beam_Fai, 1.0);
     }
+}
+
+// A run on settings never chosen takes the loads the force file's types
+// propose; settings that cannot run (no load left to take for a quake) are
+// refused in the program's language and leave the last report as it was.
+TEST(UShearCalculate, SettingsThatCannotRunAreRefused) {
+    demo_fixture f;
+    CKT_ForceFile* file = f.building->get_database_channel()->get_forcefile(0);
+    ASSERT_NE(file, nullptr);
+    const CKT_ForceFile::Proposed_Loads p = file->propose_loads();
+    EXPECT_EQ(file->basic_load_name(p.dead), "DL");
+    EXPECT_EQ(file->basic_load_name(p.live), "LL");
+    EXPECT_EQ(file->basic_load_name(p.eqx), "EQX");
+    EXPECT_EQ(file->basic_load_name(p.eqy), "EQY");
+
+    // The combinations of the imported model start switched on, as the
+    // designs read them: the force listing lists all ten.
+    CString listing;
+    f.building->get_floor("2F")->get_column("C1")->output_forces(listing, 0, 1, 0, 0);
+    EXPECT_TRUE(contains(listing.str(), "       Combo Load  =  10 (不含關閉數0)\n")) << listing.str().substr(0, 400);
+
+    vorn_test::write_bytes(f.dir.file("US_X_0.txt"), "an earlier run's report\n");
+    // Every load but LL typed dead: no quake to propose.
+    file->get_loads_seismic().clear();
+    file->get_loads_dead() = {0, 2, 3};
+    EXPECT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FAILED);
+    EXPECT_TRUE(contains(f.error(), "NG: X向地震力不可與靜載重相同")) << f.error();
+    EXPECT_FALSE(contains(f.error(), "Error")) << f.error();
+    EXPECT_EQ(vorn_test::read_bytes(f.dir.file("US_X_0.txt")), "an earlier run's report\n");
 }
 
 TEST(UShearSetting, StoryForcesReplaceTheirLoadsEntries) {
@@ -331,11 +364,16 @@ TEST(UShearCommandsInTalm, RefusalExitsOne) {
                                    "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";"});
         return vorn_test::run_process(args, dir);
     };
-    // A new model has the dead and the live load on the same basic load:
-    // the combination is refused until they are chosen.
-    vorn_test::ProcessRun same = talm({"--run", "UShear_Setting eqx=EQX; eqy=EQY;"});
+    // A new model's loads are proposed from the ETABS load types (DL dead,
+    // LL live, EQX and EQY quakes); a key given takes its place, and a quake
+    // on a gravity load is refused in the program's language.
+    vorn_test::ProcessRun proposed = talm({"--run", "UShear_Setting np=60;"});
+    EXPECT_EQ(proposed.status, 0) << proposed.err;
+    EXPECT_TRUE(contains(proposed.out, "1.00 x DL + 0.50 x LL")) << proposed.out;
+    EXPECT_TRUE(contains(proposed.out, "X EQX, Y EQY")) << proposed.out;
+    vorn_test::ProcessRun same = talm({"--run", "UShear_Setting eqx=DL;"});
     EXPECT_EQ(same.status, 1);
-    EXPECT_TRUE(contains(same.err, "組合載重項目不可重複")) << same.err;
+    EXPECT_TRUE(contains(same.err, "NG: X向地震力不可與靜載重相同")) << same.err;
     vorn_test::ProcessRun ok = talm({"--run", "UShear_Setting dead=DL; live=LL; eqx=EQX; eqy=EQY;", "--run",
                                      "UShear_Plastic_Hing highest=RF; lowest=2F;"});
     EXPECT_EQ(ok.status, 0) << ok.err;

@@ -208,14 +208,14 @@ TEST(UShearRunInTalm, RefusalsExitOne) {
     Demo_Run demo;
     EXPECT_EQ(demo.talm({"--run", "UShearCal direction=+Z;"}).status, 1);
     EXPECT_EQ(demo.talm({"--run", "UShearCal frames=NOPE;"}).status, 1);
-    // A run that refuses its settings (the model's loads not set: the dead
-    // load taken for the live and the seismic ones) leaves the last report
-    // as it was, and nothing beside it.
+    // A run on settings never chosen (a new model's: every load on the dead
+    // load) takes the loads the ETABS load types propose and replaces the
+    // last report, nothing left beside it. (Settings that cannot run are
+    // refused: ushear_cmd_test.)
     vorn_test::write_bytes(demo.dir.file("US_X_0.txt"), "an earlier run's report\n");
-    const vorn_test::ProcessRun refused = demo.talm({"--run", "UShearCal direction=+X;"});
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(contains(refused.out + refused.err, "NG: 組合載重項目不可重複")) << refused.out << refused.err;
-    EXPECT_EQ(demo.report("US_X_0.txt"), "an earlier run's report\n");
+    const vorn_test::ProcessRun fresh = demo.talm({"--run", "UShearCal direction=+X;"});
+    EXPECT_EQ(fresh.status, 0) << fresh.out << fresh.err;
+    EXPECT_NE(demo.report("US_X_0.txt"), "an earlier run's report\n");
     for (const auto& e : std::filesystem::directory_iterator(demo.dir.file("")))
         EXPECT_EQ(e.path().filename().string().find("US_X_0.txt."), std::string::npos) << e.path();
 }
