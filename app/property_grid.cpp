@@ -2,10 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -240,6 +243,19 @@ void property_grid::rebuild() {
     arrange_buttons();
     fit_caption_column();
     m_filling = false;
+    // A pane too narrow for the captions and values whole asks for more.
+    if (dialog() && whole_width() > width()) emit needs_width(whole_width());
+}
+
+int property_grid::whole_width() const {
+    const QFontMetrics metrics = m_tree->fontMetrics();
+    int values = 12 * metrics.averageCharWidth() + 2 * metrics.height();
+    for (const auto& [id, editor] : m_editors)
+        if (editor) values = std::max(values, editor->minimumSizeHint().width());
+    const QMargins margins = layout()->contentsMargins();
+    const int captions = static_cast<const QAbstractItemView*>(m_tree)->sizeHintForColumn(0);
+    return captions + values + m_tree->verticalScrollBar()->sizeHint().width() + 2 * m_tree->frameWidth() +
+           margins.left() + margins.right();
 }
 
 void property_grid::fit_caption_column() {
@@ -281,6 +297,16 @@ void property_grid::arrange_buttons() {
         m_button_layout->addWidget(m_bar_buttons[static_cast<size_t>(i)], (n - 1) / columns - from_end / columns,
                                    columns - 1 - from_end % columns);
     }
+}
+
+void property_grid::keyPressEvent(QKeyEvent* event) {
+    // An open list takes its own Escape; a key no editor took comes here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && dialog()) {
+        event->accept();
+        emit escape_pressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void property_grid::resizeEvent(QResizeEvent* event) {
@@ -348,8 +374,11 @@ QWidget* property_grid::make_editor(const CVORN_DlgRow& row) {
         const bool folder = row.kind == DlgRowKind::folder;
         const QString filter = dialog_filter(row.filter);
         connect(browse, &QToolButton::clicked, this, [this, id, edit, folder, filter] {
-            QString chosen = folder ? QFileDialog::getExistingDirectory(this, QString(), edit->text())
-                                    : QFileDialog::getSaveFileName(this, QString(), edit->text(), filter, nullptr,
+            // A name without a folder is the model's folder's.
+            QString at = edit->text();
+            if (start_folder && (at.isEmpty() || QFileInfo(at).isRelative())) at = QDir(start_folder()).filePath(at);
+            QString chosen = folder ? QFileDialog::getExistingDirectory(this, QString(), at)
+                                    : QFileDialog::getSaveFileName(this, QString(), at, filter, nullptr,
                                                                    QFileDialog::DontConfirmOverwrite);
             if (!chosen.isEmpty()) commit(id, chosen);
         });
