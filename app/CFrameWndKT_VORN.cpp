@@ -285,14 +285,6 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
     };
     connect(m_grid, &property_grid::acted, this, &CFrameWndKT_VORN::user_acted);
     m_grid->start_folder = [this] { return start_folder(); };
-    // A dialog whose captions would be cut widens its pane, up to three
-    // fifths of the window.
-    connect(m_grid, &property_grid::needs_width, this, [this](int wanted) {
-        auto* dock = qobject_cast<QDockWidget*>(m_pane->parentWidget());
-        if (!dock || dock->isFloating() || !dock->isVisible()) return;
-        const int width = std::min(wanted + (dock->width() - m_grid->width()), this->width() * 3 / 5);
-        if (width > dock->width()) resizeDocks({dock}, {width}, Qt::Horizontal);
-    });
     // Escape in the dialog's pane takes back what the command holds and ends
     // it, as in a view.
     connect(m_grid, &property_grid::escape_pressed, this, [this] {

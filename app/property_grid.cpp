@@ -243,19 +243,6 @@ void property_grid::rebuild() {
     arrange_buttons();
     fit_caption_column();
     m_filling = false;
-    // A pane too narrow for the captions and values whole asks for more.
-    if (dialog() && whole_width() > width()) emit needs_width(whole_width());
-}
-
-int property_grid::whole_width() const {
-    const QFontMetrics metrics = m_tree->fontMetrics();
-    int values = 12 * metrics.averageCharWidth() + 2 * metrics.height();
-    for (const auto& [id, editor] : m_editors)
-        if (editor) values = std::max(values, editor->minimumSizeHint().width());
-    const QMargins margins = layout()->contentsMargins();
-    const int captions = static_cast<const QAbstractItemView*>(m_tree)->sizeHintForColumn(0);
-    return captions + values + m_tree->verticalScrollBar()->sizeHint().width() + 2 * m_tree->frameWidth() +
-           margins.left() + margins.right();
 }
 
 void property_grid::fit_caption_column() {

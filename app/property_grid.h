@@ -54,9 +54,6 @@ public:
     // folder (the model's); unset: the working folder.
     std::function<QString()> start_folder;
 
-    // The width that shows every caption and value of the dialog whole.
-    int whole_width() const;
-
     // Room for a caption and its value side by side at the pane's first size.
     QSize sizeHint() const override;
 
@@ -70,9 +67,6 @@ signals:
     // Escape in the pane (an editor of it leaves the key): the command is to
     // end, as Escape in a view ends it.
     void escape_pressed();
-    // The dialog shown needs this width to show every caption and value
-    // whole (the pane is narrower).
-    void needs_width(int width);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -607,34 +607,6 @@ TEST_F(FrameTest, EscapeInThePropertyPaneLeavesTheDialog) {
 // A check's failing members only: their nodes, the nodes above them
 // (opened, a collapsed one built) and below them show, the rest is hidden
 // until the list is empty again or the model is replaced.
-// A dialog shown in a pane too narrow for it widens the pane: its captions
-// and values show whole, none cut.
-TEST_F(FrameTest, ADialogWidensANarrowPaneSoNoCaptionIsCut) {
-    app_test::CKTUI_Member_AppTest::get();
-    CKTUI_Messenger started(1, 0);
-    ASSERT_EQ(frame->process_message(started), 1);
-    frame->resize(1280, 860);
-    frame->show();
-    QDockWidget* pane = nullptr;
-    for (QDockWidget* d : frame->findChildren<QDockWidget*>())
-        if (d->windowTitle() == QStringLiteral("屬性")) pane = d;
-    ASSERT_NE(pane, nullptr);
-    frame->resizeDocks({pane}, {90}, Qt::Horizontal);
-    QApplication::processEvents();
-    ASSERT_LT(pane->width(), 150);
-    QMenu* menu = nullptr;
-    for (QMenu* m : frame->module_menus())
-        if (m->title() == QStringLiteral("測試")) menu = m;
-    ASSERT_NE(menu, nullptr);
-    menu->actions()[0]->trigger();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    ASSERT_TRUE(frame->shows_dialog());
-    QTreeWidget* rows = frame->grid()->tree();
-    EXPECT_GE(frame->grid()->width(), frame->grid()->whole_width());
-    EXPECT_GE(rows->columnWidth(0), static_cast<QAbstractItemView*>(rows)->sizeHintForColumn(0));
-    CKTUI_Manager::get()->end_all_commands();
-}
-
 TEST(RecordTree, ShowsOnlyTheRecordsACheckHandsIt) {
     record_tree_view tree;
     CRecord root;
