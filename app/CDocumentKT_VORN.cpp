@@ -109,6 +109,12 @@ CString CDocumentKT_VORN::GetTitle() const {
     return CString(std::filesystem::path(mo_PathName.str()).filename().string());
 }
 
+CString CDocumentKT_VORN::model_folder() const {
+    const CString& file = mo_PathName.IsEmpty() ? mo_ImportedPath : mo_PathName;
+    if (file.IsEmpty()) return CString();
+    return CString(std::filesystem::path(file.str()).parent_path().string());
+}
+
 BOOL CDocumentKT_VORN::OnNewDocument() {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     // Commands hold on to the building while they run: the building stays
@@ -125,6 +131,7 @@ BOOL CDocumentKT_VORN::OnNewDocument() {
     ui->set_current_record(nullptr);
     close_building(old);
     mo_PathName.Empty();
+    mo_ImportedPath.Empty();
     mb_Modified = false;
     ml_SeenChanges = ui->model_change_count();
     model_changed();
@@ -258,6 +265,7 @@ BOOL CDocumentKT_VORN::OnOpenDocument(const char* path) {
         return FALSE;
     }
     mo_PathName = absolute_path(path);
+    mo_ImportedPath.Empty();
     mb_Modified = false;
     if (on_title_changed) on_title_changed();
     if (on_file_used) on_file_used(mo_PathName);
@@ -285,6 +293,7 @@ BOOL CDocumentKT_VORN::save_as_type(const char* path, const char* command, const
     if (!model_file) return TRUE;
     ml_SeenChanges = CKTUI_Manager::get()->model_change_count();
     mo_PathName = absolute_path(path);
+    mo_ImportedPath.Empty();
     mb_Modified = false;
     if (on_title_changed) on_title_changed();
     if (on_file_used) on_file_used(mo_PathName);
@@ -299,6 +308,7 @@ BOOL CDocumentKT_VORN::import_model(const char* path, const char* command) {
         return FALSE;
     }
     mo_PathName.Empty();
+    mo_ImportedPath = absolute_path(path);
     mb_Modified = true;
     if (on_title_changed) on_title_changed();
     return TRUE;

@@ -91,6 +91,12 @@ public:
     void SetPathName(const char* path);
     // The file name of the document, or "未命名" while it has none.
     CString GetTitle() const;
+    // The imported file the model was read from (empty when it was opened
+    // or is new); cleared once the model has a file of its own.
+    const CString& imported_path() const { return mo_ImportedPath; }
+    // The model's folder: its file's, else the imported file's; empty for a
+    // new model. The file dialogs open here.
+    CString model_folder() const;
 
     // Told (on the GUI thread) when the building was replaced or refilled,
     // when the title or changed state moved, and of every file opened or
@@ -120,6 +126,7 @@ private:
 
     CKT_Building* mp_Building = nullptr;
     CString mo_PathName;
+    CString mo_ImportedPath;
     bool mb_Modified = false;
     unsigned long ml_SeenChanges = 0;  // the UI manager's count of model changes already counted
 };

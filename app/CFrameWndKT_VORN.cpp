@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -29,6 +30,7 @@
 #include <unordered_set>
 
 #include "CCmd.h"
+#include "CFileDialog.h"
 #include "CCmd3_Not_Available.h"
 #include "CHit.h"
 #include "CKT_Floor.h"
@@ -69,6 +71,23 @@ QString qs(const CString& s) { return QString::fromUtf8(s.GetString()); }
 QString name_filter(const vorn::startup::file_type& t) {
     const QString ext = qs(t.extension);
     return QStringLiteral("%1 (*.%2 *.%3)").arg(qs(t.label), ext.toUpper(), ext.toLower());
+}
+
+// An MFC filter ("RC Beam Input(*beam*.txt)|*beam*.txt|All|*.*||") as the
+// Qt dialog's filters: "RC Beam Input (*beam*.txt)", "All (*.*)".
+QStringList qt_filters(const std::string& mfc) {
+    QStringList filters;
+    const QStringList parts = QString::fromStdString(mfc).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString caption = parts[i].trimmed();
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
+        if (patterns.isEmpty()) continue;
+        // The patterns the caption names already are the ones given.
+        if (const qsizetype open = caption.lastIndexOf(QLatin1Char('(')); open > 0 && caption.endsWith(QLatin1Char(')')))
+            caption = caption.left(open).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(caption.isEmpty() ? patterns : caption, patterns);
+    }
+    return filters;
 }
 
 // A declared type as a row of the file dialogs: its first extension, and
@@ -265,6 +284,15 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
         attach->menuAction()->setEnabled(!attach->isEmpty());
     };
     connect(m_grid, &property_grid::acted, this, &CFrameWndKT_VORN::user_acted);
+    m_grid->start_folder = [this] { return start_folder(); };
+    // Escape in the dialog's pane takes back what the command holds and ends
+    // it, as in a view.
+    connect(m_grid, &property_grid::escape_pressed, this, [this] {
+        CKTUI_Manager* ui = CKTUI_Manager::get();
+        if (!ui->active_command() || ui->command_code_running()) return;
+        ui->abort_command(ui->active_command());
+        user_acted();
+    });
 
     m_document.on_model_changed = [this] { model_changed(); };
     m_document.on_title_changed = [this] { update_title(); };
@@ -283,6 +311,10 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
     build_file_menu();
     build_edit_menu();
     build_view_menu();
+    // The window's size and place now; its docks and toolbars once the
+    // modules' toolbars are built (process_message), since a layout restored
+    // before them leaves them out and puts them anywhere later.
+    restore_geometry();
     restore_layout();
     update_title();
     if (m_document.get_database()) model_changed();
@@ -291,6 +323,7 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
 CFrameWndKT_VORN::~CFrameWndKT_VORN() {
     // Without a window the commands go back to the headless behaviour.
     CKTUI_Manager::get()->set_main_window({});
+    CFileDialog::set_handler(nullptr);
     KTUI_set_record_drawer({});
     if (!m_views.empty()) KTUI_install_views({}, nullptr);
     m_document.on_model_changed = nullptr;
@@ -325,6 +358,13 @@ void CFrameWndKT_VORN::register_main_window() {
     window.open_dialog = [this] { return file_open_dialog(); };
     window.save_as_dialog = [this] { return file_save_as_dialog(); };
     CKTUI_Manager::get()->set_main_window(std::move(window));
+    // The files the commands ask for themselves are chosen in the program's
+    // file dialog, on the GUI thread.
+    CFileDialog::set_handler([this](const CFileDialog::Request& request) {
+        std::optional<std::string> chosen;
+        vorn::gui::run_on_gui_thread([&] { chosen = choose_files(request); });
+        return chosen;
+    });
     // The commands' timers (an animation's steps) live with the window.
     new command_timers(this);
     // Their progress panels (the construction simulation's) too.
@@ -402,7 +442,7 @@ void CFrameWndKT_VORN::update_import_menu() {
         m_import_menu->addAction(qs(t.import_caption()), this, [this, t] {
             if (!m_document.SaveModified()) return;
             const QString filter = qs(t.filter(t.mo_Short.IsEmpty() ? nullptr : t.mo_Short.GetString()));
-            const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+            const QString path = QFileDialog::getOpenFileName(this, QString(), start_folder(), filter);
             if (!path.isEmpty()) open_file_as(path, as_row(t, false));
         });
     }
@@ -424,7 +464,7 @@ void CFrameWndKT_VORN::fill_attach_menu(QMenu& menu) {
 void CFrameWndKT_VORN::attach_dialog(const CKTUI_FileType& type) {
     if (m_model_busy && m_model_busy()) return;
     const QString filter = qs(type.filter(type.mo_Short.IsEmpty() ? nullptr : type.mo_Short.GetString()));
-    const QString path = QFileDialog::getOpenFileName(this, qs(type.mo_Description), QString(), filter);
+    const QString path = QFileDialog::getOpenFileName(this, qs(type.mo_Description), start_folder(), filter);
     if (!path.isEmpty()) attach_file(path, type.mo_OpenCommand);
 }
 
@@ -490,6 +530,8 @@ long CFrameWndKT_VORN::process_message(CKTUI_Messenger& msg) {
             ui->add_command(nullptr, e.mo_Alias, 0, e.mo_Command, e.mo_Caption, "");
     }
     build_command_bars();
+    // The saved layout names the modules' toolbars too.
+    restore_layout();
     update_import_menu();
     return 1;
 }
@@ -732,7 +774,12 @@ long CFrameWndKT_VORN::view_adjust(const CString& args, const std::vector<CObjec
         m_tree->select_record(t, !first);
         first = false;
     }
-    zoom_to(targets);
+    // Records a command has just made are not drawn until the views are
+    // drawn again: then once now.
+    if (!zoom_to(targets) && !m_views.empty() && !(m_model_busy && m_model_busy())) {
+        rebuild_display();
+        zoom_to(targets);
+    }
     return 1;
 }
 
@@ -927,6 +974,45 @@ std::vector<CKTUI_FileType> CFrameWndKT_VORN::import_types() {
     return types;
 }
 
+QString CFrameWndKT_VORN::start_folder() const {
+    const CString folder = m_document.model_folder();
+    return folder.IsEmpty() ? QDir::currentPath() : qs(folder);
+}
+
+std::optional<std::string> CFrameWndKT_VORN::choose_files(const CFileDialog::Request& request) {
+    const QString folder =
+        request.initial_folder.empty() ? start_folder() : QString::fromStdString(request.initial_folder);
+    const QString title = request.title.empty()
+                              ? (request.open ? QStringLiteral("開啟檔案") : QStringLiteral("儲存檔案"))
+                              : QString::fromStdString(request.title);
+    QFileDialog dialog(this, title, folder);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(!request.open           ? QFileDialog::AnyFile
+                       : request.multiple      ? QFileDialog::ExistingFiles
+                                               : QFileDialog::ExistingFile);
+    const QStringList filters = qt_filters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.default_ext.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.default_ext));
+    if (!request.file_name.empty()) {
+        const QString name = QString::fromStdString(request.file_name);
+        dialog.selectFile(QFileInfo(name).isAbsolute() ? name : QDir(folder).filePath(name));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    std::string paths;
+    for (const QString& path : dialog.selectedFiles()) {
+        const std::string one = path.toStdString();
+        // Several files travel joined by ";": a name holding one is refused.
+        if (request.multiple && one.find(';') != std::string::npos) {
+            CFileDialog::refuse_multiple_path(one);
+            return std::nullopt;
+        }
+        if (!paths.empty()) paths += ';';
+        paths += one;
+        if (!request.multiple) break;
+    }
+    return paths;
+}
+
 void CFrameWndKT_VORN::file_new() {
     if (m_document.SaveModified()) m_document.OnNewDocument();
 }
@@ -999,7 +1085,7 @@ long CFrameWndKT_VORN::file_open_dialog() {
     const std::vector<vorn::startup::file_type> types = open_types();
     if (types.empty()) return 0;
     const QStringList filters = open_filters();
-    QFileDialog dialog(this);
+    QFileDialog dialog(this, QString(), start_folder());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
@@ -1020,10 +1106,17 @@ long CFrameWndKT_VORN::file_open_dialog() {
 long CFrameWndKT_VORN::file_save_as_dialog() {
     const std::vector<vorn::startup::file_type> types = save_types();
     const QStringList filters = save_filters();
-    QFileDialog dialog(this);
+    QFileDialog dialog(this, QString(), start_folder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
-    if (!m_document.GetPathName().IsEmpty()) dialog.selectFile(qs(m_document.GetPathName()));
+    if (!m_document.GetPathName().IsEmpty()) {
+        dialog.selectFile(qs(m_document.GetPathName()));
+    } else if (!m_document.imported_path().IsEmpty() && !types.empty()) {
+        // An imported model is proposed under its own name, as a model file.
+        const QFileInfo imported(qs(m_document.imported_path()));
+        dialog.selectFile(imported.dir().filePath(imported.completeBaseName() + QLatin1Char('.') +
+                                                  qs(types.front().extension)));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
     const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
     const auto& type = types[static_cast<size_t>(chosen < 0 ? 0 : chosen)];
@@ -1110,10 +1203,13 @@ void CFrameWndKT_VORN::build_view_menu() {
     fill();
 }
 
-void CFrameWndKT_VORN::restore_layout() {
+void CFrameWndKT_VORN::restore_geometry() {
     const QByteArray geometry = QByteArray::fromHex(QByteArray(ini_read(kLayoutSection, "Geometry").GetString()));
-    const QByteArray state = QByteArray::fromHex(QByteArray(ini_read(kLayoutSection, "State").GetString()));
     if (!geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+void CFrameWndKT_VORN::restore_layout() {
+    const QByteArray state = QByteArray::fromHex(QByteArray(ini_read(kLayoutSection, "State").GetString()));
     if (!state.isEmpty()) restoreState(state);
 }
 

@@ -14,8 +14,11 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "CFileDialog.h"
 #include "CKTUI_FileType.h"
 #include "CKTUI_Messenger.h"
 #include "CRecentFileList.h"
@@ -169,6 +172,8 @@ private:
     // Runs a long file operation with the busy cursor; the output pane gets
     // its time.
     bool busy_file_operation(const QString& what, const std::function<bool()>& run);
+    void restore_geometry();
+    // The docks' and toolbars' places as the last session left them.
     void restore_layout();
     void save_layout();
     void build_command_bars();
@@ -184,6 +189,12 @@ private:
     void rebuild_display();
     void append_output(const QString& text);
     void user_acted();
+    // The folder the file dialogs open in: the model's, else the working folder.
+    QString start_folder() const;
+    // A command's own file request (CFileDialog) in the program's dialog:
+    // its filter, title and default extension, in its folder or the
+    // model's; several files joined by ";". Nothing when cancelled.
+    std::optional<std::string> choose_files(const CFileDialog::Request& request);
     long file_open_dialog();
     long file_save_as_dialog();
     // The output pane, notifications, view commands and file dialogs, as

@@ -2,10 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -283,6 +286,16 @@ void property_grid::arrange_buttons() {
     }
 }
 
+void property_grid::keyPressEvent(QKeyEvent* event) {
+    // An open list takes its own Escape; a key no editor took comes here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && dialog()) {
+        event->accept();
+        emit escape_pressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void property_grid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrange_buttons();
@@ -348,8 +361,11 @@ QWidget* property_grid::make_editor(const CVORN_DlgRow& row) {
         const bool folder = row.kind == DlgRowKind::folder;
         const QString filter = dialog_filter(row.filter);
         connect(browse, &QToolButton::clicked, this, [this, id, edit, folder, filter] {
-            QString chosen = folder ? QFileDialog::getExistingDirectory(this, QString(), edit->text())
-                                    : QFileDialog::getSaveFileName(this, QString(), edit->text(), filter, nullptr,
+            // A name without a folder is the model's folder's.
+            QString at = edit->text();
+            if (start_folder && (at.isEmpty() || QFileInfo(at).isRelative())) at = QDir(start_folder()).filePath(at);
+            QString chosen = folder ? QFileDialog::getExistingDirectory(this, QString(), at)
+                                    : QFileDialog::getSaveFileName(this, QString(), at, filter, nullptr,
                                                                    QFileDialog::DontConfirmOverwrite);
             if (!chosen.isEmpty()) commit(id, chosen);
         });

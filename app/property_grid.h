@@ -13,6 +13,7 @@
 // rebuilt after the event that changed them has returned, never inside an
 // editor's own signal.
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <vector>
 #include <string>
@@ -49,6 +50,10 @@ public:
     // What the right button on a row does: the dialog's request (code 9).
     std::string request(long id);
 
+    // The folder a file row's browse button opens in when the row names no
+    // folder (the model's); unset: the working folder.
+    std::function<QString()> start_folder;
+
     // Room for a caption and its value side by side at the pane's first size.
     QSize sizeHint() const override;
 
@@ -59,10 +64,14 @@ signals:
     // A value was taken or a button pressed: the command may have changed
     // the model or ended.
     void acted();
+    // Escape in the pane (an editor of it leaves the key): the command is to
+    // end, as Escape in a view ends it.
+    void escape_pressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The captions' column as wide as they need, at most three fifths of the pane.

@@ -173,7 +173,45 @@ void record_tree_view::remove_children(QStandardItem* item) {
     item->removeRows(0, item->rowCount());
 }
 
+void record_tree_view::show_only(const std::vector<CRecord*>& records) {
+    if (!usable()) return;
+    m_only.clear();
+    for (CRecord* r : records)
+        if (r) m_only.insert(r->get_serial());
+    // The nodes above each record are opened, which builds its node.
+    for (CRecord* record : records) {
+        if (!record || item_of(record)) continue;
+        std::vector<CRecord*> chain;
+        for (CRecord* r = record->get_father(); r; r = r->get_father()) chain.push_back(r);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            if (QStandardItem* item = item_of(*it)) expand(item->index());
+    }
+    apply_only();
+    for (CRecord* record : records)
+        if (QStandardItem* item = record ? item_of(record) : nullptr)
+            for (QModelIndex up = item->index().parent(); up.isValid(); up = up.parent()) expand(up);
+}
+
+bool record_tree_view::filter_rows(QStandardItem* item, bool under_kept) {
+    CRecord* r = record_at(item->index());
+    const bool kept = under_kept || m_only.empty() || (r && m_only.count(r->get_serial()));
+    bool any = kept;
+    for (int i = 0; i < item->rowCount(); ++i) {
+        const bool child = filter_rows(item->child(i), kept);
+        setRowHidden(i, item->index(), !child);
+        any = any || child;
+    }
+    return any;
+}
+
+void record_tree_view::apply_only() {
+    QStandardItem* top = m_model->invisibleRootItem();
+    // The root's node always shows.
+    for (int i = 0; i < top->rowCount(); ++i) filter_rows(top->child(i), false);
+}
+
 void record_tree_view::set_root(CRecord* root) {
+    m_only.clear();
     m_model->clear();
     m_items.clear();
     m_stale = false;
@@ -321,6 +359,7 @@ void record_tree_view::on_expanded(const QModelIndex& index) {
         r->TreeNode_make_expand(0);
     else
         build_children(r);
+    if (!m_only.empty()) apply_only();
 }
 
 void record_tree_view::on_collapsed(const QModelIndex& index) {
@@ -436,6 +475,11 @@ void record_tree_view::show_context_menu(const QPoint& pos) {
                 action->setToolTip(QString::fromUtf8(item.mo_Reason.GetString()));
             action->setData(static_cast<qulonglong>(i));
         }
+    }
+    if (shows_only()) {
+        // The way back from a view of some nodes only.
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("顯示全部節點"), this, [this] { show_only({}); });
     }
     if (extend_context_menu) {
         const QList<QAction*> before = menu.actions();

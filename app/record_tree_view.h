@@ -15,6 +15,7 @@
 #include <functional>
 #include <atomic>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CRecordTreeView.h"
@@ -79,6 +80,11 @@ public:
     void set_expand(CRecord* record, int expand, int with_children) override;
     void set_focus(CRecord* record) override;
     void redraw_window(CRecord* record) override;
+    // Only the records' nodes, those above them and those below them show
+    // (the nodes above opened); the context menu offers "顯示全部節點",
+    // and a new model shows every node again.
+    void show_only(const std::vector<CRecord*>& records) override;
+    bool shows_only() const { return !m_only.empty(); }
 
 signals:
     // A menu item ran; record_changed: the record's own item changed the
@@ -102,11 +108,16 @@ private:
     // The check boxes follow the records' visible flags.
     void refresh_checks();
     void on_collapsed(const QModelIndex& index);
+    // Hides the rows below item that show_only leaves out; answers whether
+    // item itself is kept.
+    bool filter_rows(QStandardItem* item, bool under_kept);
+    void apply_only();
 
     QStandardItemModel* m_model;
     CRecord* m_root = nullptr;
     unsigned long long m_root_serial = 0;
     std::unordered_map<CRecord*, QStandardItem*> m_items;
+    std::unordered_set<unsigned long long> m_only;  // the serials show_only keeps
     std::atomic<bool> m_stale{false};
     bool m_installed = false;
 };

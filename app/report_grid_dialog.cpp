@@ -73,6 +73,13 @@ void report_grid_dialog::build_grid() {
     for (int r = 0; r < m_grid->rowCount(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c) make_cell(r, c);
     m_filling = false;
+    // No caption and no value is cut: a column the layout makes too narrow
+    // for them is widened (the grid then scrolls sideways).
+    for (int c = 0; c < m_grid->columnCount(); ++c) {
+        const int laid_out = m_grid->columnWidth(c);
+        m_grid->resizeColumnToContents(c);
+        if (m_grid->columnWidth(c) < laid_out) m_grid->setColumnWidth(c, laid_out);
+    }
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!m_filling) commit(item->row(), item->column(), item->text());
     });

@@ -19,6 +19,7 @@
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Model.h"
 #include "building_drawings.h"
+#include "drawings_made.h"
 #include "floor_groups.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -426,7 +427,7 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
     CString error;
     if (!control->set_scale_paper(scale, paper_w, paper_h, &error)) return fail(error);
     CString why;
-    const int made = do_compute(why);
+    const int made = compute_and_say(why);
     set_model_changed(1);
     if (!made) return fail(why);
     return KTUI_CMD_FINISHED;
@@ -451,7 +452,7 @@ long CCmd3_DrawSheet_Create::DLG() {
     dlg_init(2, 0, 1);
     dlg_item_Defbutton(kButtonApply, "套用", 0);
     dlg_item_Defbutton(kButtonUndo, "放棄", 0);
-    ml_Id_Button200 = dlg_item_Defbutton(kButtonRun, "存檔", 1);
+    ml_Id_Button200 = dlg_item_Defbutton(kButtonRun, "新增配筋圖", 1);
     dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 繪圖格式");
     parameters.edit_ui_format(this, 1, 1);
@@ -531,9 +532,27 @@ long CCmd3_DrawSheet_Create::CBS() {
             return 1;
         }
     }
-    if (!do_compute(why) && !why.IsEmpty()) AfxMessageBox(why, MB_OK);
+    if (!compute_and_say(why) && !why.IsEmpty()) AfxMessageBox(why, MB_OK);
     set_model_changed(1);
     return 1;
+}
+
+int CCmd3_DrawSheet_Create::compute_and_say(CString& why) {
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    drawings_made made(
+        control,
+        [](CRecord* sheet, std::vector<CRecord*>& out) {
+            for (CRecord* child : sheet->get_children())
+                if (dynamic_cast<CKT_DrawBeams*>(child)) out.push_back(child);
+        },
+        [](CRecord* drawing) { return static_cast<CKT_DrawBeams*>(drawing)->get_DrawSpans_Count(); });
+    const int done = do_compute(why);
+    if (!done) return 0;
+    // What was made, in the output pane; the first new sheet shown.
+    made.count();
+    CKTUI_Manager::get()->KTUI_output_strings(made.line("梁配筋圖", "梁配筋圖", "梁跨"), "\n");
+    if (CRecord* sheet = made.shown()) CKTUI_Manager::get()->run_command("view.adjust", {sheet});
+    return done;
 }
 
 namespace {

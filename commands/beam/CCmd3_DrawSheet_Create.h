@@ -63,6 +63,9 @@ public:
     // The main action on the current choices: 1 when drawings were made for
     // every chosen span; 0 with why set otherwise.
     int do_compute(CString& why);
+    // do_compute, then what it made (sheets, drawings, spans) in the output
+    // pane and its first new sheet shown.
+    int compute_and_say(CString& why);
     // Range 3: for each beam group number with drawn spans on the chosen
     // stories, its first beam (groups from the last chosen backwards) is
     // drawn again and its new span takes the bars of the span it had; the

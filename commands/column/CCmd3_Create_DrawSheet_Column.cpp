@@ -10,9 +10,12 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Model.h"
 #include "building_drawings.h"
+#include "drawings_made.h"
 #include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
+#include "CKT_DrawColumns.h"
+#include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -207,7 +210,7 @@ long CCmd3_Create_DrawSheet_Column::DLG() {
     dlg_init(2, 0, 1);
     dlg_item_Defbutton(kButtonApply, "套用", 0);
     dlg_item_Defbutton(kButtonUndo, "放棄", 0);
-    dlg_item_Defbutton(kButtonRun, "開檔", 1);
+    dlg_item_Defbutton(kButtonRun, "新增配筋圖", 1);
     dlg_item_Defbutton(kButtonLeave, "取消", 1);
     if (CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr) {
         double w = 0.0, h = 0.0;
@@ -252,7 +255,17 @@ void CCmd3_Create_DrawSheet_Column::create_sheets() {
         if (mo_Frame_Checked[i]) frames.push_back(mo_Frames[i]);
     std::vector<CVORN_FloorGroup> groups = mo_FloorGroups;
     for (size_t i = 0; i < groups.size(); ++i) groups[i].set_drawn(mo_FloorGroup_Checked[i]);
+    // The column drawings of the sheets' tables.
+    drawings_made made(mp_Building->get_DrawCtl_Column(), [](CRecord* sheet, std::vector<CRecord*>& out) {
+        for (CRecord* child : sheet->get_children())
+            if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child))
+                for (CKT_DrawColumns* drawing : table->DrawColumns_get().get_list()) out.push_back(drawing);
+    });
     create_drawing_column(*mp_Building, groups, frames);
+    // What was made, in the output pane; the first new sheet shown.
+    made.count();
+    CKTUI_Manager::get()->KTUI_output_strings(made.line("柱配筋圖", "柱配筋圖", nullptr), "\n");
+    if (CRecord* sheet = made.shown()) CKTUI_Manager::get()->run_command("view.adjust", {sheet});
 }
 
 int CCmd3_Create_DrawSheet_Column::take_settings() {

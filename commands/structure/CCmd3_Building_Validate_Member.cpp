@@ -9,6 +9,7 @@
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
+#include "CRecordTreeView.h"
 #include "DialogDriver.h"
 #include "KTUI_profile.h"
 #include "KTUI_selection.h"
@@ -55,6 +56,17 @@ CCmd3_Building_Validate_Member::CCmd3_Building_Validate_Member() {
 
 CCmd3_Building_Validate_Member::~CCmd3_Building_Validate_Member() {
     profile_io(1);
+    // The tree shows only the abnormal members of the last run (every node
+    // again when it found none).
+    if (mb_Only_NG_Visible && mb_Validated) {
+        const std::vector<CRecord*> members = abnormal();
+        CRecordTreeView::get().show_only(members);
+        if (!members.empty())
+            CKTUI_Manager::get()->KTUI_output_strings(
+                vorn_format("模型樹只顯示異常桿件 %ld 個 (右鍵選單「顯示全部節點」顯示全部)\n",
+                            static_cast<long>(members.size()))
+                    .c_str());
+    }
     if (!mb_Keep_Highlight && !mo_Abnormal.empty()) {
         paint(0);
     }
@@ -248,6 +260,7 @@ int CCmd3_Building_Validate_Member::validate() {
     paint(1);
     mb_Paint = 1;
     dlg_updateControl_Item(&mb_Paint);
+    mb_Validated = true;
     if (!KTUI_invoke_text_editor2(mp_Building->get_filepath() + "check-tmp.txt", 0, report, 0))
         return refuse("存檔失敗:check-tmp.txt"), 0;
     return 1;

@@ -20,8 +20,10 @@
 //
 // Profile (section of the class name): "Tol_Dimension", "Tol_Coincidence",
 // "mo_Color_Highligh", "mb_Member_Checks" (the kind switches; the column
-// switch is off at every start), "mb_Only_NG_Visible", "mb_Keep_Highlight"
-// (at the end, without it the abnormal members get their colours back).
+// switch is off at every start), "mb_Only_NG_Visible" (at the end, after a
+// run, the model tree shows only the abnormal members: CRecordTreeView's
+// show_only), "mb_Keep_Highlight" (at the end, without it the abnormal
+// members get their colours back).
 #include <vector>
 
 #include "CCmd3.h"
@@ -76,5 +78,6 @@ private:
     unsigned long mo_Color_Highligh = 0;
     long mb_Only_NG_Visible = 1, mb_Keep_Highlight = 1;
     int mb_Paint = 1;
+    bool mb_Validated = false;  // a run has found the abnormal members
     long ml_Id_NG = -1, ml_Id_All = -1, ml_Id_Invert = -1, ml_Id_Run = -1, ml_Id_Delete = -1, ml_Id_Paint = -1;
 };

@@ -10,6 +10,7 @@
 #include "CKT_Model.h"
 #include "CKT_Shell_Section.h"
 #include "CKT_Wall.h"
+#include "CKT_WorkingPlaneCtl.h"
 #include "DialogDriver.h"
 #include "KTUI_profile.h"
 #include "KTUI_selection.h"
@@ -124,6 +125,7 @@ long CCmd3_Wall_Cmd_Input::start(CKT_Floor* story) {
     mo_Building_Name = mp_Building->get_name();
     mo_Story_Name = mp_Story->get_name();
     DLG();
+    global_from_plane();
     refresh_points();
     return KTUI_CMD_STAY;
 }
@@ -142,6 +144,7 @@ long CCmd3_Wall_Cmd_Input::DLG() {
     dlg_item_Defbutton(kButtonUndo, "放棄", 0);
     dlg_item_Defbutton(kButtonRun, "存檔", 1);
     dlg_item_Defbutton(kButtonLeave, "離開", 1);
+    if (CKT_WorkingPlaneCtl* plane = working_plane()) plane->edit_ui(this);
     dlg_item_group("建構資訊");
     dlg_item_text("建物", mo_Building_Name, 0, 0);
     dlg_item_text("樓層", mo_Story_Name, 0, 0);
@@ -165,10 +168,15 @@ void CCmd3_Wall_Cmd_Input::refresh_points() {
     for (const double* p : {mo_Start_WCS, mo_End_WCS, mo_Start_GCS, mo_End_GCS}) dlg_updateControl_Item(p);
 }
 
+CKT_WorkingPlaneCtl* CCmd3_Wall_Cmd_Input::working_plane() const {
+    return mp_Building ? mp_Building->get_WorkingPlaneCtl() : nullptr;
+}
+
 void CCmd3_Wall_Cmd_Input::global_from_plane() {
-    // The working plane is the global one.
-    put(mo_Start_GCS, vec(mo_Start_WCS));
-    put(mo_End_GCS, vec(mo_End_WCS));
+    // Without a working plane the global one.
+    const CKT_WorkingPlaneCtl* plane = working_plane();
+    put(mo_Start_GCS, plane ? plane->to_global(vec(mo_Start_WCS)) : vec(mo_Start_WCS));
+    put(mo_End_GCS, plane ? plane->to_global(vec(mo_End_WCS)) : vec(mo_End_WCS));
 }
 
 long CCmd3_Wall_Cmd_Input::LBD(unsigned, double* point) {
@@ -178,12 +186,15 @@ long CCmd3_Wall_Cmd_Input::LBD(unsigned, double* point) {
     if (mp_Building)
         if (CKT_Joint* joint = joint_snap(mp_Building->get_JPoints().get_list())) p = joint->get_point();
     if (mo_Clicked.size() >= 2) mo_Clicked.clear();
+    // The point on the active working plane.
+    const CKT_WorkingPlaneCtl* plane = working_plane();
+    const MKT_Vector3d on_plane = plane ? plane->to_plane(p) : p;
     if (mo_Clicked.empty()) {
         put(mo_Start_GCS, p);
-        put(mo_Start_WCS, p);
+        put(mo_Start_WCS, on_plane);
     } else {
         put(mo_End_GCS, p);
-        put(mo_End_WCS, p);
+        put(mo_End_WCS, on_plane);
     }
     mo_Clicked.push_back(p);
     refresh_points();
@@ -199,6 +210,14 @@ long CCmd3_Wall_Cmd_Input::MSM(unsigned, double*) {
 long CCmd3_Wall_Cmd_Input::ABORT() { return 0; }
 
 long CCmd3_Wall_Cmd_Input::OnGridNotify(unsigned long long code, long long item) {
+    // The working plane moved: the points keep their working-plane
+    // coordinates and move with it.
+    if (CKT_WorkingPlaneCtl* plane = working_plane(); plane && plane->OnGridNotify(this, code, item)) {
+        global_from_plane();
+        refresh_points();
+        redraw(1);
+        return 0;
+    }
     if (code != kGridValueChanged) return 0;
     const long id = dlg_getItemID(item);
     const void* var = dlg_itemget_obj(id);

@@ -6,8 +6,10 @@
 // name text and serial. The dialog stays for the next wall; "離開" ends
 // the command and keeps the settings in the profile.
 //
-// With no working plane chosen the working-plane coordinates are the global
-// ones.
+// Points are taken on the building's active working plane (its rows lead
+// the dialog): a click gives its global point and that point on the plane;
+// a typed working-plane point gives its global point; moving the plane
+// keeps the working-plane points and moves the global ones.
 #include <vector>
 
 #include "CCmd3.h"
@@ -15,6 +17,7 @@
 
 class CKT_Floor;
 class CKT_Model;
+class CKT_WorkingPlaneCtl;
 
 class CCmd3_Wall_Cmd_Input : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_Wall_Cmd_Input)
@@ -67,6 +70,7 @@ private:
     long refuse(const CString& why);
     void refresh_points();
     void global_from_plane();
+    CKT_WorkingPlaneCtl* working_plane() const;
     CString check_input() const;
     bool repeats_a_wall(const MKT_Vector3d& a, const MKT_Vector3d& b) const;
 

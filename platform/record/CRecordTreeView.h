@@ -3,6 +3,8 @@
 // control implements it and installs itself; while none is installed the
 // records run headless and every call does nothing (inq_item answers null).
 // Tests install a recording view. Called on the GUI thread.
+#include <vector>
+
 class CRecord;
 
 class CRecordTreeView {
@@ -30,4 +32,8 @@ public:
     virtual void set_expand(CRecord* record, int expand, int with_children) {}
     virtual void set_focus(CRecord* record) {}
     virtual void redraw_window(CRecord* record) {}
+    // Shows only these records, the nodes above them and what lies below
+    // them (a check's failing members), until called with none or the
+    // model is replaced; none shows every node again.
+    virtual void show_only(const std::vector<CRecord*>& records) {}
 };

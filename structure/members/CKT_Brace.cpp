@@ -1,5 +1,10 @@
 #include "CKT_Brace.h"
 
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "member_display_name.h"
+#include "string_helpers.h"
+
 IMPLEMENT_SERIAL(CKT_Brace, CKT_Member_Line, 0)
 
 long CKT_Brace::ml_DisplayName_Format_ID = 0;
@@ -14,4 +19,27 @@ void CKT_Brace::set_DisplayName_Format_ID(long id) {
                                   "%group%(%section%),%name%"};
     if (mo_DisplayName_Titles.empty())
         mo_DisplayName_Titles = {"1名稱", "2名稱(斷面)", "3群組", "4群組(斷面)", "5斷面", "6群組,名稱", "7群組(斷面),名稱"};
+}
+
+void CKT_Brace::update_DisplayName() {
+    if (mo_DisplayName_Formats.empty()) set_DisplayName_Format_ID(ml_DisplayName_Format_ID);
+    CString format = "%name%";
+    if (ml_DisplayName_Format_ID >= 0 && ml_DisplayName_Format_ID < static_cast<long>(mo_DisplayName_Formats.size()))
+        format = mo_DisplayName_Formats[static_cast<size_t>(ml_DisplayName_Format_ID)];
+    const CString group = get_Group_Name();
+    CString text = group.IsEmpty() ? format_without_group(format) : format;
+    fill_display_words(text, "", group, get_name());
+    if (text.Find("%section%") >= 0) {
+        CString section_text;
+        CKT_Frame_Section* section = get_pFrame_Section();
+        if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section))
+            section_text = value_2_string(rect->get_Width(), "%.1lf", 1, 1, 1) + "X" +
+                           value_2_string(rect->get_Depth(), "%.1lf", 1, 1, 1);
+        else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section))
+            section_text = "∮" + value_2_string(circle->get_diameter(), "%.1lf", 1, 1, 1);
+        else if (section)
+            section_text = section->get_name();
+        text.Replace("%section%", section_text);
+    }
+    get_Display_Name()->set_string(text);
 }

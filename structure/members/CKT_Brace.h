@@ -20,6 +20,10 @@ public:
     static long ml_DisplayName_Format_ID;
     static std::vector<CString> mo_DisplayName_Formats;
     static std::vector<CString> mo_DisplayName_Titles;
+    // The display name from the chosen format: %group% (a brace without
+    // group: its name, format_without_group), %name% and %section% (a
+    // rectangle "40X60", a circle "∮50", as a column's).
+    void update_DisplayName() override;
 
     // ---- display attributes (CKT_Brace_display.cpp) -------------------------------------
     // The plane-drawing table's entries of the brace colour mode: mode 0 and

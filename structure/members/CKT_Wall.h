@@ -89,6 +89,10 @@ public:
     static CString get_DisplayName_Format();
     static long get_DisplayName_FormatID() { return ml_DisplayName_FormatID; }
     static void set_DisplayName_FormatID(long id) { ml_DisplayName_FormatID = id; }
+    // The display name from the walls' chosen format: a wall has no group,
+    // so %group% reads its name (format_without_group); %section% is its
+    // shell section's name.
+    void update_DisplayName() override;
 
     // ---- frame lines (CKT_Wall_frame.cpp) -------------------------------------
     // The wall joins the line of its top edge (corners 3 and 2): among the

@@ -16,6 +16,8 @@
 #include "MKT_RangeUVW.h"
 #include "MKT_ReferencePlane.h"
 #include "display_sink.h"
+#include "member_display_name.h"
+#include "CKT_Shell_Section.h"
 #include "plane_geometry.h"
 
 long CKT_Wall::ml_DisplayName_FormatID = 0;
@@ -31,6 +33,17 @@ CString CKT_Wall::get_DisplayName_Format() {
     const std::vector<CString>& formats = CKT_Member_Area::mo_DisplayName_Formats;
     if (ml_DisplayName_FormatID < 0 || static_cast<size_t>(ml_DisplayName_FormatID) >= formats.size()) return "";
     return formats[static_cast<size_t>(ml_DisplayName_FormatID)];
+}
+
+void CKT_Wall::update_DisplayName() {
+    // The formats are filled by the first area member made.
+    CString format = get_DisplayName_Format();
+    if (format.IsEmpty()) format = "%name%";
+    CString text = format_without_group(format);
+    fill_display_words(text, "", "", get_name());
+    if (text.Find("%section%") >= 0)
+        text.Replace("%section%", get_Shell_Section() ? get_Shell_Section()->get_name() : CString());
+    get_Display_Name()->set_string(text);
 }
 
 CKT_Beam* CKT_Wall::search_top_beam(double tol) {

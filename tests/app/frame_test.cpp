@@ -16,12 +16,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QSysInfo>
+#include <QKeyEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QWidget>
 #include <atomic>
+#include <functional>
+#include <filesystem>
 #include <thread>
 
 #include "CApplicationKT_VORN.h"
@@ -30,12 +37,15 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CRecord.h"
+#include "CRecordTreeView.h"
 #include "CSimulateWnd.h"
 #include "CArchive.h"
+#include "CFileDialog.h"
 #include "CMemFile.h"
 #include "CVORN_MenuItem.h"
 #include "model_builder.h"
 #include "KTUI_profile.h"
+#include "KTUI_main_window.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "app_test_support.h"
@@ -296,6 +306,110 @@ TEST_F(FrameTest, AnEtabsTextModelGivenAsAFileIsImported) {
     EXPECT_EQ(doc.GetPathName(), model);
 }
 
+namespace {
+
+// Answers the next file dialog as a user does: the name typed into its field
+// ("\"a\" \"b\"" for several) and accepted, or the dialog cancelled (an
+// empty name). Before answering, seen gets the dialog.
+struct file_dialog_answer {
+    explicit file_dialog_answer(QString typed, std::function<void(QFileDialog&)> seen = {})
+        : m_typed(std::move(typed)), m_seen(std::move(seen)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            m_timer.stop();
+            answered = true;
+            if (m_seen) m_seen(*dialog);
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (m_typed.isEmpty() || !field) {
+                dialog->reject();
+                return;
+            }
+            field->setText(m_typed);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        m_timer.start();
+    }
+    bool answered = false;
+
+private:
+    QString m_typed;
+    std::function<void(QFileDialog&)> m_seen;
+    QTimer m_timer;
+};
+
+}  // namespace
+
+// The files a command asks for itself are chosen in the program's file
+// dialog: the command's filter and title, the model's folder (an imported
+// model's: its file's), several files where it takes several; Save As
+// proposes an imported model under its own name; the File menu's dialog
+// opens in the model's folder.
+TEST_F(FrameTest, ACommandsOwnFileRequestIsChosenInTheModelsFolder) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    app_test::CKTUI_Member_AppTest::get().register_file_commands();
+    const std::filesystem::path folder = tmp.path() / "tower files";
+    std::filesystem::create_directories(folder);
+    const std::string e2k = (folder / "tower.e2k").string();
+    vorn_test::write_bytes(e2k, "x");
+    for (const char* name : {"a-beam.txt", "b-beam.txt"}) vorn_test::write_bytes((folder / name).string(), "x");
+    const auto etabs = CFrameWndKT_VORN::open_types().back();
+    ASSERT_EQ(etabs.command, "Import_ETABS_Text");
+    ASSERT_TRUE(frame->open_file_as(QString::fromStdString(e2k), etabs));
+    const QString model_folder = QString::fromStdString(folder.string());
+
+    {
+        CFileDialog dialog(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST, "RC Beam Input(*beam*.txt)|*beam*.txt|");
+        dialog.m_ofn.lpstrTitle = "比對配筋檔";
+        QString directory, title;
+        QStringList filters;
+        file_dialog_answer answer(QStringLiteral("a-beam.txt"), [&](QFileDialog& d) {
+            directory = d.directory().absolutePath();
+            filters = d.nameFilters();
+            title = d.windowTitle();
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(directory, model_folder);
+        EXPECT_EQ(filters, QStringList({QStringLiteral("RC Beam Input (*beam*.txt)")}));
+        EXPECT_EQ(title, QStringLiteral("比對配筋檔"));
+        EXPECT_EQ(dialog.GetPathName(), (folder / "a-beam.txt").string());
+    }
+    {
+        CFileDialog dialog(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                           "RC Beam Input(*beam*.txt)|*beam*.txt|All|*.*||");
+        file_dialog_answer answer(QStringLiteral("\"a-beam.txt\" \"b-beam.txt\""));
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        ASSERT_EQ(dialog.GetPathNames().size(), 2u);
+        EXPECT_EQ(dialog.GetPathNames()[0], (folder / "a-beam.txt").string());
+        EXPECT_EQ(dialog.GetPathNames()[1], (folder / "b-beam.txt").string());
+    }
+    {
+        // A save names its file; cancelled, nothing is chosen.
+        CFileDialog dialog(FALSE, "dxf", "plan.dxf", 0, "DXF(*.dxf)|*.dxf|");
+        QStringList proposed;
+        file_dialog_answer answer(QString(), [&](QFileDialog& d) { proposed = d.selectedFiles(); });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(proposed, QStringList({QDir(model_folder).filePath(QStringLiteral("plan.dxf"))}));
+    }
+    {
+        // Save As proposes the imported model's name as a model file.
+        QStringList proposed;
+        file_dialog_answer answer(QString(), [&](QFileDialog& d) { proposed = d.selectedFiles(); });
+        EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD(KTUI_CMD_FILE_SAVE_AS_DIALOG), 0);
+        EXPECT_EQ(proposed, QStringList({QDir(model_folder).filePath(QStringLiteral("tower.TALM"))}));
+    }
+    {
+        // File > Open, in the model's folder.
+        QString directory;
+        file_dialog_answer answer(QString(), [&](QFileDialog& d) { directory = d.directory().absolutePath(); });
+        EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD(KTUI_CMD_FILE_OPEN_DIALOG), 0);
+        EXPECT_EQ(directory, model_folder);
+    }
+}
+
 TEST_F(FrameTest, BrowsingTheTreeLeavesTheModelUnchanged) {
     record_tree_view& tree = *frame->tree();
     auto* building = static_cast<CKT_Building*>(doc.get_database());
@@ -367,6 +481,47 @@ TEST_F(FrameTest, TheViewMenuBringsBackClosedDocksAndTheLayoutIsRemembered) {
     EXPECT_FALSE(dock_named(again, QStringLiteral("模型"))->isHidden());
 }
 
+// A start whose window was maximised, then restarts: the modules' toolbars
+// come back where they were left (the layout is restored once they exist),
+// and none lies over the menu bar.
+TEST_F(FrameTest, TheToolbarsComeBackWhereTheyWereAfterAMaximisedStart) {
+    app_test::CKTUI_Member_AppTest::get();
+    auto module_bar = [](CFrameWndKT_VORN& f) {
+        for (QToolBar* t : f.module_toolbars())
+            if (t->windowTitle() == QStringLiteral("測試工具")) return t;
+        return static_cast<QToolBar*>(nullptr);
+    };
+    auto menus_free = [](CFrameWndKT_VORN& f) {
+        const QRect menus(f.menuBar()->mapToGlobal(QPoint(0, 0)), f.menuBar()->size());
+        for (QToolBar* t : f.findChildren<QToolBar*>())
+            if (t->isVisible() && QRect(t->mapToGlobal(QPoint(0, 0)), t->size()).intersects(menus)) return false;
+        return true;
+    };
+    frame->showMaximized();
+    CKTUI_Messenger started(1, 0);
+    ASSERT_EQ(frame->process_message(started), 1);
+    QToolBar* bar = module_bar(*frame);
+    ASSERT_NE(bar, nullptr);
+    frame->addToolBar(Qt::LeftToolBarArea, bar);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->close());
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        CDocumentKT_VORN other_doc;
+        CFrameWndKT_VORN again(other_doc, false);
+        again.show();
+        CKTUI_Messenger again_started(1, 0);
+        ASSERT_EQ(again.process_message(again_started), 1);
+        QApplication::processEvents();
+        QToolBar* restored = module_bar(again);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(again.toolBarArea(restored), Qt::LeftToolBarArea);
+        EXPECT_TRUE(again.isMaximized());
+        EXPECT_TRUE(menus_free(again));
+        ASSERT_TRUE(again.close());
+    }
+}
+
 TEST_F(FrameTest, TheFileMenuAndTheOutputPane) {
     QStringList captions;
     for (QAction* a : frame->file_menu()->actions())
@@ -417,6 +572,81 @@ TEST_F(FrameTest, ModuleMenusAndToolbarsRunTheirCommands) {
     // A command that no module provides is reported, not run.
     EXPECT_EQ(frame->run_user_command("no.such.command"), KTUI_CMD_FAILED);
     EXPECT_NE(last_box().find("no.such.command"), std::string::npos) << last_box();
+}
+
+// Escape in the property pane, wherever the focus is in the dialog (a text
+// being typed, a closed list), leaves the dialog and ends its command, as
+// Escape in a view does.
+TEST_F(FrameTest, EscapeInThePropertyPaneLeavesTheDialog) {
+    app_test::CKTUI_Member_AppTest::get();
+    CKTUI_Messenger started(1, 0);
+    ASSERT_EQ(frame->process_message(started), 1);
+    QMenu* menu = nullptr;
+    for (QMenu* m : frame->module_menus())
+        if (m->title() == QStringLiteral("測試")) menu = m;
+    ASSERT_NE(menu, nullptr);
+    const auto editor_of = [this](long app_test::CCmd3_AppTest_Grid::*row) -> QWidget* {
+        auto* cmd = app_test::CCmd3_AppTest_Grid::running;
+        return cmd ? frame->grid()->editor(cmd->*row) : nullptr;
+    };
+    for (long app_test::CCmd3_AppTest_Grid::*row :
+         {&app_test::CCmd3_AppTest_Grid::ml_FloorsRow, &app_test::CCmd3_AppTest_Grid::ml_KindRow}) {
+        menu->actions()[0]->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(frame->shows_dialog());
+        QWidget* editor = editor_of(row);
+        ASSERT_NE(editor, nullptr);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(editor, &escape);
+        QApplication::processEvents();
+        EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
+        EXPECT_FALSE(frame->shows_dialog());
+    }
+}
+
+// A check's failing members only: their nodes, the nodes above them
+// (opened, a collapsed one built) and below them show, the rest is hidden
+// until the list is empty again or the model is replaced.
+TEST(RecordTree, ShowsOnlyTheRecordsACheckHandsIt) {
+    record_tree_view tree;
+    CRecord root;
+    root.set_name("root");
+    CRecord* story = named(new CRecord, "2F");
+    story->set_TreeNodeType(TREENODE_COLLAPSED1 | TREENODE_CONTAINER);
+    root.add_record(story);
+    CRecord* ok = named(new CRecord, "B1");
+    CRecord* ng = named(new CRecord, "B2");
+    story->add_record(ok);
+    story->add_record(ng);
+    CRecord* bars = named(new CRecord, "bars");
+    ng->add_record(bars);
+    CRecord* other = named(new CRecord, "3F");
+    root.add_record(other);
+    tree.set_root(&root);
+    auto hidden = [&](CRecord* r) {
+        const QModelIndex i = tree.index_of(r);
+        return !i.isValid() || tree.isRowHidden(i.row(), i.parent());
+    };
+    CRecordTreeView::get().show_only({ng});
+    EXPECT_TRUE(tree.shows_only());
+    EXPECT_FALSE(hidden(&root));
+    EXPECT_FALSE(hidden(story));
+    EXPECT_TRUE(tree.isExpanded(tree.index_of(story)));
+    EXPECT_FALSE(hidden(ng));
+    EXPECT_TRUE(hidden(ok));
+    EXPECT_TRUE(hidden(other));
+    tree.expand(tree.index_of(ng));
+    EXPECT_FALSE(hidden(bars));
+    // None: every node again.
+    CRecordTreeView::get().show_only({});
+    EXPECT_FALSE(tree.shows_only());
+    for (CRecord* r : {story, ok, ng, other}) EXPECT_FALSE(hidden(r)) << r->get_name().GetString();
+    // A new model shows all of it.
+    CRecordTreeView::get().show_only({ng});
+    tree.set_root(&root);
+    EXPECT_FALSE(tree.shows_only());
+    EXPECT_FALSE(hidden(other));
+    tree.set_root(nullptr);
 }
 
 TEST(RecordTree, FollowsTheRecordsAndRunsTheirMenus) {

@@ -33,6 +33,7 @@
 #include "CDocumentKT_VORN.h"
 #include "CFrameWndKT_VORN.h"
 #include "CKTUI_Manager.h"
+#include "CRecord.h"
 #include "app_test_support.h"
 #include "designed_demo.h"
 #include "property_grid.h"
@@ -524,6 +525,62 @@ TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
         const size_t title_end = ours.find('\n');
         if (talms.rfind("\n", 0) == 0 && title_end != std::string::npos) ours.erase(0, title_end);
         EXPECT_TRUE(ours == talms) << "differs from talm's";
+    }
+    frame.document().SetModifiedFlag(false);
+}
+
+// Sheets made from the menus: the dialog's button says what it does; what
+// was made (sheets, drawings, spans) is written in the output pane, as talm
+// writes it on its standard output for the same choices, and the new sheet
+// is selected in the model tree.
+TEST(Menus, SheetCreationSaysWhatItMadeAndShowsTheNewSheet) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    vorn_test::TempDir dir;
+    vorn_test::DemoSteps steps;
+    steps.column_sheets = steps.beam_sheets = false;
+    const vorn_test::ProcessRun saved = vorn_test::save_designed_demo(TALM_EXE, VORN_DEMO_DIR, dir, "demo.TALM", steps);
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    // talm's line for the column sheets of every group and frame line.
+    const vorn_test::ProcessRun talm = vorn_test::run_process(
+        {TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("demo.TALM"), "--run",
+         "RC.DrawSheet_Column.Create groups=all;frames=all;", "--run",
+         "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"},
+        dir);
+    ASSERT_EQ(talm.status, 0) << talm.err << talm.out;
+    const QRegularExpression column_line(QStringLiteral("新增柱配筋圖: 圖紙 [1-9][0-9]* 張, 柱配筋圖 [1-9][0-9]* 個 \\(共 [0-9]+ 張圖紙\\)"));
+    const QRegularExpression beam_line(
+        QStringLiteral("新增梁配筋圖: 圖紙 [1-9][0-9]* 張, 梁配筋圖 [1-9][0-9]* 個, 梁跨 [1-9][0-9]* 跨 \\(共 [0-9]+ 張圖紙\\)"));
+    const QRegularExpressionMatch talms_column = column_line.match(QString::fromStdString(talm.out));
+    ASSERT_TRUE(talms_column.hasMatch()) << talm.out;
+    EXPECT_TRUE(beam_line.match(QString::fromStdString(talm.out)).hasMatch()) << talm.out;
+
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(dir.file("demo.TALM"))));
+    struct row {
+        const char* menu;
+        const char* command;
+        const QRegularExpression& line;
+        const char* sheet_class;
+    };
+    for (const row& r : {row{"Column_RC", "RC.DrawSheet_Column.Create", column_line, "CKT_DrawSheet_Column"},
+                         row{"Beam_RC", "RC.DrawSheet_Beam.Create", beam_line, "CKT_DrawSheet_Beam"}}) {
+        SCOPED_TRACE(r.command);
+        g_boxes.clear();
+        const qsizetype before = frame.output()->toPlainText().size();
+        choose(frame, r.menu, r.command);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+        press(frame, "新增配筋圖");
+        const QString said = frame.output()->toPlainText().mid(before);
+        const QRegularExpressionMatch match = r.line.match(said);
+        ASSERT_TRUE(match.hasMatch()) << said.toStdString() << ::testing::PrintToString(g_boxes);
+        // The same choices as talm's: the same sheets and drawings.
+        if (&r.line == &column_line) EXPECT_EQ(match.captured(0), talms_column.captured(0));
+        const std::vector<CRecord*> selected = frame.selection();
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_STREQ(selected.front()->GetRuntimeClass()->m_lpszClassName, r.sheet_class);
+        app_test::screenshot(frame, (std::string("made-") + r.command + ".png").c_str());
+        leave(frame);
     }
     frame.document().SetModifiedFlag(false);
 }

@@ -108,6 +108,28 @@ TEST_F(ReportGridDialogTest, ShowsTheLayoutAndEditsACellThroughTheTable) {
     EXPECT_EQ(table.heights[0], 355.0);
 }
 
+// Columns the layout makes narrower than their caption or their values are
+// widened to them: nothing is cut with "…".
+TEST_F(ReportGridDialogTest, NoCaptionOrValueIsCut) {
+    ini_write("AppTest_Heights", "Columns0_Name", nullptr, "%s", "樓層名稱 (story name)");
+    ini_write("AppTest_Heights", "Columns0_Width", nullptr, "%s", "12");
+    ini_write("AppTest_Heights", "Columns0_AutoSize", nullptr, "%s", "0");
+    HeightTable table;
+    QDlgReportCtr::set_presenter([](QDlgReportCtr& t) {
+        report_grid_dialog dialog(t);
+        dialog.show();
+        QApplication::processEvents();
+        QTableWidget* grid = dialog.grid();
+        QHeaderView* header = grid->horizontalHeader();
+        EXPECT_GE(grid->columnWidth(0), header->sectionSizeHint(0));
+        EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(QStringLiteral("樓層名稱 (story name)")));
+        EXPECT_GE(grid->columnWidth(1), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(1));
+        t.end(IDCANCEL);
+    });
+    table.DoModal();
+    for (const char* key : {"Columns0_Width", "Columns0_AutoSize"}) ini_write("AppTest_Heights", key, nullptr, "%s", "");
+}
+
 // The program's own presenter shows the table modally; Escape is Cancel.
 TEST_F(ReportGridDialogTest, EscapeInTheModalDialogCancels) {
     HeightTable table;

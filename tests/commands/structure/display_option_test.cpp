@@ -12,7 +12,9 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Brace.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "CKT_Wall.h"
 #include "DialogDriver.h"
@@ -229,6 +231,38 @@ TEST_F(DisplayOption, TheBeamFormatRenamesHiddenBeamsAndStoresTheWallsChoice) {
         const std::string name = b->get_Display_Name()->get_string().str();
         EXPECT_NE(name.find(b->get_name().str() + "("), std::string::npos) << name;
     }
+}
+
+// The brace and wall formats rename every brace and wall, hidden ones too:
+// a brace by its name, group and section as a column is; a wall, which has
+// no group, by its name and its shell section.
+TEST_F(DisplayOption, TheBraceAndWallFormatsRenameEveryBraceAndWall) {
+    const long brace_format = CKT_Brace::ml_DisplayName_Format_ID;
+    CKT_Floor& story = *m_building->get_floor("2F");
+    auto* brace = new CKT_Brace;
+    brace->set_name("BR1");
+    brace->set_pFrame_Section(vorn_test::add_frame_section_rect(*m_building, "B30X40", 30, 40));
+    story.get_Braces().add_record(brace);
+    brace->set_mmVisible(0);
+    auto* wall = new CKT_Wall;
+    wall->set_name("W1");
+    story.get_Walls().add_record(wall);
+    struct row {
+        const char* statement;
+        const char* brace;
+        const char* wall;
+    };
+    // Format ids: the brace's "2名稱(斷面)" and "6群組,名稱" (no group: the
+    // name alone); the wall's "分析(斷面)" (no shell section) and "群組".
+    for (const row& r : {row{"set 5.2 格式=#1\nset 6.2 格式=#1", "BR1(30X40)", "W1()"},
+                         row{"set 5.2 格式=#5\nset 6.2 格式=#2", "BR1", "W1"},
+                         row{"set 5.2 格式=#4\nset 6.2 格式=#0", "30X40", "W1"}}) {
+        SCOPED_TRACE(r.statement);
+        ASSERT_EQ(run(std::string("run CCmd3Structure_DisplayOption\n") + r.statement + "\nend"), "");
+        EXPECT_EQ(brace->get_Display_Name()->get_string(), r.brace);
+        EXPECT_EQ(wall->get_Display_Name()->get_string(), r.wall);
+    }
+    CKT_Brace::set_DisplayName_Format_ID(brace_format);
 }
 
 }  // namespace display_option_test

@@ -7,6 +7,7 @@
 
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
+#include "CRecordTreeView.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
@@ -348,6 +349,38 @@ TEST_F(ForcesChecks, ValidationFindsABeamShorterThan5AndDeletesItWithItsLinks) {
     EXPECT_EQ(reopened->get_floor("2F")->get_beam("BS"), nullptr);
     EXPECT_NE(reopened->get_floor("2F")->get_beam("B5"), nullptr);
     EXPECT_EQ(binary_file_test::file_bytes(*reopened), saved);
+}
+
+// At its end the validation hands the model tree the abnormal members of
+// its last run (the tree shows only those); a run that found none shows
+// every node; ended without a run it leaves the tree as it is.
+TEST_F(ForcesChecks, ValidationEndsWithTheTreeShowingTheAbnormalMembersOnly) {
+    struct recording_tree : CRecordTreeView {
+        void show_only(const std::vector<CRecord*>& records) override { calls.push_back(records); }
+        std::vector<std::vector<CRecord*>> calls;
+    } tree;
+    CRecordTreeView::set(&tree);
+    struct restore {
+        ~restore() { CRecordTreeView::set(nullptr); }
+    } restored;
+    CKT_Building& b = *m_building;
+    CKT_Floor& story = *b.get_floor("2F");
+    auto* short_beam = vorn_test::add_line_member<CKT_Beam_RC>(
+        story, "BS", vorn_test::add_joint_at(b, "o", MKT_Vector3d(0, 500, 700)),
+        vorn_test::add_joint_at(b, "s", MKT_Vector3d(4.9, 500, 700)), m_beam_section);
+    short_beam->setup_joints(short_beam->get_endi(), short_beam->get_endj());
+    KTUI_set_selection({{&story, story.get_serial()}});
+    ASSERT_EQ(run("run building.validate.member\nset beam=1\npress 離開"), "");
+    EXPECT_TRUE(tree.calls.empty());
+    ASSERT_EQ(run("run building.validate.member\nset beam=1\npress 4.執行驗證\npress 離開"), "");
+    EXPECT_EQ(active(), nullptr);
+    ASSERT_EQ(tree.calls.size(), 1u);
+    EXPECT_EQ(tree.calls[0], std::vector<CRecord*>({short_beam}));
+    CKT_Floor& other = *b.get_floor("3F");
+    KTUI_set_selection({{&other, other.get_serial()}});
+    ASSERT_EQ(run("run building.validate.member\nset beam=1\npress 4.執行驗證\npress 離開"), "");
+    ASSERT_EQ(tree.calls.size(), 2u);
+    EXPECT_TRUE(tree.calls[1].empty());
 }
 
 TEST_F(ForcesChecks, ValidationWithoutObjectOrSelectionEnds) {

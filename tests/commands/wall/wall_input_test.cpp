@@ -275,4 +275,32 @@ TEST_F(WallInput, AClickTakesAJointWithinEightPixels) {
     }
 }
 
+// Points are taken on the active working plane: a click gives its point on
+// the plane, a typed point on the plane its global point, and moving the
+// plane keeps the points on it and moves the wall with it.
+TEST_F(WallInput, PointsAreTakenOnTheActiveWorkingPlane) {
+    start();
+    CCmd* cmd = active();
+    // Origin (100, 200, 0), x along global Y: global = origin + x (0,1,0) + y (-1,0,0).
+    ASSERT_EQ(run("set 原點=100,200,0\nset 旋轉角(度)=90"), "");
+    double click[3] = {100, 500, 0};
+    cmd->LBD(0, click);
+    EXPECT_EQ(cmd->dlg_row_value_text(m_driver.find_row("..中線起點")), "300.000,0.000,0.000");
+    ASSERT_EQ(run("set ..中線終點=0,400,0\npress 存檔"), "");
+    CKT_Wall* wall = story()->get_wall("NB1");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_LT(wall->get_joints()[0]->get_point().distance({100, 500, 0}), 1e-9);
+    EXPECT_LT(wall->get_joints()[1]->get_point().distance({-300, 200, 0}), 1e-9);
+    // The plane moved back to the global origin: the points on it stay.
+    ASSERT_EQ(run("set 原點=0,0,0\npress 存檔"), "");
+    EXPECT_EQ(cmd->dlg_row_value_text(m_driver.find_row("..中線起點")), "300.000,0.000,0.000");
+    CKT_Wall* moved = story()->get_wall("NB2");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_LT(moved->get_joints()[0]->get_point().distance({0, 300, 0}), 1e-9);
+    EXPECT_LT(moved->get_joints()[1]->get_point().distance({-400, 0, 0}), 1e-9);
+    // A plane that is not a number is not taken; the plane stays.
+    run("set 原點=nan,0,0");
+    EXPECT_EQ(cmd->dlg_row_value_text(m_driver.find_row("原點")), "0.000,0.000,0.000");
+}
+
 }  // namespace wall_input_test
