@@ -151,18 +151,12 @@ bool CDocumentKT_VORN::command_on_worker() { return g_worker_commands.load() > 0
 long CDocumentKT_VORN::run_long(const CString& text, CKTUI_FilePath& file) {
     // The command runs on a worker of the progress dialog, which shows when
     // the read or write takes more than a moment; the program waits for it.
-    struct job {
-        const CString* text;
-        CKTUI_FilePath* file;
-        long status;
-    } work{&text, &file, KTUI_CMD_FAILED};
+    long status = KTUI_CMD_FAILED;
     CVORN_DLG_ProgressCtl_Std progress;
     progress.set_title(vorn_format("%s %s", command_name(text).GetString(), file.mo_Path.GetString()).c_str());
-    progress.mo_Thread_Args = {&work};
-    progress.mp_Thread = [](void* p) -> unsigned {
-        auto* w = static_cast<job*>((*static_cast<std::vector<void*>*>(p))[0]);
-        w->status = CKTUI_Manager::get()->run_command(*w->text, {w->file});
-        return 0;
+    progress.mo_Work = [&] {
+        status = CKTUI_Manager::get()->run_command(text, {&file});
+        return 0u;
     };
     {
         struct on_worker {
@@ -172,7 +166,7 @@ long CDocumentKT_VORN::run_long(const CString& text, CKTUI_FilePath& file) {
         progress.DoModal();
     }
     if (!progress.failure().empty() && file.reason().IsEmpty()) file.set_failed(progress.failure().c_str());
-    return work.status;
+    return status;
 }
 
 BOOL CDocumentKT_VORN::run_file_command(const char* command, const char* options, const char* path,

@@ -24,28 +24,6 @@
 #include "held_calls.h"
 #include "reading_threads.h"
 
-namespace {
-
-// What the worker of the progress dialog runs on.
-struct Run_Args {
-    CKT_Model* building;
-    CVORN_DLG_ProgressCtl_Std* dialog;
-    std::vector<CKT_Floor*>* floors;
-    CVORN_Ctl_ColumnCheck* settings;
-    CString* report;
-    column_check::Result result;
-};
-
-unsigned thread_ColumnCheck_calculate(void* p) {
-    auto& a = *static_cast<std::vector<void*>*>(p);
-    auto& run = *static_cast<Run_Args*>(a[0]);
-    run.result = column_check::run_on(*run.building, run.dialog, *run.floors, *run.settings, *run.report);
-    run.dialog->prepare_to_exit();
-    return 99;
-}
-
-}  // namespace
-
 namespace column_check {
 
 Result run(CKT_Model& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings,
@@ -53,11 +31,14 @@ Result run(CKT_Model& building, int use_dialog, std::vector<CKT_Floor*>& floors,
     if (!use_dialog) return run_on(building, nullptr, floors, settings, report);
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("內力核算:核算柱強度是否足以承受內力");
-    Run_Args args{&building, &dialog, &floors, &settings, &report, {}};
-    dialog.mp_Thread = thread_ColumnCheck_calculate;
-    dialog.mo_Thread_Args = {static_cast<void*>(&args)};
+    Result result;
+    dialog.mo_Work = [&] {
+        result = run_on(building, &dialog, floors, settings, report);
+        dialog.prepare_to_exit();
+        return 99u;
+    };
     dialog.DoModal();
-    return args.result;
+    return result;
 }
 
 Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,

@@ -22,18 +22,6 @@
 namespace vorn::ductility {
 namespace {
 
-void run_calculation(CKT_Model& building, CKT_Column_RC* column, CString& out, Run& run);
-
-unsigned thread_calculate(void* p) {
-    auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* building = static_cast<CKT_Model*>(a[0]);
-    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
-    run_calculation(*building, static_cast<CKT_Column_RC*>(a[2]), *static_cast<CString*>(a[4]),
-                    *static_cast<Run*>(a[3]));
-    dialog->prepare_to_exit();
-    return 99;
-}
-
 void run_calculation(CKT_Model& building, CKT_Column_RC* column, CString& out, Run& run) {
     CVORN_Ctl_Ductile& ctl = *building.Ductile_get_ctl();
     if (column) {
@@ -98,9 +86,11 @@ void calculate(CKT_Model& building, int withDialog, CKT_Column_RC* column, CStri
     }
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("韌性檢討:強柱弱梁");
-    dialog.mp_Thread = thread_calculate;
-    dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(column),
-                             static_cast<void*>(&r), static_cast<void*>(&report)};
+    dialog.mo_Work = [&] {
+        run_calculation(building, column, report, r);
+        dialog.prepare_to_exit();
+        return 99u;
+    };
     dialog.DoModal();
 }
 

@@ -21,21 +21,6 @@ namespace {
 
 CString dashes(int n) { return CString(std::string(static_cast<size_t>(n), '-').c_str()); }
 
-// The worker thread under the progress dialog: building, dialog, frames,
-// the place of the result, the settings, the report text and its writer.
-unsigned thread_Check_BCShear_calculate(void* p) {
-    auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* building = static_cast<CKT_Model*>(a[0]);
-    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
-    auto* ctl = static_cast<CVORN_Ctl_Check_BCShear*>(a[4]);
-    *static_cast<vorn::joint_shear::Run_Result*>(a[3]) =
-        vorn::joint_shear::run_frames(*building, *ctl, dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]),
-                                      *static_cast<CString*>(a[5]),
-                                      *static_cast<const vorn::joint_shear::Report_Writer*>(a[6]));
-    dialog->prepare_to_exit();
-    return 99;
-}
-
 // The stories the run checks, as the report's head names them:
 // "檢核樓層: RF ~ 2F (全部樓層)" for the whole building.
 CString range_checked(CKT_Model& building, const CVORN_Ctl_Check_BCShear& ctl) {
@@ -62,10 +47,11 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_check(CKT_Model& building, 
     vorn::joint_shear::Run_Result result;
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title(vorn::joint_shear::kTitle);
-    dialog.mp_Thread = thread_Check_BCShear_calculate;
-    dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(&frames),
-                             static_cast<void*>(&result), static_cast<void*>(&ctl), static_cast<void*>(&report),
-                             const_cast<void*>(static_cast<const void*>(&writer))};
+    dialog.mo_Work = [&] {
+        result = run_frames(building, ctl, &dialog, frames, report, writer);
+        dialog.prepare_to_exit();
+        return 99u;
+    };
     dialog.DoModal();
     return result;
 }

@@ -27,25 +27,6 @@
 
 namespace {
 
-// What the worker of the progress dialog runs on, and its result.
-struct Run_Args {
-    CKT_Model* building;
-    CVORN_DLG_ProgressCtl_Std* dlg;
-    long direction;
-    std::vector<CKT_Frame*>* frames;
-    std::vector<CString>* names;
-    CStdioFile* file;
-    story_shear::Result result;
-};
-
-unsigned thread_UShear_calculate(void* p) {
-    auto& a = *static_cast<std::vector<void*>*>(p);
-    auto& run = *static_cast<Run_Args*>(a[0]);
-    run.result = story_shear::run_on(*run.building, run.dlg, run.direction, *run.frames, *run.names, *run.file);
-    run.dlg->prepare_to_exit();
-    return 99;
-}
-
 CString basic_load_name(CKT_ForceFile* file, long index) {
     if (!file || index < 0) return CString();
     std::vector<CString>& names = file->get_moLoadNames_Basic();
@@ -60,11 +41,14 @@ Result run(CKT_Model& building, long direction, std::vector<CKT_Frame*>& frames,
            CStdioFile& file) {
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title("極限層剪力計算:");
-    dlg.mp_Thread = thread_UShear_calculate;
-    Run_Args args{&building, &dlg, direction, &frames, &names, &file, {}};
-    dlg.mo_Thread_Args = {static_cast<void*>(&args)};
+    Result result;
+    dlg.mo_Work = [&] {
+        result = run_on(building, &dlg, direction, frames, names, file);
+        dlg.prepare_to_exit();
+        return 99u;
+    };
     dlg.DoModal();
-    return args.result;
+    return result;
 }
 
 int story_shears(CKT_Model& building, CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve) {

@@ -24,17 +24,6 @@
 
 namespace {
 
-unsigned thread_Check_sColumn_wBeam_calculate(void* p) {
-    auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* building = static_cast<CKT_Model*>(a[0]);
-    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
-    *static_cast<int*>(a[4]) = vorn::strong_column::run_frames(
-        *building, *static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]), dialog,
-        *static_cast<std::vector<CKT_Frame*>*>(a[2]), *static_cast<CString*>(a[5]));
-    dialog->prepare_to_exit();
-    return 99;
-}
-
 // The seismic basic load of one axis: the name the settings give, else the
 // story-shear settings' load of that axis when they hold one, else the load
 // the first force file's types propose (CKT_ForceFile::propose_loads), else
@@ -59,16 +48,15 @@ CString seismic_load_name(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ct
 
 int vorn::strong_column::run_check(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& settings, int withDialog,
                                    std::vector<CKT_Frame*>& frames, CString& report) {
-    CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
     if (!withDialog) return run_frames(building, settings, nullptr, frames, report);
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("強柱弱梁檢核");
-    dialog.mp_Thread = thread_Check_sColumn_wBeam_calculate;
-    // The building first, then the dialog, the frames and the settings; the
-    // worker's answer, then the report text.
     int ran = 0;
-    dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(&frames),
-                             static_cast<void*>(ctl), static_cast<void*>(&ran), static_cast<void*>(&report)};
+    dialog.mo_Work = [&] {
+        ran = run_frames(building, settings, &dialog, frames, report);
+        dialog.prepare_to_exit();
+        return 99u;
+    };
     dialog.DoModal();
     return ran;
 }

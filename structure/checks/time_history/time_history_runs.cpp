@@ -37,22 +37,6 @@ struct Run {
 void run_check_member(CVORN_DLG_ProgressCtl_Std* dialog, Run& run);
 void run_read_joint(CVORN_DLG_ProgressCtl_Std* dialog, Run& run);
 
-unsigned thread_check_member(void* p) {
-    auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    run_check_member(dialog, *static_cast<Run*>(a[1]));
-    dialog->prepare_to_exit();
-    return 99;
-}
-
-unsigned thread_read_joint(void* p) {
-    auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    run_read_joint(dialog, *static_cast<Run*>(a[1]));
-    dialog->prepare_to_exit();
-    return 99;
-}
-
 CString with_separator(const CString& folder) {
     if (folder.IsEmpty()) return folder;
     const char last = folder[folder.GetLength() - 1];
@@ -265,8 +249,11 @@ int check_member(CKT_Model& building, int withDialog, CString* failure, std::vec
         run_check_member(nullptr, run);
     } else {
         CVORN_DLG_ProgressCtl_Std dialog(nullptr);
-        dialog.mp_Thread = thread_check_member;
-        dialog.mo_Thread_Args = {static_cast<void*>(&dialog), static_cast<void*>(&run)};
+        dialog.mo_Work = [&] {
+            run_check_member(&dialog, run);
+            dialog.prepare_to_exit();
+            return 99u;
+        };
         dialog.DoModal();
     }
     if (failure) *failure = run.failure;
@@ -284,8 +271,11 @@ int read_joint(CKT_Model& building, int withDialog, CString* failure) {
     } else {
         CVORN_DLG_ProgressCtl_Std dialog(nullptr);
         dialog.set_title("讀取節點位移:");
-        dialog.mp_Thread = thread_read_joint;
-        dialog.mo_Thread_Args = {static_cast<void*>(&dialog), static_cast<void*>(&run)};
+        dialog.mo_Work = [&] {
+            run_read_joint(&dialog, run);
+            dialog.prepare_to_exit();
+            return 99u;
+        };
         dialog.DoModal();
     }
     if (failure) *failure = run.failure;

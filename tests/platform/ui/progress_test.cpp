@@ -172,6 +172,34 @@ TEST(ProgressTest, AFailingWorkerEndsTheRunAsCancelled) {
     EXPECT_EQ(none.DoModal(), IDCANCEL) << "no thread function";
 }
 
+// The typed form: the worker runs the call with what it bound, on its own
+// thread, and the call's answer is the exit code; a text it throws ends the
+// run as the untyped form's does.
+TEST(ProgressTest, ATypedWorkRunsOnTheWorkerWithItsOwnArguments) {
+    RecordingSink sink;
+    CVORN_DLG_ProgressCtl_Std dlg;
+    dlg.set_sink(&sink);
+    std::vector<int> stories{3, 4};
+    int sum = 0;
+    std::thread::id worker;
+    dlg.mo_Work = [&] {
+        worker = std::this_thread::get_id();
+        for (int s : stories) sum += s;
+        dlg.prepare_to_exit();
+        return 99u;
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(sum, 7);
+    EXPECT_EQ(dlg.exit_code(), 99u);
+    EXPECT_NE(worker, std::this_thread::get_id());
+
+    CVORN_DLG_ProgressCtl_Std failing;
+    failing.set_sink(&sink);
+    failing.mo_Work = []() -> unsigned { throw CString("讀檔失敗"); };
+    EXPECT_EQ(failing.DoModal(), IDCANCEL);
+    EXPECT_EQ(failing.failure(), "讀檔失敗");
+}
+
 TEST(ProgressTest, StepsAndPositions) {
     RecordingSink sink;
     CVORN_DLG_ProgressCtl_Std dlg;
