@@ -172,7 +172,30 @@ void CViewKT_VORN::resolve_label_story() {
 
 void CViewKT_VORN::zoom_all() {
     m_camera.set_window(width(), height());
-    if (m_camera.zoom_all(shown_points())) update();
+    fit_shown();
+    update();
+}
+
+bool CViewKT_VORN::fit_shown() {
+    const std::vector<MKT_Vector3d> points = shown_points();
+    if (!m_camera.zoom_all(points)) return false;
+    // The texts too, as painted: one grown to the legible size reaches
+    // farther the farther out the view is, so the fit is taken again with
+    // them until it holds them (a few rounds suffice but for texts larger
+    // than the view, which are then left as the last round has them).
+    for (int round = 0; round < 6; ++round) {
+        std::vector<MKT_Vector3d> all = painted_text_extent(m_list, m_camera);
+        if (all.empty()) break;
+        bool inside = true;
+        for (const MKT_Vector3d& p : all) {
+            const view_point w = m_camera.to_window(p);
+            if (w.x < 0 || w.y < 0 || w.x > width() || w.y > height()) inside = false;
+        }
+        if (inside) break;
+        all.insert(all.end(), points.begin(), points.end());
+        m_camera.zoom_all(all);
+    }
+    return true;
 }
 
 bool CViewKT_VORN::zoom_to(const std::unordered_set<unsigned long long>& serials) {
@@ -191,7 +214,7 @@ bool CViewKT_VORN::zoom_to(const std::unordered_set<unsigned long long>& serials
 bool CViewKT_VORN::set_standard_view(const char* preset) {
     if (!m_camera.apply_preset(preset)) return false;
     m_camera.set_window(width(), height());
-    m_camera.zoom_all(shown_points());
+    fit_shown();
     update();
     return true;
 }
@@ -271,7 +294,7 @@ void CViewKT_VORN::paintGL() {
     m_picture.setDevicePixelRatio(ratio);
     {
         QPainter picture(&m_picture);
-        paint_display_list(picture, m_list, m_camera, &m_highlighted, true, m_label_story);
+        paint_display_list(picture, m_list, m_camera, &m_highlighted, true, m_label_story, &m_painted);
         m_drawings.paint(picture, m_camera, &m_highlighted);
         paint_command_preview(picture);
         // A window being dragged out, once it is far enough from the press.

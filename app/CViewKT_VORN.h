@@ -26,6 +26,7 @@
 #include "KTUI_view.h"
 #include "KTUI_view_events.h"
 #include "display_list.h"
+#include "display_painter.h"
 #include "drawing_display_list.h"
 #include "pan_tracker.h"
 #include "view_camera.h"
@@ -77,6 +78,10 @@ public:
     // else the lowest story shown; 0 when no story is shown.
     void choose_label_story(unsigned long long story);
     unsigned long long label_story() const { return m_label_story; }
+
+    // What became of the model's texts in the last frame painted: where
+    // they lie, and how many were left out for falling on others.
+    const painted_texts& painted() const { return m_painted; }
 
     view_camera& camera() { return m_camera; }
     const view_camera& camera() const { return m_camera; }
@@ -145,7 +150,10 @@ private:
     QImage m_picture;  // the last picture painted
     // The stories shown at the last rebuild, top first, and the labelled one.
     std::vector<unsigned long long> m_shown_stories;
+    painted_texts m_painted;
     unsigned long long m_chosen_story = 0, m_label_story = 0;
+    // Fits the camera to what is shown, its texts as painted too.
+    bool fit_shown();
     void resolve_label_story();
     view_point m_orbit_last;
     CString mo_Style;

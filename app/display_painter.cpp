@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,9 +43,9 @@ QPointF window_point(const projection& camera, const MKT_Vector3d& p) {
 }
 
 // The places on the window taken by the texts drawn so far, in cells of a
-// grid, so that a text grown to the legible size can keep off them: zoomed
-// out on a story's bar texts or names, a pile of overlapping texts reads as
-// nothing, while every other text left out comes back as the user zooms in.
+// grid, so that a text can keep off them: a pile of overlapping labels and
+// names reads as nothing, while a text left out comes back as the user
+// zooms in.
 class text_room {
 public:
     explicit text_room(const QRectF& window) : m_window(window) {}
@@ -90,20 +91,21 @@ private:
     std::unordered_map<long long, std::vector<size_t>> m_cells;
 };
 
-void paint_text(QPainter& painter, const display_primitive& t, const projection& camera, text_room* room,
-                bool always) {
+// Where a text lies on the window, as paint_text lays it: o its lower left
+// corner, u along its lines, v up across them. False for a text of no size.
+bool text_on_window(const display_primitive& t, const projection& camera, QPointF& o, QPointF& u, QPointF& v) {
     double x0, y0, x1, y1;
     display_list::text_box(t, x0, y0, x1, y1);
-    if (!(x1 - x0 > 0) || !(y1 - y0 > 0) || !(t.height > 0)) return;
+    if (!(x1 - x0 > 0) || !(y1 - y0 > 0) || !(t.height > 0)) return false;
     // The text lies in its plane at its own size, but never below a legible
     // size on the screen: smaller, it grows about its insertion point; seen
     // from the side (its plane a sliver), it stands upright on the screen.
     // The legible size is that of one line; the box holds all of them.
     const double line_share = t.height / (y1 - y0);
     const QPointF anchor = window_point(camera, t.plane.map_pt({0, 0, 0}));
-    QPointF o = window_point(camera, t.plane.map_pt({x0, y0, 0}));
-    QPointF u = window_point(camera, t.plane.map_pt({x1, y0, 0})) - o;
-    QPointF v = window_point(camera, t.plane.map_pt({x0, y1, 0})) - o;
+    o = window_point(camera, t.plane.map_pt({x0, y0, 0}));
+    u = window_point(camera, t.plane.map_pt({x1, y0, 0})) - o;
+    v = window_point(camera, t.plane.map_pt({x0, y1, 0})) - o;
     const double length = std::hypot(u.x(), u.y());
     const double area = std::fabs(u.x() * v.y() - u.y() * v.x());
     const double line_height = length > 0 ? area / length * line_share : 0;  // across one line of text
@@ -118,13 +120,24 @@ void paint_text(QPainter& painter, const display_primitive& t, const projection&
         v *= k;
         o = anchor + (o - anchor) * k;
     }
-    const bool grown = length < 1 || line_height < kLeastTextPixels;
+    return true;
+}
+
+// Paints the text unless it would fall on a text painted before it (a lit
+// one is painted all the same); false when it was left out.
+bool paint_text(QPainter& painter, const display_primitive& t, const projection& camera, text_room* room,
+                bool always, std::vector<painted_texts::box>* boxes) {
+    QPointF o, u, v;
+    if (!text_on_window(t, camera, o, u, v)) return true;
+    double x0, y0, x1, y1;
+    display_list::text_box(t, x0, y0, x1, y1);
     // Shrunk a little, so that texts that only touch (a row of names) are
     // not taken for overlapping.
     const QRectF box = QPolygonF({o, o + u, o + u + v, o + v}).boundingRect().adjusted(1, 1, -1, -1);
     if (room && room->counts(box)) {
-        if (grown && !always && !room->is_free(box)) return;
+        if (!always && !room->is_free(box)) return false;
         room->take(box);
+        if (boxes) boxes->push_back({box, t.serial});
     }
 
     // Each line is drawn at a reference size and mapped onto its own box
@@ -133,7 +146,7 @@ void paint_text(QPainter& painter, const display_primitive& t, const projection&
     font.setPixelSize(100);
     const QFontMetricsF metrics(font);
     const double fh = metrics.ascent();
-    if (fh <= 0) return;
+    if (fh <= 0) return true;
     const double sx = 1.0 / (x1 - x0), sy = 1.0 / (y1 - y0);
     const auto at = [&](double x, double y) { return o + u * ((x - x0) * sx) + v * ((y - y0) * sy); };
     painter.save();
@@ -150,10 +163,10 @@ void paint_text(QPainter& painter, const display_primitive& t, const projection&
         painter.drawText(QPointF(0, 0), text);
     }
     painter.restore();
+    return true;
 }
 
-void paint_primitive(QPainter& painter, const display_primitive& p, const projection& camera, bool lit,
-                     text_room* room) {
+void paint_primitive(QPainter& painter, const display_primitive& p, const projection& camera, bool lit) {
     const QColor color = lit ? kHighlightColour : color_of(p);
     switch (p.kind) {
         case display_primitive::polyline: {
@@ -172,9 +185,7 @@ void paint_primitive(QPainter& painter, const display_primitive& p, const projec
             break;
         }
         case display_primitive::text:
-            painter.setPen(color);
-            paint_text(painter, p, camera, room, lit);
-            break;
+            break;  // painted last, names first (paint_display_list)
         case display_primitive::triangles:
             break;  // painted first, by depth
     }
@@ -267,9 +278,28 @@ bool display_text_shown(const display_primitive& text, const view_camera& camera
     return std::fabs(az.z) < kLevelViewTolerance;
 }
 
+std::vector<MKT_Vector3d> painted_text_extent(const display_list& list, const view_camera& camera) {
+    std::vector<MKT_Vector3d> out;
+    if (camera.scale() <= 0) return out;
+    const projection to_window(camera);
+    // Back from the window into the view's plane through the target: all
+    // that zoom-all reads of a point is where it lies across the view.
+    const auto model = [&](const QPointF& w) {
+        return to_window.target + to_window.ax * ((w.x() - to_window.ox) / to_window.scale) +
+               to_window.ay * ((to_window.oy - w.y()) / to_window.scale);
+    };
+    for (const display_primitive& p : list.items()) {
+        QPointF o, u, v;
+        if (p.kind != display_primitive::text || !text_on_window(p, to_window, o, u, v)) continue;
+        for (const QPointF& c : {o, o + u, o + u + v, o + v}) out.push_back(model(c));
+    }
+    return out;
+}
+
 void paint_display_list(QPainter& painter, const display_list& list, const view_camera& camera,
                         const std::unordered_set<unsigned long long>* highlighted, bool fill_background,
-                        unsigned long long label_story) {
+                        unsigned long long label_story, painted_texts* painted) {
+    if (painted) *painted = {};
     if (fill_background)
         painter.fillRect(QRect(0, 0, camera.window_width(), camera.window_height()), kViewBackground);
     if (camera.scale() <= 0) return;
@@ -280,17 +310,23 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
     paint_faces(painter, list, to_window, window);
     // The highlighted records go last, so nothing drawn after them (a beam
     // of another story in the plan) covers them. Lines that follow each
-    // other in the same colour and width go to the painter together.
+    // other in the same colour and width go to the painter together. The
+    // texts of a pass go over its lines, the one-line ones (names) first: a
+    // label that would fall on a name or on another label is left out and
+    // counted, and comes back as the view closes in.
     std::vector<QLineF> run;
     QPen run_pen;
     text_room room(window);
+    size_t left_out = 0;
     auto flush = [&] {
         if (run.empty()) return;
         painter.setPen(run_pen);
         painter.drawLines(run.data(), static_cast<int>(run.size()));
         run.clear();
     };
+    std::vector<const display_primitive*> texts;
     for (const bool lit_pass : {false, true}) {
+        texts.clear();
         for (const display_primitive& p : list.items()) {
             const bool lit = highlighted && highlighted->count(p.serial) != 0;
             if (lit != lit_pass) continue;
@@ -308,10 +344,32 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
                 continue;
             }
             flush();
-            if (p.kind == display_primitive::text && !lit && !display_text_shown(p, camera, label_story)) continue;
-            paint_primitive(painter, p, to_window, lit, &room);
+            if (p.kind == display_primitive::text) {
+                if (lit || display_text_shown(p, camera, label_story)) texts.push_back(&p);
+                continue;
+            }
+            paint_primitive(painter, p, to_window, lit);
         }
         flush();
+        const auto lines = [](const display_primitive* t) {
+            const std::string_view text(t->string.GetString());
+            return std::count(text.begin(), text.end(), '\n');
+        };
+        std::stable_sort(texts.begin(), texts.end(),
+                         [&](const display_primitive* l, const display_primitive* r) { return lines(l) < lines(r); });
+        for (const display_primitive* t : texts) {
+            painter.setPen(lit_pass ? kHighlightColour : color_of(*t));
+            if (!paint_text(painter, *t, to_window, &room, lit_pass, painted ? &painted->boxes : nullptr)) ++left_out;
+        }
         if (!highlighted || highlighted->empty()) break;
     }
+    if (painted) painted->left_out = left_out;
+    if (left_out == 0) return;
+    // The count of the texts left out, in the lower left corner.
+    const QString note = QStringLiteral("%1 個標示重疊未顯示 (放大可見)").arg(left_out);
+    QFont font = painter.font();
+    font.setPixelSize(static_cast<int>(kLeastTextPixels));
+    painter.setFont(font);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawText(QPointF(4, camera.window_height() - 4), note);
 }

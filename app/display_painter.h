@@ -3,11 +3,14 @@
 // and texts laid in their planes, on the view's background. Used by the
 // OpenGL view (QPainter on the GL surface) and, in tests, on an image.
 #include <QColor>
+#include <QRectF>
+#include <vector>
 #include <unordered_set>
 
 class QPainter;
 class display_list;
 class view_camera;
+class MKT_Vector3d;
 
 inline const QColor kViewBackground(0, 0, 0);
 // The selection: orange, drawn wider.
@@ -24,10 +27,26 @@ struct display_primitive;
 // labels every story.
 bool display_text_shown(const display_primitive& text, const view_camera& camera, unsigned long long label_story);
 
+// The boxes on the window of the texts painted (those on the window) and
+// the count of those left out because they would fall on another.
+struct painted_texts {
+    struct box {
+        QRectF on_window;
+        unsigned long long serial = 0;  // the record that drew the text
+    };
+    std::vector<box> boxes;
+    size_t left_out = 0;
+};
+
+// The corners of every text's box as painted (grown to the legible size),
+// taken back into the model, for zoom-all to fit the texts as well.
+std::vector<MKT_Vector3d> painted_text_extent(const display_list& list, const view_camera& camera);
+
 // highlighted: serials of records drawn in the highlight colour (null: none);
 // fill_background false: the caller has cleared the surface already;
 // label_story: the story whose texts a view from above shows
-// (display_text_shown).
+// (display_text_shown); painted: what became of the texts (null: not asked).
 void paint_display_list(QPainter& painter, const display_list& list, const view_camera& camera,
                         const std::unordered_set<unsigned long long>* highlighted = nullptr,
-                        bool fill_background = true, unsigned long long label_story = 0);
+                        bool fill_background = true, unsigned long long label_story = 0,
+                        painted_texts* painted = nullptr);

@@ -51,7 +51,8 @@ QString three(const CString (&texts)[3]) {
 }
 
 // What the last design gave an RC beam or column: its method, its bars and
-// stirrups (a beam's at its left end, middle and right end), and why it
+// stirrups (a beam's at its left end, middle and right end, named as the
+// design's: the view's labels show a drawn beam's group bars), and why it
 // failed.
 void add_design(CKT_Member_Line& m, property_rows& rows) {
     auto* beam = dynamic_cast<CKT_Beam_RC*>(&m);
@@ -69,9 +70,9 @@ void add_design(CKT_Member_Line& m, property_rows& rows) {
             core->inq_text_rebar_more(" + ", "", 0, nullptr, &bottom[i], core);
             stirrup[i] = core->mo_Stirrup.inq_text();
         }
-        rows.emplace_back(QStringLiteral("上層筋 (左/中/右)"), three(top));
-        rows.emplace_back(QStringLiteral("下層筋 (左/中/右)"), three(bottom));
-        rows.emplace_back(QStringLiteral("箍筋 (左/中/右)"), three(stirrup));
+        rows.emplace_back(QStringLiteral("設計上層筋 (左/中/右)"), three(top));
+        rows.emplace_back(QStringLiteral("設計下層筋 (左/中/右)"), three(bottom));
+        rows.emplace_back(QStringLiteral("設計箍筋 (左/中/右)"), three(stirrup));
     } else if (CMemRebar_Column* rebar = column->ColumnBrace_get_rebar()) {
         rows.emplace_back(QStringLiteral("主筋"), qs(rebar->inq_rebars_string("-", "+")));
         rows.emplace_back(QStringLiteral("箍筋 (接頭/圍束區/中央)"), three(rebar->mo_Stirrup_Text));

@@ -83,12 +83,16 @@ void CKT_Beam_RC::disp_rebar(const std::function<void(void*)>& callback) {
 
 void CKT_Beam_RC::disp_rebar_DrawSpan(CKT_Frame* frame, const std::function<void(void*)>& callback) {
     // The bars of the first drawn span; before any drawing shows the beam,
-    // the bars its design chose (its own record, in the order I to J).
+    // the bars its design chose (its own record, in the order I to J). The
+    // name line says which: a drawn span carries the bars of its whole
+    // group, which may be more than the beam's own design.
     const CVORN_MemberRebar_BeamRC* shown = nullptr;
     bool reversed = false;
+    const char* source = "設計";
     if (CKT_DrawSpan* span = get_DrawSpan_front()) {
         shown = &CKT_Drawing_Part::get().DrawSpan_rebar(*span);
         reversed = get_mbGroupReverse() != 0;
+        source = "配筋圖";
     } else if (CVORN_MemberRebar_BeamRC* own = get_MemberRebar(); own && !own->is_empty()) {
         shown = own;
         reversed = !inq_FrameDirection();
@@ -114,7 +118,7 @@ void CKT_Beam_RC::disp_rebar_DrawSpan(CKT_Frame* frame, const std::function<void
     text.set_father(this);
     for (int i = 0; i < 3; ++i) {
         CString out = beam_rebar_label(*cores[i], get_rebar_design_LMR(i), !all_equal || i == 1);
-        if (i == 1) out.AppendFormat("\n%s ", get_Display_Name()->get_string().GetString());
+        if (i == 1) out.AppendFormat("\n%s %s", get_Display_Name()->get_string().GetString(), source);
         text.set_string(out);
         MKT_ReferencePlane plane;
         plane.set(at[i], u, a);

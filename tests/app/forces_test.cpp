@@ -639,11 +639,11 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         beam->get_design_method(&method);
         EXPECT_EQ(row(info, QStringLiteral("設計方法")), QString::fromUtf8(method.GetString()));
         EXPECT_NE(row(info, QStringLiteral("設計方法")), QStringLiteral("未設計"));
-        EXPECT_TRUE(row(info, QStringLiteral("上層筋 (左/中/右)")).contains(QLatin1Char('#')))
-            << row(info, QStringLiteral("上層筋 (左/中/右)")).toStdString();
-        EXPECT_TRUE(row(info, QStringLiteral("下層筋 (左/中/右)")).contains(QLatin1Char('#')));
-        EXPECT_TRUE(row(info, QStringLiteral("箍筋 (左/中/右)")).contains(QLatin1Char('@')))
-            << row(info, QStringLiteral("箍筋 (左/中/右)")).toStdString();
+        EXPECT_TRUE(row(info, QStringLiteral("設計上層筋 (左/中/右)")).contains(QLatin1Char('#')))
+            << row(info, QStringLiteral("設計上層筋 (左/中/右)")).toStdString();
+        EXPECT_TRUE(row(info, QStringLiteral("設計下層筋 (左/中/右)")).contains(QLatin1Char('#')));
+        EXPECT_TRUE(row(info, QStringLiteral("設計箍筋 (左/中/右)")).contains(QLatin1Char('@')))
+            << row(info, QStringLiteral("設計箍筋 (左/中/右)")).toStdString();
         EXPECT_EQ(row(info, QStringLiteral("NG 原因")), QString());
         app_test::screenshot(frame, "forces-beam-properties.png");
     }

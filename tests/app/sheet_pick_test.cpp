@@ -41,6 +41,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Curve.h"
 #include "CKT_Floor.h"
+#include "CKT_Structure_DisplayOption.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -51,6 +52,8 @@
 #include "CVORN_HighlightCtl.h"
 #include "CVORN_MenuItem.h"
 #include "property_grid.h"
+#include "record_rules_guard.h"
+#include "display_painter.h"
 #include "MessageService.h"
 #include "record_tree_view.h"
 #include "DialogDriver.h"
@@ -441,6 +444,71 @@ TEST(SheetPick, TreeZoomsToSheetsAndDrawingsAndHomeFitsWhatIsShown) {
     ASSERT_TRUE(tree.model()->setData(tree.index_of(control), Qt::Checked, Qt::CheckStateRole));
     frame.redraw();
     QTest::qWait(50);
+}
+
+// After the design and the sheets, the plan's labels (the drawn bars, named
+// as such, and the beams' and columns' names) keep off each other, whole
+// or zoomed in; those that cannot are counted; 全圖 fits them in the view.
+TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndZoomAllFitsThem) {
+    designed_demo& d = demo();
+    ASSERT_TRUE(d.ready);
+    ASSERT_NE(last_sheet(*d.building), nullptr);
+    CFrameWndKT_VORN& frame = *d.app->main_frame();
+    CViewKT_VORN& plan = *frame.views()[0];
+    ASSERT_EQ(app_test::set_display_options({{"3.1 Name", "1"}, {"4.1 Name", "1"}, {"4.7 Rebar", "1"}}), "");
+    CKT_Structure_DisplayOption::mn_Beam_Rebar_Type = 4;
+    frame.redraw();
+    QApplication::processEvents();
+    const unsigned long long label = CKT_Beam_RC::mo_String_Rebar.get_serial();
+    size_t drawn_bars = 0;
+    for (const display_primitive& p : plan.displayed().items())
+        if (p.kind == display_primitive::text && p.serial == label && p.string.Find(" 配筋圖") > 0) ++drawn_bars;
+    EXPECT_GT(drawn_bars, 0u) << "no label names the drawing's bars";
+
+    auto check = [&](const char* where) {
+        SCOPED_TRACE(where);
+        plan.update();
+        const QImage shot = plan.grabFramebuffer();
+        app_test::save_picture(shot, (std::string("labels-") + where + ".png").c_str());
+        const painted_texts& painted = plan.painted();
+        size_t labels = 0, names = 0;
+        for (const painted_texts::box& b : painted.boxes) (b.serial == label ? labels : names) += 1;
+        EXPECT_GT(labels, 0u);
+        EXPECT_GT(names, 0u);
+        size_t overlaps = 0;
+        for (size_t i = 0; i < painted.boxes.size(); ++i)
+            for (size_t k = i + 1; k < painted.boxes.size(); ++k)
+                if (painted.boxes[i].on_window.intersects(painted.boxes[k].on_window)) ++overlaps;
+        EXPECT_EQ(overlaps, 0u);
+        return painted.left_out;
+    };
+    // 全圖: every text, as painted, lies in the view.
+    frame.zoom_all();
+    QApplication::processEvents();
+    const size_t left_out = check("all");
+    EXPECT_GT(left_out, 0u) << "the whole plan holds more labels than it has room for";
+    const QRectF view(0, 0, plan.width(), plan.height());
+    view_camera camera = plan.camera();
+    camera.set_window(plan.width(), plan.height());
+    for (const MKT_Vector3d& p : painted_text_extent(plan.displayed(), camera)) {
+        const view_point w = camera.to_window(p);
+        ASSERT_TRUE(view.adjusted(-0.5, -0.5, 0.5, 0.5).contains(QPointF(w.x, w.y))) << w.x << ", " << w.y;
+    }
+    for (const painted_texts::box& b : plan.painted().boxes)
+        EXPECT_TRUE(view.contains(b.on_window)) << b.on_window.x() << ", " << b.on_window.y();
+    // Closer in, the labels at their own size still keep apart, and fewer
+    // are left out.
+    std::vector<CRecord*> beams;
+    {
+        record_rules_guard rules(RUNTIME_CLASS(CKT_Beam_RC), SELECT_RECORD_COLLECT, 1);
+        d.building->select_record(beams, 1);
+    }
+    ASSERT_FALSE(beams.empty());
+    MKT_Vector3d i, j;
+    static_cast<CKT_Beam_RC*>(beams.front())->get_ends_IJ(i, j);
+    const MKT_Vector3d reach(600, 600, 0);
+    plan.camera().zoom_all({(i + j) * 0.5 - reach, (i + j) * 0.5 + reach});
+    EXPECT_LT(check("close"), left_out);
 }
 
 // The beam's, column's and drawn span's context menus on the demo: every

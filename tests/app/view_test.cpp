@@ -218,9 +218,9 @@ TEST(DisplayList, CollectsWhatTheRecordsDrawAndPaintsIt) {
 }
 
 // Texts too small to read grow to the least legible size on the window; a
-// grown text that would fall on one already drawn is left out (zoomed out on
-// a story's bar texts, a pile of texts reads as nothing), and comes back when
-// the texts are far enough apart.
+// text that would fall on one already drawn is left out (zoomed out on a
+// story's bar texts, a pile of texts reads as nothing) and counted in the
+// lower left corner, and comes back when the texts are far enough apart.
 TEST(DisplayList, GrownTextsKeepOffEachOther) {
     struct Case {
         const char* what;
@@ -233,7 +233,8 @@ TEST(DisplayList, GrownTextsKeepOffEachOther) {
         {"one shifted by part of its length is left out", {{0, 0, 0}, {1000, 200, 0}}, 1},
         {"texts far apart are both drawn", {{0, 0, 0}, {0, 3000, 0}}, 2},
     };
-    auto ink = [](const std::vector<MKT_Vector3d>& at) {
+    size_t left_out = 0;
+    auto ink = [&left_out](const std::vector<MKT_Vector3d>& at) {
         drawing_record owner;
         display_list list;
         for (const MKT_Vector3d& p : at) {
@@ -249,17 +250,23 @@ TEST(DisplayList, GrownTextsKeepOffEachOther) {
         QImage image(400, 400, QImage::Format_RGB32);
         {
             QPainter painter(&image);
-            paint_display_list(painter, list, camera);
+            painted_texts painted;
+            paint_display_list(painter, list, camera, nullptr, true, 0, &painted);
+            left_out = painted.left_out;
         }
+        // Above the count of the texts left out.
         int count = 0;
-        for (int y = 0; y < image.height(); ++y)
+        for (int y = 0; y < image.height() - 20; ++y)
             for (int x = 0; x < image.width(); ++x)
                 if (QColor(image.pixel(x, y)) != kViewBackground) ++count;
         return count;
     };
     const int one = ink({{0, 0, 0}});
     ASSERT_GT(one, 20);
-    for (const Case& c : cases) EXPECT_NEAR(ink(c.at), c.drawn * one, one / 4) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ink(c.at), c.drawn * one, one / 4) << c.what;
+        EXPECT_EQ(left_out, c.at.size() - static_cast<size_t>(c.drawn)) << c.what;
+    }
 }
 
 // The display options the records read while a test draws.

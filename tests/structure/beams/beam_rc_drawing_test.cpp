@@ -141,7 +141,7 @@ TEST(BeamRCRebarTexts, DrawnBarsOfEqualSectionsShowTheStirrupInTheMiddleOnly) {
     ASSERT_EQ(g_shown.size(), 3u);
     const CString stirrup = span.get_rebar().mo_Core[1].mo_Stirrup.inq_text();
     EXPECT_EQ(g_shown[0].text, "4-#7\n.\n3-#7");
-    EXPECT_EQ(g_shown[1].text, "4-#7\n" + stirrup + "\n3-#7\n" + f.beam->get_Display_Name()->get_string() + " ");
+    EXPECT_EQ(g_shown[1].text, "4-#7\n" + stirrup + "\n3-#7\n" + f.beam->get_Display_Name()->get_string() + " 配筋圖");
     EXPECT_EQ(g_shown[2].text, "4-#7\n.\n3-#7");
     EXPECT_EQ(g_shown[0].placement, 2);
     EXPECT_EQ(g_shown[1].placement, 5);
@@ -180,6 +180,9 @@ TEST(BeamRCRebarTexts, DesignedBarsShowUntilADrawingShowsTheBeam) {
     EXPECT_EQ(i_left ? left : right, "6-#7\n" + stirrup + "\n3-#7");
     EXPECT_EQ(i_left ? right : left, "5-#7\n" + designed->mo_Core[2].mo_Stirrup.inq_text() + "\n3-#7");
     EXPECT_TRUE(g_shown[1].text.Find("2-#7\n") == 0) << g_shown[1].text.GetString();
+    // The name line says whose bars these are: the beam's own design.
+    EXPECT_TRUE(g_shown[1].text.Find("\n" + f.beam->get_Display_Name()->get_string() + " 設計") > 0)
+        << g_shown[1].text.GetString();
 
     CKT_DrawSpan span;
     for (CKT_Beam_Section_Rebar_Core& c : span.get_rebar().mo_Core) give_bars(c, 4, 3);
@@ -188,6 +191,7 @@ TEST(BeamRCRebarTexts, DesignedBarsShowUntilADrawingShowsTheBeam) {
     f.beam->disp_rebar(collect);
     ASSERT_EQ(g_shown.size(), 3u);
     EXPECT_EQ(g_shown[0].text, "4-#7\n.\n3-#7");
+    EXPECT_TRUE(g_shown[1].text.Find(" 配筋圖") > 0) << g_shown[1].text.GetString();
     f.beam->record_notify1(1, &span);
 }
 
