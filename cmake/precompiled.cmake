@@ -131,7 +131,7 @@ function(vorn_precompile_common_headers)
       else()
         set(from vorn_pch_model_program)
       endif()
-    elseif(folder MATCHES "^(platform|ushear)(/|$)" AND NOT folder MATCHES "^ushear/commands")
+    elseif(folder MATCHES "^(platform|ushear)(/|$)")
       # Below the structure: the model is not theirs to see.
       set(from vorn_pch_std)
     else()

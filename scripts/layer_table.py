@@ -15,7 +15,6 @@ import re
 LAYERS = {
     "platform": (0, 0),
     "ushear": (1, 0),
-    "ushear/commands": (3, 0),
     "structure": (2, 0),
     "commands": (3, 0),
     "plugins": (3, 0),
@@ -36,8 +35,7 @@ PARTS = [
 # The plug-ins: each folder matching a pattern ("*" one folder name) is one
 # plug-in module. A folder whose objects are linked into another plug-in
 # belongs to that plug-in (PLUGIN_OF).
-PLUGINS = ["commands/*", "plugins/drawing_export", "plugins/shop_drawing", "plugins/material", "plugins/small/*",
-           "ushear/commands"]
+PLUGINS = ["commands/*", "plugins/drawing_export", "plugins/shop_drawing", "plugins/material", "plugins/small/*"]
 PLUGIN_OF = {
     # talm's inspection commands, linked into the import plug-in.
     "commands/inspect": "commands/import",
