@@ -30,15 +30,10 @@ void CKT_Brace::update_DisplayName() {
     CString text = group.IsEmpty() ? format_without_group(format) : format;
     fill_display_words(text, "", group, get_name());
     if (text.Find("%section%") >= 0) {
-        CString section_text;
         CKT_Frame_Section* section = get_pFrame_Section();
-        if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section))
-            section_text = value_2_string(rect->get_Width(), "%.1lf", 1, 1, 1) + "X" +
-                           value_2_string(rect->get_Depth(), "%.1lf", 1, 1, 1);
-        else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section))
-            section_text = "∮" + value_2_string(circle->get_diameter(), "%.1lf", 1, 1, 1);
-        else if (section)
-            section_text = section->get_name();
+        CString section_text = section_display_text(section);
+        // A section of another shape by its name.
+        if (section_text.IsEmpty() && section) section_text = section->get_name();
         text.Replace("%section%", section_text);
     }
     get_Display_Name()->set_string(text);

@@ -387,6 +387,15 @@ void CKT_Column::get_group_members(std::vector<CKT_Member_Line*>& out) {
     group->get_members(out);
 }
 
+CString section_display_text(const CKT_Frame_Section* section) {
+    if (auto* rect = dynamic_cast<const CKT_Frame_Section_Rectangle*>(section))
+        return value_2_string(rect->get_Width(), "%.1lf", 1, 1, 1) + "X" +
+               value_2_string(rect->get_Depth(), "%.1lf", 1, 1, 1);
+    if (auto* circle = dynamic_cast<const CKT_Frame_Section_Circle*>(section))
+        return "∮" + value_2_string(circle->get_diameter(), "%.1lf", 1, 1, 1);
+    return CString();
+}
+
 void CKT_Column::update_DisplayName() {
     CString floor_text;
     // The walk up finds the story, and goes on from there to the building.
@@ -397,14 +406,7 @@ void CKT_Column::update_DisplayName() {
     CString text = member_display_text(*this, floor_text, "CKT_Column::update_DisplayName", 420);
     // Most formats have no word left: then there is nothing to look for.
     if (text.view().find('%') != std::string_view::npos && text.Find("%section%") >= 0) {
-        CString section_text;
-        CKT_Frame_Section* section = get_pFrame_Section();
-        if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section))
-            section_text = value_2_string(rect->get_Width(), "%.1lf", 1, 1, 1) + "X" +
-                           value_2_string(rect->get_Depth(), "%.1lf", 1, 1, 1);
-        else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section))
-            section_text = "∮" + value_2_string(circle->get_diameter(), "%.1lf", 1, 1, 1);
-        text.Replace("%section%", section_text);
+        text.Replace("%section%", section_display_text(get_pFrame_Section()));
     }
     get_Display_Name()->set_string(text);
     get_Display_Name()->set_TreeNodeType(kLabelNodeType);

@@ -8,6 +8,12 @@
 #include "CString.h"
 #include "CVORN_Error.h"
 
+class CKT_Frame_Section;
+
+// A section as the %section% word of a display name shows it: "40.0X60.0"
+// for a rectangle, "∮60.0" for a circle; empty for any other section or none.
+CString section_display_text(const CKT_Frame_Section* section);
+
 namespace member_display_detail {
 
 // Fills in %floor%, %group% and %name% in one walk over the text, when that
