@@ -111,6 +111,12 @@ void zoom_on(CViewKT_VORN& view, const MKT_Vector3d& p, int steps) {
     for (int i = 0; i < steps; ++i) wheel(view, QPointF(window_point(view, p)), 120);
 }
 
+// The mouse moved over the view to p with the buttons held.
+void mouse_move(CViewKT_VORN& view, const QPoint& p, Qt::MouseButtons held) {
+    QMouseEvent event(QEvent::MouseMove, p, view.mapToGlobal(p), Qt::NoButton, held, {});
+    QApplication::sendEvent(&view, &event);
+}
+
 // Whether the beam's axis is drawn in the view, all of it in colour rgb.
 bool drawn_in(const CViewKT_VORN& view, CKT_Beam_RC* beam, const float* rgb) {
     const unsigned long long axis = beam->get_curve1() ? beam->get_curve1()->get_serial() : 0;
@@ -669,10 +675,7 @@ TEST(SheetPick, TwoDrawingsCaughtInAWindowAreDroppedOnTheNextSheet) {
     CCmd* cmd = ui->active_command();
     ASSERT_NE(cmd, nullptr);
     // The press opens the window; the view follows the mouse to the release.
-    const auto move = [&plan](const QPoint& p, Qt::MouseButtons held) {
-        QMouseEvent event(QEvent::MouseMove, p, plan.mapToGlobal(p), Qt::NoButton, held, {});
-        QApplication::sendEvent(&plan, &event);
-    };
+    const auto move = [&plan](const QPoint& p, Qt::MouseButtons held) { mouse_move(plan, p, held); };
     QTimer::singleShot(0, [&] {
         for (int i = 1; i <= 10; ++i) move(c1 + (c2 - c1) * i / 10, Qt::LeftButton);
         QTest::mouseRelease(&plan, Qt::LeftButton, {}, c2);
@@ -887,10 +890,7 @@ TEST(SheetUndo, OneUndoTakesBackOneDragOrOneSpanEditOnScreenAndInTheModel) {
     const QPoint c1 = window_point(plan, corner1), c2 = window_point(plan, corner2);
     const QPoint grip = window_point(plan, ma), drop = window_point(plan, ma + shift);
     for (const QPoint& p : {c1, c2, drop}) ASSERT_TRUE(plan.rect().contains(p)) << p.x() << "," << p.y();
-    const auto move = [&plan](const QPoint& p, Qt::MouseButtons held) {
-        QMouseEvent event(QEvent::MouseMove, p, plan.mapToGlobal(p), Qt::NoButton, held, {});
-        QApplication::sendEvent(&plan, &event);
-    };
+    const auto move = [&plan](const QPoint& p, Qt::MouseButtons held) { mouse_move(plan, p, held); };
     const auto middle_shown = [&plan, a] {
         MKT_Vector3d m;
         EXPECT_TRUE(drawn_middle(plan, *a->get_DrawSpan(0), m));
