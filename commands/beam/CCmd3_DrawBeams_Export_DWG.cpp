@@ -287,11 +287,13 @@ int CCmd3_DrawBeams_Export_DWG::do_export() {
     log += "   NO   NAME                  FILE\n";
     log += CString(std::string(100, '-').c_str()) + "\n";
     CString failures;
-    long failed = 0;
+    long failed = 0, written_files = 0;
     auto note = [&](const CString& result) {
         if (result.Left(3) == "NG:") {
             failures += result + "\n";
             ++failed;
+        } else if (!result.IsEmpty()) {
+            ++written_files;
         }
     };
     if (ml_1File_or_NFiles == 1) {
@@ -340,5 +342,9 @@ int CCmd3_DrawBeams_Export_DWG::do_export() {
         vorn::refuse_command(text);
         return 0;
     }
+    // What was written, in the output pane (talm: its standard output).
+    CString done;
+    done.Format("輸出梁配筋圖: DXF 檔 %ld 個: %s\n", written_files, log_path.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(done);
     return 1;
 }

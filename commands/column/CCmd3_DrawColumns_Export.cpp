@@ -275,10 +275,11 @@ int CCmd3_DrawColumns_Export::do_export() {
     CString report = "      檔名\n";
     report += CString(std::string(60, '-').c_str()) + "\n";
     CString failures;
-    long failed = 0;
+    long failed = 0, written_files = 0;
     auto note = [&](const CString& error, const CString& line_ok, const CString& line_ng) {
         if (error.IsEmpty()) {
             report += line_ok;
+            ++written_files;
         } else {
             report += line_ng;
             failures += error + "\n";
@@ -335,5 +336,9 @@ int CCmd3_DrawColumns_Export::do_export() {
         vorn::refuse_command(text);
         return 0;
     }
+    // What was written, in the output pane (talm: its standard output).
+    CString done;
+    done.Format("輸出柱配筋圖: DXF 檔 %ld 個: %s\n", written_files, report_path.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(done);
     return 1;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -144,6 +145,12 @@ TEST_F(DrawBeamsExport, OneFileByBlockCarriesLayersBlocksFramesAndSpanTables) {
     EXPECT_NE(log.substr(first, second - first).find("page.dxf"), std::string::npos) << log;
     EXPECT_NE(log.substr(second).find(" p-2 "), std::string::npos) << log;
     EXPECT_NE(log.substr(second).find("  ...\n"), std::string::npos) << log;
+    // The export says what it wrote.
+    const std::string said = slurp(path("out.txt"));
+    const size_t line = said.find("輸出梁配筋圖: DXF 檔 1 個: ");
+    ASSERT_NE(line, std::string::npos) << said;
+    EXPECT_EQ(said.find("tmp-匯出梁配筋圖.log\n", line), said.find('\n', line) - std::strlen("tmp-匯出梁配筋圖.log"))
+        << said;
     // The settings of the drawings are in the fresh profile after the run.
     const std::string profile = slurp(path("profile.ini"));
     EXPECT_NE(profile.find("[DrawCtl_Beam]"), std::string::npos);
