@@ -578,14 +578,16 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
     // talm's reports of the same day, the lines that matter alike.
     const vorn_test::ProcessRun run = talm.get();
     ASSERT_EQ(run.status, 0) << run.err << run.out;
-    for (const check& c : kChecks) {
-        if (!c.report) continue;
-        SCOPED_TRACE(c.report);
-        ASSERT_TRUE(fs::exists(talm_folder / c.report)) << run.out;
+    std::vector<const char*> reports = {"result_column.txt", "result.txt"};
+    for (const check& c : kChecks)
+        if (c.report) reports.push_back(c.report);
+    for (const char* report : reports) {
+        SCOPED_TRACE(report);
+        ASSERT_TRUE(fs::exists(talm_folder / report)) << run.out;
         const std::vector<std::string> ours =
-            report_lines(vorn_test::read_bytes((folder / c.report).string()), folder.string());
+            report_lines(vorn_test::read_bytes((folder / report).string()), folder.string());
         const std::vector<std::string> talms =
-            report_lines(vorn_test::read_bytes((talm_folder / c.report).string()), talm_folder.string());
+            report_lines(vorn_test::read_bytes((talm_folder / report).string()), talm_folder.string());
         EXPECT_GT(ours.size(), 3u);
         EXPECT_EQ(first_difference(ours, talms), "");
     }
