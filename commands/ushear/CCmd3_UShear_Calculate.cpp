@@ -154,6 +154,10 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
     } catch (const CString& why) {
         return refuse(why);
     }
-    CKTUI_Manager::get()->KTUI_output_strings(path.GetString(), "\n");
+    // What ran, its counts and the report, in the output pane (talm: its standard output).
+    CString done;
+    done.Format("極限層剪力計算: %s, 構架 %d, 警告 %d: %s\n", kNames[ml_PushOver_ID], static_cast<int>(chosen.size()),
+                static_cast<int>(ran.notes.mo_Warnings.size()), path.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(done);
     return KTUI_CMD_FINISHED;
 }

@@ -73,9 +73,11 @@ vorn_test::ProcessRun TalmReportWrites::s_made;
 // Writes past 2 kB fail: the reports below are longer, the profile shorter.
 constexpr rlim_t kFullDisk = 2048;
 
-// Whether the run printed the path alone on a line (as a report written).
+// Whether the run printed the path alone on a line or at the end of one (as a
+// report written).
 bool printed(const std::string& out, const std::string& path) {
-    return contains("\n" + out, "\n" + path + "\n") || contains(out, ": " + path + "\r\n");
+    return contains("\n" + out, "\n" + path + "\n") || contains(out, ": " + path + "\n") ||
+           contains(out, ": " + path + "\r\n");
 }
 
 TEST_F(TalmReportWrites, TheSpanCheckFailsWhenItsReportCannotBeWritten) {

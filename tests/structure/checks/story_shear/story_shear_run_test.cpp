@@ -146,6 +146,9 @@ TEST(UShearRunInTalm, DemoBuildingBothAxes) {
     args.insert(args.end(), {"--run", "UShearCal direction=+X; details=C6;", "--run", "UShearCal direction=+Y;"});
     vorn_test::ProcessRun run = demo.talm(args);
     ASSERT_EQ(run.status, 0) << run.err;
+    // Each run's line says what ran, its counts and the report.
+    EXPECT_TRUE(contains(run.out, "極限層剪力計算: +X, 構架 3, 警告 ")) << run.out;
+    EXPECT_TRUE(contains(run.out, "極限層剪力計算: +Y, 構架 4, 警告 ")) << run.out;
     EXPECT_TRUE(contains(run.out, "US_X_0.txt")) << run.out;
     EXPECT_TRUE(contains(run.out, "US_Y_90.txt")) << run.out;
     EXPECT_TRUE(contains(run.err, "極限層剪力計算:")) << "progress on stderr";
