@@ -332,23 +332,25 @@ struct program {
     bool ok = false;
 };
 
-// A check of the day: its menu, what the user does in its dialog (nothing:
-// it runs at once), talm's statements for the same, and its report.
+// A check of the day: its menu, the button the user presses in its dialog
+// with its defaults (none: it runs at once), its report and the start of
+// its line in the output pane (what ran, then its counts and the report).
 struct check {
     const char* menu;
     const char* command;
     const char* button;  // null: no dialog
     const char* report;  // null: a setting, nothing written
+    const char* line;
 };
 
 const check kChecks[] = {
-    {"Column_RC", "CCmd3_ColumnCheck_Column_RC", "確定", "tmp-Check-Column.txt"},
-    {"Column_RC", "CCmd3_Check_BC_Shear", "確定", "tmp-Check_BC_Shear.txt"},
-    {"UShear", "UShear_Setting", "計算", nullptr},
-    {"UShear", "UShearCal", nullptr, "US_X_0.txt"},
-    {"Column_RC", "RC.Ductile.check.sColumn.wBeam", "確定", "tmp-Check_sColumn_wBeam.txt"},
-    {"Column_RC", "CCmd3_Ductile_Setting", "計算", nullptr},
-    {"Column_RC", "CCmd3_Ductile_Column_RC_N", "確定", "tmp-Ductile.txt"},
+    {"Column_RC", "CCmd3_ColumnCheck_Column_RC", "確定", "tmp-Check-Column.txt", "Column check: 4 stories"},
+    {"Column_RC", "CCmd3_Check_BC_Shear", "確定", "tmp-Check_BC_Shear.txt", "Joint shear check: "},
+    {"UShear", "UShear_Setting", "計算", nullptr, nullptr},
+    {"UShear", "UShearCal", nullptr, "US_X_0.txt", "極限層剪力計算: +X, 構架 "},
+    {"Column_RC", "RC.Ductile.check.sColumn.wBeam", "確定", "tmp-Check_sColumn_wBeam.txt", "強柱弱梁檢核: RF ~ 2F"},
+    {"Column_RC", "CCmd3_Ductile_Setting", "計算", nullptr, nullptr},
+    {"Column_RC", "CCmd3_Ductile_Column_RC_N", "確定", "tmp-Ductile.txt", "Ductility check: 48 columns"},
 };
 
 // talm's script of the same day: each command started without arguments,
@@ -476,6 +478,8 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
                 ASSERT_TRUE(done_unless_refused([&] { return fs::exists(folder / c.report); }, 120000))
                     << ::testing::PrintToString(g_boxes);
                 said(c.command, before);
+                EXPECT_TRUE(said_since(frame, before).contains(QString::fromUtf8(c.line)))
+                    << said_since(frame, before).toStdString();
             }
             EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
             leave(frame);
