@@ -320,8 +320,8 @@ private:
 
 // One start of the program on the account's profile.
 struct program {
-    explicit program(const char* phase) : app(true, answer_box) {
-        app.set_instance_name(QStringLiteral("VORN_TALM.test.first_day.%1.%2").arg(phase).arg(::getpid()));
+    program() : app(true, answer_box) {
+        app.set_instance_name(QStringLiteral("VORN_TALM.test.first_day.%1").arg(::getpid()));
         app.set_report_viewer("");
         app.InitApplication(VORN_PLUGIN_DIR);
         ok = app.InitInstance({}) && QTest::qWaitForWindowExposed(app.main_frame());
@@ -399,7 +399,7 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
     std::pair<size_t, size_t> sheets_made;  // beam sheets, column sheets
     {
         SCOPED_TRACE("the first start");
-        program p("first");
+        program p;
         ASSERT_TRUE(p.ok);
         CFrameWndKT_VORN& frame = p.frame();
         // The window maximised, as a user leaves it.
@@ -554,7 +554,7 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
     }
     {
         SCOPED_TRACE("the second start, on the same profile");
-        program p("second");
+        program p;
         ASSERT_TRUE(p.ok);
         CFrameWndKT_VORN& frame = p.frame();
         QApplication::processEvents();
