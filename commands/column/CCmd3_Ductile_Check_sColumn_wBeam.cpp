@@ -76,9 +76,17 @@ CCmd3_Ductile_Check_sColumn_wBeam::CCmd3_Ductile_Check_sColumn_wBeam() {
     set_model_changed(0);
     mp_Ctl = CTALM_Ctl_Check_sColumn_wBeam::get();
     settings_from_profile(*mp_Ctl);
-    if (mp_Building && !mp_Building->get_Floors().get_list().empty()) {
-        mp_Top = mp_Building->get_Floors().get_list().front();
-        mp_Bottom = mp_Building->get_Floors().get_list().back();
+    // The whole building by default: the top story down to the lowest one
+    // above the dummy base (which has no columns of its own to rate).
+    if (mp_Building) {
+        std::vector<CKT_Floor*> stories;
+        mp_Building->get_FloorVector_No_Dummy_Base(stories);
+        if (stories.empty() && !mp_Building->get_Floors().get_list().empty())
+            stories.assign(mp_Building->get_Floors().get_list().begin(), mp_Building->get_Floors().get_list().end());
+        if (!stories.empty()) {
+            mp_Top = stories.front();
+            mp_Bottom = stories.back();
+        }
     }
     profile_io(0);
 }
