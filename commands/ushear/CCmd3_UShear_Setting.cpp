@@ -307,7 +307,9 @@ long CCmd3_UShear_Setting::DoCmd_by_args(char* args) {
         return refuse(why);
     if (a.has("eqx")) ctl.mo_Seismic_Loads[0].mo_Name = a.text("eqx");
     if (a.has("eqy")) ctl.mo_Seismic_Loads[1].mo_Name = a.text("eqy");
-    const CString forces_path = a.has("story_forces") ? a.text("story_forces") : CString();
+    // A file key typed with nothing names no file: refused, not passed over.
+    if (!a.has("story_forces") && a.typed().count("story_forces")) return refuse("story_forces= needs a file");
+    const CString forces_path = a.text("story_forces");
     CString message;
     if (!ctl.verify_data(message)) return refuse(message);
 

@@ -186,6 +186,7 @@ TEST(UShearSetting, RefusalsChangeNothing) {
         {"eqy=EQX;", "NG: X向與Y向地震力不可相同"},
         {"dead_factor=0; live_factor=0;", "係數不可全為0"},            // verify_data
         {"story_forces=/nonexistent/forces.txt;", "cannot read"},
+        {"story_forces=;", "story_forces= needs a file"},
         // Not regular files: refused before they are opened (a FIFO would
         // hang the open, a device run on without end).
         {"story_forces=/tmp;", "/tmp: a folder, not a file"},
