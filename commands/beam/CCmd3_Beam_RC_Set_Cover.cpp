@@ -17,8 +17,8 @@
 namespace {
 const vorn::ArgTable kArgs("CCmd3_Beam_RC_Set_Cover", {
     {.name = "members", .type = vorn::ArgType::Names, .help = "the beams: <story> <name>, ..."},
-    {.name = "cover", .type = vorn::ArgType::Reals, .help = "the stirrups' clear covers, top, bottom, left, right (cm)",
-     .lo = 0, .hi = 100, .min_n = 4, .max_n = 4, .bad = "NG: 梁箍淨保護層,依序為上下左右: 需4個0到100的數值"},
+    {.name = "cover", .type = vorn::ArgType::Reals, .help = "the stirrups' clear covers, top, bottom, left, right",
+     .lo = 0, .hi = 100, .unit = "cm", .min_n = 4, .max_n = 4, .bad = "NG: 梁箍淨保護層,依序為上下左右: 需4個0到100的數值"},
 });
 }  // namespace
 

@@ -9,7 +9,8 @@
 //   direction=+|-;  method=0|1;         push along the frame or against it;
 //                                       the beams' moments shared by their
 //                                       seismic moments (0) or by ratio (1)
-//   fai_mu=; factor_fy=; fai_vn=; ratio=;   the factors
+//   fai_mu=; factor_fy=; fai_vn=; ratio=;   the factors (their limits in
+//                                       the table, bcshear_setting_args)
 //   eqx=<load>; eqy=<load>;             the seismic basic loads of the first
 //                                       force file for frames along X and Y
 //                                       (default: those its load types propose)
@@ -55,21 +56,6 @@ namespace {
 long refuse(const CString& why) {
     CKTUI_Manager::get()->report_error("NG: CCmd3_Check_BC_Shear: " + why);
     return KTUI_CMD_FAILED;
-}
-
-bool read_number(const std::map<CString, CString>& table, const char* key, double low, double high, double& out,
-                 CString& why) {
-    bool found = false;
-    const CString v = vorn::typed_arg(table, key, &found);
-    if (!found) return true;
-    char* end = nullptr;
-    const double x = std::strtod(v.GetString(), &end);
-    if (v.IsEmpty() || *end != '\0' || !(x >= low && x <= high)) {
-        why.Format("%s=%s: a number from %g to %g", key, v.GetString(), low, high);
-        return false;
-    }
-    out = x;
-    return true;
 }
 
 long story_index(CKT_Model& building, const CString& name) {
@@ -188,40 +174,25 @@ std::vector<vorn::ArgSpec> run_args() {
 const vorn::ArgTable kArgs("CCmd3_Check_BC_Shear", run_args());
 }  // namespace
 
-// Reads the keys common to both joint-shear commands into the settings.
-int bcshear_read_settings(CKT_Model& building, const std::map<CString, CString>& table,
-                          CVORN_Ctl_Check_BCShear& ctl, CString& why) {
-    bool found = false;
-    CString v = vorn::typed_arg(table, "direction", &found);
-    if (found) {
-        if (v == "+" || v == "1")
-            ctl.ml_Direction_ID = 1;
-        else if (v == "-" || v == "0")
-            ctl.ml_Direction_ID = 0;
-        else {
-            why = "direction=" + v + ": + or -";
-            return 0;
-        }
+// Reads the keys common to both joint-shear commands into the settings; the
+// reader has checked their values against the table.
+int bcshear_read_settings(CKT_Model& building, const vorn::ArgValues& typed, CVORN_Ctl_Check_BCShear& ctl,
+                          CString& why) {
+    if (typed.has("direction")) {
+        const CString v = typed.text("direction");
+        ctl.ml_Direction_ID = v == "+" || v == "1" ? 1 : 0;
     }
-    v = vorn::typed_arg(table, "method", &found);
-    if (found) {
-        if (v != "0" && v != "1") {
-            why = "method=" + v + ": 0 or 1";
-            return 0;
-        }
-        ctl.column.method = v == "1" ? 1 : 0;
-    }
-    if (!read_number(table, "fai_mu", 0.5, 3.0, ctl.beam.fai_Mu, why) ||
-        !read_number(table, "factor_fy", 1.0, 3.0, ctl.beam.factor_fy, why) ||
-        !read_number(table, "fai_vn", 0.5, 1.0, ctl.column.fai_Vn, why) ||
-        !read_number(table, "ratio", 0.01, 0.99, ctl.column.md_Ratio_LowerColumn, why))
-        return 0;
+    if (typed.has("method")) ctl.column.method = typed.integer("method") == 1 ? 1 : 0;
+    if (typed.has("fai_mu")) ctl.beam.fai_Mu = typed.real("fai_mu");
+    if (typed.has("factor_fy")) ctl.beam.factor_fy = typed.real("factor_fy");
+    if (typed.has("fai_vn")) ctl.column.fai_Vn = typed.real("fai_vn");
+    if (typed.has("ratio")) ctl.column.md_Ratio_LowerColumn = typed.real("ratio");
     CKT_Database_Channel* channel = building.get_database_channel();
     const char* keys[2] = {"eqx", "eqy"};
     for (int axis = 0; axis < 2; ++axis) {
-        v = vorn::typed_arg(table, keys[axis], &found);
+        const CString v = typed.text(keys[axis]);
         CKT_ForceFile* file = channel ? channel->get_forcefile(0) : nullptr;
-        if (!found) {
+        if (!typed.has(keys[axis])) {
             // Untyped: the load the file's load types propose for the axis.
             if (!file) continue;
             const CKT_ForceFile::Proposed_Loads p = file->propose_loads();
@@ -294,7 +265,7 @@ long CCmd3_Check_BC_Shear::DoCmd() {
     // does untyped, the loads the first force file's load types propose
     // (never the file's first load, its dead load).
     CString unused;
-    bcshear_read_settings(*mp_Building, {}, mo_Work, unused);
+    bcshear_read_settings(*mp_Building, vorn::ArgValues(), mo_Work, unused);
     build_frames();
     DLG();
     return KTUI_CMD_STAY;
@@ -309,18 +280,16 @@ long CCmd3_Check_BC_Shear::DoCmd_by_args(char* args) {
         CKTUI_Manager::get()->report_error(a.error());
         return KTUI_CMD_FAILED;
     }
-    const std::map<CString, CString>& table = a.typed();
-    bool found = false;
     if (a.yes("clear_marks")) return bcshear_clear_marks_typed(*this, *mp_Building);
     // The building's settings change only when every key is good.
     CVORN_Ctl_Check_BCShear& work = mo_Work;
     CString why;
-    if (!bcshear_read_settings(*mp_Building, table, work, why)) return refuse(why);
+    if (!bcshear_read_settings(*mp_Building, a, work, why)) return refuse(why);
     long top = work.ml_Floor_Top, btm = work.ml_Floor_Btm;
-    CString v = vorn::typed_arg(table, "top", &found);
-    if (found && (top = story_index(*mp_Building, v)) < 0) return refuse("top=" + v + ": no such story");
-    v = vorn::typed_arg(table, "bottom", &found);
-    if (found && (btm = story_index(*mp_Building, v)) < 0) return refuse("bottom=" + v + ": no such story");
+    if (a.has("top") && (top = story_index(*mp_Building, a.text("top"))) < 0)
+        return refuse("top=" + a.text("top") + ": no such story");
+    if (a.has("bottom") && (btm = story_index(*mp_Building, a.text("bottom"))) < 0)
+        return refuse("bottom=" + a.text("bottom") + ": no such story");
     if (top > btm) std::swap(top, btm);
     work.ml_Floor_Top = static_cast<int32_t>(top);
     work.ml_Floor_Btm = static_cast<int32_t>(btm);
@@ -329,7 +298,7 @@ long CCmd3_Check_BC_Shear::DoCmd_by_args(char* args) {
     build_frames();
     if (mo_Frames.empty()) return refuse("無構架");
     CString missing;
-    if (!frame_ticks_named(vorn::typed_arg(table, "frames"), mo_Frames, mo_Flags, missing))
+    if (!frame_ticks_named(a.text("frames"), mo_Frames, mo_Flags, missing))
         return refuse("frames=" + missing + ": no such frame in the range");
     // Headless runs stay on the calling thread.
     mb_UseProgressCtl = 0;
@@ -418,12 +387,17 @@ void bcshear_dialog_options(CCmd3& cmd, CVORN_Ctl_Check_BCShear& work, CString& 
 }
 
 void bcshear_dialog_factors(CCmd3& cmd, CVORN_Ctl_Check_BCShear& work, long& id_method, long& id_ratio) {
+    // The rows take the limits of the typed arguments.
+    const vorn::ArgSpec& fai_mu = kArgs.arg("fai_mu");
+    const vorn::ArgSpec& factor_fy = kArgs.arg("factor_fy");
+    const vorn::ArgSpec& fai_vn = kArgs.arg("fai_vn");
+    const vorn::ArgSpec& ratio = kArgs.arg("ratio");
     cmd.dlg_item_group("2. 係數");
-    cmd.dlg_item_double("2.1 梁.折減係數-梁彎矩 (1.0)", work.beam.fai_Mu, 0.5, 3.0, 1);
-    cmd.dlg_item_double("2.2 梁.放大係數-主筋fy (1.25)", work.beam.factor_fy, 1.0, 3.0, 1);
-    cmd.dlg_item_double("2.3 柱.柱剪力折減   Vn (0.75)", work.column.fai_Vn, 0.5, 1.0, 1);
+    cmd.dlg_item_double("2.1 梁.折減係數-梁彎矩 (1.0)", work.beam.fai_Mu, fai_mu.lo, fai_mu.hi, 1);
+    cmd.dlg_item_double("2.2 梁.放大係數-主筋fy (1.25)", work.beam.factor_fy, factor_fy.lo, factor_fy.hi, 1);
+    cmd.dlg_item_double("2.3 柱.柱剪力折減   Vn (0.75)", work.column.fai_Vn, fai_vn.lo, fai_vn.hi, 1);
     id_method = cmd.dlg_item_combo("2.4 塑性彎矩分配方法", work.column.mo_MethodNames, work.column.method, 1);
-    id_ratio = cmd.dlg_item_double("2.5 下柱分配比值 (0.5)", work.column.md_Ratio_LowerColumn, 0.01, 0.99,
+    id_ratio = cmd.dlg_item_double("2.5 下柱分配比值 (0.5)", work.column.md_Ratio_LowerColumn, ratio.lo, ratio.hi,
                                    work.column.method == 1);
 }
 

@@ -60,8 +60,8 @@ namespace {
 std::vector<vorn::ArgSpec> joint_args() {
     std::vector<vorn::ArgSpec> args = {
         {.name = "joint", .type = vorn::ArgType::Text, .help = "the joint: <story> <column>"},
-        {.name = "x", .type = vorn::ArgType::Reals, .help = "the distances of the beams' bars, cm", .lo = 0.0,
-         .hi = 200.0, .max_n = 4},
+        {.name = "x", .type = vorn::ArgType::Reals, .help = "the distances of the beams' bars", .lo = 0.0,
+         .hi = 200.0, .unit = "cm", .max_n = 4},
         {.name = "clear_marks", .type = vorn::ArgType::Yes, .help = "only clear the marks of the last check"},
     };
     for (const vorn::ArgSpec& s : bcshear_setting_args()) args.push_back(s);
@@ -166,7 +166,7 @@ long CCmd3_Check_BC_Shear_1::DoCmd() {
     // does untyped, the loads the first force file's load types propose
     // (never the file's first load, its dead load).
     CString unused;
-    bcshear_read_settings(*mp_Building, {}, mo_Work, unused);
+    bcshear_read_settings(*mp_Building, vorn::ArgValues(), mo_Work, unused);
     DLG();
     return KTUI_CMD_STAY;
 }
@@ -287,11 +287,9 @@ long CCmd3_Check_BC_Shear_1::DoCmd_by_args(char* args) {
         CKTUI_Manager::get()->report_error(a.error());
         return KTUI_CMD_FAILED;
     }
-    const std::map<CString, CString>& table = a.typed();
-    bool found = false;
     if (a.yes("clear_marks")) return bcshear_clear_marks_typed(*this, *mp_Building);
-    const CString named = vorn::typed_arg(table, "joint", &found);
-    if (!found || named.IsEmpty()) return refuse("未選取joint (joint=<story> <column>)");
+    const CString named = a.text("joint");
+    if (named.IsEmpty()) return refuse("未選取joint (joint=<story> <column>)");
     std::vector<CString> words;
     string_2_tokens(named, words, " \t");
     if (words.size() != 2) return refuse("joint=" + named + ": <story> <column>");
@@ -307,7 +305,7 @@ long CCmd3_Check_BC_Shear_1::DoCmd_by_args(char* args) {
     if (!point) return refuse("joint=" + named + ": the column has no top joint");
 
     CString why;
-    if (!bcshear_read_settings(*mp_Building, table, mo_Work, why)) return refuse(why);
+    if (!bcshear_read_settings(*mp_Building, a, mo_Work, why)) return refuse(why);
     // The x values typed.
     const bool typed_x = a.has("x");
     double x[4] = {0.0, 0.0, 0.0, 0.0};

@@ -27,8 +27,10 @@
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_ListColumns_Export", {
-    {.name = "style", .type = vorn::ArgType::Text, .help = "0 by sheet, 1 by story", .def = "0"},
-    {.name = "dimension", .type = vorn::ArgType::Text, .help = "1 adds each drawing's section size", .def = "1"},
+    {.name = "style", .type = vorn::ArgType::Int, .help = "0 by sheet, 1 by story", .def = "0", .lo = 0, .hi = 1,
+     .bad = "NG: ListColumns: style=0|1; dimension=0|1;"},
+    {.name = "dimension", .type = vorn::ArgType::Int, .help = "1 adds each drawing's section size", .def = "1",
+     .lo = 0, .hi = 1, .bad = "NG: ListColumns: style=0|1; dimension=0|1;"},
     {.name = "sheets", .type = vorn::ArgType::Text, .help = "the column sheets by number (1..), or all",
      .def = "all"},
 });
@@ -97,13 +99,8 @@ long CCmd3_ListColumns_Export::DoCmd_by_args(char* args) {
         drawn_columns::refuse(a.error());
         return KTUI_CMD_FAILED;
     }
-    const CString style = a.text("style"), dimension = a.text("dimension");
-    if ((style != "0" && style != "1") || (dimension != "0" && dimension != "1")) {
-        drawn_columns::refuse("NG: ListColumns: style=0|1; dimension=0|1;");
-        return KTUI_CMD_FAILED;
-    }
-    ml_ID_File_Style = style == "1" ? 1 : 0;
-    mb_Enable_Dimension = dimension == "1" ? 1 : 0;
+    ml_ID_File_Style = a.integer("style");
+    mb_Enable_Dimension = static_cast<int>(a.integer("dimension"));
     if (!a.all("sheets")) {
         mo_Flags.assign(mo_Sheets.size(), 0);
         std::stringstream in(a.text("sheets").str());

@@ -15,9 +15,11 @@ class CVORN_Ctl_Check_BCShear;
 // The arguments of the settings both commands take: direction, method,
 // fai_mu, factor_fy, fai_vn, ratio, eqx, eqy.
 std::vector<vorn::ArgSpec> bcshear_setting_args();
-// Those settings, as typed, into ctl; 0 with why on a bad value.
-int bcshear_read_settings(CKT_Model& building, const std::map<CString, CString>& table,
-                          CVORN_Ctl_Check_BCShear& ctl, CString& why);
+// Those settings, as read against the table, into ctl (the seismic loads
+// not typed as the first force file's load types propose them); 0 with why
+// on a load the force file does not hold.
+int bcshear_read_settings(CKT_Model& building, const vorn::ArgValues& typed, CVORN_Ctl_Check_BCShear& ctl,
+                          CString& why);
 // The building's run over frames with its settings, the report written to
 // path (tmp-Check_BC_Shear.txt in the model folder) and the NG joints
 // marked; 0 with why when refused or not written; -1 when the run reported

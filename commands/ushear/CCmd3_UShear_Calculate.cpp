@@ -31,8 +31,9 @@
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_UShear_Calculate", {
-    // The values are checked as the run reads them.
-    {.name = "direction", .type = vorn::ArgType::Text, .help = "the push: +X, +Y, -X or -Y (or 0 to 3)"},
+    // The frames are found in the model as the run reads them.
+    {.name = "direction", .type = vorn::ArgType::Choice, .help = "the push: +X, +Y, -X or -Y (or 0 to 3)",
+     .choices = "+X|+Y|-X|-Y|0|1|2|3", .bad = "NG: UShearCal: direction=%s: +X, +Y, -X or -Y"},
     {.name = "frames", .type = vorn::ArgType::Names, .help = "the frames pushed", .def = "all"},
     {.name = "details", .type = vorn::ArgType::Names, .help = "the frames whose details are written"},
 });
@@ -93,23 +94,12 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
         CKTUI_Manager::get()->report_error(a.error());
         return KTUI_CMD_FAILED;
     }
-    const std::map<CString, CString>& table = a.typed();
-    CString frames_key = "all", details_key;
-    for (const auto& [key, value] : table) {
-        if (key == "direction") {
-            long id = -1;
-            for (long k = 0; k < 4; ++k)
-                if (value.CompareNoCase(kNames[k]) == 0 || value == CString(std::to_string(k).c_str())) id = k;
-            if (id < 0) return refuse("direction=" + value + ": +X, +Y, -X or -Y");
-            ml_PushOver_ID = id;
-        } else if (key == "frames") {
-            frames_key = value;
-        } else if (key == "details") {
-            details_key = value;
-        } else {
-            return refuse("unknown key \"" + key + "\" (direction, frames, details)");
-        }
+    if (a.has("direction")) {
+        const CString value = a.text("direction");
+        for (long k = 0; k < 4; ++k)
+            if (value.CompareNoCase(kNames[k]) == 0 || value == CString(std::to_string(k).c_str())) ml_PushOver_ID = k;
     }
+    const CString frames_key = a.text("frames"), details_key = a.text("details");
     std::vector<CKT_Frame*> all, chosen;
     candidates(*building, all);
     if (frames_key.IsEmpty() || frames_key.CompareNoCase("all") == 0) {

@@ -15,11 +15,12 @@
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_UShear_Set_Plastic_Hinge", {
-    // The values are checked as the command reads them.
+    // The stories and columns are found in the model as the command reads them.
     {.name = "highest", .type = vorn::ArgType::Text, .help = "the highest story of the hinges"},
     {.name = "lowest", .type = vorn::ArgType::Text, .help = "the lowest story: its columns hinge at their foot"},
     {.name = "toggle", .type = vorn::ArgType::Names, .help = "columns whose hinge is switched: <story> <column>, ..."},
-    {.name = "clear", .type = vorn::ArgType::Text, .help = "1 (yes) clears every hinge first, 0 (no) not"},
+    {.name = "clear", .type = vorn::ArgType::Choice, .help = "1 (yes) clears every hinge first, 0 (no) not",
+     .choices = "1|0|yes|no|y|n", .bad = "NG: UShear_Plastic_Hing: clear=%s: 1 or 0"},
 });
 }  // namespace
 
@@ -225,36 +226,29 @@ long CCmd3_UShear_Set_Plastic_Hinge::DoCmd_by_args(char* args) {
         CKTUI_Manager::get()->report_error(a.error());
         return KTUI_CMD_FAILED;
     }
-    const std::map<CString, CString>& table = a.typed();
-
     long highest = mo_Ctl.ml_Floor_Start, lowest = mo_Ctl.ml_Floor_End;
-    bool clear = false;
+    for (const char* key : {"highest", "lowest"}) {
+        if (!a.has(key)) continue;
+        const CString value = a.text(key);
+        const long index = index_of(mo_Story_Names, value);
+        if (index < 0) return refuse(key + CString("=") + value + ": no such story");
+        (CString(key) == "highest" ? highest : lowest) = index;
+    }
+    const CString clear_typed = a.text("clear");
+    const bool clear = clear_typed == "1" || clear_typed.CompareNoCase("yes") == 0 || clear_typed.CompareNoCase("y") == 0;
     std::vector<CKT_Column*> toggles;
-    CString why;
-    for (const auto& [key, value] : table) {
-        if (key == "highest" || key == "lowest") {
-            const long index = index_of(mo_Story_Names, value);
-            if (index < 0) return refuse(key + "=" + value + ": no such story");
-            (key == "highest" ? highest : lowest) = index;
-        } else if (key == "clear") {
-            clear = value == "1" || value.CompareNoCase("yes") == 0 || value.CompareNoCase("y") == 0;
-            if (!clear && value != "0" && value.CompareNoCase("no") != 0 && value.CompareNoCase("n") != 0)
-                return refuse("clear=" + value + ": 1 or 0");
-        } else if (key == "toggle") {
-            std::vector<CString> items;
-            string_2_tokens(value, items, ",");
-            for (CString item : items) {
-                std::vector<CString> parts;
-                string_2_tokens(item, parts, " \t");
-                if (parts.size() != 2) return refuse("toggle=" + item + ": write <story> <column>");
-                CKT_Floor* story = mp_Building->get_floor(parts[0]);
-                if (!story || index_of(mo_Story_Names, parts[0]) < 0) return refuse("toggle=" + item + ": no such story");
-                CKT_Column* column = story->get_column(parts[1]);
-                if (!column) return refuse("toggle=" + item + ": no such column in " + parts[0]);
-                toggles.push_back(column);
-            }
-        } else {
-            return refuse("unknown key \"" + key + "\" (highest, lowest, toggle, clear)");
+    if (a.has("toggle")) {
+        std::vector<CString> items;
+        string_2_tokens(a.text("toggle"), items, ",");
+        for (CString item : items) {
+            std::vector<CString> parts;
+            string_2_tokens(item, parts, " \t");
+            if (parts.size() != 2) return refuse("toggle=" + item + ": write <story> <column>");
+            CKT_Floor* story = mp_Building->get_floor(parts[0]);
+            if (!story || index_of(mo_Story_Names, parts[0]) < 0) return refuse("toggle=" + item + ": no such story");
+            CKT_Column* column = story->get_column(parts[1]);
+            if (!column) return refuse("toggle=" + item + ": no such column in " + parts[0]);
+            toggles.push_back(column);
         }
     }
     if (highest > lowest)
@@ -267,7 +261,7 @@ long CCmd3_UShear_Set_Plastic_Hinge::DoCmd_by_args(char* args) {
         ml_Previous_End = -1;
     }
     mo_Ctl.ml_Floor_End = lowest;
-    if (table.count("lowest")) {
+    if (a.has("lowest")) {
         if (lowest != ml_Previous_End) {
             move_lowest();
         } else if (CKT_Floor* story = story_at(*mp_Building, mo_Story_Names, lowest)) {
@@ -281,7 +275,7 @@ long CCmd3_UShear_Set_Plastic_Hinge::DoCmd_by_args(char* args) {
     CVORN_Ctl_UShear* ctl = mp_Building->UShear_get_ctl();
     ctl->ml_Floor_Start = highest;
     ctl->ml_Floor_End = lowest;
-    if (!mo_Undo_Members.empty() || table.count("highest") || table.count("lowest")) set_model_changed(1);
+    if (!mo_Undo_Members.empty() || a.has("highest") || a.has("lowest")) set_model_changed(1);
     recount();
     CString summary;
     summary.Format("UShear_Plastic_Hing: %s to %s; 全棟塑鉸數 %ld, 已更動 %ld\n",

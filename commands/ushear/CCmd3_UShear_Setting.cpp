@@ -1,8 +1,6 @@
 #include "CCmd3_UShear_Setting.h"
 #include "dialog_codes.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -18,29 +16,46 @@
 #include "command_args.h"
 
 namespace {
+// Each argument's type and limits, read by the reader before the command
+// sees them; the dialog's rows take the same limits. The loads and force
+// files are names the command finds in the model; a key not typed keeps
+// the building's setting. All or none are taken.
 const vorn::ArgTable kArgs("CCmd3_UShear_Setting", {
-    // The values are checked, all or none taken, as the command reads them.
-    {.name = "algorithm", .type = vorn::ArgType::Text, .help = "0 [土木404-96] or 1 [EI/L]"},
-    {.name = "fai", .type = vorn::ArgType::Text, .help = "the beams' moment factor, 0.9 to 1"},
-    {.name = "fy_factor", .type = vorn::ArgType::Text, .help = "the beams' fy factor, 1 to 3"},
-    {.name = "t_factor", .type = vorn::ArgType::Text, .help = "the T-section effect on the beams, 1 to 2"},
-    {.name = "column_mp_method", .type = vorn::ArgType::Text, .help = "how the columns' Mp is found"},
-    {.name = "column_mp_factor", .type = vorn::ArgType::Text, .help = "the columns' Mp factor, 0.1 to 1000"},
+    {.name = "algorithm", .type = vorn::ArgType::Choice, .help = "0 [土木404-96] or 1 [EI/L]",
+     .choices = "0|1|土木404-96|EI/L|[土木404-96]|[EI/L]",
+     .bad = "NG: UShear_Setting: algorithm=%s: 0 [土木404-96] or 1 [EI/L]"},
+    {.name = "fai", .type = vorn::ArgType::Real, .help = "the beams' moment factor", .lo = 0.9, .hi = 1.0},
+    {.name = "fy_factor", .type = vorn::ArgType::Real, .help = "the beams' fy factor", .lo = 1.0, .hi = 3.0},
+    {.name = "t_factor", .type = vorn::ArgType::Real, .help = "the T-section effect on the beams", .lo = 1.0,
+     .hi = 2.0},
+    {.name = "column_mp_method", .type = vorn::ArgType::Int,
+     .help = "how the columns' Mp is found: 1 (P-M curve) or 2 (design moments)", .lo = 1, .hi = 2,
+     .bad = "NG: UShear_Setting: column_mp_method=%s: 1 (P-M curve) or 2 (design moments)"},
+    {.name = "column_mp_factor", .type = vorn::ArgType::Real, .help = "the columns' Mp factor", .lo = 0.1,
+     .hi = 1000.0},
     {.name = "dead", .type = vorn::ArgType::Text, .help = "the basic load of the dead load"},
     {.name = "live", .type = vorn::ArgType::Text, .help = "the basic load of the live load"},
     {.name = "live2", .type = vorn::ArgType::Text, .help = "the basic load of the second live load"},
-    {.name = "dead_factor", .type = vorn::ArgType::Text, .help = "the dead load's factor, 0 to 1"},
-    {.name = "live_factor", .type = vorn::ArgType::Text, .help = "the live load's factor, 0 to 1"},
-    {.name = "live2_factor", .type = vorn::ArgType::Text, .help = "the second live load's factor, 0 to 1"},
+    {.name = "dead_factor", .type = vorn::ArgType::Real, .help = "the dead load's factor", .lo = 0.0, .hi = 1.0},
+    {.name = "live_factor", .type = vorn::ArgType::Real, .help = "the live load's factor", .lo = 0.0, .hi = 1.0},
+    {.name = "live2_factor", .type = vorn::ArgType::Real, .help = "the second live load's factor", .lo = 0.0,
+     .hi = 1.0},
     {.name = "eqx", .type = vorn::ArgType::Text, .help = "the basic load of the X quake"},
     {.name = "eqy", .type = vorn::ArgType::Text, .help = "the basic load of the Y quake"},
     {.name = "eqx_file", .type = vorn::ArgType::Text, .help = "the force file of the X quake, by name or number"},
     {.name = "eqy_file", .type = vorn::ArgType::Text, .help = "the force file of the Y quake, by name or number"},
-    {.name = "np", .type = vorn::ArgType::Text, .help = "the points of the P-M curve"},
-    {.name = "degree_max", .type = vorn::ArgType::Text, .help = "the largest angle, 10 to 90 degrees"},
-    {.name = "allow_empty", .type = vorn::ArgType::Text, .help = "Y: members without rebar data are let through"},
+    {.name = "np", .type = vorn::ArgType::Int, .help = "the points of the P-M curve",
+     .lo = CVORN_Ctl_UShear::np_pm_curve_min, .hi = CVORN_Ctl_UShear::np_pm_curve_max},
+    {.name = "degree_max", .type = vorn::ArgType::Real, .help = "the largest angle of a frame to the push",
+     .lo = 10.0, .hi = 90.0, .unit = "°"},
+    {.name = "allow_empty", .type = vorn::ArgType::Choice, .help = "Y: members without rebar data are let through",
+     .choices = "Y|N|yes|no|1|0", .bad = "NG: UShear_Setting: allow_empty=%s: Y or N"},
     {.name = "story_forces", .type = vorn::ArgType::Path, .help = "the story forces file read"},
 });
+
+// The lower and upper limits of an argument, for the dialog's row.
+double lower(const char* name) { return kArgs.arg(name).lo; }
+double upper(const char* name) { return kArgs.arg(name).hi; }
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_UShear_Setting, CCmd3)
@@ -50,25 +65,6 @@ namespace {
 const char* const kDeadCaption = "%.2lf x\n依所使用之靜載重名稱 ";
 const char* const kLiveCaption = "%.2lf x\n依所使用之活載重名稱 ";
 const char* const kLive2Caption = "%.2lf x\n彈性指定項目 ";
-
-// The limits of the dialog's rows, shared by the headless keys.
-struct Limits {
-    double lower, upper;
-};
-constexpr Limits kFai{0.9, 1.0};
-constexpr Limits kFyFactor{1.0, 3.0};
-constexpr Limits kTFactor{1.0, 2.0};
-constexpr Limits kColumnFactor{0.1, 1000.0};
-constexpr Limits kLoadFactor{0.0, 1.0};
-constexpr Limits kDegreeMax{10.0, 90.0};
-
-bool parse_number(const CString& text, double& value) {
-    const char* s = text.GetString();
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtod(s, &end);
-    return end != s && *end == '\0' && errno != ERANGE && std::isfinite(value);
-}
 
 long index_of(const std::vector<CString>& names, const CString& name) {
     for (size_t i = 0; i < names.size(); ++i)
@@ -133,12 +129,14 @@ long CCmd3_UShear_Setting::DLG() {
     std::vector<CString> algorithms;
     for (const CUShear_Algorithm& a : mo_Ctl.mo_Algorithms) algorithms.push_back(a.mo_Name);
     dlg_item_combo("1.1 演算方法", algorithms, mo_Ctl.ml_Algorithm, 1);
-    dlg_item_double("1.2 彎矩折減係數ψ (1.0)\ndef=1.0", mo_Ctl.md_Beam_Fai, kFai.lower, kFai.upper, 1);
-    dlg_item_double("1.3 fy放大係數 (1.25)\ndef=1.25", mo_Ctl.md_Beam_Fy_Factor, kFyFactor.lower, kFyFactor.upper, 1);
-    dlg_item_double("1.4 T形梁版筋負彎矩效應,>= 1.", mo_Ctl.md_Beam_T_Factor, kTFactor.lower, kTFactor.upper, 1);
+    dlg_item_double("1.2 彎矩折減係數ψ (1.0)\ndef=1.0", mo_Ctl.md_Beam_Fai, lower("fai"), upper("fai"), 1);
+    dlg_item_double("1.3 fy放大係數 (1.25)\ndef=1.25", mo_Ctl.md_Beam_Fy_Factor, lower("fy_factor"),
+                    upper("fy_factor"), 1);
+    dlg_item_double("1.4 T形梁版筋負彎矩效應,>= 1.", mo_Ctl.md_Beam_T_Factor, lower("t_factor"),
+                    upper("t_factor"), 1);
     mo_Ctl.mo_Column_MP_Method.edit_ui(this, 1);
-    dlg_item_double("1.6 基面層之柱端彎矩之放大倍數 (1.0)\ndef=1.", mo_Ctl.md_Column_MP_Factor, kColumnFactor.lower,
-                    kColumnFactor.upper, 1);
+    dlg_item_double("1.6 基面層之柱端彎矩之放大倍數 (1.0)\ndef=1.", mo_Ctl.md_Column_MP_Factor,
+                    lower("column_mp_factor"), upper("column_mp_factor"), 1);
     dlg_item_group("2. 組合載重");
     ml_Id_Dead = dlg_item_combo(combination_caption(kDeadCaption, mo_Ctl.mo_Dead.md_Factor), mo_Load_Names,
                                 mo_Ctl.mo_Dead.ml_ID, 1);
@@ -153,10 +151,10 @@ long CCmd3_UShear_Setting::DLG() {
     dlg_item_combo("4.1 內力檔", mo_File_Names, mo_Ctl.mo_Seismic_Loads[1].ml_File, 1);
     dlg_item_combo("4.2 基本載重", mo_Load_Names, mo_Ctl.mo_Seismic_Loads[1].ml_Load, 1);
     dlg_item_group("5. 參數");
-    dlg_item_long("5.1 PM curve點數 (120)\ndef=120, [30,1000]", mo_Ctl.ml_NP_PM_Curve, CVORN_Ctl_UShear::np_pm_curve_min,
-                  CVORN_Ctl_UShear::np_pm_curve_max, 1);
-    dlg_item_double("5.2 最大有效夾角 (75)\ndef=75, [0,90]", mo_Ctl.md_Degree_Max, kDegreeMax.lower, kDegreeMax.upper,
-                    1);
+    dlg_item_long("5.1 PM curve點數 (120)\ndef=120, [30,1000]", mo_Ctl.ml_NP_PM_Curve,
+                  static_cast<long>(lower("np")), static_cast<long>(upper("np")), 1);
+    dlg_item_double("5.2 最大有效夾角 (75)\ndef=75, [0,90]", mo_Ctl.md_Degree_Max, lower("degree_max"),
+                    upper("degree_max"), 1);
     dlg_item_checkbox(
         "5.3 桿件無配筋,仍繼續計算 (N)\nN=桿件無配筋,中止計算, def=N\nY=桿件無配筋,繼續計算",
         mo_Ctl.mb_Allowed_Member_With_Empty_RebarData, 1);
@@ -183,7 +181,7 @@ long CCmd3_UShear_Setting::OnGridNotify(unsigned long long code, long long item)
     CString prompt;
     prompt.Format("%s 係數= ?", name.GetString());
     double factor = load->md_Factor;
-    if (!dlg_get_double(prompt, name, kLoadFactor.lower, kLoadFactor.upper, factor)) return 0;
+    if (!dlg_get_double(prompt, name, lower("dead_factor"), upper("dead_factor"), factor)) return 0;
     load->md_Factor = factor;
     CString caption;
     caption.Format("%.2lf x ", factor);
@@ -235,142 +233,83 @@ long CCmd3_UShear_Setting::DoCmd_by_args(char* args) {
         CKTUI_Manager::get()->report_error(a.error());
         return KTUI_CMD_FAILED;
     }
-    const std::map<CString, CString>& table = a.typed();
 
     // The settings as the dialog starts them: the building's, the loads never
-    // chosen proposed; the keys given change them.
+    // chosen proposed; the keys given change them. The reader has checked
+    // each value's type and limits; what is left is finding the names in the
+    // model.
     CVORN_Ctl_UShear ctl;
     ctl.copy(&mo_Ctl);
-    CString why;
-    auto number = [&](const CString& key, const CString& text, Limits limits, double& out) {
-        double v = 0.0;
-        if (!parse_number(text, v)) {
-            why.Format("%s=%s is not a number", key.GetString(), text.GetString());
-            return false;
+    if (a.has("algorithm")) {
+        const CString value = a.text("algorithm");
+        for (size_t i = 0; i < ctl.mo_Algorithms.size(); ++i) {
+            CString bare = ctl.mo_Algorithms[i].mo_Name;
+            bare.Trim("[]");
+            CString number;
+            number.Format("%zu", i);
+            if (value.CompareNoCase(ctl.mo_Algorithms[i].mo_Name) == 0 || value.CompareNoCase(bare) == 0 ||
+                value == number)
+                ctl.ml_Algorithm = static_cast<long>(i);
         }
-        if (v < limits.lower || v > limits.upper) {
-            why.Format("%s=%s is outside [%g, %g]", key.GetString(), text.GetString(), limits.lower, limits.upper);
-            return false;
-        }
-        out = v;
-        return true;
+    }
+    auto real = [&](const char* key, double& out) {
+        if (a.has(key)) out = a.real(key);
     };
-    auto basic_load = [&](const CString& key, const CString& name, long& out) {
+    real("fai", ctl.md_Beam_Fai);
+    real("fy_factor", ctl.md_Beam_Fy_Factor);
+    real("t_factor", ctl.md_Beam_T_Factor);
+    if (a.has("column_mp_method") && !ctl.mo_Column_MP_Method.set_index(a.integer("column_mp_method") - 1))
+        return refuse("column_mp_method=" + a.text("column_mp_method") + ": 1 (P-M curve) or 2 (design moments)");
+    real("column_mp_factor", ctl.md_Column_MP_Factor);
+    real("dead_factor", ctl.mo_Dead.md_Factor);
+    real("live_factor", ctl.mo_Live.md_Factor);
+    real("live2_factor", ctl.mo_Live2.md_Factor);
+    real("degree_max", ctl.md_Degree_Max);
+    if (a.has("np")) ctl.ml_NP_PM_Curve = a.integer("np");
+    if (a.has("allow_empty")) {
+        const CString v = a.text("allow_empty");
+        ctl.mb_Allowed_Member_With_Empty_RebarData =
+            v.CompareNoCase("Y") == 0 || v.CompareNoCase("yes") == 0 || v == "1" ? 1 : 0;
+    }
+    CString why;
+    auto basic_load = [&](const char* key, long& out) {
+        if (!a.has(key)) return true;
+        const CString name = a.text(key);
         const long index = index_of(mo_Load_Names, name);
         if (index < 0) {
-            why.Format("%s=%s: no such basic load (the basic loads: %s)", key.GetString(), name.GetString(),
+            why.Format("%s=%s: no such basic load (the basic loads: %s)", key, name.GetString(),
                        names_of(mo_Load_Names).GetString());
             return false;
         }
         out = index;
         return true;
     };
-    auto force_file = [&](const CString& key, const CString& text, long& out) {
+    auto force_file = [&](const char* key, long& out) {
+        if (!a.has(key)) return true;
+        const CString text = a.text(key);
         long index = index_of(mo_File_Names, text);
-        double n = 0.0;
-        if (index < 0 && parse_number(text, n) && n == std::floor(n) && n >= 1 &&
-            n <= static_cast<double>(mo_File_Names.size()))
-            index = static_cast<long>(n) - 1;
+        char* end = nullptr;
+        const long n = std::strtol(text.GetString(), &end, 10);
+        if (index < 0 && *end == '\0' && n >= 1 && n <= static_cast<long>(mo_File_Names.size())) index = n - 1;
         if (index < 0) {
-            why.Format("%s=%s: no such force file (name or number 1 to %zu)", key.GetString(), text.GetString(),
+            why.Format("%s=%s: no such force file (name or number 1 to %zu)", key, text.GetString(),
                        mo_File_Names.size());
             return false;
         }
         out = index;
         return true;
     };
-    CString forces_path;
-    for (const auto& [key, value] : table) {
-        bool ok = true;
-        if (key == "algorithm") {
-            long index = -1;
-            double n = 0.0;
-            for (size_t i = 0; i < ctl.mo_Algorithms.size(); ++i) {
-                CString bare = ctl.mo_Algorithms[i].mo_Name;
-                bare.Trim("[]");
-                if (value == ctl.mo_Algorithms[i].mo_Name || value.CompareNoCase(bare) == 0)
-                    index = static_cast<long>(i);
-            }
-            if (index < 0 && parse_number(value, n) && n == std::floor(n) && n >= 0 &&
-                n < static_cast<double>(ctl.mo_Algorithms.size()))
-                index = static_cast<long>(n);
-            if (index < 0) {
-                why.Format("algorithm=%s: 0 [土木404-96] or 1 [EI/L]", value.GetString());
-                ok = false;
-            } else {
-                ctl.ml_Algorithm = index;
-            }
-        } else if (key == "fai") {
-            ok = number(key, value, kFai, ctl.md_Beam_Fai);
-        } else if (key == "fy_factor") {
-            ok = number(key, value, kFyFactor, ctl.md_Beam_Fy_Factor);
-        } else if (key == "t_factor") {
-            ok = number(key, value, kTFactor, ctl.md_Beam_T_Factor);
-        } else if (key == "column_mp_method") {
-            double n = 0.0;
-            ok = parse_number(value, n) && n == std::floor(n) && n >= 1 && n <= ctl.mo_Column_MP_Method.get_count() &&
-                 ctl.mo_Column_MP_Method.set_index(static_cast<long>(n) - 1);
-            if (!ok) why.Format("column_mp_method=%s: 1 (P-M curve) or 2 (design moments)", value.GetString());
-        } else if (key == "column_mp_factor") {
-            ok = number(key, value, kColumnFactor, ctl.md_Column_MP_Factor);
-        } else if (key == "dead") {
-            ok = basic_load(key, value, ctl.mo_Dead.ml_ID);
-        } else if (key == "live") {
-            ok = basic_load(key, value, ctl.mo_Live.ml_ID);
-        } else if (key == "live2") {
-            ok = basic_load(key, value, ctl.mo_Live2.ml_ID);
-        } else if (key == "dead_factor") {
-            ok = number(key, value, kLoadFactor, ctl.mo_Dead.md_Factor);
-        } else if (key == "live_factor") {
-            ok = number(key, value, kLoadFactor, ctl.mo_Live.md_Factor);
-        } else if (key == "live2_factor") {
-            ok = number(key, value, kLoadFactor, ctl.mo_Live2.md_Factor);
-        } else if (key == "eqx" || key == "eqy") {
-            CVORN_Siesmic_Load& load = ctl.mo_Seismic_Loads[key == "eqx" ? 0 : 1];
-            ok = basic_load(key, value, load.ml_Load);
-            if (ok) load.mo_Name = value;
-        } else if (key == "eqx_file") {
-            ok = force_file(key, value, ctl.mo_Seismic_Loads[0].ml_File);
-        } else if (key == "eqy_file") {
-            ok = force_file(key, value, ctl.mo_Seismic_Loads[1].ml_File);
-        } else if (key == "np") {
-            double n = 0.0;
-            ok = number(key, value, {static_cast<double>(CVORN_Ctl_UShear::np_pm_curve_min),
-                                     static_cast<double>(CVORN_Ctl_UShear::np_pm_curve_max)},
-                        n);
-            if (ok && n != std::floor(n)) {
-                why.Format("np=%s is not a whole number", value.GetString());
-                ok = false;
-            }
-            if (ok) ctl.ml_NP_PM_Curve = static_cast<long>(n);
-        } else if (key == "degree_max") {
-            ok = number(key, value, kDegreeMax, ctl.md_Degree_Max);
-        } else if (key == "allow_empty") {
-            CString v = value;
-            v.MakeUpper();
-            if (v == "Y" || v == "YES" || v == "1")
-                ctl.mb_Allowed_Member_With_Empty_RebarData = 1;
-            else if (v == "N" || v == "NO" || v == "0")
-                ctl.mb_Allowed_Member_With_Empty_RebarData = 0;
-            else {
-                why.Format("allow_empty=%s: Y or N", value.GetString());
-                ok = false;
-            }
-        } else if (key == "story_forces") {
-            forces_path = value;
-            if (forces_path.IsEmpty()) {
-                why = "story_forces= needs a file";
-                ok = false;
-            }
-        } else {
-            why.Format("unknown key \"%s\" (algorithm, fai, fy_factor, t_factor, column_mp_method, column_mp_factor, "
-                       "dead, live, live2, dead_factor, live_factor, live2_factor, eqx, eqy, eqx_file, eqy_file, np, "
-                       "degree_max, allow_empty, story_forces)",
-                       key.GetString());
-            ok = false;
-        }
-        if (!ok) return refuse(why);
-    }
+    if (!basic_load("dead", ctl.mo_Dead.ml_ID) || !basic_load("live", ctl.mo_Live.ml_ID) ||
+        !basic_load("live2", ctl.mo_Live2.ml_ID) || !basic_load("eqx", ctl.mo_Seismic_Loads[0].ml_Load) ||
+        !basic_load("eqy", ctl.mo_Seismic_Loads[1].ml_Load) ||
+        !force_file("eqx_file", ctl.mo_Seismic_Loads[0].ml_File) ||
+        !force_file("eqy_file", ctl.mo_Seismic_Loads[1].ml_File))
+        return refuse(why);
+    if (a.has("eqx")) ctl.mo_Seismic_Loads[0].mo_Name = a.text("eqx");
+    if (a.has("eqy")) ctl.mo_Seismic_Loads[1].mo_Name = a.text("eqy");
+    // A file key typed with nothing names no file: refused, not passed over.
+    if (!a.has("story_forces") && a.typed().count("story_forces")) return refuse("story_forces= needs a file");
+    const CString forces_path = a.text("story_forces");
     CString message;
     if (!ctl.verify_data(message)) return refuse(message);
 

@@ -1,8 +1,10 @@
 #include "command_args.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -36,11 +38,20 @@ CString number_text(double v) {
 bool bounded_below(const ArgSpec& s) { return s.lo > -std::numeric_limits<double>::max(); }
 bool bounded_above(const ArgSpec& s) { return s.hi < std::numeric_limits<double>::max(); }
 
-// The limits as a message says them: " from 0 to 3", " from 0", " up to 5".
+// A number's unit after it: " cm", "°" (a degree sign follows the number).
+CString unit_text(const ArgSpec& s) {
+    if (!*s.unit) return CString();
+    return CString(CString(s.unit) == "°" ? "" : " ") + s.unit;
+}
+
+// The limits as a message says them, with the unit: " from 0 to 3",
+// " from 0 cm", " up to 5", " in cm" (a unit and no limits).
 CString limits_text(const ArgSpec& s) {
-    if (bounded_below(s) && bounded_above(s)) return " from " + number_text(s.lo) + " to " + number_text(s.hi);
-    if (bounded_below(s)) return " from " + number_text(s.lo);
-    if (bounded_above(s)) return " up to " + number_text(s.hi);
+    if (bounded_below(s) && bounded_above(s))
+        return " from " + number_text(s.lo) + " to " + number_text(s.hi) + unit_text(s);
+    if (bounded_below(s)) return " from " + number_text(s.lo) + unit_text(s);
+    if (bounded_above(s)) return " up to " + number_text(s.hi) + unit_text(s);
+    if (*s.unit) return CString(" in ") + s.unit;
     return CString();
 }
 
@@ -103,9 +114,11 @@ bool good_value(const ArgSpec& s, const CString& value) {
                 if (value.CompareNoCase(w) == 0) return true;
             return false;
         case ArgType::Int: {
+            // A number beyond a long would be read as the largest one.
             char* end = nullptr;
+            errno = 0;
             const long v = std::strtol(value.GetString(), &end, 10);
-            return *end == '\0' && within(s, static_cast<double>(v));
+            return *end == '\0' && errno != ERANGE && within(s, static_cast<double>(v));
         }
         case ArgType::Real: {
             double v = 0.0;
@@ -183,6 +196,12 @@ ArgTable::~ArgTable() {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     std::erase(r.tables, this);
+}
+
+const ArgSpec& ArgTable::arg(const char* name) const {
+    for (const ArgSpec& s : mo_Args)
+        if (same_name(s.name, name)) return s;
+    throw std::out_of_range(std::string("no argument ") + name + " in the table of " + mp_Class);
 }
 
 bool ArgTable::read(const char* text, ArgValues& values, const char* command) const {

@@ -9,6 +9,8 @@
 //         {.name = "file", .type = vorn::ArgType::Path, .help = "the file written"},
 //         {.name = "mode", .type = vorn::ArgType::Int, .help = "0 a file a sheet, 1 one file",
 //          .def = "0", .lo = 0, .hi = 1},
+//         {.name = "cover", .type = vorn::ArgType::Real, .help = "the clear cover", .lo = 2, .hi = 10,
+//          .unit = "cm"},
 //     });
 //
 //     vorn::ArgValues a;
@@ -54,6 +56,9 @@ struct ArgSpec {
     const char* def = "";
     double lo = -std::numeric_limits<double>::max();
     double hi = std::numeric_limits<double>::max();
+    // The unit of a number as the command's dialog shows it ("cm", "tf",
+    // "°"); none ("") for a factor or a count.
+    const char* unit = "";
     const char* choices = "";
     int min_n = 0;
     int max_n = 0;
@@ -106,6 +111,10 @@ public:
 
     const char* class_name() const { return mp_Class; }
     const std::vector<ArgSpec>& args() const { return mo_Args; }
+    // The argument of that name (without regard to case), for code that
+    // shares its limits (a dialog's row); std::out_of_range when the table
+    // has none.
+    const ArgSpec& arg(const char* name) const;
     // Reads text against the table; command names the command in messages.
     // False, with the message in values.error(), on the first refused item.
     bool read(const char* text, ArgValues& values, const char* command) const;
@@ -126,7 +135,7 @@ std::vector<const ArgTable*> command_argument_tables();
 // The name of a type as --list-commands and messages show it.
 const char* arg_type_name(ArgType type);
 // One line a argument: "name=<type>  help [default d] [required]" with the
-// limits or choices.
+// limits and the unit, or the choices.
 std::vector<CString> describe_arguments(const ArgTable& table);
 
 }  // namespace vorn

@@ -236,6 +236,65 @@ TEST_F(BCShearDialog, MethodRowsAndClearingTheMarks) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("tmp-Check_BC_Shear.txt")));
 }
 
+// The settings both joint-shear commands take are read through their
+// tables: a value outside its limits or choices is refused naming the
+// command, the argument and the value, and the building's settings stay;
+// the values at the limits are taken, an empty value keeps what is set.
+TEST_F(BCShearDialog, SettingsAreReadThroughTheTable) {
+    CVORN_Ctl_Check_BCShear& ctl = *building->Check_BCShear_get_ctl();
+    const double fai_mu = ctl.beam.fai_Mu, ratio = ctl.column.md_Ratio_LowerColumn;
+    struct Case {
+        const char* command;
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"CCmd3_Check_BC_Shear", "fai_mu=0.4;", "fai_mu=0.4: a number from 0.5 to 3"},
+        {"CCmd3_Check_BC_Shear", "factor_fy=3.1;", "factor_fy=3.1: a number from 1 to 3"},
+        {"CCmd3_Check_BC_Shear", "fai_vn=1.01;", "fai_vn=1.01: a number from 0.5 to 1"},
+        {"CCmd3_Check_BC_Shear", "ratio=0;", "ratio=0: a number from 0.01 to 0.99"},
+        {"CCmd3_Check_BC_Shear", "ratio=half;", "ratio=half: a number from 0.01 to 0.99"},
+        {"CCmd3_Check_BC_Shear", "direction=x;", "direction=x: one of +, -, 1, 0"},
+        {"CCmd3_Check_BC_Shear", "method=2;", "method=2: one of 0, 1"},
+        {"CCmd3_Check_BC_Shear", "eqx=EQZ;", "eqx=EQZ: no such basic load in the first force file"},
+        {"CCmd3_Check_BC_Shear_1", "joint=3F C0-0; fai_mu=3.5;", "fai_mu=3.5: a number from 0.5 to 3"},
+        {"CCmd3_Check_BC_Shear_1", "joint=3F C0-0; x=1,2,3,4,5;", "x=1,2,3,4,5: 0 to 4 numbers from 0 to 200 cm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        CKTUI_Manager::get()->end_all_commands();
+        EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD((std::string(c.command) + " " + c.args).c_str()),
+                  KTUI_CMD_FAILED);
+        const std::string error = CKTUI_Manager::get()->last_error().str();
+        EXPECT_TRUE(contains(error, std::string("NG: ") + c.command + ": ")) << error;
+        EXPECT_TRUE(contains(error, c.says)) << error;
+        EXPECT_DOUBLE_EQ(ctl.beam.fai_Mu, fai_mu);
+        EXPECT_DOUBLE_EQ(ctl.column.md_Ratio_LowerColumn, ratio);
+    }
+    CKTUI_Manager::get()->end_all_commands();
+
+    const vorn::ArgTable* table = vorn::command_arguments("CCmd3_Check_BC_Shear");
+    ASSERT_NE(table, nullptr);
+    vorn::ArgValues a;
+    ASSERT_TRUE(table->read("direction=-; method=1; fai_mu=3; factor_fy=1; fai_vn=0.5; ratio=0.99;", a, "Test"))
+        << a.error();
+    CVORN_Ctl_Check_BCShear work;
+    work.copy(&ctl);
+    CString why;
+    ASSERT_EQ(bcshear_read_settings(*building, a, work, why), 1) << why.str();
+    EXPECT_EQ(work.ml_Direction_ID, 0);
+    EXPECT_EQ(work.column.method, 1);
+    EXPECT_DOUBLE_EQ(work.beam.fai_Mu, 3.0);
+    EXPECT_DOUBLE_EQ(work.beam.factor_fy, 1.0);
+    EXPECT_DOUBLE_EQ(work.column.fai_Vn, 0.5);
+    EXPECT_DOUBLE_EQ(work.column.md_Ratio_LowerColumn, 0.99);
+    ASSERT_TRUE(table->read("direction=1; method=0; fai_mu=; ratio=0.01", a, "Test")) << a.error();
+    ASSERT_EQ(bcshear_read_settings(*building, a, work, why), 1) << why.str();
+    EXPECT_EQ(work.ml_Direction_ID, 1);
+    EXPECT_EQ(work.column.method, 0);
+    EXPECT_DOUBLE_EQ(work.beam.fai_Mu, 3.0);
+    EXPECT_DOUBLE_EQ(work.column.md_Ratio_LowerColumn, 0.01);
+}
+
 TEST(BCShearDialogEmpty, ABuildingWithoutStoriesOffersNoFrame) {
     vorn::MessageService::get().reset();
     auto building = vorn_test::model_builder().build();

@@ -113,6 +113,45 @@ TEST(UShearSetting, KeysTakeLoadsByNameAndApply) {
     EXPECT_EQ(u.ml_Algorithm, 1);
 }
 
+// The values at the ends of each argument's limits are taken; an empty
+// value keeps the setting.
+TEST(UShearSetting, ValuesAtTheLimitsAreTaken) {
+    demo_fixture f;
+    struct Case {
+        const char* args;
+        double CVORN_Ctl_UShear::*real;
+        double value;
+    } cases[] = {
+        {"fai=0.9;", &CVORN_Ctl_UShear::md_Beam_Fai, 0.9},
+        {"fai=1;", &CVORN_Ctl_UShear::md_Beam_Fai, 1.0},
+        {"fy_factor=3;", &CVORN_Ctl_UShear::md_Beam_Fy_Factor, 3.0},
+        {"t_factor=1;", &CVORN_Ctl_UShear::md_Beam_T_Factor, 1.0},
+        {"column_mp_factor=0.1;", &CVORN_Ctl_UShear::md_Column_MP_Factor, 0.1},
+        {"column_mp_factor=1e3;", &CVORN_Ctl_UShear::md_Column_MP_Factor, 1000.0},
+        {"degree_max=10;", &CVORN_Ctl_UShear::md_Degree_Max, 10.0},
+        {"degree_max=90;", &CVORN_Ctl_UShear::md_Degree_Max, 90.0},
+        {"degree_max=;", &CVORN_Ctl_UShear::md_Degree_Max, 90.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(f.run(std::string("UShear_Setting dead=DL; live=LL; eqx=EQX; eqy=EQY; ") + c.args),
+                  KTUI_CMD_FINISHED)
+            << f.error();
+        EXPECT_DOUBLE_EQ(f.ctl().*c.real, c.value);
+    }
+    ASSERT_EQ(f.run("UShear_Setting np=30; live2_factor=0; live_factor=1; column_mp_method=2; allow_empty=yes;"),
+              KTUI_CMD_FINISHED)
+        << f.error();
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 30);
+    EXPECT_DOUBLE_EQ(f.ctl().mo_Live.md_Factor, 1.0);
+    EXPECT_EQ(f.ctl().mo_Column_MP_Method.get_index(), 1);
+    EXPECT_EQ(f.ctl().mb_Allowed_Member_With_Empty_RebarData, 1);
+    ASSERT_EQ(f.run("UShear_Setting np=1000; allow_empty=n; algorithm=ei/l;"), KTUI_CMD_FINISHED) << f.error();
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 1000);
+    EXPECT_EQ(f.ctl().mb_Allowed_Member_With_Empty_RebarData, 0);
+    EXPECT_EQ(f.ctl().ml_Algorithm, 1);
+}
+
 TEST(UShearSetting, RefusalsChangeNothing) {
     demo_fixture f;
     ASSERT_EQ(f.run("UShear_Setting dead=DL; live=LL; eqx=EQX; eqy=EQY;"), KTUI_CMD_FINISHED) << f.error();
@@ -120,20 +159,26 @@ TEST(UShearSetting, RefusalsChangeNothing) {
         const char* args;
         const char* says;
     } cases[] = {
-        {"fai=0.8;", "fai=0.8 is outside [0.9, 1]"},
-        {"fy_factor=3.5;", "outside [1, 3]"},
-        {"t_factor=0.9;", "outside [1, 2]"},
-        {"column_mp_factor=0;", "outside [0.1, 1000]"},
-        {"np=29;", "outside [30, 1000]"},
-        {"np=60.5;", "not a whole number"},
-        {"degree_max=5;", "outside [10, 90]"},  // not 0: a frame must lie near the push
-        {"live_factor=1.5;", "outside [0, 1]"},
+        // The reader refuses a value against the command's table.
+        {"fai=0.8;", "NG: UShear_Setting: fai=0.8: a number from 0.9 to 1"},
+        {"fai=1.0001;", "fai=1.0001: a number from 0.9 to 1"},
+        {"fy_factor=3.5;", "fy_factor=3.5: a number from 1 to 3"},
+        {"t_factor=0.9;", "t_factor=0.9: a number from 1 to 2"},
+        {"column_mp_factor=0;", "column_mp_factor=0: a number from 0.1 to 1000"},
+        {"np=29;", "np=29: a whole number from 30 to 1000"},
+        {"np=1001;", "np=1001: a whole number from 30 to 1000"},
+        {"np=60.5;", "np=60.5: a whole number from 30 to 1000"},
+        {"degree_max=5;", "degree_max=5: a number from 10 to 90°"},  // not 0: a frame must lie near the push
+        {"live_factor=1.5;", "live_factor=1.5: a number from 0 to 1"},
+        {"dead_factor=-0.1;", "dead_factor=-0.1: a number from 0 to 1"},
+        {"live2_factor=nan;", "live2_factor=nan: a number from 0 to 1"},
         {"eqx=EQZ;", "no such basic load (the basic loads: DL LL EQX EQY)"},
         {"eqx_file=3;", "no such force file"},
-        {"algorithm=2;", "algorithm=2"},
-        {"allow_empty=maybe;", "Y or N"},
-        {"column_mp_method=3;", "1 (P-M curve) or 2"},
-        {"np=abc;", "not a number"},
+        {"algorithm=2;", "NG: UShear_Setting: algorithm=2: 0 [土木404-96] or 1 [EI/L]"},
+        {"allow_empty=maybe;", "NG: UShear_Setting: allow_empty=maybe: Y or N"},
+        {"column_mp_method=3;", "NG: UShear_Setting: column_mp_method=3: 1 (P-M curve) or 2 (design moments)"},
+        {"np=abc;", "np=abc: a whole number from 30 to 1000"},
+        {"fai=1x;", "fai=1x: a number from 0.9 to 1"},
         {"frames=all;", "unknown key \"frames\""},
         {"live=DL;", "組合載重項目不可重複"},                          // verify_data
         {"eqx=DL;", "NG: X向地震力不可與靜載重相同"},                   // a quake on a gravity load
@@ -141,6 +186,7 @@ TEST(UShearSetting, RefusalsChangeNothing) {
         {"eqy=EQX;", "NG: X向與Y向地震力不可相同"},
         {"dead_factor=0; live_factor=0;", "係數不可全為0"},            // verify_data
         {"story_forces=/nonexistent/forces.txt;", "cannot read"},
+        {"story_forces=;", "story_forces= needs a file"},
         // Not regular files: refused before they are opened (a FIFO would
         // hang the open, a device run on without end).
         {"story_forces=/tmp;", "/tmp: a folder, not a file"},
@@ -381,7 +427,7 @@ TEST(UShearCommandsInTalm, RefusalExitsOne) {
     EXPECT_TRUE(contains(ok.out, "UShear_Plastic_Hing: RF to 2F")) << ok.out;
     vorn_test::ProcessRun refused = talm({"--run", "UShear_Setting np=5;"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(contains(refused.err, "np=5 is outside [30, 1000]")) << refused.err;
+    EXPECT_TRUE(contains(refused.err, "NG: UShear_Setting: np=5: a whole number from 30 to 1000")) << refused.err;
 }
 
 }  // namespace
