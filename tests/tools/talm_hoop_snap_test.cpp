@@ -17,6 +17,7 @@
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame_Section_Rectangle.h"
 #include "CMatrix.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_RebarUseSetA.h"
