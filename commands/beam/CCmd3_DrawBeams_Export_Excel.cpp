@@ -27,7 +27,7 @@ IMPLEMENT_DYNCREATE(CCmd3_DrawBeams_Export_Excel, CCmd3)
 namespace {
 
 const char* const kSection = "CCmd3_DrawBeams_Export_Excel";
-const char* const kReport = "tmp-CCmd3_DrawBeams_Export_Excel.txt";
+const char* const kReport = "tmp-beam-rebar-excel.txt";
 
 // A refusal: the box, the UI manager's error and, under a script, the
 // statement that pressed the button fails.

@@ -9,7 +9,7 @@
 //   k2_Text0  offered, no writer: refused.
 // The workbook is always .xlsx: a name ending in ".xls" is written as
 // ".xlsx" (the report says so). The file lands in the model folder, as
-// does the report "tmp-CCmd3_DrawBeams_Export_Excel.txt". Headless, the
+// does the report "tmp-beam-rebar-excel.txt". Headless, the
 // dialog is driven: set "1.2 檔名", "2.1 輸出格式", the story boxes, press 存檔.
 #include <vector>
 

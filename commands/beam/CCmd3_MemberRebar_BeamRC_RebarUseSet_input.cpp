@@ -22,6 +22,7 @@
 #include "KTUI_selection.h"
 #include "MessageService.h"
 #include "dialog_codes.h"
+#include "joint_snap.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_MemberRebar_BeamRC_RebarUseSet_input, CCmd3)
 
@@ -43,17 +44,20 @@ void refuse(const char* text) {
     vorn::DialogDriver::refuse_statement(text);
 }
 
+// A point of a drawing in world coordinates: the drawing's primitives lie
+// from its starting point, where its sheet puts it.
+MKT_Vector3d drawing_to_world(const CMatrix& m, const CKT_DrawBeams& drawing, const MKT_Vector3d& local) {
+    const MKT_Vector2d& start = drawing.get_starting_point();
+    return m.map_pt(MKT_Vector3d(start.x + local.x, start.y + local.y, local.z));
+}
+
 // The section of a span and a drawing: the span's left cross-section frame
-// carried into world coordinates (the drawing's primitives from its
-// starting point, where its sheet puts it).
+// carried into world coordinates.
 MKT_ReferencePlane left_section(CKT_DrawSpan& span, CKT_DrawBeams& drawing) {
     CMatrix m;
     drawing.get_transform(m);
-    const MKT_Vector2d& start = drawing.get_starting_point();
     const MKT_ReferencePlane& own = span.LCS_get_cross(0);
-    auto world = [&](const MKT_Vector3d& local) {
-        return m.map_pt(MKT_Vector3d(start.x + local.x, start.y + local.y, local.z));
-    };
+    auto world = [&](const MKT_Vector3d& local) { return drawing_to_world(m, drawing, local); };
     const MKT_Vector3d o = world(own.get_origin());
     MKT_Vector3d x = world(own.get_origin() + own.get_xaxis()), y = world(own.get_origin() + own.get_yaxis());
     x -= o;
@@ -206,6 +210,32 @@ MKT_Vector3d CCmd3_MemberRebar_BeamRC_RebarUseSet_input::to_section(const MKT_Ve
 
 MKT_Vector3d CCmd3_MemberRebar_BeamRC_RebarUseSet_input::to_world(const MKT_Vector3d& section) const {
     return mo_Section.map_pt(section);
+}
+
+std::vector<MKT_Vector3d> CCmd3_MemberRebar_BeamRC_RebarUseSet_input::section_bars() const {
+    std::vector<MKT_Vector3d> bars;
+    CKT_DrawSpan* span = current_span();
+    CKT_DrawBeams* drawing = current_drawing();
+    if (!span || !drawing) return bars;
+    double w = 0.0, h = 0.0;
+    span->get_dimension(w, h);
+    CMatrix m;
+    drawing->get_transform(m);
+    // The span's bars in cut that lie in its left section (the other
+    // sections of the span draw theirs beside it).
+    for (const CKT_Draw::Primitive& p : drawing->get_primitives()) {
+        if (p.kind != CKT_Draw::KIND_SECTION || p.mark != span || p.points.empty()) continue;
+        const MKT_Vector3d world = drawing_to_world(m, *drawing, MKT_Vector3d(p.points[0].x, p.points[0].y, 0.0));
+        const MKT_Vector3d at = to_section(world);
+        if (std::fabs(at.x) <= w / 2.0 && std::fabs(at.y) <= h / 2.0) bars.push_back(world);
+    }
+    return bars;
+}
+
+MKT_Vector3d CCmd3_MemberRebar_BeamRC_RebarUseSet_input::snapped(const MKT_Vector3d& world) const {
+    const std::vector<MKT_Vector3d> bars = section_bars();
+    const long i = point_snap(bars);
+    return i < 0 ? world : bars[static_cast<size_t>(i)];
 }
 
 long CCmd3_MemberRebar_BeamRC_RebarUseSet_input::DoCmd_by_args(char*) {
@@ -372,7 +402,9 @@ long CCmd3_MemberRebar_BeamRC_RebarUseSet_input::LBD(unsigned, double* point) {
         vorn::DialogDriver::refuse_statement("NGS: no span");
         return 2;
     }
-    const MKT_Vector3d world = point ? MKT_Vector3d(point[0], point[1], point[2]) : MKT_Vector3d();
+    const MKT_Vector3d clicked = point ? MKT_Vector3d(point[0], point[1], point[2]) : MKT_Vector3d();
+    // A click on the section is taken at the bar within reach.
+    const MKT_Vector3d world = snapped(clicked);
     const MKT_Vector3d at = to_section(world);
     double w = 0.0, h = 0.0;
     span->get_dimension(w, h);
@@ -393,7 +425,7 @@ long CCmd3_MemberRebar_BeamRC_RebarUseSet_input::LBD(unsigned, double* point) {
     CRecord* hit = KTUI_pick_first(get_database(), {RUNTIME_CLASS(CKT_Beam_RC), RUNTIME_CLASS(CKT_DrawSpan),
                                                     RUNTIME_CLASS(CKT_DrawBeams)});
     if (!hit) return 0;
-    make_current(hit, &world);
+    make_current(hit, &clicked);
     DLG();
     refresh_title();
     return 2;
@@ -404,7 +436,8 @@ long CCmd3_MemberRebar_BeamRC_RebarUseSet_input::MSM(unsigned, double* point) {
         redraw(0);
         return 0;
     }
-    const MKT_Vector3d world = point ? MKT_Vector3d(point[0], point[1], point[2]) : MKT_Vector3d();
+    // The rubber band ends where a click there would be taken.
+    const MKT_Vector3d world = snapped(point ? MKT_Vector3d(point[0], point[1], point[2]) : MKT_Vector3d());
     if (mo_Points.size() == 1)
         mo_Points.push_back(world);
     else if (mo_Points.size() == 2)

@@ -4,7 +4,9 @@
 // drawn span, from one of four templates (closed hoop, U stirrup,
 // horizontal tie, vertical tie). Either two left clicks on the span's left
 // cross-section give the set's width or place (the clicks on bars: a hoop
-// wraps them), or the values typed in the dialog are added with "新增".
+// wraps them; a click, and the rubber band's moving end, snaps to the
+// section's bar within 8 pixels of the cursor, joint_snap.h), or the values
+// typed in the dialog are added with "新增".
 // Each set goes to the zones ticked (left, middle, right). Every add and
 // every undo hands the changed span's bars and sets on to the drawn spans
 // of its beam group. "Undo" (F2, the middle button) takes the newest set
@@ -63,6 +65,10 @@ public:
     // from the section's centre).
     MKT_Vector3d to_section(const MKT_Vector3d& world) const;
     MKT_Vector3d to_world(const MKT_Vector3d& section) const;
+    // The centres of the bars the current span's left section draws (world
+    // coordinates), and a world point snapped to the one within reach.
+    std::vector<MKT_Vector3d> section_bars() const;
+    MKT_Vector3d snapped(const MKT_Vector3d& world) const;
 
     CKT_DrawSpan* current_span() const;
     CKT_DrawBeams* current_drawing() const;

@@ -33,9 +33,8 @@ void write_longs(CArchive& ar, const std::vector<long>& list) {
     for (long v : list) ar << static_cast<int32_t>(v);
 }
 
-void read_longs(CArchive& ar, std::vector<long>& list, const char* what) {
-    int32_t count = 0;
-    ar >> count;
+// The list of a count already read.
+void read_longs(CArchive& ar, int32_t count, std::vector<long>& list, const char* what) {
     if (count < 0) throw CString("NG: force file with a negative count of ") + what;
     ar.check_count(static_cast<ULONGLONG>(count), 4, what);
     list.assign(static_cast<size_t>(count), 0);
@@ -45,6 +44,18 @@ void read_longs(CArchive& ar, std::vector<long>& list, const char* what) {
         v = x;
     }
 }
+
+void read_longs(CArchive& ar, std::vector<long>& list, const char* what) {
+    int32_t count = 0;
+    ar >> count;
+    read_longs(ar, count, list, what);
+}
+
+// The stored form's versions. Version 1 has no version number: its dead
+// loads' count stands where version 2 writes its mark (-2), which version 1
+// refuses as a negative count. Version 2 adds the seismic loads after the
+// live ones.
+constexpr int32_t kVersionSeismic = -2;
 
 void index_names(const std::vector<CString>& names, std::map<CString, long>& map) {
     map.clear();
@@ -303,8 +314,14 @@ void CKT_ForceFile::Serialize(CArchive& ar) {
         write_strings(ar, mo_LoadNames_Combination);
         ar << static_cast<int32_t>(mo_Combinations.size());
         for (CKT_LoadingCombination& c : mo_Combinations) c.Serialize(ar);
+        // Version 2 only where the seismic types say more than the fallback
+        // a file without them gets: other files stay as they were.
+        const std::vector<long> typed = typed_seismic();
+        const bool seismic = !typed.empty() && typed != untyped_seismic();
+        if (seismic) ar << kVersionSeismic;
         write_longs(ar, mo_Loads_Dead);
         write_longs(ar, mo_Loads_Live);
+        if (seismic) write_longs(ar, typed);
         return;
     }
     ar >> mo_FileName;
@@ -319,8 +336,22 @@ void CKT_ForceFile::Serialize(CArchive& ar) {
     for (CKT_LoadingCombination& c : mo_Combinations) c.Serialize(ar);
     if (mo_Combinations.size() != mo_LoadNames_Combination.size())
         throw CString("NG: force file whose combinations and combination names differ in number");
-    read_longs(ar, mo_Loads_Dead, "dead loads");
+    // Version 2 writes its mark where version 1 has the count of dead loads.
+    int32_t mark = 0;
+    ar >> mark;
+    const bool seismic = mark == kVersionSeismic;
+    if (seismic)
+        read_longs(ar, mo_Loads_Dead, "dead loads");
+    else
+        read_longs(ar, mark, mo_Loads_Dead, "dead loads");
     read_longs(ar, mo_Loads_Live, "live loads");
+    mo_Loads_Seismic.clear();
+    if (seismic) {
+        read_longs(ar, mo_Loads_Seismic, "seismic loads");
+        const long n = static_cast<long>(mo_LoadNames_Basic.size());
+        for (long i : mo_Loads_Seismic)
+            if (i < 0 || i >= n) throw CString("NG: force file with a seismic load that is no basic load");
+    }
     index_names(mo_LoadNames_Basic, mo_Map_Basic);
     index_names(mo_LoadNames_Combination, mo_Map_Combination);
 }
@@ -346,26 +377,36 @@ CString CKT_ForceFile::basic_load_name(long index) const {
     return index >= 0 && index < get_basic_load_count() ? mo_LoadNames_Basic[static_cast<size_t>(index)] : CString();
 }
 
-CKT_ForceFile::Proposed_Loads CKT_ForceFile::propose_loads() const {
-    Proposed_Loads p;
+std::vector<long> CKT_ForceFile::typed_seismic() const {
     const long n = get_basic_load_count();
-    auto valid = [n](long i) { return i >= 0 && i < n; };
-    auto first_of = [&](const std::vector<long>& list) {
-        for (long i : list)
-            if (valid(i)) return i;
-        return -1L;
-    };
+    std::vector<long> seismic;
+    for (long i : mo_Loads_Seismic)
+        if (i >= 0 && i < n && std::find(seismic.begin(), seismic.end(), i) == seismic.end()) seismic.push_back(i);
+    return seismic;
+}
+
+std::vector<long> CKT_ForceFile::untyped_seismic() const {
     auto listed = [](const std::vector<long>& list, long i) {
         return std::find(list.begin(), list.end(), i) != list.end();
     };
+    std::vector<long> seismic;
+    for (long i = 0; i < get_basic_load_count(); ++i)
+        if (!listed(mo_Loads_Dead, i) && !listed(mo_Loads_Live, i)) seismic.push_back(i);
+    return seismic;
+}
+
+CKT_ForceFile::Proposed_Loads CKT_ForceFile::propose_loads() const {
+    Proposed_Loads p;
+    const long n = get_basic_load_count();
+    auto first_of = [n](const std::vector<long>& list) {
+        for (long i : list)
+            if (i >= 0 && i < n) return i;
+        return -1L;
+    };
     p.dead = first_of(mo_Loads_Dead);
     p.live = first_of(mo_Loads_Live);
-    std::vector<long> seismic;
-    for (long i : mo_Loads_Seismic)
-        if (valid(i) && !listed(seismic, i)) seismic.push_back(i);
-    if (seismic.empty())
-        for (long i = 0; i < n; ++i)
-            if (!listed(mo_Loads_Dead, i) && !listed(mo_Loads_Live, i)) seismic.push_back(i);
+    std::vector<long> seismic = typed_seismic();
+    if (seismic.empty()) seismic = untyped_seismic();
     auto holds = [&](long i, char axis) {
         CString name = mo_LoadNames_Basic[static_cast<size_t>(i)];
         name.MakeUpper();

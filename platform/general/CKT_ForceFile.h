@@ -14,8 +14,12 @@
 // Stored form: file name; basic-load names (int32 count, strings);
 // combination names (int32 count, strings); combinations (int32 count, each
 // combination's own form); dead-load and live-load indices (int32 count,
-// int32 each). The name indices and the first-basic-load index are rebuilt,
-// the field names are the class's own.
+// int32 each). Version 2, written only when the seismic types differ from
+// what a file without them takes (the basic loads neither dead nor live, in
+// order), puts int32 -2 before the dead loads and the seismic-load indices
+// (int32 count, int32 each) after the live loads; version 1 has no mark and
+// reads with no seismic types. The name indices and the first-basic-load
+// index are rebuilt, the field names are the class's own.
 #include <map>
 #include <vector>
 
@@ -134,16 +138,17 @@ public:
 
     // ---- seismic loads and the loads a check proposes ------------------------
     // The basic-load indices the analysis program typed as seismic (an ETABS
-    // model's QUAKE load cases). Held while the model is open and carried to
-    // the force file that replaces this one (keep_choices_of); not stored.
+    // model's QUAKE load cases). Carried to the force file that replaces this
+    // one (keep_choices_of) and stored where they differ from what a file
+    // without types takes (see the stored form).
     std::vector<long>& get_loads_seismic() { return mo_Loads_Seismic; }
     // The basic loads a check takes when the engineer has chosen none: the
     // first dead and the first live load; the X quake the first seismic load
     // whose name holds an X (else the first seismic load), the Y quake the
     // first other one whose name holds a Y (else the next one). The seismic
     // loads are those typed so; a file without types (an S3D file read on
-    // its own, a model file opened again) takes the basic loads that are
-    // neither dead nor live. -1 where the file has none.
+    // its own, a model file of before the types were stored) takes the
+    // basic loads that are neither dead nor live. -1 where the file has none.
     struct Proposed_Loads {
         long dead = -1, live = -1, eqx = -1, eqy = -1;
     };
@@ -171,6 +176,10 @@ protected:
 
 private:
     CString join_load_names(const std::vector<long>& indices) const;
+    // The seismic loads typed (basic loads, each once, in their order), and
+    // those a file without types takes: neither dead nor live, in order.
+    std::vector<long> typed_seismic() const;
+    std::vector<long> untyped_seismic() const;
 
     CString mo_FileName;
     std::vector<CString> mo_LoadNames_Basic;

@@ -1,15 +1,21 @@
 #pragma once
-// Clicks that place members in a view snap to a joint: the joint whose point
-// the view shows within kJointSnapPixels window pixels of the cursor, the
-// nearest (on a tie the one nearer the eye). The distance is measured in the
-// view under the mouse (the thread's pick tester), so the reach in the model
-// follows the zoom; without a view (a headless run) nothing snaps.
+// Clicks in a view snap to a point the view shows within kSnapPixels window
+// pixels of the cursor, the nearest (on a tie the one nearer the eye): the
+// clicks that place members to a joint, the clicks of an inner hoop or tie
+// to a bar of the section. The distance is measured in the view under the
+// mouse (the thread's pick tester), so the reach in the model follows the
+// zoom; without a view (a headless run) nothing snaps.
 #include <functional>
 #include <vector>
 
+#include "MKT_Vector3d.h"
+
 class CKT_Joint;
 
-inline constexpr double kJointSnapPixels = 8.0;
+inline constexpr double kSnapPixels = 8.0;
+
+// The index of the point of `points` a click snaps to, or -1.
+long point_snap(const std::vector<MKT_Vector3d>& points);
 
 // The joint of `joints` a click snaps to, or null; joints `takes` turns down
 // (when given) are passed over.

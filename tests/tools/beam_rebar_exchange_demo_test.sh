@@ -45,7 +45,7 @@ printf '[files]\npath.Template.folder=%s\n' "$src/examples/templates" >> "$d/p.i
 # ---- RCB ----
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=1.EXCEL1\nset 1.2 檔名=demo.xlsx\npress 全選\npress 存檔\n' > "$d/k0.talm"
 "$talm" "$d/demo.TALM" --script "$d/k0.talm" > "$d/out3" 2>&1 || fail "the RCB workbook"
-cp "$d/tmp-CCmd3_DrawBeams_Export_Excel.txt" "$d/report-k0.txt"
+cp "$d/tmp-beam-rebar-excel.txt" "$d/report-k0.txt"
 $py - "$d/demo.xlsx" "$d/k.txt" "$d/report-k0.txt" "$d/demo.txt" <<'PY' || fail "the RCB sheet"
 import re, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
@@ -115,7 +115,7 @@ PY
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=2.EXCEL2\nset 1.2 檔名=vandex.xls\npress 全選\npress 存檔\n' > "$d/k1.talm"
 "$talm" "$d/demo.TALM" --script "$d/k1.talm" > "$d/out4" 2>&1 || fail "the Vandex workbook"
 [ ! -e "$d/vandex.xls" ] || fail "a .xls written"
-grep -q "檔名 vandex.xls 以 .xlsx 格式輸出為 vandex.xlsx" "$d/tmp-CCmd3_DrawBeams_Export_Excel.txt" || fail "the .xlsx note"
+grep -q "檔名 vandex.xls 以 .xlsx 格式輸出為 vandex.xlsx" "$d/tmp-beam-rebar-excel.txt" || fail "the .xlsx note"
 "$talm" "$d/demo.TALM" --run "Drawing_Read form=Vandex;file=$d/vandex.xlsx;out=$d/beams.txt;" \
     --run "Drawing_Read form=Vandex_columns;file=$d/vandex.xlsx;out=$d/columns.txt;" > "$d/out5" 2>&1 ||
     fail "the Vandex workbook read back"

@@ -1,6 +1,7 @@
 // Inner stirrup and tie sets put on a drawn span by
-// "MemberRebar_BeamRC.RebarUseSet.input": two clicks on bars of the span's
-// left section give a hoop that wraps them, typed values are added with
+// "MemberRebar_BeamRC.RebarUseSet.input": two clicks near bars of the span's
+// left section, snapped to them, give a hoop that wraps them (clicks beyond
+// the reach taken as they are), typed values are added with
 // "新增"; the zones (left only on first use), the sets handed on to the
 // drawn spans of the beam group after every add and every undo (also an
 // undo of a set on a span that is no longer current), the section drawing,
@@ -129,31 +130,41 @@ size_t hoops(const CKT_DrawBeams* d) {
     return n;
 }
 
-// A pick tester that sees the plane from above, one pixel a cm.
+// A pick tester that sees the plane from above, `scale` pixels a cm (one
+// unless told).
 struct plan_view {
     display_pick_tester tester;
     pick_tester_scope scope;
-    plan_view(double x, double y)
+    plan_view(double x, double y, double scale)
         : tester(
-              [](const MKT_Vector3d& w, double& px, double& py, double& depth) {
-                  px = w.x;
-                  py = -w.y;
+              [scale](const MKT_Vector3d& w, double& px, double& py, double& depth) {
+                  px = scale * w.x;
+                  py = -scale * w.y;
                   depth = w.z;
                   return true;
               },
-              x, -y, 5),
+              scale * x, -scale * y, 5),
           scope(&tester) {}
 };
 
-long click(const MKT_Vector3d& at, KTUI_Mouse what = KTUI_Mouse::LBD) {
-    plan_view view(at.x, at.y);
+long click(const MKT_Vector3d& at, KTUI_Mouse what = KTUI_Mouse::LBD, double scale = 1.0) {
+    plan_view view(at.x, at.y, scale);
     const double p[3] = {at.x, at.y, at.z};
     return KTUI_mouse_event(what, 0, p);
 }
 
+// Two points alike in x and y.
+void expect_near(const MKT_Vector3d& a, const MKT_Vector3d& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-9);
+    EXPECT_NEAR(a.y, b.y, 1e-9);
+}
+
 }  // namespace
 
-TEST(RebarUseSetInput, TwoClicksOnBarsFortyApartAddAHoopWrappingThem) {
+// The left section of the 40 x 70 spans, cover 4 to the bar centres: top
+// bars at y 31 and x -16, -5.33, 5.33, 16; bottom bars at y -31 and x -16,
+// 0, 16.
+TEST(RebarUseSetInput, TwoClicksNearBarsSnapToThemAndAddAHoopWrappingThem) {
     fixture f;
     Cmd* c = f.start(&f.s1()->get_rebar());
     ASSERT_NE(c, nullptr);
@@ -165,15 +176,28 @@ TEST(RebarUseSetInput, TwoClicksOnBarsFortyApartAddAHoopWrappingThem) {
     EXPECT_EQ(c->ml_Zone[2], 0);
     EXPECT_EQ(c->ml_Current, 0);
     const size_t before = hoops(f.d1);
+    // The bars of the left section alone: 4 top, 3 bottom.
+    const std::vector<MKT_Vector3d> bars = c->section_bars();
+    ASSERT_EQ(bars.size(), 7u);
+    std::vector<MKT_Vector3d> at;
+    for (const MKT_Vector3d& b : bars) at.push_back(c->to_section(b));
+    expect_near(at.front(), MKT_Vector3d(-16, 31, 0));
+    expect_near(at[3], MKT_Vector3d(16, 31, 0));
+    expect_near(at[5], MKT_Vector3d(0, -31, 0));
 
-    // Two top bars 40 apart in the left section: 40 + 2.54 + 1.27.
-    click(c->to_world(MKT_Vector3d(-20, 29, 0)));
-    EXPECT_EQ(c->points().size(), 1u);
-    click(c->to_world(MKT_Vector3d(20, 29, 0)));
+    // Near the outer top bars, 2.1 and 1.4 pixels off: taken at them, the
+    // rubber band too. 32 + 2.54 + 1.27.
+    click(c->to_world(MKT_Vector3d(-14.5, 29.5, 0)));
+    ASSERT_EQ(c->points().size(), 1u);
+    expect_near(c->to_section(c->points()[0]), MKT_Vector3d(-16, 31, 0));
+    click(c->to_world(MKT_Vector3d(17, 32, 0)), KTUI_Mouse::MSM);
+    ASSERT_EQ(c->points().size(), 2u);
+    expect_near(c->to_section(c->points()[1]), MKT_Vector3d(16, 31, 0));
+    click(c->to_world(MKT_Vector3d(17, 32, 0)));
     EXPECT_TRUE(c->points().empty());
     const std::vector<CVORN_RebarUseSetA*> sets = sets_of(f.s1());
     ASSERT_EQ(sets.size(), 1u);
-    EXPECT_NEAR(sets[0]->md_Width, 43.81, 1e-9);
+    EXPECT_NEAR(sets[0]->md_Width, 35.81, 1e-9);
     EXPECT_NEAR(sets[0]->mo_Plane.get_origin().x, 0.0, 1e-9);
     EXPECT_EQ(sets[0]->ml_Zones, CVORN_RebarUseSetA::ZONE_LEFT);
     EXPECT_EQ(sets[0]->ml_Kind, CVORN_RebarUseSetA::KIND_HOOP);
@@ -186,6 +210,22 @@ TEST(RebarUseSetInput, TwoClicksOnBarsFortyApartAddAHoopWrappingThem) {
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_TRUE(handed[0]->same_as(*sets[0]));
     EXPECT_EQ(hoops(f.d4), before + 1);
+
+    // Zoomed in ten pixels a cm, clicks 4.5 cm off the bars are beyond
+    // reach and taken as they are: 40 apart, 40 + 2.54 + 1.27.
+    click(c->to_world(MKT_Vector3d(-20, 29, 0)), KTUI_Mouse::LBD, 10.0);
+    click(c->to_world(MKT_Vector3d(20, 29, 0)), KTUI_Mouse::LBD, 10.0);
+    ASSERT_EQ(sets_of(f.s1()).size(), 2u);
+    EXPECT_NEAR(sets_of(f.s1())[1]->md_Width, 43.81, 1e-9);
+    EXPECT_NEAR(sets_of(f.s1())[1]->mo_Plane.get_origin().x, 0.0, 1e-9);
+
+    // A vertical tie from a click near the middle bottom bar: at the bar,
+    // half a main and half a tie bar toward its opening (left).
+    ASSERT_EQ(f.run("set 2.物件=4.垂直繫筋"), "");
+    click(c->to_world(MKT_Vector3d(1.5, -29, 0)));
+    click(c->to_world(MKT_Vector3d(1.5, 25, 0)));
+    ASSERT_EQ(sets_of(f.s1()).size(), 3u);
+    EXPECT_NEAR(sets_of(f.s1())[2]->mo_Plane.get_origin().x, (2.54 + 1.27) / 2.0, 1e-9);
 }
 
 TEST(RebarUseSetInput, TypedValuesAreAddedInTheZonesTicked) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "CArchive.h"
+#include "CMemFile.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Force.h"
@@ -514,4 +516,134 @@ TEST(CKT_ForceFile, AFileReadAgainKeepsTheChoices) {
     make(fresh, 1.0);
     fresh.keep_choices_of(none_on);
     EXPECT_EQ(fresh.get_LoadingCombination_EQ(0)->mb_Design, 1) << "nothing was chosen";
+}
+
+namespace {
+
+std::string stored(CKT_ForceFile& file) {
+    CMemFile memory;
+    CArchive ar(&memory, CArchive::store);
+    file.Serialize(ar);
+    ar.Close();
+    return memory.data();
+}
+
+// Reads bytes into file; "" or the refusal.
+std::string read_into(const std::string& bytes, CKT_ForceFile& file) {
+    try {
+        CMemFile memory(bytes);
+        CArchive ar(&memory, CArchive::load);
+        file.Serialize(ar);
+        if (ar.bytes_left() != 0) return "bytes left";
+    } catch (const CString& e) {
+        return e.str();
+    }
+    return {};
+}
+
+void put_i32(std::string& bytes, int32_t v) {
+    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xff));
+}
+
+// The force file as the form without seismic types lays it out (file name,
+// basic loads, combination names, combinations, dead, live), the way files
+// were written before the types were kept.
+std::string version1_bytes(CKT_ForceFile& file) {
+    const std::vector<long> seismic = file.get_loads_seismic();
+    file.get_loads_seismic().clear();
+    std::string bytes = stored(file);
+    file.get_loads_seismic() = seismic;
+    return bytes;
+}
+
+}  // namespace
+
+// The seismic types go into the stored form only where a file without them
+// would propose other loads: then the form of version 2 (a mark before the
+// dead loads, the seismic loads after the live ones) and the file read
+// again proposes the same loads; otherwise the bytes are those of before
+// and the file reads with no types, falling back as files before did.
+TEST(CKT_ForceFile, TheSeismicTypesAreStoredWhereAFileWithoutThemProposesOtherLoads) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> names;
+        std::vector<long> dead, live, seismic;
+        bool version2;
+    } cases[] = {
+        {"a wind load beside the quakes", {"DL", "LL", "WX", "EQX", "EQY"}, {0}, {1}, {3, 4}, true},
+        {"one quake and a spectrum", {"DL", "SDL", "LL", "EQX", "RSX"}, {0, 1}, {2}, {3}, true},
+        {"quakes typed in another order", {"DL", "LL", "E1", "E2"}, {0}, {1}, {3, 2}, true},
+        {"the quakes are all that is neither dead nor live", {"DL", "LL", "EQX", "EQY"}, {0}, {1}, {2, 3}, false},
+        {"no types", {"DL", "LL", "WX", "EQX"}, {0}, {1}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKT_ForceFile file;
+        typed_file(file, c.names, c.dead, c.live, c.seismic);
+        CKT_LoadingCombination combination;
+        combination.add_data(1.2, 0, CKT_LoadingCombination::TERM_BASIC);
+        combination.add_data(1.0, static_cast<long>(c.names.size()) - 1, CKT_LoadingCombination::TERM_BASIC);
+        file.add_LoadingCombination_EQ("C1", combination);
+        const std::string bytes = stored(file), before = version1_bytes(file);
+        EXPECT_EQ(bytes == before, !c.version2);
+
+        CKT_ForceFile again;
+        ASSERT_EQ(read_into(bytes, again), "");
+        const CKT_ForceFile::Proposed_Loads p = file.propose_loads(), q = again.propose_loads();
+        EXPECT_EQ(q.dead, p.dead);
+        EXPECT_EQ(q.live, p.live);
+        EXPECT_EQ(q.eqx, p.eqx);
+        EXPECT_EQ(q.eqy, p.eqy);
+        EXPECT_EQ(again.get_loads_seismic(), c.version2 ? c.seismic : std::vector<long>{});
+        EXPECT_EQ(again.get_loads_dead(), c.dead);
+        EXPECT_EQ(again.get_loads_live(), c.live);
+        EXPECT_EQ(again.get_moLoadNames_Combination(), std::vector<CString>{"C1"});
+        EXPECT_TRUE(stored(again) == bytes) << "saved again, the same bytes";
+
+        // A file of before reads with no types: the loads neither dead nor
+        // live stand for the quakes, as they did.
+        CKT_ForceFile old;
+        ASSERT_EQ(read_into(before, old), "");
+        EXPECT_TRUE(old.get_loads_seismic().empty());
+        EXPECT_EQ(old.get_loads_dead(), c.dead);
+        EXPECT_EQ(old.get_loads_live(), c.live);
+    }
+}
+
+// A damaged stored form is refused, never read as a good one: a seismic
+// load that is no basic load, a negative count, another negative mark, a
+// cut anywhere.
+TEST(CKT_ForceFile, ADamagedStoredFormOfTheSeismicTypesIsRefused) {
+    CKT_ForceFile file;
+    typed_file(file, {"DL", "LL", "WX", "EQX"}, {0}, {1}, {3});
+    const std::string good = stored(file);
+    // The tail: mark, dead (1: 0), live (1: 1), seismic (1: 3).
+    std::string tail;
+    for (int32_t v : {-2, 1, 0, 1, 1, 1, 3}) put_i32(tail, v);
+    ASSERT_GE(good.size(), tail.size());
+    const std::string head = good.substr(0, good.size() - tail.size());
+    ASSERT_EQ(head + tail, good);
+    auto with_tail = [&](std::initializer_list<int32_t> values) {
+        std::string bytes = head;
+        for (int32_t v : values) put_i32(bytes, v);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } bad[] = {
+        {"a seismic load past the basic loads", with_tail({-2, 1, 0, 1, 1, 1, 4})},
+        {"a negative seismic load", with_tail({-2, 1, 0, 1, 1, 1, -1})},
+        {"a negative count of seismic loads", with_tail({-2, 1, 0, 1, 1, -1})},
+        {"another negative mark", with_tail({-3, 1, 0, 1, 1, 1, 3})},
+        {"more seismic loads than bytes", with_tail({-2, 1, 0, 1, 1, 1000, 3})},
+    };
+    for (const auto& b : bad) {
+        CKT_ForceFile read;
+        EXPECT_NE(read_into(b.bytes, read), "") << b.what;
+    }
+    for (size_t cut = head.size(); cut < good.size(); ++cut) {
+        CKT_ForceFile read;
+        EXPECT_NE(read_into(good.substr(0, cut), read), "") << "cut at " << cut;
+    }
 }
