@@ -75,7 +75,7 @@ std::vector<std::string> beam_rows(const std::string& report) {
     return rows;
 }
 
-const char* const kReport = "tmp_CCmd3_Simulate_Setup.txt";
+const char* const kReport = "tmp-time-history-beams.txt";
 
 }  // namespace
 

@@ -35,7 +35,7 @@ IMPLEMENT_DYNCREATE(CCmd3_Simulate_Setup, CCmd3_Simulate)
 
 namespace {
 
-const char* const kClass = "CCmd3_Simulate_Setup";
+const char* const kReportName = "tmp-time-history-beams.txt";
 const char* const kFilter = "Time History Files (*.this)|*.this|All Files (*.*)|*.*||";
 
 long refuse(const CString& why) {
@@ -222,7 +222,8 @@ int CCmd3_Simulate_Setup::write_report() {
                           beam->get_name().GetString(), y == elastic ? 0L : y, f == elastic ? 0L : f);
     }
     CString path;
-    path.Format("%stmp_%s.txt", mo_Folder.GetString(), kClass);
+    // Named by what it lists, not by the command's class.
+    path.Format("%s%s", mo_Folder.GetString(), kReportName);
     std::string error;
     if (!vorn::write_file_atomically(std::filesystem::path(path.str()), text.str(), &error)) {
         CString why;

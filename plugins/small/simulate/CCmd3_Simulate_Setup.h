@@ -2,7 +2,7 @@
 // The time-history simulation command (started by class name): opens a data
 // file (*.this) of the model's folder, reads the joint displacements of the
 // run, checks the RC girders for yield and failure, lists them in the report
-// "tmp_CCmd3_Simulate_Setup.txt" (model folder), saves the data set, clears
+// "tmp-time-history-beams.txt" (model folder), saves the data set, clears
 // it, and shows the building's response step by step.
 //
 // With arguments it runs headless, the steps given in this order whatever
