@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <thread>
 
@@ -11,8 +12,6 @@ namespace {
 
 vorn::NullProgressSink g_null_sink;
 std::atomic<vorn::ProgressSink*> g_default_sink{&g_null_sink};
-// The lines this thread appends wait here while a hold lives (null: shown).
-thread_local std::vector<std::string>* t_held_lines = nullptr;
 
 }  // namespace
 
@@ -66,12 +65,14 @@ void CVORN_DLG_ProgressCtl_Std::display_txt_doing(const char* text) { sink().doi
 
 void CVORN_DLG_ProgressCtl_Std::append_txt(const char* text) {
     std::string line = text ? text : "";
-    if (t_held_lines) {
-        t_held_lines->push_back(std::move(line));
-        return;
-    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        const std::thread::id self = std::this_thread::get_id();
+        for (auto h = m_holds.rbegin(); h != m_holds.rend(); ++h)
+            if (h->thread == self) {
+                h->held->push_back(std::move(line));
+                return;
+            }
         m_appended.push_back(line);
     }
     sink().append(line);
@@ -139,11 +140,23 @@ CVORN_Progress_Lines_In_Order::~CVORN_Progress_Lines_In_Order() {
         for (const std::string& line : m_lines[m_shown]) m_dlg->append_txt(line.c_str());
 }
 
-CVORN_Progress_Lines_In_Order::Hold::Hold(std::vector<std::string>* lines) : m_before(t_held_lines) {
-    if (lines) t_held_lines = lines;
+CVORN_Progress_Lines_In_Order::Hold::Hold(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<std::string>* lines)
+    : m_dlg(lines ? dlg : nullptr) {
+    if (!m_dlg) return;
+    const std::lock_guard<std::mutex> lock(m_dlg->m_mutex);
+    m_dlg->m_holds.push_back({std::this_thread::get_id(), lines});
 }
 
-CVORN_Progress_Lines_In_Order::Hold::~Hold() { t_held_lines = m_before; }
+CVORN_Progress_Lines_In_Order::Hold::~Hold() {
+    if (!m_dlg) return;
+    const std::lock_guard<std::mutex> lock(m_dlg->m_mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    for (auto h = m_dlg->m_holds.rbegin(); h != m_dlg->m_holds.rend(); ++h)
+        if (h->thread == self) {
+            m_dlg->m_holds.erase(std::next(h).base());
+            return;
+        }
+}
 
 void CVORN_Progress_Lines_In_Order::done(size_t work) {
     if (!m_dlg) return;

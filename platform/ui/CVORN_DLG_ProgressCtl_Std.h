@@ -12,10 +12,13 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CString.h"
 #include "ProgressSink.h"
+
+class CVORN_Progress_Lines_In_Order;
 
 class CVORN_DLG_ProgressCtl_Std {
 public:
@@ -66,12 +69,21 @@ public:
     std::atomic<int> mb_Abort{0};
 
 private:
+    friend class CVORN_Progress_Lines_In_Order;
+    // A thread's lines wait in held while the hold lives; the innermost
+    // hold of a thread is its last entry.
+    struct Held_Lines {
+        std::thread::id thread;
+        std::vector<std::string>* held;
+    };
+
     vorn::ProgressSink& sink();
     void report_progress();  // with m_mutex held
 
     vorn::ProgressSink* m_sink = nullptr;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_appended;
+    std::vector<Held_Lines> m_holds;  // with m_mutex held
     long m_step = 1, m_low = 0, m_high = 100, m_pos = 0;
     unsigned m_exit_code = 0;
     std::string m_failure;
@@ -79,7 +91,8 @@ private:
 
 // The report lines of works numbered 0 .. n - 1 run side by side, shown in
 // work order whatever order the works end in. While the guard hold(k) gives
-// lives on a thread, the lines that thread appends wait with work k; done(k)
+// lives on a thread, the lines that thread appends to the dialog wait with
+// work k (lines it appends to another dialog do not); done(k)
 // then shows the waiting lines of every work up to the first one not done.
 // Lines still waiting when this ends (works after one that never ran) are
 // shown then, in work order.
@@ -92,16 +105,16 @@ public:
 
     class Hold {
     public:
-        explicit Hold(std::vector<std::string>* lines);
+        Hold(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<std::string>* lines);
         ~Hold();
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
     private:
-        std::vector<std::string>* m_before;
+        CVORN_DLG_ProgressCtl_Std* m_dlg;
     };
     // Not to be held while done is called on the same thread.
-    Hold hold(size_t work) { return Hold(m_dlg ? &m_lines[work] : nullptr); }
+    Hold hold(size_t work) { return Hold(m_dlg, m_dlg ? &m_lines[work] : nullptr); }
     void done(size_t work);
 
 private:

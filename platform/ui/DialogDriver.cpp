@@ -48,8 +48,11 @@ bool split_assignment(const std::string& text, std::string& row, std::string& va
     return !row.empty();
 }
 
-// The statements of the script being run, which a table opened by one of
-// them takes its own statements from, and the first refusal among them.
+}  // namespace
+
+// A script's run: its statements, which a table opened by one of them
+// takes its own statements from, the first refusal among them, and the
+// refusal a command gave the statement running.
 struct script_feed {
     explicit script_feed(DialogDriver* d) : driver(d) {}
     DialogDriver* driver;
@@ -57,13 +60,16 @@ struct script_feed {
     size_t next = 0;
     size_t error_line = 0;  // 1 for the first line
     std::string error;
+    // The refusal of the innermost statement running; empty when none.
+    std::string refusal;
+    int statements = 0;  // running, one inside another
 };
 
-thread_local script_feed* t_feed = nullptr;
+namespace {
 
-// The refusal a command gave the running statement; empty when none.
-thread_local std::string t_refusal;
-thread_local int t_statements = 0;
+// The innermost script run on this thread: where a command's dialogs,
+// tables and refusals reach it through the framework's calls.
+thread_local script_feed* t_feed = nullptr;
 
 // Puts a feed in place for as long as it lives.
 struct feed_scope {
@@ -165,7 +171,7 @@ void DialogDriver::serve_table(QDlgReportCtr& table) {
             break;
         }
         const size_t n = feed->next++;
-        std::string error = feed->driver->run_statement(feed->lines[n]);
+        std::string error = feed->driver->run_statement(*feed, feed->lines[n]);
         if (!error.empty() && feed->error.empty()) {
             feed->error = error;
             feed->error_line = n + 1;
@@ -343,29 +349,29 @@ std::string DialogDriver::show() const {
 }
 
 std::string DialogDriver::run_line(const std::string& line) {
-    if (t_feed) return run_statement(line);
+    if (t_feed) return run_statement(*t_feed, line);
     // A table the statement opens has no further statements to take.
     script_feed feed(this);
     feed_scope scope(feed);
-    std::string error = run_statement(line);
+    std::string error = run_statement(feed, line);
     return feed.error.empty() ? error : feed.error;
 }
 
 void DialogDriver::refuse_statement(const std::string& why) {
-    if (t_statements > 0 && t_refusal.empty()) t_refusal = why;
+    if (t_feed && t_feed->statements > 0 && t_feed->refusal.empty()) t_feed->refusal = why;
 }
 
-std::string DialogDriver::run_statement(const std::string& raw) {
+std::string DialogDriver::run_statement(script_feed& run, const std::string& raw) {
     // A statement that a command refused fails; a statement run inside it
     // (a table's) answers for its own.
     std::string outer;
-    outer.swap(t_refusal);
-    ++t_statements;
+    outer.swap(run.refusal);
+    ++run.statements;
     std::string error = run_verb(raw);
-    --t_statements;
+    --run.statements;
     std::string refusal;
-    refusal.swap(t_refusal);
-    t_refusal.swap(outer);
+    refusal.swap(run.refusal);
+    run.refusal.swap(outer);
     // A scripted menu choice refused while the statement ran fails it.
     std::string refused = KTUI_take_menu_refusal();
     if (!error.empty()) return error;
@@ -473,7 +479,7 @@ std::string DialogDriver::run_script(const std::string& script) {
     feed_scope scope(feed);
     while (feed.next < feed.lines.size()) {
         const size_t n = feed.next++;
-        std::string error = run_statement(feed.lines[n]);
+        std::string error = run_statement(feed, feed.lines[n]);
         // A statement of a table it opened may have been refused first.
         if (!feed.error.empty()) return "line " + std::to_string(feed.error_line) + ": " + feed.error;
         if (!error.empty()) return "line " + std::to_string(n + 1) + ": " + error;

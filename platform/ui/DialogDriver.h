@@ -83,6 +83,8 @@ class QDlgReportCtr;
 
 namespace vorn {
 
+struct script_feed;  // a script's run (DialogDriver.cpp)
+
 class DialogDriver {
 public:
     explicit DialogDriver(CVORN_DLGx* dialog = nullptr) : m_dialog(dialog) {}
@@ -121,7 +123,7 @@ public:
     long find_row(const std::string& row, std::string* error = nullptr) const;
 
 private:
-    std::string run_statement(const std::string& line);
+    std::string run_statement(script_feed& run, const std::string& line);
     std::string run_verb(const std::string& line);
     std::string run_table_statement(QDlgReportCtr& table, const std::string& verb, const std::string& rest);
     static std::map<std::string, Statement>& extra_statements();

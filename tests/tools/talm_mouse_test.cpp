@@ -16,6 +16,7 @@
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
+#include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Structure_DisplayOption.h"
@@ -76,6 +77,24 @@ private:
     }
 };
 IMPLEMENT_DYNCREATE(CCmd3_Mouse_Log, CCmd3)
+
+// A press picks a span of g_drawing without a point, as the beam drawing
+// commands do from the view's cursor: talm's event gives its point.
+CKT_DrawBeams* g_drawing = nullptr;
+std::vector<std::string> g_spans;
+
+class CCmd3_Span_Pick : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_Span_Pick)
+public:
+    long DoCmd() override { return KTUI_CMD_STAY; }
+    long LBD(unsigned, double*) override {
+        CPos_DrawBeams pos;
+        const bool found = g_drawing->hitest_nearest_DrawSpan(nullptr, nullptr, pos) && pos.mp_DrawSpan;
+        g_spans.push_back(found ? pos.mp_DrawSpan->get_name().GetString() : "-");
+        return KTUI_CMD_STAY;
+    }
+};
+IMPLEMENT_DYNCREATE(CCmd3_Span_Pick, CCmd3)
 
 class TalmMouse : public ::testing::Test {
 protected:
@@ -373,6 +392,27 @@ TEST_F(TalmMouse, DrawingsSharingANameAreToldApartByTheirPlace) {
             EXPECT_TRUE(chosen.empty());
         }
     }
+}
+
+// A beam drawing's pick without a point takes the point of the event being
+// delivered, seen from above; outside an event there is none.
+TEST_F(TalmMouse, ADrawingsPickWithoutAPointTakesTheEventsPoint) {
+    CKT_DrawBeams drawing;
+    for (int i = 0; i < 2; ++i) {
+        auto* span = new CKT_DrawSpan;
+        span->set_name(i ? "S1" : "S0");
+        span->set_Length_C2C(i ? 600 : 500);
+        span->set_dimension(30, 50);
+        drawing.add_record(span);
+    }
+    g_drawing = &drawing;
+    g_spans.clear();
+    EXPECT_EQ(run("run CCmd3_Span_Pick\nclick 100,-25\nclick 900,-25"), "");
+    EXPECT_EQ(g_spans, (std::vector<std::string>{"S0", "S1"}));
+    CPos_DrawBeams pos;
+    EXPECT_EQ(drawing.hitest_nearest_DrawSpan(nullptr, nullptr, pos), 0);
+    CKTUI_Manager::get()->end_all_commands();
+    g_drawing = nullptr;
 }
 
 }  // namespace talm_mouse_test

@@ -68,11 +68,11 @@ display_pick_tester::projection projection_for(const typed_point& p) {
     };
 }
 
-// The view's pick tester, counting the picks a command made and the
-// records they found under the cursor.
+// The view's pick tester of one event at its point, counting the picks a
+// command made and the records they found under the cursor.
 class counting_tester : public record_pick_tester {
 public:
-    explicit counting_tester(display_pick_tester& view) : m_view(view) {}
+    counting_tester(display_pick_tester& view, const point3& at) : event_point(at), m_view(view) {}
     void pick_started() override { ++tried; }
     bool test(CRecord& record, CHit& hit) override {
         const bool found = m_view.test(record, hit);
@@ -82,19 +82,20 @@ public:
     bool cursor_distance(const MKT_Vector3d& world, double& pixels, double& depth) override {
         return m_view.cursor_distance(world, pixels, depth);
     }
+    // The point of the event being delivered.
+    const point3 event_point;
     long tried = 0, hits = 0;
 
 private:
     display_pick_tester& m_view;
 };
 
-// The point a beam drawing's pick without a point takes (the last event's
-// point, seen from above); none outside an event.
-thread_local std::optional<point3> t_event_point;
-
+// The point a beam drawing's pick without a point takes: that of the event
+// whose pick tester is in place, seen from above; none outside an event.
 bool event_pick(point3& point, point3& eye) {
-    if (!t_event_point) return false;
-    point = *t_event_point;
+    const auto* event = dynamic_cast<const counting_tester*>(get_pick_tester());
+    if (!event) return false;
+    point = event->event_point;
     eye = point3(0.0, 0.0, 1.0);
     return true;
 }
@@ -322,7 +323,7 @@ public:
         if (!ui->active_command()) return {};
         const point3& at = point.at;
         display_pick_tester view(projection_for(point), at.x, -at.y, kPickPixels);
-        counting_tester tester(view);
+        counting_tester tester(view, at);
         pick_tester_scope picking(&tester);
         struct count_scope {
             counting_tester& t;
@@ -337,10 +338,6 @@ public:
             corner[0] = m_corner.x, corner[1] = m_corner.y, corner[2] = m_corner.z;
             return true;
         });
-        struct point_scope {
-            explicit point_scope(const point3& p) { t_event_point = p; }
-            ~point_scope() { t_event_point.reset(); }
-        } event_point(at);
         const size_t errors_before = ui->errors().size();
         const double coordinates[3] = {at.x, at.y, at.z};
         const long answer = KTUI_mouse_event(what, flags, coordinates);

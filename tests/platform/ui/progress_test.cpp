@@ -371,3 +371,24 @@ TEST(ProgressTest, LinesOfWorksOnThreadsComeInWorkOrder) {
     EXPECT_EQ(dlg.appended(), (std::vector<std::string>{"start 0", "end 0", "outside", "start 2", "end 2", "start 3",
                                                          "end 3"}));
 }
+
+// A hold belongs to its dialog: a line the same thread appends to another
+// dialog meanwhile (a second run's) is that dialog's and shows at once, and
+// the held lines stay with the run they were held for.
+TEST(ProgressTest, AHoldKeepsOnlyItsOwnDialogsLines) {
+    CVORN_DLG_ProgressCtl_Std first, second;
+    {
+        CVORN_Progress_Lines_In_Order lines(&first, 2);
+        std::thread([&] {
+            const CVORN_Progress_Lines_In_Order::Hold waiting = lines.hold(1);
+            first.append_txt("first 1");
+            second.append_txt("second");
+        }).join();
+        EXPECT_TRUE(first.appended().empty());
+        EXPECT_EQ(second.appended(), (std::vector<std::string>{"second"}));
+        lines.done(0);
+        lines.done(1);
+        EXPECT_EQ(first.appended(), (std::vector<std::string>{"first 1"}));
+    }
+    EXPECT_EQ(second.appended(), (std::vector<std::string>{"second"}));
+}
