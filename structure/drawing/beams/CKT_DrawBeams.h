@@ -423,18 +423,6 @@ public:
     void drawing_rebar_Section3() {}
     void drawing_rebar_TableMOLP() {}
     // ---- end of section and table formats ----
-    // ---- quantities ----
-    // The rebar use of the drawn bars for the take-off: for every span, its
-    // main-bar pieces (through bars and cut-off pieces, joined over shared
-    // supports, anchored at the outer and stepped ends), its stirrups of
-    // form hoop_type (0 closed hoops, 1 U stirrup and tie, 2 U stirrup and
-    // double tie) and its side bars, stored under the span's model beam on
-    // the start story (null where there is none); a list already stored
-    // under that beam is replaced. Nothing without a span's bars ready.
-    // Short spans whose middle bars fall below both ends take the smaller
-    // end count into the drawing itself (the bars run through).
-    void material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>>& result);
-
 private:
     int ml_Format_Drawing = FORMAT_ELEVATION;
     CKT_Floor* mp_Floor_Start = nullptr;
