@@ -24,6 +24,11 @@
 // and height difference), the right support and the span list. Files older
 // than the drawing tree's own form hold the record part only (the spans as
 // its children).
+//
+// The drawing holds its data, its stored forms and its drawing of itself.
+// The edits the beam commands make on it are CKT_DrawBeams_Editor's, its
+// exchange texts CKT_DrawBeams_Exchange's and its rebar take-off
+// beam_quantity's (each in its own header beside this one).
 #include <map>
 #include <memory>
 #include <string>
@@ -107,9 +112,6 @@ public:
     // a drawing's redraw reads the model and writes only the drawing and its
     // spans.
     static void update_drawings(const std::vector<CKT_DrawBeams*>& drawings, size_t threads = 0);
-    // Span i takes the envelope of the bars of other's span i, for every i
-    // below the smaller span count.
-    void update_critical(CKT_DrawBeams* other);
     // A CKT_DrawSpan is appended to the spans: 1; anything else: 0, not taken.
     int add_record(CRecord* record) override;
     // 1 for "System_PreDestory" (any case), else 0.
@@ -119,22 +121,6 @@ public:
     // right support; then as many spans as the other has, each a copy of the
     // span at its place.
     void copy(CRecord* other) override;
-
-    // ---- editing (new drawings owned by the caller) -------------------------------
-    // A new drawing of copies of spans start .. start + count - 1, placed
-    // where those spans lie in this one; null for a range not inside.
-    CKT_DrawBeams* create_sub(long start, long count);
-    // Cuts the drawing at support k = floor(position + 0.5) into two new
-    // drawings: 1; 0 and two nulls when k is 0 or the span count.
-    int split(double position, CKT_DrawBeams*& left, CKT_DrawBeams*& right);
-    // A new drawing: this one followed by copies of other's spans, with
-    // other's right end. 1; neither input changes.
-    int merge(CKT_DrawBeams*& other, CKT_DrawBeams*& result);
-    // No outer spans, one story, every support a girder of the span's size,
-    // no upper columns and no walls.
-    void set_to_continuous_beam();
-    // Every span's model name becomes "NULL" (tied to no model beam).
-    void set_independent();
 
     // ---- spans and supports -----------------------------------------------------
     CRecords<CKT_DrawSpan*>& get_DrawSpans() { return mo_DrawSpans; }
@@ -228,29 +214,7 @@ public:
     // 1 as soon as a span's is_ready_rebar(flag) is non-zero.
     int is_ready_rebar(long flag) const;
 
-    // ---- geometry editing (1 done; 0 wrong count or value, nothing changed) ------
-    // Both in [0, 2000); side 0 the left outer span, else the right one.
-    int set_span_LR(int side, double length, double depth);
-    void get_span_LR(int side, const char* format, const char* separator, CString& text) const;
-    // n values, each above 20 and below 2000.
-    int set_spans_CCLength(const std::vector<double>& values);
-    void get_spans_CCLength(const char* format, const char* separator, CString& text) const;
-    // n + 1 absolute top elevations.
-    int set_spans_TopElevation(const std::vector<double>& values);
-    void get_spans_TopElevation(const char* format, const char* separator, CString& text) const;
-    // n + 1 values, not below -100000 and below span i's centre-to-centre
-    // length (the last against the last span).
-    int set_supports_UpColumn_Width(const std::vector<double>& values);
-    // n + 1 values, as above against half the span's length.
-    int set_supports_width(const std::vector<double>& values);
-    // n + 1 values, none negative.
-    int set_supports_depth(const std::vector<double>& values);
-    // n + 1 kind letters (any other text gives X).
-    int set_supports_type(const std::vector<CString>& texts);
-    void get_supports_UpColumn_Width(const char* format, const char* separator, CString& text) const;
-    void get_supports_width(const char* format, const char* separator, CString& text) const;
-    void get_supports_depth(const char* format, const char* separator, CString& text) const;
-    void get_supports_type(const char* format, const char* separator, CString& text) const;
+    // ---- geometry ------------------------------------------------------------------
     // The n + 1 support points (x along the beam, y the top), through the
     // drawing's own transform.
     void cal_support_points(std::vector<MKT_Vector3d>& out);
@@ -261,13 +225,6 @@ public:
     // alone without a group); those running with the group come first,
     // those running against it after them.
     void relate_DrawSpan_2_BeamRC();
-    // Drops from every span's related beams those that are no beam of the
-    // run's stories, keeping the order of the rest.
-    void relate_DrawSpan_2_BeamRC_remove_bad_pointer();
-    // One line appended to text per span whose beams run against their
-    // group (with or without forward ones); answers how many.
-    long validate_relate_DrawSpan_2_BeamRC(CString& text);
-
     // ---- hit tests, extents and ordering -------------------------------------------
     // The last span of model name name, or drawing a union that has a
     // member of that name; null when story is not one of the run's.
