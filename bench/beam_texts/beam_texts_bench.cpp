@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "drawn_building.h"
 
@@ -36,14 +37,14 @@ int main(int argc, char** argv) {
     std::string text;
     const double write = vorn_bench::least(runs, [&] {
         text.clear();
-        CKT_DrawBeams::write_TYPE_K(text, drawings);
+        CKT_DrawBeams_Exchange::write_TYPE_K(text, drawings);
     });
-    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
-    const double read = vorn_bench::least(runs, [&] { CKT_DrawBeams::read_TYPE_K(text, blocks); });
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
+    const double read = vorn_bench::least(runs, [&] { CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks); });
     std::string again;
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (i) again += "\n\n";
-        blocks[i].drawing->write_TYPE_K_1(again, blocks[i].floor, blocks[i].frame);
+        CKT_DrawBeams_Exchange(*blocks[i].drawing).write_TYPE_K_1(again, blocks[i].floor, blocks[i].frame);
     }
 
     std::printf("%zu drawings, %ld spans, TYPE_K text %zu bytes\n", drawings.size(), spans, text.size());

@@ -27,6 +27,7 @@
 #include "CCmd3Structure_File_Compare_Rebar.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
         spans += d->get_DrawSpans_Count();
     }
     std::string text;
-    CKT_DrawBeams::write_TYPE_K(text, first);
+    CKT_DrawBeams_Exchange::write_TYPE_K(text, first);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("bench_exchange_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

@@ -21,6 +21,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_quantity.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CRebarRule.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
         kg = 0.0;
         for (CKT_DrawBeams* d : drawings) {
             std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
-            d->material_calculate(0, result);
+            beam_quantity::material_calculate(*d, 0, result);
             for (const auto& [beam, list] : result) {
                 records += list.size();
                 for (const CVORN_RebarUse* use : list) kg += use->cal_weight();

@@ -8,6 +8,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
@@ -189,17 +190,17 @@ long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
     CKT_Floor* first = mp_Building->get_floor(0L);
     if (ml_Format_Index == 0) {
         try {
-            CKT_DrawBeams::read_SKETRA(text, drawings);
+            CKT_DrawBeams_Exchange::read_SKETRA(text, drawings);
         } catch (const CString& thrown) {
             error = thrown;
         }
         starts.assign(drawings.size(), first);
         counts.assign(drawings.size(), 1);
     } else {
-        std::vector<CKT_DrawBeams::TypeK_Block> blocks;
-        CKT_DrawBeams::TypeK_Reading reading;
+        std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
+        CKT_DrawBeams_Exchange::TypeK_Reading reading;
         try {
-            reading = CKT_DrawBeams::read_TYPE_K(text, blocks);
+            reading = CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
         } catch (const CString& thrown) {
             error.Format("NG: %s:\n%s", path.GetString(), thrown.GetString());
         }

@@ -12,6 +12,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -327,14 +328,14 @@ void CCmd3_DrawBeams_Edit_Rebar::refresh_rows() {
         span->get_dimension(" x ", mo_Section);
         const MKT_Vector2d start = drawing->get_starting_point();
         mo_Origin.Format("%.2lf, %.2lf", start.x, start.y);
-        drawing->get_span_LR(0, "%.0lf", ", ", mo_Geometry[0]);
-        drawing->get_spans_CCLength("%.0lf", ", ", mo_Geometry[1]);
-        drawing->get_span_LR(1, "%.0lf", ", ", mo_Geometry[2]);
-        drawing->get_spans_TopElevation("%.0lf", ", ", mo_Geometry[3]);
-        drawing->get_supports_UpColumn_Width("%.0lf", ", ", mo_Geometry[4]);
-        drawing->get_supports_width("%.0lf", ", ", mo_Geometry[5]);
-        drawing->get_supports_depth("%.0lf", ", ", mo_Geometry[6]);
-        drawing->get_supports_type("%c", ", ", mo_Geometry[7]);
+        CKT_DrawBeams_Editor(*drawing).get_span_LR(0, "%.0lf", ", ", mo_Geometry[0]);
+        CKT_DrawBeams_Editor(*drawing).get_spans_CCLength("%.0lf", ", ", mo_Geometry[1]);
+        CKT_DrawBeams_Editor(*drawing).get_span_LR(1, "%.0lf", ", ", mo_Geometry[2]);
+        CKT_DrawBeams_Editor(*drawing).get_spans_TopElevation("%.0lf", ", ", mo_Geometry[3]);
+        CKT_DrawBeams_Editor(*drawing).get_supports_UpColumn_Width("%.0lf", ", ", mo_Geometry[4]);
+        CKT_DrawBeams_Editor(*drawing).get_supports_width("%.0lf", ", ", mo_Geometry[5]);
+        CKT_DrawBeams_Editor(*drawing).get_supports_depth("%.0lf", ", ", mo_Geometry[6]);
+        CKT_DrawBeams_Editor(*drawing).get_supports_type("%c", ", ", mo_Geometry[7]);
     } else {
         for (CString* t : {&mo_Top_Provided, &mo_Top_Required, &mo_Btm_Provided, &mo_Btm_Required, &mo_Stirrup,
                            &mo_Stirrup_Provided, &mo_Stirrup_Required, &mo_Design_Message, &mo_Waist,
@@ -676,14 +677,14 @@ void CCmd3_DrawBeams_Edit_Rebar::rebuild_geometry_row(int row) {
     CString& t = mo_Geometry[row];
     t.Empty();
     switch (row) {
-        case 0: d->get_span_LR(0, "%.0lf", ", ", t); break;
-        case 1: d->get_spans_CCLength("%.0lf", ", ", t); break;
-        case 2: d->get_span_LR(1, "%.0lf", ", ", t); break;
-        case 3: d->get_spans_TopElevation("%.0lf", ", ", t); break;
-        case 4: d->get_supports_UpColumn_Width("%.0lf", ", ", t); break;
-        case 5: d->get_supports_width("%.0lf", ", ", t); break;
-        case 6: d->get_supports_depth("%.0lf", ", ", t); break;
-        default: d->get_supports_type("%c", ", ", t); break;
+        case 0: CKT_DrawBeams_Editor(*d).get_span_LR(0, "%.0lf", ", ", t); break;
+        case 1: CKT_DrawBeams_Editor(*d).get_spans_CCLength("%.0lf", ", ", t); break;
+        case 2: CKT_DrawBeams_Editor(*d).get_span_LR(1, "%.0lf", ", ", t); break;
+        case 3: CKT_DrawBeams_Editor(*d).get_spans_TopElevation("%.0lf", ", ", t); break;
+        case 4: CKT_DrawBeams_Editor(*d).get_supports_UpColumn_Width("%.0lf", ", ", t); break;
+        case 5: CKT_DrawBeams_Editor(*d).get_supports_width("%.0lf", ", ", t); break;
+        case 6: CKT_DrawBeams_Editor(*d).get_supports_depth("%.0lf", ", ", t); break;
+        default: CKT_DrawBeams_Editor(*d).get_supports_type("%c", ", ", t); break;
     }
     if (dlg_is_displayed()) dlg_updateControl_Item(&t);
 }
@@ -700,7 +701,7 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_geometry(int row, CString& text) {
         }
         push_undo_record(0);
         keep_drawing(d);
-        if (!d->set_span_LR(row == 0 ? 0 : 1, values[0], values[1])) {
+        if (!CKT_DrawBeams_Editor(*d).set_span_LR(row == 0 ? 0 : 1, values[0], values[1])) {
             show_outer_span_example(row == 0 ? 0 : 1);
             rebuild_geometry_row(row);
             return 0;
@@ -714,7 +715,7 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_geometry(int row, CString& text) {
         string_2_tokens(text.GetString(), words, " ,\t", 0);
         push_undo_record(0);
         keep_drawing(d);
-        done = d->set_supports_type(words);
+        done = CKT_DrawBeams_Editor(*d).set_supports_type(words);
     } else {
         std::vector<double> values;
         const int n = string_2_tokens(text.GetString(), values, " ,\t");
@@ -722,11 +723,11 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_geometry(int row, CString& text) {
         keep_drawing(d);
         if (n >= 0) {
             switch (row) {
-                case 1: done = d->set_spans_CCLength(values); break;
-                case 3: done = d->set_spans_TopElevation(values); break;
-                case 4: done = d->set_supports_UpColumn_Width(values); break;
-                case 5: done = d->set_supports_width(values); break;
-                default: done = d->set_supports_depth(values); break;
+                case 1: done = CKT_DrawBeams_Editor(*d).set_spans_CCLength(values); break;
+                case 3: done = CKT_DrawBeams_Editor(*d).set_spans_TopElevation(values); break;
+                case 4: done = CKT_DrawBeams_Editor(*d).set_supports_UpColumn_Width(values); break;
+                case 5: done = CKT_DrawBeams_Editor(*d).set_supports_width(values); break;
+                default: done = CKT_DrawBeams_Editor(*d).set_supports_depth(values); break;
             }
         }
     }
@@ -765,10 +766,10 @@ int CCmd3_DrawBeams_Edit_Rebar::set_supports_column_kind(int kind) {
         if (kind == 0) {
             std::vector<double> widths;
             d->get_supports_width(widths);
-            d->set_supports_UpColumn_Width(widths);
+            CKT_DrawBeams_Editor(*d).set_supports_UpColumn_Width(widths);
         } else {
             std::vector<CString> kinds(static_cast<size_t>(d->get_DrawSpans_Count() + 1), CString("C"));
-            d->set_supports_type(kinds);
+            CKT_DrawBeams_Editor(*d).set_supports_type(kinds);
         }
         d->update();
     }

@@ -16,6 +16,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -169,7 +170,7 @@ int CCmd3_DrawBeams_Edit_Rebar::write_rebar_file() {
         return 0;
     }
     std::string out;
-    CKT_DrawBeams::write_TYPE_K(out, drawings);
+    CKT_DrawBeams_Exchange::write_TYPE_K(out, drawings);
     if (mb_Append_Group_Infomation) {
         std::vector<CKT_Group_Beam*> groups;
         std::vector<CString> floor_groups;
@@ -279,7 +280,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
             return 0;
         }
         try {
-            CKT_DrawBeams::import_Vandex(mp_Building, path, owned);
+            CKT_DrawBeams_Exchange::import_Vandex(mp_Building, path, owned);
         } catch (const CString& thrown) {
             AfxMessageBox(thrown.GetString(), MB_OK);
         }
@@ -291,9 +292,9 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
         m_CurrentType = 1;
         std::string text;
         if (!read_whole(path, text)) return open_failed();
-        std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+        std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
         try {
-            CKT_DrawBeams::read_TYPE_K(text, blocks);
+            CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
         } catch (const CString& thrown) {
             error = thrown;
         }

@@ -6,6 +6,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -168,7 +169,7 @@ int CCmd3_DrawBeams_Merge::join(CKT_DrawBeams* first, CKT_DrawBeams* second, con
     CKT_DrawSheet_Beam* sheet = beam_drawing_sheet(*first);
     if (!sheet) return 0;
     CKT_DrawBeams* merged = nullptr;
-    if (!first->merge(second, merged) || !merged) return 0;
+    if (!CKT_DrawBeams_Editor(*first).merge(second, merged) || !merged) return 0;
     const MKT_Vector2d start = merged->get_starting_point();
     merged->set_starting_point(start.x + offset.x, start.y + offset.y);
     mo_History.insert(mo_History.end(), {first, second, merged});
@@ -297,7 +298,7 @@ int CCmd3_DrawBeams_Split::cut(CKT_DrawBeams* drawing, double position) {
     CKT_DrawSheet_Beam* sheet = drawing ? beam_drawing_sheet(*drawing) : nullptr;
     if (!sheet) return 0;
     CKT_DrawBeams *left = nullptr, *right = nullptr;
-    if (!drawing->split(position, left, right) || !left || !right) {
+    if (!CKT_DrawBeams_Editor(*drawing).split(position, left, right) || !left || !right) {
         delete left;
         delete right;
         return 0;
@@ -313,11 +314,11 @@ int CCmd3_DrawBeams_Split::cut(CKT_DrawBeams* drawing, double position) {
         double w = 0, depth = 0;
         if (CKT_DrawSpan* last = left->get_DrawSpan(left->get_DrawSpans_Count() - 1)) {
             last->get_dimension(w, depth);
-            left->set_span_LR(1, 0, depth);
+            CKT_DrawBeams_Editor(*left).set_span_LR(1, 0, depth);
         }
         if (CKT_DrawSpan* first = right->get_DrawSpan(0)) {
             first->get_dimension(w, depth);
-            right->set_span_LR(0, 0, depth);
+            CKT_DrawBeams_Editor(*right).set_span_LR(0, 0, depth);
         }
     }
     mo_History.insert(mo_History.end(), {drawing, left, right});

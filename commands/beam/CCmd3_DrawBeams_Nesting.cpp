@@ -6,6 +6,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_Model.h"
@@ -195,8 +196,8 @@ long CCmd3_DrawBeams_Duplicate::LBU(unsigned, double* point) {
         if (!copy) continue;
         const MKT_Vector2d start = copy->get_starting_point();
         copy->set_starting_point(start.x + d.x, start.y + d.y);
-        copy->set_independent();
-        if (mb_Be_Continuous_Beam) copy->set_to_continuous_beam();
+        CKT_DrawBeams_Editor(*copy).set_independent();
+        if (mb_Be_Continuous_Beam) CKT_DrawBeams_Editor(*copy).set_to_continuous_beam();
         sheet->add_record(copy);
         copy->update();
         batch.push_back(copy);

@@ -7,6 +7,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -216,7 +217,7 @@ int CCmd3_DrawBeams_Validate::check_and_report() {
         std::vector<CString> items;
         for (CKT_DrawBeams* d : checked) {
             CString one;
-            if (d->validate_relate_DrawSpan_2_BeamRC(one) >= 1) items.push_back(one);
+            if (CKT_DrawBeams_Editor(*d).validate_relate_DrawSpan_2_BeamRC(one) >= 1) items.push_back(one);
         }
         text += "逆向配筋資訊:\n";
         text.AppendFormat("逆向配筋數= %lu\n", static_cast<unsigned long>(items.size()));

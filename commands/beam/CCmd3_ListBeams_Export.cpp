@@ -7,6 +7,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -181,9 +182,9 @@ CString CCmd3_ListBeams_Export::list_text() const {
                 CKT_Frame* frame = drawing->get_frame();
                 const CString title = frame ? frame->get_name() : CString("?");
                 if (ml_ID_File_Format == 1)
-                    drawing->write_TYPE_K_3(out, title.GetString(), 5);
+                    CKT_DrawBeams_Exchange(*drawing).write_TYPE_K_3(out, title.GetString(), 5);
                 else
-                    drawing->write_TYPE_K_2(out, title.GetString(), 5);
+                    CKT_DrawBeams_Exchange(*drawing).write_TYPE_K_2(out, title.GetString(), 5);
             }
         }
     }

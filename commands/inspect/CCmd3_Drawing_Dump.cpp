@@ -15,6 +15,7 @@
 #include "text_codec.h"
 #include "text_model_file.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Frame.h"
 #include "CRecord.h"
@@ -95,7 +96,7 @@ void dump_beam_texts(CRecord& record, const CString& form, std::string& dump) {
     std::unordered_set<CRecord*> seen;
     collect_drawings(record, drawings, seen);
     if (form.CompareNoCase("TYPE_K") == 0) {
-        CKT_DrawBeams::write_TYPE_K(dump, drawings);
+        CKT_DrawBeams_Exchange::write_TYPE_K(dump, drawings);
         return;
     }
     long number = 0;
@@ -103,9 +104,9 @@ void dump_beam_texts(CRecord& record, const CString& form, std::string& dump) {
         CKT_Frame* frame = drawing->get_frame();
         const CString title = frame ? frame->get_name() : CString("?");
         if (form.CompareNoCase("TYPE_K_2") == 0)
-            drawing->write_TYPE_K_2(dump, title.GetString(), number++);
+            CKT_DrawBeams_Exchange(*drawing).write_TYPE_K_2(dump, title.GetString(), number++);
         else
-            drawing->write_TYPE_K_3(dump, title.GetString(), number++);
+            CKT_DrawBeams_Exchange(*drawing).write_TYPE_K_3(dump, title.GetString(), number++);
     }
 }
 

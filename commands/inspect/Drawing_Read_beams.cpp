@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "input_file.h"
@@ -30,7 +31,7 @@ void print(std::string& out, const std::vector<std::unique_ptr<CKT_DrawBeams>>& 
     for (size_t i = 0; i < drawings.size(); ++i) {
         if (i) out += "\n\n";
         CKT_Floor* floor = drawings[i]->get_floor_start();
-        drawings[i]->write_TYPE_K_1(out, floor ? floor->get_name() : CString(), CString());
+        CKT_DrawBeams_Exchange(*drawings[i]).write_TYPE_K_1(out, floor ? floor->get_name() : CString(), CString());
     }
 }
 
@@ -48,7 +49,7 @@ int drawing_read_beams(CKT_Model* building, const CString& form, const CString& 
     if (form.CompareNoCase("Vandex") == 0) {
         std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
         try {
-            CKT_DrawBeams::import_Vandex(building, path, drawings);
+            CKT_DrawBeams_Exchange::import_Vandex(building, path, drawings);
         } catch (const CString& text) {
             why.Format("NG: Drawing_Read: file=%s: %s", path.GetString(), text.GetString());
             return 0;
@@ -73,7 +74,7 @@ int drawing_read_beams(CKT_Model* building, const CString& form, const CString& 
     if (form.CompareNoCase("SKETRA") == 0) {
         std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
         try {
-            CKT_DrawBeams::read_SKETRA(text, drawings);
+            CKT_DrawBeams_Exchange::read_SKETRA(text, drawings);
         } catch (const CString& message) {
             why.Format("NG: Drawing_Read: file=%s:\n%s", path.GetString(), message.GetString());
             return 0;
@@ -85,10 +86,10 @@ int drawing_read_beams(CKT_Model* building, const CString& form, const CString& 
         print(out, drawings);
         return 1;
     }
-    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
-    CKT_DrawBeams::TypeK_Reading reading;
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
+    CKT_DrawBeams_Exchange::TypeK_Reading reading;
     try {
-        reading = CKT_DrawBeams::read_TYPE_K(text, blocks);
+        reading = CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
     } catch (const CString& message) {
         why.Format("NG: Drawing_Read: file=%s:\n%s", path.GetString(), message.GetString());
         return 0;
@@ -116,7 +117,7 @@ int drawing_read_beams(CKT_Model* building, const CString& form, const CString& 
     // Each block's story must be the building's (a block without one
     // stands on no story).
     for (size_t i = 0; i < blocks.size(); ++i) {
-        CKT_DrawBeams::TypeK_Block& block = blocks[i];
+        CKT_DrawBeams_Exchange::TypeK_Block& block = blocks[i];
         if (block.floor.IsEmpty()) continue;
         CKT_Floor* floor = building ? building->get_floor(block.floor) : nullptr;
         if (!floor) {
@@ -128,7 +129,7 @@ int drawing_read_beams(CKT_Model* building, const CString& form, const CString& 
     }
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (i) out += "\n\n";
-        blocks[i].drawing->write_TYPE_K_1(out, blocks[i].floor, blocks[i].frame);
+        CKT_DrawBeams_Exchange(*blocks[i].drawing).write_TYPE_K_1(out, blocks[i].floor, blocks[i].frame);
     }
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_DrawSpan.h"
 #include "DialogDriver.h"
 #include "KTUI_notify.h"
@@ -27,7 +28,7 @@ const char* const kSection = "CCmd3Structure_File_Compare_Rebar";
 
 // Reads one TYPE_K file into its blocks: "" when it read, else the lines
 // for the message (naming the file).
-CString read_file(const CString& path, std::vector<CKT_DrawBeams::TypeK_Block>& blocks, bool& opened) {
+CString read_file(const CString& path, std::vector<CKT_DrawBeams_Exchange::TypeK_Block>& blocks, bool& opened) {
     blocks.clear();
     opened = false;
     CString why;
@@ -45,7 +46,7 @@ CString read_file(const CString& path, std::vector<CKT_DrawBeams::TypeK_Block>& 
         return why;
     }
     try {
-        const CKT_DrawBeams::TypeK_Reading reading = CKT_DrawBeams::read_TYPE_K(text, blocks);
+        const CKT_DrawBeams_Exchange::TypeK_Reading reading = CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
         // A header that does not read ends the reading: the beams after it
         // would be missing from the comparison.
         if (reading.bad_header_line > 0) {
@@ -176,7 +177,7 @@ int CCmd3Structure_File_Compare_Rebar::compare(const CString& folder, const std:
     }
     // Every file read, the failures said; any text thrown ends the
     // comparison once all are read.
-    std::vector<std::vector<CKT_DrawBeams::TypeK_Block>> files(names.size());
+    std::vector<std::vector<CKT_DrawBeams_Exchange::TypeK_Block>> files(names.size());
     bool damaged = false;
     for (size_t k = 0; k < names.size(); ++k) {
         bool opened = false;
@@ -217,7 +218,7 @@ int CCmd3Structure_File_Compare_Rebar::compare(const CString& folder, const std:
     // The spans of every file in one line, beam after beam.
     std::vector<std::vector<CKT_DrawSpan*>> spans(names.size());
     for (size_t k = 0; k < names.size(); ++k)
-        for (const CKT_DrawBeams::TypeK_Block& block : files[k]) block.drawing->get_DrawSpans(spans[k]);
+        for (const CKT_DrawBeams_Exchange::TypeK_Block& block : files[k]) block.drawing->get_DrawSpans(spans[k]);
     std::vector<long> differ(spans[0].size(), 0);
     for (size_t i = 0; i < spans[0].size(); ++i)
         for (size_t k = 1; k < names.size(); ++k) {
@@ -232,12 +233,12 @@ int CCmd3Structure_File_Compare_Rebar::compare(const CString& folder, const std:
     std::string text;
     for (size_t j = 0; j < n; ++j) {
         if (j) text += "\n\n";
-        files[0][j].drawing->write_TYPE_K_1(text, files[0][j].floor, files[0][j].frame);
+        CKT_DrawBeams_Exchange(*files[0][j].drawing).write_TYPE_K_1(text, files[0][j].floor, files[0][j].frame);
     }
     text += "差異分析:\n";
     size_t at = 0;
     for (size_t j = 0; j < n; ++j) {
-        const CKT_DrawBeams::TypeK_Block& block = files[0][j];
+        const CKT_DrawBeams_Exchange::TypeK_Block& block = files[0][j];
         const long count = block.drawing->get_DrawSpans_Count();
         CString line;
         line.Format("%s %s span=%lu\n", block.floor.GetString(), block.frame.GetString(),

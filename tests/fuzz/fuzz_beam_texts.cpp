@@ -9,6 +9,7 @@
 
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_DrawSpan.h"
 #include "fuzz_support.h"
 #include "model_builder.h"
@@ -21,9 +22,9 @@ namespace {
 void write_all(const std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
     std::string text;
     for (const auto& d : drawings) {
-        d->write_TYPE_K_1(text, d->get_name(), "?");
-        d->write_TYPE_K_2(text, "?", 0);
-        d->write_TYPE_K_3(text, "?", 0);
+        CKT_DrawBeams_Exchange(*d).write_TYPE_K_1(text, d->get_name(), "?");
+        CKT_DrawBeams_Exchange(*d).write_TYPE_K_2(text, "?", 0);
+        CKT_DrawBeams_Exchange(*d).write_TYPE_K_3(text, "?", 0);
     }
 }
 
@@ -31,9 +32,9 @@ void write_all(const std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
 
 int beam_typek(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
     try {
-        CKT_DrawBeams::read_TYPE_K(text, blocks);
+        CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
     } catch (const CString&) {
     }
     std::string out;
@@ -47,12 +48,12 @@ int beam_typek(const uint8_t* data, size_t size) {
                            span->get_depth() <= 10000 && span->get_Length_C2C() >= 0 &&
                            span->get_Length_C2C() <= 100000 && std::fabs(span->get_relative_height()) <= 100000,
                        "a TYPE_K span read with a size, length or level no building has");
-        b.drawing->write_TYPE_K_1(out, b.floor, b.frame);
+        CKT_DrawBeams_Exchange(*b.drawing).write_TYPE_K_1(out, b.floor, b.frame);
     }
     // What was written reads again, as many blocks.
-    std::vector<CKT_DrawBeams::TypeK_Block> again;
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> again;
     try {
-        CKT_DrawBeams::read_TYPE_K(out, again);
+        CKT_DrawBeams_Exchange::read_TYPE_K(out, again);
     } catch (const CString&) {
         fuzz_check(false, "a TYPE_K text written from what was read does not read");
     }
@@ -64,7 +65,7 @@ int beam_sketra(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
     try {
-        CKT_DrawBeams::read_SKETRA(text, drawings);
+        CKT_DrawBeams_Exchange::read_SKETRA(text, drawings);
     } catch (const CString&) {
     }
     write_all(drawings);
@@ -101,7 +102,7 @@ int beam_vandex(const uint8_t* data, size_t size) {
     const std::string path = write_scratch(std::string_view(reinterpret_cast<const char*>(data), size), ".xlsx");
     std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
     try {
-        CKT_DrawBeams::import_Vandex(building.get(), CString(path.c_str()), drawings);
+        CKT_DrawBeams_Exchange::import_Vandex(building.get(), CString(path.c_str()), drawings);
     } catch (const CString&) {
     }
     remove_scratch(path);

@@ -24,6 +24,11 @@
 // and height difference), the right support and the span list. Files older
 // than the drawing tree's own form hold the record part only (the spans as
 // its children).
+//
+// The drawing holds its data, its stored forms and its drawing of itself.
+// The edits the beam commands make on it are CKT_DrawBeams_Editor's, its
+// exchange texts CKT_DrawBeams_Exchange's and its rebar take-off
+// beam_quantity's (each in its own header beside this one).
 #include <map>
 #include <memory>
 #include <string>
@@ -107,9 +112,6 @@ public:
     // a drawing's redraw reads the model and writes only the drawing and its
     // spans.
     static void update_drawings(const std::vector<CKT_DrawBeams*>& drawings, size_t threads = 0);
-    // Span i takes the envelope of the bars of other's span i, for every i
-    // below the smaller span count.
-    void update_critical(CKT_DrawBeams* other);
     // A CKT_DrawSpan is appended to the spans: 1; anything else: 0, not taken.
     int add_record(CRecord* record) override;
     // 1 for "System_PreDestory" (any case), else 0.
@@ -119,22 +121,6 @@ public:
     // right support; then as many spans as the other has, each a copy of the
     // span at its place.
     void copy(CRecord* other) override;
-
-    // ---- editing (new drawings owned by the caller) -------------------------------
-    // A new drawing of copies of spans start .. start + count - 1, placed
-    // where those spans lie in this one; null for a range not inside.
-    CKT_DrawBeams* create_sub(long start, long count);
-    // Cuts the drawing at support k = floor(position + 0.5) into two new
-    // drawings: 1; 0 and two nulls when k is 0 or the span count.
-    int split(double position, CKT_DrawBeams*& left, CKT_DrawBeams*& right);
-    // A new drawing: this one followed by copies of other's spans, with
-    // other's right end. 1; neither input changes.
-    int merge(CKT_DrawBeams*& other, CKT_DrawBeams*& result);
-    // No outer spans, one story, every support a girder of the span's size,
-    // no upper columns and no walls.
-    void set_to_continuous_beam();
-    // Every span's model name becomes "NULL" (tied to no model beam).
-    void set_independent();
 
     // ---- spans and supports -----------------------------------------------------
     CRecords<CKT_DrawSpan*>& get_DrawSpans() { return mo_DrawSpans; }
@@ -228,29 +214,7 @@ public:
     // 1 as soon as a span's is_ready_rebar(flag) is non-zero.
     int is_ready_rebar(long flag) const;
 
-    // ---- geometry editing (1 done; 0 wrong count or value, nothing changed) ------
-    // Both in [0, 2000); side 0 the left outer span, else the right one.
-    int set_span_LR(int side, double length, double depth);
-    void get_span_LR(int side, const char* format, const char* separator, CString& text) const;
-    // n values, each above 20 and below 2000.
-    int set_spans_CCLength(const std::vector<double>& values);
-    void get_spans_CCLength(const char* format, const char* separator, CString& text) const;
-    // n + 1 absolute top elevations.
-    int set_spans_TopElevation(const std::vector<double>& values);
-    void get_spans_TopElevation(const char* format, const char* separator, CString& text) const;
-    // n + 1 values, not below -100000 and below span i's centre-to-centre
-    // length (the last against the last span).
-    int set_supports_UpColumn_Width(const std::vector<double>& values);
-    // n + 1 values, as above against half the span's length.
-    int set_supports_width(const std::vector<double>& values);
-    // n + 1 values, none negative.
-    int set_supports_depth(const std::vector<double>& values);
-    // n + 1 kind letters (any other text gives X).
-    int set_supports_type(const std::vector<CString>& texts);
-    void get_supports_UpColumn_Width(const char* format, const char* separator, CString& text) const;
-    void get_supports_width(const char* format, const char* separator, CString& text) const;
-    void get_supports_depth(const char* format, const char* separator, CString& text) const;
-    void get_supports_type(const char* format, const char* separator, CString& text) const;
+    // ---- geometry ------------------------------------------------------------------
     // The n + 1 support points (x along the beam, y the top), through the
     // drawing's own transform.
     void cal_support_points(std::vector<MKT_Vector3d>& out);
@@ -261,13 +225,6 @@ public:
     // alone without a group); those running with the group come first,
     // those running against it after them.
     void relate_DrawSpan_2_BeamRC();
-    // Drops from every span's related beams those that are no beam of the
-    // run's stories, keeping the order of the rest.
-    void relate_DrawSpan_2_BeamRC_remove_bad_pointer();
-    // One line appended to text per span whose beams run against their
-    // group (with or without forward ones); answers how many.
-    long validate_relate_DrawSpan_2_BeamRC(CString& text);
-
     // ---- hit tests, extents and ordering -------------------------------------------
     // The last span of model name name, or drawing a union that has a
     // member of that name; null when story is not one of the run's.
@@ -423,18 +380,6 @@ public:
     void drawing_rebar_Section3() {}
     void drawing_rebar_TableMOLP() {}
     // ---- end of section and table formats ----
-    // ---- quantities ----
-    // The rebar use of the drawn bars for the take-off: for every span, its
-    // main-bar pieces (through bars and cut-off pieces, joined over shared
-    // supports, anchored at the outer and stepped ends), its stirrups of
-    // form hoop_type (0 closed hoops, 1 U stirrup and tie, 2 U stirrup and
-    // double tie) and its side bars, stored under the span's model beam on
-    // the start story (null where there is none); a list already stored
-    // under that beam is replaced. Nothing without a span's bars ready.
-    // Short spans whose middle bars fall below both ends take the smaller
-    // end count into the drawing itself (the bars run through).
-    void material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>>& result);
-
 private:
     int ml_Format_Drawing = FORMAT_ELEVATION;
     CKT_Floor* mp_Floor_Start = nullptr;
@@ -667,68 +612,13 @@ public:
     std::vector<Support_Fault> mo_Support_Faults;
     // ---- end of support bar work and splices ----
 
-    // ---- TYPE_K text, listings, SKETRA and Vandex readers ----
-    // The TYPE_K text: one column-aligned block per drawing (a header row of
-    // its spans, then labelled rows of bar layers, stirrups, side bars,
-    // levels, outer spans, lengths and supports), blocks apart by two empty
-    // lines. An empty stirrup or side-bar group is written "0"; a frame or
-    // story name that is empty or holds a blank, "=", "(", ")" or "*" is
-    // written in double quotes.
-    struct TypeK_Block {
-        CString frame;
-        CString floor;
-        std::unique_ptr<CKT_DrawBeams> drawing;
-    };
-    // The blocks of the drawings in order, each named by its frame (empty
-    // without one) and its start story (empty without one).
-    static void write_TYPE_K(std::string& out, const std::vector<CKT_DrawBeams*>& drawings);
-    // This drawing's block, headed with those names.
-    void write_TYPE_K_1(std::string& out, const CString& floor, const CString& frame) const;
-    // What a reading of a TYPE_K text met: the blocks' header rows
-    // ("F.NO="), the line (from 1) and text of the first header that does
-    // not read, where the reading ended (0 and "" when none), and the first
-    // line of fields before any header (0 when none), which no block takes.
-    struct TypeK_Reading {
-        long headers = 0;
-        long bad_header_line = 0;
-        CString bad_header;
-        long stray_line = 0;
-    };
-    // Reads the blocks of a TYPE_K text into new drawings of the continuous
-    // elevation, free of any building (result emptied first). A malformed
-    // header row ends the reading quietly (the answer says where); a block
-    // that does not read throws its text ("***** 第k-i連續梁: 辨識字串<row>之
-    // 格式不符, ..."), with a line naming the span and field for a bar size
-    // outside the active table, a count outside 0 to 255, two bar sizes in
-    // one face at one place, a row given twice in the block (a header
-    // line deleted would merge two blocks), or a size, length, level or
-    // support that is no number or beyond a building's (a span's width and
-    // depth 1 to 10000 cm; the line, row and span named); the blocks read
-    // before stay in result.
-    static TypeK_Reading read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result);
-    // The short listing (bars, stirrups and side bars of each span) and the
-    // boxed table (design forces, required areas, bars), appended to out;
-    // title the frame name ("?" without one), number not used.
-    void write_TYPE_K_2(std::string& out, const char* title, long number) const;
-    void write_TYPE_K_3(std::string& out, const char* title, long number) const;
-    // Reads a SKETRA beam rebar text: one new drawing per beam, in file
-    // order (drawings emptied first). A beam that does not read throws its
-    // "NG: CKT_DrawBeams::read_SKETRA,..." text; the beams before it stay.
-    static void read_SKETRA(const std::string& text, std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings);
-    // One single-span drawing per span listed on the girder, beam and
-    // ground-beam sheets of a Vandex workbook, appended to drawings. A
-    // workbook that does not open, or holds none of the three sheets,
-    // throws "NG: ..."; a group that cannot be read (names, sizes, bars,
-    // a story the building lacks) is skipped and reported with its sheet,
-    // row and field.
-    static void import_Vandex(CKT_Model* building, const CString& path,
-                              std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings);
+    // ---- left by the exchange readers (CKT_DrawBeams_Exchange) ----
     // The layer rows (top, bottom) the text a reader took the drawing from
     // gave each face: the TYPE_K block writes at least as many, so that a
     // row empty in every span (a second layer nowhere used) comes back.
     // Not stored; 0 in a drawing no reader made.
     long ml_Text_Layers[2] = {0, 0};
-    // ---- end of TYPE_K text, listings, SKETRA and Vandex readers ----
+    // ---- end of what the exchange readers leave ----
 };
 
 // Cuts polyline in at x: 1 and out filled, 0 and out empty when no segment

@@ -1,6 +1,6 @@
 // Building a beam drawing from a story and beam names, redrawing it in its
-// format, tying its spans to the RC beams of the model, and cutting,
-// joining, lending and copying drawings.
+// format, and lending and copying spans between drawings. Its edits (cuts,
+// joins, the geometry rows) are CKT_DrawBeams_Editor's.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -46,22 +46,6 @@ private:
 // A range start .. start + count - 1 inside n spans.
 bool range_inside(long start, long count, long n) {
     return start >= 0 && start < n && count >= 1 && start + count - 1 < n;
-}
-
-// The forward and reversed group members of the span's model beam over the
-// stories.
-void group_members_of(const CKT_DrawSpan& span, const std::vector<CKT_Floor*>& floors,
-                      std::vector<CKT_Beam_RC*>& forward, std::vector<CKT_Beam_RC*>& reversed) {
-    forward.clear();
-    reversed.clear();
-    for (CKT_Floor* floor : floors) {
-        CKT_Beam* beam = floor->get_beam(span.get_model_name());
-        if (!beam) continue;
-        std::vector<CKT_Member_Line*> members;
-        beam->get_group_members(members);
-        for (CKT_Member_Line* m : members)
-            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(m)) (rc->get_mbGroupReverse() ? reversed : forward).push_back(rc);
-    }
 }
 
 }  // namespace
@@ -246,132 +230,4 @@ void CKT_DrawBeams::update_drawings(const std::vector<CKT_DrawBeams*>& drawings,
     vorn::on_threads(threads, [&](size_t) {
         for (size_t k; (k = next++) < drawings.size();) drawings[k]->update();
     });
-}
-
-void CKT_DrawBeams::update_critical(CKT_DrawBeams* other) {
-    if (!other) return;
-    const long n = std::min(get_DrawSpans_Count(), other->get_DrawSpans_Count());
-    for (long i = 0; i < n; ++i) get_DrawSpan(i)->update_critical0(other->get_DrawSpan(i));
-}
-
-// ---- editing --------------------------------------------------------------------------
-
-CKT_DrawBeams* CKT_DrawBeams::create_sub(long start, long count) {
-    auto sub = std::make_unique<CKT_DrawBeams>();
-    if (!sub->init_data_option(this, start, count, 1)) return nullptr;
-    sub->set_entity_attributes(get_entity_attributes());
-    const MKT_Vector2d& origin = get_starting_point();
-    if (start == 0) {
-        sub->set_starting_point(origin.x, origin.y);
-    } else {
-        std::vector<MKT_Vector3d> points;
-        cal_support_points(points);
-        const double dx = points[static_cast<size_t>(start)].x - points[0].x;
-        const double dy = points[static_cast<size_t>(start)].y - points[0].y;
-        sub->set_starting_point(origin.x + dx, origin.y + dy - get_DrawSpan(start)->get_relative_height());
-    }
-    return sub.release();
-}
-
-int CKT_DrawBeams::split(double position, CKT_DrawBeams*& left, CKT_DrawBeams*& right) {
-    left = right = nullptr;
-    const long n = get_DrawSpans_Count();
-    if (!std::isfinite(position)) return 0;
-    const double k = std::floor(position + 0.5);
-    if (k <= 0.0 || k >= static_cast<double>(n)) return 0;
-    const long at = static_cast<long>(k);
-    left = create_sub(0, at);
-    right = create_sub(at, n - at);
-    if (!left || !right) {
-        delete left;
-        delete right;
-        left = right = nullptr;
-        return 0;
-    }
-    return 1;
-}
-
-int CKT_DrawBeams::merge(CKT_DrawBeams*& other, CKT_DrawBeams*& result) {
-    result = nullptr;
-    std::unique_ptr<CRecord> copy(duplicate());
-    auto* merged = dynamic_cast<CKT_DrawBeams*>(copy.get());
-    if (!merged) return 0;
-    if (other) {
-        for (CKT_DrawSpan* from : other->mo_DrawSpans.get_list()) {
-            auto* span = new CKT_DrawSpan;
-            span->copy(from);
-            if (!merged->mo_DrawSpans.add_record(span)) delete span;
-        }
-        merged->md_RSpan_Depth = other->md_RSpan_Depth;
-        merged->md_RSpan_Relative_Height = other->md_RSpan_Relative_Height;
-        merged->md_RSpan_Length = other->md_RSpan_Length;
-        merged->md_UpColumn_Width_R = other->md_UpColumn_Width_R;
-        merged->mo_Support_RD = other->mo_Support_RD;
-    }
-    const MKT_Vector2d& origin = get_starting_point();
-    merged->set_starting_point(origin.x, origin.y);
-    copy.release();
-    result = merged;
-    return 1;
-}
-
-void CKT_DrawBeams::set_to_continuous_beam() {
-    md_LSpan_Length = md_LSpan_Depth = 0.0f;
-    md_RSpan_Length = md_RSpan_Depth = 0.0f;
-    md_RSpan_Relative_Height = 0.0f;
-    md_UpColumn_Width_R = 0.0f;
-    ml_Floor_Count = 1;
-    auto girder = [](CVORN_Support& support, const CKT_DrawSpan& span) {
-        support.set_type(CVORN_Support::TYPE_G);
-        support.set_width(span.get_width());
-        support.set_depth(span.get_depth());
-    };
-    if (CKT_DrawSpan* last = get_DrawSpan(get_DrawSpans_Count() - 1)) girder(mo_Support_RD, *last);
-    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
-        span->set_UpColumn_Width_L(0.0);
-        girder(span->get_support_LD(), *span);
-        span->get_walls_top().clear();
-        span->get_walls_btm().clear();
-    }
-}
-
-void CKT_DrawBeams::set_independent() {
-    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) span->set_model_name("NULL");
-}
-
-// ---- model links ----------------------------------------------------------------------
-
-void CKT_DrawBeams::relate_DrawSpan_2_BeamRC_remove_bad_pointer() {
-    std::vector<CKT_Floor*> floors;
-    get_floors(floors);
-    std::vector<const CKT_Beam_RC*> known;
-    for (CKT_Floor* floor : floors)
-        for (CKT_Beam* beam : floor->get_Beams().get_list())
-            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) known.push_back(rc);
-    std::sort(known.begin(), known.end(), std::less<const CKT_Beam_RC*>());
-    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
-        std::vector<CKT_Beam_RC*> beams = span->inq_beam_RCs();
-        std::vector<CKT_Beam_RC*> kept;
-        for (CKT_Beam_RC* beam : beams)
-            if (std::binary_search(known.begin(), known.end(), beam, std::less<const CKT_Beam_RC*>())) kept.push_back(beam);
-        if (kept.size() != beams.size()) span->set_Beam_RCs(kept);
-    }
-}
-
-long CKT_DrawBeams::validate_relate_DrawSpan_2_BeamRC(CString& text) {
-    std::vector<CKT_Floor*> floors;
-    get_floors(floors);
-    const CString floor_name = floors.empty() ? CString() : floors.front()->get_name();
-    long count = 0;
-    std::vector<CKT_Beam_RC*> forward, reversed;
-    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
-        group_members_of(*span, floors, forward, reversed);
-        if (reversed.empty()) continue;
-        if (!text.IsEmpty()) text += "\n";
-        text.AppendFormat(forward.empty() ? "梁配筋跨%s,%s:全無正向,僅有逆向,建議:將構架逆向解決"
-                                          : "梁配筋跨%s,%s:既有正向,又有逆向,建議:暫時不要逆向編號",
-                          floor_name.GetString(), span->get_name().GetString());
-        ++count;
-    }
-    return count;
 }

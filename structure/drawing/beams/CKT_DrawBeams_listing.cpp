@@ -12,6 +12,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CVORN_RebarTableCtl.h"
 
 namespace {
@@ -70,9 +71,9 @@ std::string border(size_t spans, char ch) {
 
 }  // namespace
 
-void CKT_DrawBeams::write_TYPE_K_2(std::string& out, const char* title, long) const {
+void CKT_DrawBeams_Exchange::write_TYPE_K_2(std::string& out, const char* title, long) const {
     std::vector<CKT_DrawSpan*> spans;
-    get_DrawSpans(spans);
+    m_drawing.get_DrawSpans(spans);
     const size_t n = spans.size();
     auto gap = [n](size_t i) { return i + 1 < n ? std::string("  ") : std::string(); };
 
@@ -100,9 +101,9 @@ void CKT_DrawBeams::write_TYPE_K_2(std::string& out, const char* title, long) co
     out += "\n\n";
 }
 
-void CKT_DrawBeams::write_TYPE_K_3(std::string& out, const char* title, long) const {
+void CKT_DrawBeams_Exchange::write_TYPE_K_3(std::string& out, const char* title, long) const {
     std::vector<CKT_DrawSpan*> spans;
-    get_DrawSpans(spans);
+    m_drawing.get_DrawSpans(spans);
     const size_t n = spans.size();
 
     // Per span and zone: the most negative moment, the largest moment and

@@ -9,6 +9,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_quantity.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
@@ -176,23 +177,24 @@ double join_width(const CVORN_Support& support, double upper_column) {
 
 }  // namespace
 
-void CKT_DrawBeams::material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>>& result) {
-    if (!is_ready_rebar(1)) return;
+void beam_quantity::material_calculate(CKT_DrawBeams& drawing, long hoop_type,
+                                       std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>>& result) {
+    if (!drawing.is_ready_rebar(1)) return;
     std::vector<CKT_DrawSpan*> spans;
-    get_DrawSpans(spans);
+    drawing.get_DrawSpans(spans);
     std::vector<CKT_Beam_RC*> beams;
-    get_beams(beams);
+    drawing.get_beams(beams);
     const size_t n = spans.size();
     if (n == 0) return;
 
     // The bars' anchors take the start story's beam material.
     double fc = 0.0, fy = 0.0;
-    if (CKT_Floor* start = get_floor_start()) {
+    if (CKT_Floor* start = drawing.get_floor_start()) {
         fc = start->get_Material_Properties().get_fc();
         fy = start->get_Material_Properties().get_fy();
     }
     CKT_DrawCtl_Beam* control = nullptr;
-    if (CKT_Model* building = get_building()) control = building->get_DrawCtl_Beam();
+    if (CKT_Model* building = drawing.get_building()) control = building->get_DrawCtl_Beam();
     const double tol = control ? control->md_Tol_Level : 3.0;
     const double straight_gap = CVORN_DesignCtl_BeamRC::get()->md_End_Gap_Straight;
 
@@ -202,8 +204,8 @@ void CKT_DrawBeams::material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CV
     for (size_t k = 0; k < n; ++k) {
         CKT_DrawSpan& span = *spans[k];
         const CVORN_Support& left = span.get_support_LD();
-        const CVORN_Support& right = k + 1 < n ? spans[k + 1]->get_support_LD() : get_support_RD();
-        const double Ln = std::max(0.0, inq_net_length(&span));
+        const CVORN_Support& right = k + 1 < n ? spans[k + 1]->get_support_LD() : drawing.get_support_RD();
+        const double Ln = std::max(0.0, drawing.inq_net_length(&span));
         top_level += span.get_relative_height();
         const double bottom_level = top_level - span.get_depth();
 
@@ -269,7 +271,7 @@ void CKT_DrawBeams::material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CV
         S_L.md_W_UpColumn = std::max(0.0, span.get_UpColumn_Width_L());
         S_L.md_W_Support = std::max(0.0, static_cast<double>(left.get_width1()));
         S_R.md_W_UpColumn =
-            std::max(0.0, k + 1 < n ? spans[k + 1]->get_UpColumn_Width_L() : static_cast<double>(get_UpColumn_Width_R()));
+            std::max(0.0, k + 1 < n ? spans[k + 1]->get_UpColumn_Width_L() : static_cast<double>(drawing.get_UpColumn_Width_R()));
         S_R.md_W_Support = std::max(0.0, static_cast<double>(right.get_width1()));
         double zone = 0.0;
         const long layout = span.cal_stirrup_type(S_L, S_R, control, zone);
@@ -277,7 +279,7 @@ void CKT_DrawBeams::material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CV
         const double clear_R = S_R.cal_width() < 0.1 ? 0.0 : 5.0;
         const long count = stirrup_count(span, layout, zone, Ln, clear_L, clear_R, s);
         if (count < 0) {
-            report_span(span, "NG: 箍筋配置型式無法計算數量");
+            drawing.report_span(span, "NG: 箍筋配置型式無法計算數量");
         } else if (count > 0 && s[0].ml_Size >= 0) {
             create_stirrup_rebaruse(hoop_type, s[0].ml_Size, count, span.get_width(), span.get_depth(), list);
         }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
 #include "ascii_text.h"
@@ -129,7 +130,7 @@ void set_support(CVORN_Support& support, double value, double span_depth) {
 
 }  // namespace
 
-void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
+void CKT_DrawBeams_Exchange::read_SKETRA(const std::string& text, std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
     drawings.clear();
     Lines lines(text);
     std::vector<double> v;
@@ -150,7 +151,7 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
             throw t + where(lines);
         }
         auto drawing = std::make_unique<CKT_DrawBeams>();
-        drawing->set_format_drawing(FORMAT_ELEVATION);
+        drawing->set_format_drawing(CKT_DrawBeams::FORMAT_ELEVATION);
         for (long s = 1; s <= spans; ++s) {
             std::string name_line;
             if (!lines.next(name_line)) {

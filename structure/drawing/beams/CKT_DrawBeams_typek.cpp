@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CVORN_Error.h"
@@ -151,7 +152,7 @@ std::string support_text_right(const CVORN_Support& support, int depth) {
 
 }  // namespace
 
-void CKT_DrawBeams::write_TYPE_K(std::string& out, const std::vector<CKT_DrawBeams*>& drawings) {
+void CKT_DrawBeams_Exchange::write_TYPE_K(std::string& out, const std::vector<CKT_DrawBeams*>& drawings) {
     bool first = true;
     for (CKT_DrawBeams* drawing : drawings) {
         if (!drawing) continue;
@@ -159,13 +160,13 @@ void CKT_DrawBeams::write_TYPE_K(std::string& out, const std::vector<CKT_DrawBea
         first = false;
         CKT_Floor* floor = drawing->get_floor_start();
         CKT_Frame* frame = drawing->get_frame();
-        drawing->write_TYPE_K_1(out, floor ? floor->get_name() : CString(), frame ? frame->get_name() : CString());
+        CKT_DrawBeams_Exchange(*drawing).write_TYPE_K_1(out, floor ? floor->get_name() : CString(), frame ? frame->get_name() : CString());
     }
 }
 
-void CKT_DrawBeams::write_TYPE_K_1(std::string& out, const CString& floor, const CString& frame) const {
+void CKT_DrawBeams_Exchange::write_TYPE_K_1(std::string& out, const CString& floor, const CString& frame) const {
     std::vector<CKT_DrawSpan*> spans;
-    get_DrawSpans(spans);
+    m_drawing.get_DrawSpans(spans);
     const size_t n = spans.size();
 
     out += fmt("%-17s", ("F.NO=" + header_name(frame) + " " + header_name(floor)).c_str());
@@ -179,8 +180,8 @@ void CKT_DrawBeams::write_TYPE_K_1(std::string& out, const CString& floor, const
 
     // m rows a face: the most layers of any span and zone, and no fewer
     // than the text the drawing was read from gave.
-    const long top = std::max(face_layers(spans, 0), ml_Text_Layers[0]);
-    const long bottom = std::max(face_layers(spans, 1), ml_Text_Layers[1]);
+    const long top = std::max(face_layers(spans, 0), m_drawing.ml_Text_Layers[0]);
+    const long bottom = std::max(face_layers(spans, 1), m_drawing.ml_Text_Layers[1]);
     out += label("TOP.req");
     for (const CKT_DrawSpan* span : spans) {
         out += std::string(6, ' ');
@@ -226,27 +227,27 @@ void CKT_DrawBeams::write_TYPE_K_1(std::string& out, const CString& floor, const
         out += std::string(6, ' ') + fmt("%8.2f", spans[i]->get_relative_height());
         if (i + 1 < n) out += std::string(16, ' ');
     }
-    out += fmt("%8.2f", get_RSpan_Relative_Height()) + "\n";
+    out += fmt("%8.2f", m_drawing.get_RSpan_Relative_Height()) + "\n";
     out += label("BM.H.LR");
     for (size_t i = 0; i < n; ++i) {
-        out += i == 0 ? fmt("%5.0f ", get_LSpan_Depth()) : fmt("%5s ", "");
+        out += i == 0 ? fmt("%5.0f ", m_drawing.get_LSpan_Depth()) : fmt("%5s ", "");
         out += std::string(24, ' ');
     }
-    out += fmt("%6.0f", get_RSpan_Depth()) + "\n";
+    out += fmt("%6.0f", m_drawing.get_RSpan_Depth()) + "\n";
     out += label("C-CLEN");
     for (size_t i = 0; i < n; ++i) {
-        out += i == 0 ? fmt("%5.0f ", get_LSpan_Length()) : std::string(6, ' ');
+        out += i == 0 ? fmt("%5.0f ", m_drawing.get_LSpan_Length()) : std::string(6, ' ');
         out += fmt("%8.0f", spans[i]->get_Length_C2C()) + std::string(16, ' ');
     }
-    out += fmt("%6.0f", get_RSpan_Length()) + "\n";
+    out += fmt("%6.0f", m_drawing.get_RSpan_Length()) + "\n";
     out += label("UCOL.W");
     for (const CKT_DrawSpan* span : spans) out += fmt("%5.0f ", span->get_UpColumn_Width_L()) + std::string(24, ' ');
-    out += fmt("%6.0f", get_UpColumn_Width_R()) + "\n";
+    out += fmt("%6.0f", m_drawing.get_UpColumn_Width_R()) + "\n";
     for (int depth = 0; depth < 2; ++depth) {
         out += label(depth ? "DCOL.H" : "DCOL.W");
         for (const CKT_DrawSpan* span : spans)
             out += fmt("%5s ", support_text(span->get_support_LD(), depth).c_str()) + std::string(24, ' ');
-        out += support_text_right(get_support_RD(), depth) + "\n";
+        out += support_text_right(m_drawing.get_support_RD(), depth) + "\n";
     }
 }
 
@@ -551,7 +552,7 @@ void report_missing_row(const CString& row) {
 
 }  // namespace
 
-CKT_DrawBeams::TypeK_Reading CKT_DrawBeams::read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result) {
+CKT_DrawBeams_Exchange::TypeK_Reading CKT_DrawBeams_Exchange::read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result) {
     result.clear();
     TypeK_Reading reading;
     // First pass: the lines into blocks of labelled rows.
@@ -610,7 +611,7 @@ CKT_DrawBeams::TypeK_Reading CKT_DrawBeams::read_TYPE_K(const std::string& text,
         }
         const size_t n = (block.header.size() - 2) / 3;
         auto drawing = std::make_unique<CKT_DrawBeams>();
-        drawing->set_format_drawing(FORMAT_ELEVATION);
+        drawing->set_format_drawing(CKT_DrawBeams::FORMAT_ELEVATION);
         std::vector<CKT_DrawSpan*> spans;
         std::vector<CString> names;
         for (size_t i = 0; i < n; ++i) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
@@ -77,7 +78,7 @@ bool read_bars(const CString& text, CTeam_Rebar& out) {
 
 }  // namespace
 
-void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
+void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& path,
                                   std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
     CString why;
     std::unique_ptr<VORN_LibXL_Book, BookRelease> book(VORN_LibXL_open_book(path.GetString(), &why));
@@ -222,7 +223,7 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
             for (int z = 0; z < 3; ++z) span->get_rebar().mo_Core[z].mo_Stirrup = stirrups[z];
 
             auto drawing = std::make_unique<CKT_DrawBeams>();
-            drawing->set_format_drawing(FORMAT_ELEVATION);
+            drawing->set_format_drawing(CKT_DrawBeams::FORMAT_ELEVATION);
             drawing->set_floor_start(floor, 1);
             drawing->ml_Text_Layers[0] = drawing->ml_Text_Layers[1] = 2;  // two layers a face and zone
             drawing->set_name(key);

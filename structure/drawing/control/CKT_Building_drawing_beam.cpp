@@ -10,6 +10,7 @@
 #include "CKT_Building.h"
 #include "building_drawings.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_Floor.h"
@@ -270,7 +271,7 @@ int create_by_cells(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, 
         while (r < m && cells(r) - k > 0 && s > cells(r) - k) {
             const long f = cells(r) - k;
             CKT_DrawBeams *first = nullptr, *rest = nullptr;
-            if (!D->split(static_cast<double>(f), first, rest) || !first || !rest) break;
+            if (!CKT_DrawBeams_Editor(*D).split(static_cast<double>(f), first, rest) || !first || !rest) break;
             delete D;
             // Drawn before it is placed: its extent decides where it goes.
             first->update();

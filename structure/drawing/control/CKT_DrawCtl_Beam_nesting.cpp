@@ -11,6 +11,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -201,7 +202,7 @@ void CKT_DrawCtl_Beam::nesting_step0(std::vector<CKT_DrawBeams*>& drawings, std:
         const long n = d->get_DrawSpans_Count();
         CKT_DrawBeams* part = d;
         if (piece.count != n) {
-            part = d->create_sub(piece.start, piece.count);
+            part = CKT_DrawBeams_Editor(*d).create_sub(piece.start, piece.count);
             cut[piece.item] = 1;
             if (!part) continue;
         }

@@ -13,6 +13,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_quantity.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -146,7 +147,7 @@ void material_calculate_beam(CKT_Floor& story, CVORN_Ctl_Material_Beam& settings
     std::vector<CKT_Beam_RC*> all;
     for (size_t k = 0; k < drawings.size(); ++k) {
         drawings[k]->set_father(&story);
-        drawings[k]->material_calculate(settings.ml_HoopType, uses);
+        beam_quantity::material_calculate(*drawings[k], settings.ml_HoopType, uses);
         for (CKT_Beam_RC* beam : beams_of[k])
             if (beam) all.push_back(beam);
     }

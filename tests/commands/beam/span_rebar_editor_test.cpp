@@ -16,6 +16,7 @@
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -484,7 +485,7 @@ TEST(SpanRebarEditor, TheLowerColumnButtonSetsEverySupportOfTheVisibleDrawings) 
     ASSERT_EQ(f.run("answer yes\npress 6.9.2 指定支撐類型為下柱"), "");
     for (CKT_DrawBeams* d : {f.d12, f.d3}) {
         CString kinds;
-        d->get_supports_type("%c", ", ", kinds);
+        CKT_DrawBeams_Editor(*d).get_supports_type("%c", ", ", kinds);
         EXPECT_EQ(kinds, d == f.d12 ? "C, C, C" : "C, C");
     }
     EXPECT_TRUE(f.said("完成異動"));

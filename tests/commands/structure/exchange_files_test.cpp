@@ -9,6 +9,7 @@
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "DialogDriver.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
@@ -34,11 +35,11 @@ std::string sketra(const char* g2_top) {
 // and X2 on 3F), so that the files hold two continuous beams.
 std::string type_k(const char* g2_top) {
     std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
-    CKT_DrawBeams::read_SKETRA(sketra(g2_top), drawings);
+    CKT_DrawBeams_Exchange::read_SKETRA(sketra(g2_top), drawings);
     std::string out;
-    drawings.front()->write_TYPE_K_1(out, "3F", "X1");
+    CKT_DrawBeams_Exchange(*drawings.front()).write_TYPE_K_1(out, "3F", "X1");
     out += "\n\n";
-    drawings.front()->write_TYPE_K_1(out, "3F", "X2");
+    CKT_DrawBeams_Exchange(*drawings.front()).write_TYPE_K_1(out, "3F", "X2");
     return out;
 }
 
@@ -46,13 +47,13 @@ std::string type_k(const char* g2_top) {
 // only: the files agree in beams, not in spans.
 std::string type_k_second_short() {
     std::vector<std::unique_ptr<CKT_DrawBeams>> two, one;
-    CKT_DrawBeams::read_SKETRA(sketra("3 0\n"), two);
-    CKT_DrawBeams::read_SKETRA("1 0 2\nG1\n40 70 800 0\n60 0.05 0 0\n8 7\n4 2\n3 0\n4 2\n3 0\n4 0\n3 0\n-4 4 -4\n10 15 10\n4 2\n",
+    CKT_DrawBeams_Exchange::read_SKETRA(sketra("3 0\n"), two);
+    CKT_DrawBeams_Exchange::read_SKETRA("1 0 2\nG1\n40 70 800 0\n60 0.05 0 0\n8 7\n4 2\n3 0\n4 2\n3 0\n4 0\n3 0\n-4 4 -4\n10 15 10\n4 2\n",
                                one);
     std::string out;
-    two.front()->write_TYPE_K_1(out, "3F", "X1");
+    CKT_DrawBeams_Exchange(*two.front()).write_TYPE_K_1(out, "3F", "X1");
     out += "\n\n";
-    one.front()->write_TYPE_K_1(out, "3F", "X2");
+    CKT_DrawBeams_Exchange(*one.front()).write_TYPE_K_1(out, "3F", "X2");
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -204,8 +205,8 @@ TEST(OutlinePhase0, ColumnsAboveContinuingEndsAndLevelSteps) {
     d->get_DrawSpan(1)->set_relative_height(-20);
     d->get_DrawSpan(1)->get_support_LD().init("G", "30", "70");
     d->set_UpColumn_Width_R(40);
-    d->set_span_LR(0, 300, 70);
-    d->set_span_LR(1, 300, 45);
+    CKT_DrawBeams_Editor(*d).set_span_LR(0, 300, 70);
+    CKT_DrawBeams_Editor(*d).set_span_LR(1, 300, 45);
     d->set_relative_height_RSpan(10);
     d->drawing_boundary_Taiwan_phase0_setup_2D_supports();
     ASSERT_EQ(d->mo_Supports_2D.size(), 3u);
@@ -415,8 +416,8 @@ TEST(Outline, AGirderSupportIsDrawnInCut) {
 
 TEST(Outline, AContinuingEndRunsTheBeamExtensionPastTheFaceAndEndsInABreak) {
     auto d = plain_drawing({{600, 60}});
-    d->set_span_LR(0, 300, 70);
-    d->set_span_LR(1, 300, 50);
+    CKT_DrawBeams_Editor(*d).set_span_LR(0, 300, 70);
+    CKT_DrawBeams_Editor(*d).set_span_LR(1, 300, 50);
     const CKT_DrawBeams_Parameters& P = d->get_parameters_in_force();
     draw_outline(*d);
     const std::vector<Line_Of> marks = lines_of(*d, 2);
@@ -583,7 +584,7 @@ TEST(Outline, DxfForLooking) {
     P.md_DrawName_Under_Bottom = 25;
     CKT_DrawBeams& d = *m.drawing;
     d.set_entity_attributes(&control.get_array_entity_attribute());
-    d.set_span_LR(0, 300, 70);
+    CKT_DrawBeams_Editor(d).set_span_LR(0, 300, 70);
     d.get_DrawSpan(0)->set_UpColumn_Width_L(50);
     d.get_DrawSpan(0)->get_walls_btm() = {150.f, 350.f};
     d.get_DrawSpan(1)->set_UpColumn_Width_L(40);
@@ -592,7 +593,7 @@ TEST(Outline, DxfForLooking) {
     d.get_DrawSpan(1)->get_walls_top() = {100.f, 300.f};
     d.get_support_RD().init("G", "40", "80");
     d.set_UpColumn_Width_R(0);
-    d.set_span_LR(1, 300, 60);
+    CKT_DrawBeams_Editor(d).set_span_LR(1, 300, 60);
     m.building->get_floor("2F")->get_mpParameter_RC_Slab()->set_Thickness(15);
     draw_outline(d);
     // A bar with two hooks along span 0 to see the bends.
@@ -686,8 +687,8 @@ TEST(Outline, ASpanWithTheSameEndsIsDrawnSymmetric) {
                 d->get_DrawSpan(0)->set_UpColumn_Width_L(up);
                 d->set_UpColumn_Width_R(up);
                 if (continuing) {
-                    d->set_span_LR(0, 300, 60);
-                    d->set_span_LR(1, 300, 60);
+                    CKT_DrawBeams_Editor(*d).set_span_LR(0, 300, 60);
+                    CKT_DrawBeams_Editor(*d).set_span_LR(1, 300, 60);
                 }
                 draw_outline(*d);
                 const std::string what = std::string(type) + " up " + std::to_string(up) + (continuing ? " on" : " end");

@@ -20,6 +20,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -524,8 +525,8 @@ TEST_F(BeamRebarLayout, StubsIntoTheOuterSpans) {
     ends->get_DrawSpan(0)->get_rebar().mo_Core[2].mo_Stirrup = CVORN_Stirrup(2, REBAR_ID("#4"), 10);
     ends->get_DrawSpan(1)->get_rebar().mo_Core[0].mo_Stirrup = CVORN_Stirrup(1, REBAR_ID("#4"), 10);
     CKT_DrawBeams* d = m.drawing({"B2"}, {600});
-    d->set_span_LR(0, 600, 60);
-    d->set_span_LR(1, 600, 60);
+    CKT_DrawBeams_Editor(*d).set_span_LR(0, 600, 60);
+    CKT_DrawBeams_Editor(*d).set_span_LR(1, 600, 60);
     set_bars(*d->get_DrawSpan(0), 4, 2, 4, 2, 3, 2);
     m.control().relate_DrawSpan_2_BeamRC();
     model::draw(*d);
@@ -565,7 +566,7 @@ TEST_F(BeamRebarLayout, DxfForLooking) {
     P.md_Len_Taily = 4;
     CKT_DrawBeams* d = m.drawing({"B1", "B2", "B3"}, {600, 500, 400});
     d->set_entity_attributes(&m.control().get_array_entity_attribute());
-    d->set_span_LR(0, 300, 60);
+    CKT_DrawBeams_Editor(*d).set_span_LR(0, 300, 60);
     d->get_DrawSpan(1)->set_relative_height(-20);
     d->get_DrawSpan(1)->set_dimension(40, 50);
     d->get_DrawSpan(1)->set_UpColumn_Width_L(0);

@@ -13,6 +13,7 @@
 
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_Floor.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
@@ -83,7 +84,7 @@ std::unique_ptr<CKT_DrawBeams> two_spans() {
 
 std::string write(CKT_DrawBeams& d, const char* floor = "3F", const char* frame = "X1") {
     std::string out;
-    d.write_TYPE_K_1(out, floor, frame);
+    CKT_DrawBeams_Exchange(d).write_TYPE_K_1(out, floor, frame);
     return out;
 }
 
@@ -123,8 +124,8 @@ TEST(TypeK, RoundTripGivesTheSameTextAndAWallComesBackAsAGirder) {
     first += "\n\n";
     first += write(*e, "2F", "Y 2");  // a name with a blank is quoted
     EXPECT_TRUE(has(first, "F.NO=\"Y 2\" 2F")) << first;
-    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
-    CKT_DrawBeams::read_TYPE_K(first, blocks);
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
+    CKT_DrawBeams_Exchange::read_TYPE_K(first, blocks);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0].frame, "X1");
     EXPECT_EQ(blocks[0].floor, "3F");
@@ -215,9 +216,9 @@ TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
     };
     for (const Case& c : cases) {
         CVORN_Error::Capture errors;
-        std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+        std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
         try {
-            CKT_DrawBeams::read_TYPE_K(good + "\n\n" + c.second, blocks);
+            CKT_DrawBeams_Exchange::read_TYPE_K(good + "\n\n" + c.second, blocks);
             ADD_FAILURE() << c.what << ": no throw";
         } catch (const CString& text) {
             for (const std::string& part : c.parts) EXPECT_TRUE(has(text.str(), part)) << c.what << ": " << text.str();
@@ -232,9 +233,9 @@ TEST(TypeK, AHeaderWithoutFrameNameEndsTheReadingQuietly) {
     const std::string good = write(*d);
     std::string bad = good;
     bad.replace(0, 10, "F.NO=  3F");
-    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
     const std::string text = good + "\n\n" + bad + "\n\n" + good;
-    const CKT_DrawBeams::TypeK_Reading reading = CKT_DrawBeams::read_TYPE_K(text, blocks);
+    const CKT_DrawBeams_Exchange::TypeK_Reading reading = CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
     EXPECT_EQ(blocks.size(), 1u);
     // The answer says where the reading ended and how many blocks were there.
     EXPECT_EQ(reading.headers, 3);
@@ -243,23 +244,23 @@ TEST(TypeK, AHeaderWithoutFrameNameEndsTheReadingQuietly) {
     EXPECT_EQ(reading.bad_header.str().rfind("F.NO=  3F", 0), 0u) << reading.bad_header.str();
     EXPECT_EQ(reading.stray_line, 0);
     // Rows before the first header are named.
-    EXPECT_EQ(CKT_DrawBeams::read_TYPE_K("\nTOP1 #8 1 2 3\n" + good, blocks).stray_line, 2);
+    EXPECT_EQ(CKT_DrawBeams_Exchange::read_TYPE_K("\nTOP1 #8 1 2 3\n" + good, blocks).stray_line, 2);
     EXPECT_EQ(blocks.size(), 1u);
     // A line of one token is reported and skipped.
     CVORN_Error::Capture errors;
-    CKT_DrawBeams::read_TYPE_K(good + "\nlonely\n", blocks);
+    CKT_DrawBeams_Exchange::read_TYPE_K(good + "\nlonely\n", blocks);
     EXPECT_EQ(blocks.size(), 1u);
     ASSERT_EQ(errors.reports().size(), 1u);
     EXPECT_EQ(errors.reports()[0].function, "CKT_DrawBeams::read_TYPE_K::CMy_ObjCtl::add_row");
     // An empty text reads nothing.
-    CKT_DrawBeams::read_TYPE_K("", blocks);
+    CKT_DrawBeams_Exchange::read_TYPE_K("", blocks);
     EXPECT_TRUE(blocks.empty());
 }
 
 TEST(BeamListings, ShortListingAndBoxedTable) {
     auto d = two_spans();
     std::string k2;
-    d->write_TYPE_K_2(k2, "X1", 0);
+    CKT_DrawBeams_Exchange(*d).write_TYPE_K_2(k2, "X1", 0);
     EXPECT_EQ(line_of(k2, "X1 "), "X1                  \"G1\"( 60* 80)          \"G2\"( 40* 70)") << k2;
     EXPECT_EQ(line_of(k2, "       TOP1"), "       TOP1     6#8    3#8    6#8      4#7    2#7    4#7") << k2;
     EXPECT_EQ(line_of(k2, "       TOP2"), "       TOP2     2#8           2#8                       ") << k2;
@@ -267,7 +268,7 @@ TEST(BeamListings, ShortListingAndBoxedTable) {
     EXPECT_EQ(k2.substr(k2.size() - 2), "\n\n");
 
     std::string k3;
-    d->write_TYPE_K_3(k3, "a frame named long", 0);
+    CKT_DrawBeams_Exchange(*d).write_TYPE_K_3(k3, "a frame named long", 0);
     // No related beams: every force is 0.0; a long title shifts its line.
     EXPECT_EQ(line_of(k3, "|        Mu T"), "|        Mu T|    0.0    0.0    0.0|    0.0    0.0    0.0|") << k3;
     EXPECT_EQ(line_of(k3, "|          Vu"), "|          Vu|    0.0    0.0    0.0|    0.0    0.0    0.0|") << k3;
@@ -312,7 +313,7 @@ const char* const kTwoSpans =
 
 std::vector<std::unique_ptr<CKT_DrawBeams>> sketra(const std::string& text) {
     std::vector<std::unique_ptr<CKT_DrawBeams>> out;
-    CKT_DrawBeams::read_SKETRA(text, out);
+    CKT_DrawBeams_Exchange::read_SKETRA(text, out);
     return out;
 }
 
@@ -326,8 +327,8 @@ TEST(TypeK, ALayerRowEmptyInEverySpanComesBack) {
     ASSERT_EQ(line_of(text, "BOT2 "), "") << text;
     const std::string empty_row = "BOT2          #8        0       0       0   #7        0       0       0";
     text.replace(text.find("\n\nBOT1 ") + 2, 0, empty_row + "\n");
-    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
-    CKT_DrawBeams::read_TYPE_K(text, blocks);
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
+    CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
     ASSERT_EQ(blocks.size(), 1u);
     const std::string again = write(*blocks[0].drawing);
     EXPECT_EQ(line_of(again, "BOT2 "), empty_row) << again;
@@ -337,10 +338,10 @@ TEST(TypeK, ALayerRowEmptyInEverySpanComesBack) {
     // bottom layer empty in both spans; L = 3 without bars in layer 3
     // keeps two.
     std::vector<std::unique_ptr<CKT_DrawBeams>> read;
-    CKT_DrawBeams::read_SKETRA(kTwoSpans, read);
+    CKT_DrawBeams_Exchange::read_SKETRA(kTwoSpans, read);
     ASSERT_EQ(read.size(), 1u);
     std::string sketra;
-    read[0]->write_TYPE_K_1(sketra, "", "");
+    CKT_DrawBeams_Exchange(*read[0]).write_TYPE_K_1(sketra, "", "");
     EXPECT_EQ(line_of(sketra, "BOT2 "), "BOT2          #7        0       0       0   #7        0       0       0") << sketra;
     EXPECT_EQ(line_of(sketra, "TOP3 "), "") << sketra;
 }
@@ -384,12 +385,12 @@ TEST(Sketra, ATwoSpanBeamReadsIntoTheDrawingItDescribes) {
     EXPECT_EQ(b->get_rebar().ml_Torsion_Num, 0);
     // Its TYPE_K text reads back the same.
     std::string text;
-    d.write_TYPE_K_1(text, "", "");
-    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
-    CKT_DrawBeams::read_TYPE_K(text, blocks);
+    CKT_DrawBeams_Exchange(d).write_TYPE_K_1(text, "", "");
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
+    CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
     ASSERT_EQ(blocks.size(), 1u);
     std::string again;
-    blocks[0].drawing->write_TYPE_K_1(again, "", "");
+    CKT_DrawBeams_Exchange(*blocks[0].drawing).write_TYPE_K_1(again, "", "");
     EXPECT_EQ(again, text);
 }
 
@@ -448,7 +449,7 @@ TEST(Sketra, BadBeamsThrowTheirTextNamingTheLineAndKeepTheBeamsBefore) {
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<CKT_DrawBeams>> out;
         try {
-            CKT_DrawBeams::read_SKETRA(good + c.beam, out);
+            CKT_DrawBeams_Exchange::read_SKETRA(good + c.beam, out);
             ADD_FAILURE() << c.what << ": no throw";
         } catch (const CString& text) {
             EXPECT_EQ(text.str().rfind(c.text, 0), 0u) << c.what << ": " << text.str();
@@ -485,19 +486,19 @@ TEST(Sketra, LayersOfTwoNumbersAtOnePlaceKeepTheirSizes) {
     EXPECT_EQ(text, "2-#7 4-#8");
     // The TYPE_K text names each layer's bar and reads back the same.
     std::string typek;
-    out[0]->write_TYPE_K_1(typek, "", "");
+    CKT_DrawBeams_Exchange(*out[0]).write_TYPE_K_1(typek, "", "");
     EXPECT_EQ(line_of(typek, "TOP1 "), "TOP1          #8        4       3       4") << typek;
     EXPECT_EQ(line_of(typek, "TOP2 "), "TOP2          #7        2       0       2") << typek;
     EXPECT_EQ(line_of(typek, "BOT2 "), "BOT2          #7        2       0       2") << typek;
-    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
-    CKT_DrawBeams::read_TYPE_K(typek, blocks);
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
+    CKT_DrawBeams_Exchange::read_TYPE_K(typek, blocks);
     ASSERT_EQ(blocks.size(), 1u);
     const CKT_DrawSpan& back = *blocks[0].drawing->get_DrawSpan(0);
     EXPECT_EQ(back.get_rebar_id(0, 1), id("#7"));
     EXPECT_EQ(back.get_rebar_id(1, 0), id("#8"));
     EXPECT_TRUE(back.get_rebar().mo_Core[0].mo_Group[0] == s.get_rebar().mo_Core[0].mo_Group[0]);
     std::string again;
-    blocks[0].drawing->write_TYPE_K_1(again, "", "");
+    CKT_DrawBeams_Exchange(*blocks[0].drawing).write_TYPE_K_1(again, "", "");
     EXPECT_EQ(again, typek);
 }
 
@@ -551,7 +552,7 @@ struct VandexBeams : ::testing::Test {
 }  // namespace
 
 TEST_F(VandexBeams, AnOpenpyxlWorkbookReadsIntoTheDrawingsItDescribes) {
-    CKT_DrawBeams::import_Vandex(building.get(), fixture("beams.xlsx").c_str(), out);
+    CKT_DrawBeams_Exchange::import_Vandex(building.get(), fixture("beams.xlsx").c_str(), out);
     ASSERT_EQ(out.size(), 3u) << reports();
     // A span on a story the building lacks (9F B2) is skipped and named
     // below: no drawing is kept without its story.
@@ -627,7 +628,7 @@ TEST_F(VandexBeams, WorkbooksThatCannotBeReadThrow) {
     };
     for (const auto& c : cases) {
         try {
-            CKT_DrawBeams::import_Vandex(building.get(), fixture(c.file).c_str(), out);
+            CKT_DrawBeams_Exchange::import_Vandex(building.get(), fixture(c.file).c_str(), out);
             ADD_FAILURE() << c.file << ": no throw";
         } catch (const CString& text) {
             EXPECT_TRUE(has(text.str(), c.part)) << c.file << ": " << text.str();
@@ -661,7 +662,7 @@ TEST_F(VandexBeams, SizesAreDecimalNumbersNotBelowZero) {
     const std::string path = dir.file("sizes.xlsx");
     CString why;
     ASSERT_EQ(VORN_EXCEL_out1(nullptr, path.c_str(), {sheet}, &why), 1) << why;
-    CKT_DrawBeams::import_Vandex(building.get(), path.c_str(), out);
+    CKT_DrawBeams_Exchange::import_Vandex(building.get(), path.c_str(), out);
     ASSERT_EQ(out.size(), 1u) << reports();
     EXPECT_EQ(out[0]->get_DrawSpan(0)->get_name(), "G4");
     const std::string r = reports();

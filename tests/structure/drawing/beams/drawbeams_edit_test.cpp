@@ -12,6 +12,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -63,8 +64,8 @@ std::unique_ptr<CKT_DrawBeams> three_spans() {
         span->get_support_LD().init(kinds[i], "30", "60");
         drawing->add_record(span);
     }
-    drawing->set_span_LR(0, 450, 45);
-    drawing->set_span_LR(1, 550, 55);
+    CKT_DrawBeams_Editor(*drawing).set_span_LR(0, 450, 45);
+    CKT_DrawBeams_Editor(*drawing).set_span_LR(1, 550, 55);
     drawing->set_relative_height_RSpan(12);
     drawing->set_UpColumn_Width_R(80);
     drawing->get_support_RD().init("W", "25", "300");
@@ -157,13 +158,13 @@ TEST(DrawBeamsEdit, UpdateCriticalPairsSpansUpToTheShorterDrawing) {
         }
         other.add_record(span);
     }
-    mine->update_critical(&other);
+    CKT_DrawBeams_Editor(*mine).update_critical(&other);
     ASSERT_EQ(mine->get_DrawSpans_Count(), 3);
     for (long i = 0; i < 3; ++i) {
         const CKT_Beam_Rebar_Group& top = mine->get_DrawSpan(i)->get_rebar().mo_Core[1].mo_Group[0];
         EXPECT_EQ(top.inq_count(), 4) << i;
     }
-    mine->update_critical(nullptr);
+    CKT_DrawBeams_Editor(*mine).update_critical(nullptr);
 }
 
 // ---- relations ------------------------------------------------------------------------
@@ -174,7 +175,7 @@ TEST(DrawBeamsEdit, ForwardMembersComeFirstAndReversedOnesAreReported) {
     drawing.init_data(0, 0, m.upper, 1, std::vector<CString>{"B1", "B2"});
     EXPECT_EQ(drawing.get_DrawSpan(1)->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beams[0][1], m.beams[0][2]}));
     CString text;
-    EXPECT_EQ(drawing.validate_relate_DrawSpan_2_BeamRC(text), 1);
+    EXPECT_EQ(CKT_DrawBeams_Editor(drawing).validate_relate_DrawSpan_2_BeamRC(text), 1);
     EXPECT_EQ(text, CString("梁配筋跨") + m.upper->get_name() + "," + drawing.get_DrawSpan(1)->get_name() +
                         ":既有正向,又有逆向,建議:暫時不要逆向編號");
 
@@ -183,7 +184,7 @@ TEST(DrawBeamsEdit, ForwardMembersComeFirstAndReversedOnesAreReported) {
     m.beams[0][1]->set_group(nullptr, 0);
     reversed.init_data(0, 0, m.upper, 1, "B3");
     text = "before";
-    EXPECT_EQ(reversed.validate_relate_DrawSpan_2_BeamRC(text), 1);
+    EXPECT_EQ(CKT_DrawBeams_Editor(reversed).validate_relate_DrawSpan_2_BeamRC(text), 1);
     EXPECT_EQ(text, CString("before\n梁配筋跨") + m.upper->get_name() + "," + reversed.get_DrawSpan(0)->get_name() +
                         ":全無正向,僅有逆向,建議:將構架逆向解決");
 
@@ -193,14 +194,14 @@ TEST(DrawBeamsEdit, ForwardMembersComeFirstAndReversedOnesAreReported) {
     two.init_data(0, 0, m.upper, 1, "B1");
     CKT_DrawSpan* span = two.get_DrawSpan(0);
     span->set_Beam_RCs({m.beams[1][2], m.beams[0][0], m.beams[0][1]});
-    two.relate_DrawSpan_2_BeamRC_remove_bad_pointer();
+    CKT_DrawBeams_Editor(two).relate_DrawSpan_2_BeamRC_remove_bad_pointer();
     EXPECT_EQ(span->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beams[0][0], m.beams[0][1]}));
 }
 
 TEST(DrawBeamsEdit, ContinuousBeamAndIndependentSpans) {
     auto drawing = three_spans();
     drawing->get_DrawSpan(1)->get_walls_top() = {10, 20};
-    drawing->set_to_continuous_beam();
+    CKT_DrawBeams_Editor(*drawing).set_to_continuous_beam();
     EXPECT_EQ(drawing->has_left_span(), 0);
     EXPECT_EQ(drawing->has_right_span(), 0);
     EXPECT_DOUBLE_EQ(drawing->get_RSpan_Relative_Height(), 0);
@@ -214,7 +215,7 @@ TEST(DrawBeamsEdit, ContinuousBeamAndIndependentSpans) {
         EXPECT_DOUBLE_EQ(span->get_UpColumn_Width_L(), 0);
         EXPECT_TRUE(span->get_walls_top().empty());
     }
-    drawing->set_independent();
+    CKT_DrawBeams_Editor(*drawing).set_independent();
     for (long i = 0; i < 3; ++i) EXPECT_EQ(drawing->get_DrawSpan(i)->get_model_name(), "NULL");
 }
 
@@ -231,7 +232,7 @@ TEST(DrawBeamsEdit, SplitAtAnInnerSupportOnly) {
     for (const auto& c : cases) {
         CKT_DrawBeams* left = drawing.get();
         CKT_DrawBeams* right = drawing.get();
-        EXPECT_EQ(drawing->split(c.position, left, right), c.result) << c.position;
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).split(c.position, left, right), c.result) << c.position;
         std::unique_ptr<CKT_DrawBeams> l(left), r(right);
         if (!c.result) {
             EXPECT_EQ(left, nullptr);
@@ -247,11 +248,11 @@ TEST(DrawBeamsEdit, SplitAtAnInnerSupportOnly) {
 
 TEST(DrawBeamsEdit, ASubDrawingTakesItsEndsFromTheNeighbours) {
     auto drawing = three_spans();
-    EXPECT_EQ(drawing->create_sub(-1, 1), nullptr);
-    EXPECT_EQ(drawing->create_sub(2, 2), nullptr);
-    EXPECT_EQ(drawing->create_sub(0, 0), nullptr);
+    EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).create_sub(-1, 1), nullptr);
+    EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).create_sub(2, 2), nullptr);
+    EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).create_sub(0, 0), nullptr);
 
-    std::unique_ptr<CKT_DrawBeams> middle(drawing->create_sub(1, 1));
+    std::unique_ptr<CKT_DrawBeams> middle(CKT_DrawBeams_Editor(*drawing).create_sub(1, 1));
     ASSERT_TRUE(middle);
     ASSERT_EQ(middle->get_DrawSpans_Count(), 1);
     EXPECT_EQ(names_of(*middle), (std::vector<std::string>{"S1"}));
@@ -268,7 +269,7 @@ TEST(DrawBeamsEdit, ASubDrawingTakesItsEndsFromTheNeighbours) {
     EXPECT_DOUBLE_EQ(middle->get_starting_point().x, 600);
     EXPECT_DOUBLE_EQ(middle->get_starting_point().y, 200);
 
-    std::unique_ptr<CKT_DrawBeams> whole(drawing->create_sub(0, 3));
+    std::unique_ptr<CKT_DrawBeams> whole(CKT_DrawBeams_Editor(*drawing).create_sub(0, 3));
     ASSERT_TRUE(whole);
     EXPECT_DOUBLE_EQ(whole->get_LSpan_Length(), 450);
     EXPECT_DOUBLE_EQ(whole->get_RSpan_Length(), 550);
@@ -284,10 +285,10 @@ TEST(DrawBeamsEdit, MergeJoinsCopiesAndLeavesBothInputs) {
     auto drawing = three_spans();
     CKT_DrawBeams* left = nullptr;
     CKT_DrawBeams* right = nullptr;
-    ASSERT_EQ(drawing->split(1.1, left, right), 1);
+    ASSERT_EQ(CKT_DrawBeams_Editor(*drawing).split(1.1, left, right), 1);
     std::unique_ptr<CKT_DrawBeams> l(left), r(right);
     CKT_DrawBeams* result = nullptr;
-    EXPECT_EQ(l->merge(right, result), 1);
+    EXPECT_EQ(CKT_DrawBeams_Editor(*l).merge(right, result), 1);
     std::unique_ptr<CKT_DrawBeams> joined(result);
     ASSERT_TRUE(joined);
     EXPECT_EQ(names_of(*joined), (std::vector<std::string>{"S0", "S1", "S2"}));
@@ -300,11 +301,11 @@ TEST(DrawBeamsEdit, MergeJoinsCopiesAndLeavesBothInputs) {
     EXPECT_DOUBLE_EQ(l->get_RSpan_Length(), 600);
     // Every span and support as in the drawing split.
     CString a, b;
-    joined->get_supports_type("%c", ",", a);
-    drawing->get_supports_type("%c", ",", b);
+    CKT_DrawBeams_Editor(*joined).get_supports_type("%c", ",", a);
+    CKT_DrawBeams_Editor(*drawing).get_supports_type("%c", ",", b);
     EXPECT_EQ(a, b);
-    joined->get_spans_TopElevation("%.0lf", ",", a);
-    drawing->get_spans_TopElevation("%.0lf", ",", b);
+    CKT_DrawBeams_Editor(*joined).get_spans_TopElevation("%.0lf", ",", a);
+    CKT_DrawBeams_Editor(*drawing).get_spans_TopElevation("%.0lf", ",", b);
     EXPECT_EQ(a, b);
 }
 

@@ -15,6 +15,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -183,7 +184,7 @@ TEST(DrawBeams, EditingChecksCountAndRangeBeforeChangingAnything) {
     };
     for (const auto& row : lengths) {
         auto drawing = drawing_of({500, 700});
-        EXPECT_EQ(drawing->set_spans_CCLength(row.values), row.ok) << row.values.front();
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_spans_CCLength(row.values), row.ok) << row.values.front();
         EXPECT_EQ(lengths_of(*drawing), row.ok ? row.values : (std::vector<double>{500, 700}));
     }
 
@@ -198,7 +199,7 @@ TEST(DrawBeams, EditingChecksCountAndRangeBeforeChangingAnything) {
     };
     for (const auto& row : widths) {
         auto drawing = drawing_of({600, 400});
-        EXPECT_EQ(drawing->set_supports_width(row.values), row.ok) << row.values.front() << " " << row.values.back();
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_supports_width(row.values), row.ok) << row.values.front() << " " << row.values.back();
         std::vector<double> got;
         drawing->get_supports_width(got);
         // Widths are kept as 4-byte floats.
@@ -211,64 +212,64 @@ TEST(DrawBeams, EditingChecksCountAndRangeBeforeChangingAnything) {
     // Upper column widths below the span's whole length.
     {
         auto drawing = drawing_of({600, 400});
-        EXPECT_EQ(drawing->set_supports_UpColumn_Width({599.9, 60, 399.9}), 1);
-        EXPECT_EQ(drawing->set_supports_UpColumn_Width({600, 60, 60}), 0);
-        EXPECT_EQ(drawing->set_supports_UpColumn_Width({60, 60, 400}), 0);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_supports_UpColumn_Width({599.9, 60, 399.9}), 1);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_supports_UpColumn_Width({600, 60, 60}), 0);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_supports_UpColumn_Width({60, 60, 400}), 0);
         CString text;
-        drawing->get_supports_UpColumn_Width("%.1lf", ", ", text);
+        CKT_DrawBeams_Editor(*drawing).get_supports_UpColumn_Width("%.1lf", ", ", text);
         EXPECT_EQ(text, "599.9, 60.0, 399.9");
     }
 
     // Depths none negative; kinds by letter, any case, anything else X.
     {
         auto drawing = drawing_of({600, 400});
-        EXPECT_EQ(drawing->set_supports_depth({0, 70, 80}), 1);
-        EXPECT_EQ(drawing->set_supports_depth({0, -0.1, 80}), 0);
-        EXPECT_EQ(drawing->set_supports_depth({0, 70}), 0);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_supports_depth({0, 70, 80}), 1);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_supports_depth({0, -0.1, 80}), 0);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_supports_depth({0, 70}), 0);
         CString text;
-        drawing->get_supports_depth("%.0lf", ", ", text);
+        CKT_DrawBeams_Editor(*drawing).get_supports_depth("%.0lf", ", ", text);
         EXPECT_EQ(text, "0, 70, 80");
-        EXPECT_EQ(drawing->set_supports_type({"c", "Z", "g"}), 1);
-        drawing->get_supports_type("%c", ", ", text);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_supports_type({"c", "Z", "g"}), 1);
+        CKT_DrawBeams_Editor(*drawing).get_supports_type("%c", ", ", text);
         EXPECT_EQ(text, "C, X, G");
-        EXPECT_EQ(drawing->set_supports_type({"B", "W"}), 0);
-        drawing->get_supports_type("%c", "", text);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_supports_type({"B", "W"}), 0);
+        CKT_DrawBeams_Editor(*drawing).get_supports_type("%c", "", text);
         EXPECT_EQ(text, "CXG");
     }
 
     // Outer spans in [0, 2000).
     {
         auto drawing = drawing_of({600});
-        EXPECT_EQ(drawing->set_span_LR(0, 0.0, 0.0), 1);
-        EXPECT_EQ(drawing->set_span_LR(0, 2000.0, 50.0), 0);
-        EXPECT_EQ(drawing->set_span_LR(1, 500.0, 2000.0), 0);
-        EXPECT_EQ(drawing->set_span_LR(1, 500.0, -1.0), 0);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_span_LR(0, 0.0, 0.0), 1);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_span_LR(0, 2000.0, 50.0), 0);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_span_LR(1, 500.0, 2000.0), 0);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_span_LR(1, 500.0, -1.0), 0);
         EXPECT_EQ(drawing->has_right_span(), 0);
-        EXPECT_EQ(drawing->set_span_LR(1, 1999.0, 60.0), 1);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_span_LR(1, 1999.0, 60.0), 1);
         EXPECT_EQ(drawing->has_right_span(), 1);
         EXPECT_EQ(drawing->has_left_span(), 0);
         CString text;
-        drawing->get_span_LR(1, "%.0lf", ", ", text);
+        CKT_DrawBeams_Editor(*drawing).get_span_LR(1, "%.0lf", ", ", text);
         EXPECT_EQ(text, "1999, 60");
-        EXPECT_EQ(drawing->set_span_LR(0, 0.11, 60.0), 1);
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_span_LR(0, 0.11, 60.0), 1);
         EXPECT_EQ(drawing->has_left_span(), 1);
     }
 }
 
 TEST(DrawBeams, TopElevationsBecomeHeightDifferencesAndBack) {
     auto drawing = drawing_of({600, 400});
-    EXPECT_EQ(drawing->set_spans_TopElevation({0, 10, 30}), 1);
+    EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_spans_TopElevation({0, 10, 30}), 1);
     EXPECT_DOUBLE_EQ(drawing->get_DrawSpan(0)->get_relative_height(), 0.0);
     EXPECT_DOUBLE_EQ(drawing->get_DrawSpan(1)->get_relative_height(), 10.0);
     EXPECT_DOUBLE_EQ(drawing->get_RSpan_Relative_Height(), 20.0);
     CString text;
-    drawing->get_spans_TopElevation("%.0lf", ", ", text);
+    CKT_DrawBeams_Editor(*drawing).get_spans_TopElevation("%.0lf", ", ", text);
     EXPECT_EQ(text, "0, 10, 30");
-    drawing->get_spans_CCLength("%.0lf", ", ", text);
+    CKT_DrawBeams_Editor(*drawing).get_spans_CCLength("%.0lf", ", ", text);
     EXPECT_EQ(text, "600, 400");
-    EXPECT_EQ(drawing->set_spans_TopElevation({0, 10}), 0);
-    EXPECT_EQ(drawing->set_spans_TopElevation({5, -10, 30}), 1);
-    drawing->get_spans_TopElevation("%.0lf", ",", text);
+    EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_spans_TopElevation({0, 10}), 0);
+    EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_spans_TopElevation({5, -10, 30}), 1);
+    CKT_DrawBeams_Editor(*drawing).get_spans_TopElevation("%.0lf", ",", text);
     EXPECT_EQ(text, "5,-10,30");
 
     // Support points: x the running lengths, y the running tops.
@@ -382,8 +383,8 @@ TEST(DrawBeams, ListNamesOfDrawingsNotFromTheModelComeFromTheSpanNames) {
 TEST(DrawBeams, CopyTakesTheDrawingAndEachSpanButNotTheLinks) {
     auto source = drawing_of({600, 400, 300});
     source->set_format_drawing(3);
-    source->set_span_LR(0, 500, 60);
-    source->set_span_LR(1, 450, 55);
+    CKT_DrawBeams_Editor(*source).set_span_LR(0, 500, 60);
+    CKT_DrawBeams_Editor(*source).set_span_LR(1, 450, 55);
     source->set_relative_height_RSpan(-15);
     source->set_UpColumn_Width_R(70);
     source->get_support_RD().init("C", "70", "70");
@@ -577,8 +578,8 @@ struct drawn_model {
         drawing->set_floor_start(building->get_floor("2F"), 2);
         drawing->set_format_drawing(1);
         drawing->set_starting_point(100, 250);
-        drawing->set_span_LR(0, 450, 55);
-        drawing->set_span_LR(1, 520, 65);
+        CKT_DrawBeams_Editor(*drawing).set_span_LR(0, 450, 55);
+        CKT_DrawBeams_Editor(*drawing).set_span_LR(1, 520, 65);
         drawing->set_relative_height_RSpan(-20);
         drawing->set_UpColumn_Width_R(45);
         drawing->get_support_RD().init("C", "60", "60");

@@ -20,6 +20,7 @@
 #include "CKT_Building.h"
 #include "CKT_Draw.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_quantity.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawSpan.h"
@@ -117,7 +118,7 @@ TEST(StirrupOutputs, TheDemoSpansListDrawDxfAndTakeOffAlike) {
         std::vector<CKT_DrawSpan*> spans;
         d->get_DrawSpans(spans);
         std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> uses;
-        d->material_calculate(0, uses);
+        beam_quantity::material_calculate(*d, 0, uses);
         std::vector<CKT_Beam_RC*> beams;
         d->get_beams(beams);
         for (size_t k = 0; k < spans.size(); ++k) {

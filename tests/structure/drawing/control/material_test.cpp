@@ -14,6 +14,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_quantity.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawGrid_Column.h"
@@ -74,7 +75,7 @@ std::vector<CVORN_RebarUse_Major_Beam*> bars(const CVORN_Objects<CVORN_RebarUse*
 TEST(BeamDrawingQuantity, PiecesJoinsAnchorsAndStirrups) {
     TwoSpans t;
     std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
-    t.drawing->material_calculate(0, result);
+    beam_quantity::material_calculate(*t.drawing, 0, result);
     // Both spans are of no model beam: the last span's list is kept.
     ASSERT_EQ(result.size(), 1u);
     const auto& list = result[nullptr];
@@ -127,7 +128,7 @@ TEST(BeamDrawingQuantity, StirrupFormsAndLevelSteps) {
     {
         TwoSpans t;
         std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
-        t.drawing->material_calculate(1, result);
+        beam_quantity::material_calculate(*t.drawing, 1, result);
         long u = 0, tie = 0;
         for (CVORN_RebarUse* r : result[nullptr]) {
             u += std::string(r->get_class_name()) == "CVORN_RebarUse_HoopU";
@@ -142,7 +143,7 @@ TEST(BeamDrawingQuantity, StirrupFormsAndLevelSteps) {
         TwoSpans t;
         t.span(1)->set_relative_height(-20);
         std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
-        t.drawing->material_calculate(0, result);
+        beam_quantity::material_calculate(*t.drawing, 0, result);
         for (auto* b : bars(result[nullptr], 0, 7)) {
             EXPECT_GT(b->get_anchor(0), 0.0);
             EXPECT_NEAR(b->get_length(), 440, 1e-9);
@@ -155,7 +156,7 @@ TEST(BeamDrawingQuantity, StirrupFormsAndLevelSteps) {
         span->set_Length_C2C(500);
         empty.add_record(span);
         std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
-        empty.material_calculate(0, result);
+        beam_quantity::material_calculate(empty, 0, result);
         EXPECT_TRUE(result.empty());
     }
 }
@@ -289,7 +290,7 @@ TEST(BeamDrawingQuantity, CountsFourTwoFourAndAOneZoneSpan) {
         span.set_Length_C2C(1060);
         span.set_rebars(0, 0, k8, 4, 2, 4);
         std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
-        t.drawing->material_calculate(0, result);
+        beam_quantity::material_calculate(*t.drawing, 0, result);
         const auto& list = result[nullptr];
         double cut_L[2], cut_R[2];
         span.cal_cutting_position(cut_L[0], cut_L[1], cut_R[0], cut_R[1]);
@@ -317,7 +318,7 @@ TEST(BeamDrawingQuantity, CountsFourTwoFourAndAOneZoneSpan) {
         span.get_walls_btm() = {30.0f, 330.0f};
         for (auto& core : span.get_rebar().mo_Core) core.mo_Stirrup = CVORN_Stirrup(1, k4, 15);
         std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
-        t.drawing->material_calculate(0, result);
+        beam_quantity::material_calculate(*t.drawing, 0, result);
         const auto& list = result[nullptr];
         ASSERT_DOUBLE_EQ(t.drawing->inq_net_length(&span), 300.0);
         long stirrups = 0;
