@@ -324,6 +324,9 @@ void property_grid::rebuild() {
         }
     }
     arrange_buttons();
+    // The buttons made after the bar was shown show at once, not after the
+    // next turn of the event loop.
+    for (QPushButton* b : m_bar_buttons) b->setVisible(true);
     // The pane's least width follows the dialog's captions and values.
     updateGeometry();
     fit_caption_column();
