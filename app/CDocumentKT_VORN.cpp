@@ -326,7 +326,7 @@ bool CDocumentKT_VORN::end_commands() {
     if (!held.empty()) {
         std::string list;
         for (const auto& [cmd, what] : held)
-            list += vorn_format("   %s: %s\n", cmd->inq_CmdInfo()->mo_Name.GetString(), what.GetString());
+            list += vorn_format("   %s: %s\n", cmd->inq_caption().GetString(), what.GetString());
         const std::string question =
             vorn_format("執行中的指令有尚未套用的輸入:\n%s要放棄這些輸入並結束指令嗎?", list.c_str());
         if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) return false;

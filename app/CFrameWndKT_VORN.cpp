@@ -417,7 +417,7 @@ void CFrameWndKT_VORN::update_undo_action() {
     if (!m_undo_action) return;
     CCmd* cmd = CKTUI_Manager::get()->active_command();
     m_undo_action->setEnabled(cmd != nullptr);
-    m_undo_action->setToolTip(cmd ? QStringLiteral("復原 %1 的上一步").arg(qs(cmd->inq_CmdInfo()->mo_Name))
+    m_undo_action->setToolTip(cmd ? QStringLiteral("復原 %1 的上一步").arg(qs(cmd->inq_caption()))
                                   : QStringLiteral("沒有執行中的指令: 復原只作用於執行中指令自己的步驟"));
 }
 

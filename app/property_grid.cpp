@@ -14,11 +14,13 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "MessageService.h"
 
@@ -45,19 +47,6 @@ bool takes_text(DlgRowKind kind) {
     }
 }
 
-// "Text (*.txt)|*.txt|All (*.*)|*.*||" as a file dialog wants it.
-QString dialog_filter(const CString& filter) {
-    const QStringList parts = qs(filter).split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) break;
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
 }  // namespace
 
 property_grid::property_grid(QWidget* parent) : QWidget(parent) {
@@ -76,6 +65,8 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     m_tree->header()->setStretchLastSection(true);
     m_tree->header()->setMinimumSectionSize(24);
     m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A caption's lines of explanation wrap in its column, never cut.
+    m_tree->setWordWrap(true);
     // The captions take what they need, but never so much that the values
     // leave the pane: a long caption is cut and shown whole as a tip.
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
@@ -97,6 +88,14 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (QTreeWidgetItem* it = m_tree->itemAt(at)) request(it->data(0, Qt::UserRole).toLongLong());
     });
+    // A double click on a file row's caption asks for the file.
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i, int) {
+        CVORN_DLGx* d = dialog();
+        const long id = i->data(0, Qt::UserRole).toLongLong();
+        const CVORN_DlgRow* row = d ? d->dlg_find_row(id) : nullptr;
+        if (row && row->kind == DlgRowKind::filebox && row->enabled)
+            QMetaObject::invokeMethod(this, [this, id] { choose_file(id); }, Qt::QueuedConnection);
+    });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
         if (CVORN_DLGx* d = dialog(); d && !m_filling) d->dlg_expand_row(i->data(0, Qt::UserRole).toLongLong(), 1);
     });
@@ -105,11 +104,56 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     });
 }
 
-property_grid::~property_grid() { detach(); }
+property_grid::~property_grid() {
+    // The editors' signals (a field losing the focus as the pane closes)
+    // never reach a grid on its way out.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+    detach();
+}
 
 QSize property_grid::sizeHint() const {
     const QSize hint = QWidget::sizeHint();
-    return {std::max(hint.width(), 22 * fontMetrics().averageCharWidth() + 18 * fontMetrics().height()), hint.height()};
+    return {std::max({hint.width(), minimumSizeHint().width(),
+                      22 * fontMetrics().averageCharWidth() + 18 * fontMetrics().height()}),
+            hint.height()};
+}
+
+int property_grid::caption_width_needed() const {
+    // Each caption's first line (its name) whole; the lines that explain it
+    // wrap below within the column.
+    const QFontMetrics metrics = m_tree->fontMetrics();
+    const int margin = 2 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
+    int widest = 0;
+    for (const auto& [id, item] : m_items) {
+        if (item->isFirstColumnSpanned()) continue;
+        int depth = m_tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+        const QString name = item->text(0).section(QLatin1Char('\n'), 0, 0);
+        widest = std::max(widest, depth * m_tree->indentation() + metrics.horizontalAdvance(name) + margin);
+    }
+    return widest;
+}
+
+int property_grid::value_width_needed() const {
+    const QFontMetrics metrics = m_tree->fontMetrics();
+    int values = 12 * metrics.averageCharWidth() + 2 * metrics.height();
+    for (const auto& [id, item] : m_items)
+        if (const QWidget* value = m_tree->itemWidget(item, 1))
+            values = std::max(values, value->minimumSizeHint().width());
+    return values;
+}
+
+QSize property_grid::minimumSizeHint() const {
+    const QSize hint = QWidget::minimumSizeHint();
+    if (!dialog() || m_items.empty()) return hint;
+    const QMargins margins = layout()->contentsMargins();
+    // Room for the vertical scroll bar: a longer dialog brings it.
+    const int width = caption_width_needed() + value_width_needed() + m_tree->verticalScrollBar()->sizeHint().width() +
+                      2 * m_tree->frameWidth() + margins.left() + margins.right();
+    // Never so wide that the window cannot hold it beside its views.
+    const QWidget* top = window();
+    const int most = top && top != this ? top->width() * 3 / 5 : width;
+    return {std::max(hint.width(), std::min(width, most)), hint.height()};
 }
 
 CVORN_DLGx* property_grid::dialog() const {
@@ -202,12 +246,51 @@ std::string property_grid::request(long id) {
     return error;
 }
 
+std::string property_grid::choose_file(long id) {
+    CVORN_DLGx* d = dialog();
+    if (!d) return "the dialog has closed";
+    const CVORN_DlgRow* row = d->dlg_find_row(id);
+    if (!row || row->kind != DlgRowKind::filebox) return "no file row";
+    if (!row->enabled) return "the row is disabled";
+    const QString value = qs(d->dlg_row_value_text(id));
+    const bool several = row->style == kDlgFileOpenMany;
+    // The folder the row's names are in: the row's own, else the folder of
+    // the path it holds, else the model's.
+    QString folder = qs(d->dlg_row_folder(id));
+    const QString first = several ? value.section(QLatin1Char(';'), 0, 0).trimmed() : value;
+    if (folder.isEmpty() && !first.isEmpty() && QFileInfo(first).isAbsolute()) folder = QFileInfo(first).absolutePath();
+    if (folder.isEmpty() && start_folder) folder = start_folder();
+    if (folder.isEmpty()) folder = QDir::currentPath();
+    const QString name = first.isEmpty() ? QString() : QFileInfo(first).fileName();
+    const std::string filter = row->filter.str();
+    const std::string start = QDir(folder).absolutePath().toStdString();
+    const std::string file = name.toStdString();
+    CFileDialog files(row->style == kDlgFileSave ? FALSE : TRUE, nullptr, file.empty() ? nullptr : file.c_str(),
+                       several ? OFN_ALLOWMULTISELECT : 0, filter.empty() ? nullptr : filter.c_str());
+    const std::string title = row->caption.str().substr(0, row->caption.str().find('\n'));
+    files.m_ofn.lpstrTitle = title.c_str();
+    files.m_ofn.lpstrInitialDir = start.c_str();
+    if (files.DoModal() != IDOK) return "cancelled";
+    // A file of the row's folder by its name, as the row names its files.
+    const QDir in(QString::fromStdString(start));
+    QStringList taken;
+    for (const CString& path : files.GetPathNames()) {
+        const QFileInfo chosen(qs(path));
+        taken << (chosen.absoluteDir() == in ? chosen.fileName() : chosen.absoluteFilePath());
+    }
+    if (taken.isEmpty()) return "cancelled";
+    // The command may have ended while the dialog was up.
+    if (!dialog()) return "the dialog has closed";
+    return commit(id, taken.join(QLatin1Char(';')));
+}
+
 void property_grid::rebuild() {
     m_filling = true;
     m_editors.clear();
     m_buttons.clear();
     m_items.clear();
     m_tree->clear();
+    m_laid_out_width = 0;
     while (QLayoutItem* li = m_button_layout->takeAt(0)) {
         delete li->widget();
         delete li;
@@ -241,6 +324,11 @@ void property_grid::rebuild() {
         }
     }
     arrange_buttons();
+    // The buttons made after the bar was shown show at once, not after the
+    // next turn of the event loop.
+    for (QPushButton* b : m_bar_buttons) b->setVisible(true);
+    // The pane's least width follows the dialog's captions and values.
+    updateGeometry();
     fit_caption_column();
     m_filling = false;
 }
@@ -251,20 +339,33 @@ void property_grid::fit_caption_column() {
     if (m_caption_width > 0)
         m_tree->setColumnWidth(0, m_caption_width);
     else
-        m_tree->resizeColumnToContents(0);
+        m_tree->setColumnWidth(0, caption_width_needed());
     // Laid out already or not, the pane's width less the vertical scroll bar
-    // (when shown) is what the rows share; the values keep room for a number
-    // or a short name
+    // (when shown) is what the rows share; the values keep the narrowest
+    // their editors can be drawn in. The pane is kept that wide
+    // (minimumSizeHint): only a window too narrow for it cuts captions.
     const QScrollBar* scroll = m_tree->verticalScrollBar();
     const bool scrolls = scroll->isVisible() || scroll->maximum() > scroll->minimum();
     const int width = m_tree->width() - 2 * m_tree->frameWidth() - (scrolls ? scroll->sizeHint().width() : 0);
-    const QFontMetrics metrics = m_tree->fontMetrics();
-    // (and never less than the narrowest the editors can be drawn).
-    int values = 12 * metrics.averageCharWidth() + 2 * metrics.height();
-    for (const auto& [id, editor] : m_editors)
-        if (editor) values = std::max(values, editor->minimumSizeHint().width());
-    const int room = std::max(width * 2 / 5, width - values);
+    const int room = std::max(width * 2 / 5, width - value_width_needed());
     if (room > 0 && m_tree->columnWidth(0) > room) m_tree->setColumnWidth(0, room);
+    // The rows take the height their captions need wrapped at this width.
+    if (m_tree->columnWidth(0) != m_laid_out_width) {
+        m_laid_out_width = m_tree->columnWidth(0);
+        const QFontMetrics metrics = m_tree->fontMetrics();
+        const int margin = 2 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
+        for (const auto& [id, item] : m_items) {
+            if (item->isFirstColumnSpanned()) continue;
+            int depth = m_tree->rootIsDecorated() ? 1 : 0;
+            for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+            const int text = std::max(1, m_laid_out_width - depth * m_tree->indentation() - margin);
+            const QString caption = item->text(0);
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, text, 1 << 20), Qt::TextWordWrap, caption);
+            const QSize hint(metrics.horizontalAdvance(caption.section(QLatin1Char('\n'), 0, 0)) + margin,
+                             wrapped.height() + 4);
+            if (item->sizeHint(0) != hint) item->setSizeHint(0, hint);
+        }
+    }
     m_fitting = false;
 }
 
@@ -349,6 +450,14 @@ QWidget* property_grid::make_editor(const CVORN_DlgRow& row) {
             if (m_filling || !dlg || edit->text() == qs(dlg->dlg_row_value_text(id))) return;
             commit(id, edit->text());
         });
+        // A file row: Enter on the name as it stands asks for the file in
+        // the dialog; a name typed anew is taken as typed.
+        if (row.kind == DlgRowKind::filebox)
+            connect(edit, &QLineEdit::returnPressed, this, [this, id, edit] {
+                CVORN_DLGx* dlg = dialog();
+                if (m_filling || !dlg || edit->text() != qs(dlg->dlg_row_value_text(id))) return;
+                QMetaObject::invokeMethod(this, [this, id] { choose_file(id); }, Qt::QueuedConnection);
+            });
         if (row.kind != DlgRowKind::filebox && row.kind != DlgRowKind::folder) return edit;
         auto* box = new QWidget;
         auto* layout = new QHBoxLayout(box);
@@ -358,15 +467,16 @@ QWidget* property_grid::make_editor(const CVORN_DlgRow& row) {
         edit->setParent(box);
         layout->addWidget(edit, 1);
         layout->addWidget(browse);
-        const bool folder = row.kind == DlgRowKind::folder;
-        const QString filter = dialog_filter(row.filter);
-        connect(browse, &QToolButton::clicked, this, [this, id, edit, folder, filter] {
+        browse->setToolTip(row.kind == DlgRowKind::folder ? QStringLiteral("選擇資料夾") : QStringLiteral("選擇檔案"));
+        if (row.kind == DlgRowKind::filebox) {
+            connect(browse, &QToolButton::clicked, this, [this, id] { choose_file(id); });
+            return box;
+        }
+        connect(browse, &QToolButton::clicked, this, [this, id, edit] {
             // A name without a folder is the model's folder's.
             QString at = edit->text();
             if (start_folder && (at.isEmpty() || QFileInfo(at).isRelative())) at = QDir(start_folder()).filePath(at);
-            QString chosen = folder ? QFileDialog::getExistingDirectory(this, QString(), at)
-                                    : QFileDialog::getSaveFileName(this, QString(), at, filter, nullptr,
-                                                                   QFileDialog::DontConfirmOverwrite);
+            const QString chosen = QFileDialog::getExistingDirectory(this, QString(), at);
             if (!chosen.isEmpty()) commit(id, chosen);
         });
         return box;

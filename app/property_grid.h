@@ -50,12 +50,21 @@ public:
     // What the right button on a row does: the dialog's request (code 9).
     std::string request(long id);
 
-    // The folder a file row's browse button opens in when the row names no
-    // folder (the model's); unset: the working folder.
+    // The folder a file row's dialog opens in when the row names no folder
+    // (the model's); unset: the working folder.
     std::function<QString()> start_folder;
+    // What a file row does on its button, a click on its caption, or Enter
+    // in its unchanged field: the file dialog (CFileDialog, with the row's
+    // filter, to open or save or open several as the row says, in the
+    // row's folder), then the file chosen is taken as if typed: a file of
+    // that folder by its name, another by its path. "" or the reason.
+    std::string choose_file(long id);
 
     // Room for a caption and its value side by side at the pane's first size.
     QSize sizeHint() const override;
+    // The widest caption whole beside the narrowest its values can be drawn:
+    // the pane never narrows past it (a title takes no part).
+    QSize minimumSizeHint() const override;
 
     void layout_changed() override;
     void row_changed(long id) override;
@@ -74,8 +83,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The captions' column as wide as they need, at most three fifths of the pane.
+    // The captions' column as wide as its widest caption (or as the user
+    // dragged it), the values the rest.
     void fit_caption_column();
+    // The width the captions need whole, and the narrowest the values can
+    // be drawn in (the editors' least, never below room for a number).
+    int caption_width_needed() const;
+    int value_width_needed() const;
     // The dialog buttons in as many rows as the pane's width needs, each
     // whole.
     void arrange_buttons();
@@ -97,6 +111,7 @@ private:
     bool m_filling = false;  // editors are being filled: their signals are not the user's
     bool m_fitting = false;  // the caption column is being sized by the pane, not dragged
     int m_caption_width = 0; // the caption column's width the user dragged it to, 0 for none
+    int m_laid_out_width = 0; // the caption column's width the rows' heights were taken at
     std::map<long, QWidget*> m_editors;
     std::map<long, QPushButton*> m_buttons;
     std::map<long, QTreeWidgetItem*> m_items;

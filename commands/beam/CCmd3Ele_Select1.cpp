@@ -81,7 +81,7 @@ void CCmd3Ele_Select1::update_dlg(int title) {
     dlg_flushControl_Item(&mo_Picked);
     if (title) {
         CString t;
-        t.Format("%s, num=%lu", GetRuntimeClass()->m_lpszClassName, static_cast<unsigned long>(mo_Highlight.size()));
+        t.Format("%s, num=%lu", inq_caption().GetString(), static_cast<unsigned long>(mo_Highlight.size()));
         dlg_set_title(t);
     }
 }

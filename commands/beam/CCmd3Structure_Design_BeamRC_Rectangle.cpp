@@ -267,7 +267,7 @@ void CCmd3Structure_Design_BeamRC_Rectangle::rebuild_methods() {
 void CCmd3Structure_Design_BeamRC_Rectangle::refresh() {
     const std::vector<CKT_Beam_RC*> beams = highlighted();
     CString title;
-    title.Format("RC梁 %s x%lu", inq_CmdInfo()->mo_Name.GetString(), static_cast<unsigned long>(beams.size()));
+    title.Format("RC梁 %s x%lu", inq_caption("單梁設計").GetString(), static_cast<unsigned long>(beams.size()));
     dlg_set_title(title);
     dlg_enableControl_Item(200, beams.empty() ? 0 : 1);
     CKT_Beam_RC* front = front_beam();

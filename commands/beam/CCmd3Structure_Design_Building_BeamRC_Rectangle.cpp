@@ -152,8 +152,8 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     for (size_t k = 0; k < mo_Stories.floors.size(); ++k) ml_Id_Stories.push_back(mo_Stories.dlg_item(*this, k));
     dlg_item_group("4. 檔案");
     dlg_item_text("4.1 Path", mo_Path, 0, 0);
-    dlg_item_text("4.2 Log File", moFileName_Log, 0, 1);
-    dlg_item_text("4.3.1 計算檔", moFileName_Details, 0, 1);
+    dlg_item_filebox("4.2 Log File", kDlgFileSave, moFileName_Log, "Text (*.txt)|*.txt|All Files (*.*)|*.*||", 1);
+    dlg_item_filebox("4.3.1 計算檔", kDlgFileSave, moFileName_Details, "Text (*.txt)|*.txt|All Files (*.*)|*.*||", 1);
     dlg_item_checkbox("4.3.2 開計算檔", mbOpenFile_Details, 1);
     // The two report filters are the first two report options of the
     // active design control: only beams with a number (in a group), only
@@ -173,7 +173,7 @@ void CCmd3Structure_Design_Building_BeamRC_Rectangle::refresh_title_and_button()
     for (int c : mo_Stories.chosen) any = any || c;
     dlg_enableControl_Item(200, any ? 1 : 0);
     CString title;
-    title.Format("RC梁 %s", inq_CmdInfo()->mo_Name.GetString());
+    title.Format("RC梁 %s", inq_caption("全棟梁設計").GetString());
     dlg_set_title(title);
 }
 

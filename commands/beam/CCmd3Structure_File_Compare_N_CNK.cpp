@@ -106,7 +106,7 @@ long CCmd3Structure_File_Compare_N_CNK::DLG() {
         caption.Format("讀檔-%d", static_cast<int>(k) + 1);
         dlg_item_text(caption.GetString(), mo_Shown[k], 0, 0);
     }
-    ml_Id_Save = dlg_item_filebox("存檔", 1, mo_Save, kFilter, 1);
+    ml_Id_Save = dlg_item_filebox("存檔", kDlgFileSave, mo_Save, kFilter, 1);
     dlg_item_expand();
     dlg_display();
     return 1;

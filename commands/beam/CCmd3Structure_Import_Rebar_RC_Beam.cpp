@@ -145,7 +145,7 @@ long CCmd3Structure_Import_Rebar_RC_Beam::DLG() {
         control->get_Parameters().edit_ui_format(this, 1, 0);
     dlg_item_combo("1.2 檔案格式", std::vector<CString>{kFormats[0], kFormats[1]}, ml_Format_Index, 1);
     mo_Kept_File = mo_File;
-    ml_Id_File = dlg_item_filebox("Open File", 0, mo_File, kFilter, 1);
+    ml_Id_File = dlg_item_filebox("Open File", kDlgFileOpen, mo_File, kFilter, 1);
     dlg_item_expand();
     dlg_display();
     return 1;

@@ -55,7 +55,7 @@ long CCmd3_DrawBeams_Edit_Parameters::DoCmd_by_args(char*) { return DoCmd(); }
 
 void CCmd3_DrawBeams_Edit_Parameters::set_title() {
     CString title;
-    title.Format("%s-梁", inq_CmdInfo()->mo_Name.GetString());
+    title.Format("%s-梁", inq_caption("繪圖參數").GetString());
     dlg_set_title(title);
 }
 

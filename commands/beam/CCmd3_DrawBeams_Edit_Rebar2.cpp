@@ -334,9 +334,7 @@ void CCmd3_DrawBeams_Edit_Rebar2::update_title() {
     for (const auto& spans : mo_Spans) total += static_cast<unsigned long>(spans.size());
     CString title;
     // Started by its class name, the command goes by the drawing menu's caption.
-    CString caption = inq_CmdInfo()->mo_Name;
-    if (caption.IsEmpty() || caption == "CCmd3_DrawBeams_Edit_Rebar2" || caption == "CKT_DrawBeams.edit.rebar2")
-        caption = "更改配筋-2";
+    const CString caption = inq_caption("更改配筋-2");
     title.Format("%s 總跨數%lu, ", caption.GetString(), total);
     if (ml_Position < 0)
         title += "尚未選取";

@@ -174,7 +174,7 @@ long CCmd3_DrawBeams_Export_DWG::DLG() {
     dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 選項");
     dlg_item_text("1.1 Path", mo_Folder, 0, 0);
-    dlg_item_text("1.2 檔名\nex: a.dwg或a.dxf", mo_FileName, 0, 1);
+    dlg_item_filebox("1.2 檔名\nex: a.dwg或a.dxf", kDlgFileSave, mo_FileName, "DXF (*.dxf)|*.dxf|DWG (*.dwg)|*.dwg|All Files (*.*)|*.*||", 1, &mo_Folder);
     dlg_item_combo("1.3 版本", CDxfOut::get_FileVersions(), ml_Version, 1);
     dlg_item_text("1.4 尺寸", mo_Size, 0, 0);
     dlg_item_combo("1.5 共存分存", vorn::export_file_choices(), ml_1File_or_NFiles, 1);

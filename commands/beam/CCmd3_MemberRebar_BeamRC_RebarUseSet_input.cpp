@@ -260,7 +260,7 @@ long CCmd3_MemberRebar_BeamRC_RebarUseSet_input::DoCmd_by_args(char*) {
 long CCmd3_MemberRebar_BeamRC_RebarUseSet_input::ECHO() { return CCmd3::ECHO(); }
 
 void CCmd3_MemberRebar_BeamRC_RebarUseSet_input::refresh_title() {
-    CString title = inq_CmdInfo()->mo_Text.IsEmpty() ? CString(kCaption) : inq_CmdInfo()->mo_Text;
+    CString title = inq_caption(kCaption);
     CKT_DrawSpan* span = current_span();
     title += span ? " " + span->get_name() : CString(" ?");
     dlg_set_title(title.GetString());

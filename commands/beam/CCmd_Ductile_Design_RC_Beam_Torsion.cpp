@@ -29,7 +29,7 @@ long CCmd_Ductile_Design_RC_Beam_Torsion::DLG() {
     dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("檔案");
     ml_Id_Path = dlg_item_text("Path", mo_Folder, 0, 0);
-    ml_Id_File = dlg_item_filebox("File", 1, mo_Name, kFilter, 1);
+    ml_Id_File = dlg_item_filebox("File", kDlgFileOpen, mo_Name, kFilter, 1);
     dlg_item_expand();
     dlg_display();
     return 1;

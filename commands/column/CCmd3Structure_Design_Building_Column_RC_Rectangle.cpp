@@ -147,8 +147,8 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DLG() {
     for (size_t k = 0; k < mo_Stories.floors.size(); ++k) mo_Stories.dlg_item(*this, k);
     dlg_item_group("3.檔案");
     dlg_item_text("3.1 Path", mo_Path, 0, 0);
-    dlg_item_text("3.2 計算檔", moFileName_Details, 0, 1);
-    dlg_item_text("3.3 Log File", moFileName_Log, 0, 1);
+    dlg_item_filebox("3.2 計算檔", kDlgFileSave, moFileName_Details, "Text (*.txt)|*.txt|All Files (*.*)|*.*||", 1);
+    dlg_item_filebox("3.3 Log File", kDlgFileSave, moFileName_Log, "Text (*.txt)|*.txt|All Files (*.*)|*.*||", 1);
     dlg_item_checkbox("3.4 開計算檔", mbOpenFile_Details, 1);
     dlg_item_buttons("3.5只開異動 1/t3.6全開配筋 1", 0, 2, &ml_Id_Changed, &ml_Id_Show_All, nullptr);
     dlg_item_buttons("3.7反相 1/t. 0", 0, 2, &ml_Id_Invert_Shown, &ml_Id_Dot, nullptr);

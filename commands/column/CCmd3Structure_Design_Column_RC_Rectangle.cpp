@@ -247,7 +247,7 @@ void CCmd3Structure_Design_Column_RC_Rectangle::update_fields() {
         mo_Output = safe_file_name("col-%s-%s.txt", story_name, first->get_name());
     }
     CString title;
-    title.Format("%s, num=%lu", inq_CmdInfo()->mo_Name.GetString(), static_cast<unsigned long>(members.size()));
+    title.Format("%s, num=%lu", inq_caption("單柱設計").GetString(), static_cast<unsigned long>(members.size()));
     dlg_set_title(title);
     dlg_flushControl_Item();
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "CFileDialog.h"
 #include "CKTUI_FilePath.h"
 #include "CKT_Polyline.h"
 #include "CRecords.h"
@@ -156,9 +157,14 @@ long CCmd3Structure_Design_Column_RC_Section::OnGridNotify(unsigned long long co
         if (!folder.IsEmpty() && folder.Right(1) != "/") folder += "/";
         write_sample(folder);
     } else if (id == ml_Button_Read) {
-        std::optional<std::string> path =
-            vorn::MessageService::get().ask_text("RC Column(*col*.txt)|*col*.txt|All Files (*.*)|*.*||", "開啟輸入檔");
-        if (path && !path->empty()) read_design(CString(path->c_str()));
+        // The input is chosen in the file dialog, in the model's folder.
+        auto* building = dynamic_cast<CKT_Model*>(get_database());
+        const std::string folder = building ? building->get_database_channel()->get_filepath().str() : std::string();
+        CFileDialog dialog(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST,
+                           "RC Column(*col*.txt)|*col*.txt|All Files (*.*)|*.*||");
+        dialog.m_ofn.lpstrTitle = "開啟輸入檔";
+        if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
+        if (dialog.DoModal() == IDOK) read_design(dialog.GetPathName());
     }
     return 0;
 }

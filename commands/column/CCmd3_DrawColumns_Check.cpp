@@ -125,7 +125,7 @@ long CCmd3_DrawColumns_Check::DLG() {
     dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 一般資訊");
     dlg_item_text("Path", mo_Path, 0, 1);
-    dlg_item_text("file", mo_File, 0, 1);
+    dlg_item_filebox("file", kDlgFileSave, mo_File, "Text (*.txt)|*.txt|All Files (*.*)|*.*||", 1, &mo_Path);
     dlg_item_group("2. 選取圖紙");
     dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
     mo_Flags.resize(mo_Sheets.size(), 1);

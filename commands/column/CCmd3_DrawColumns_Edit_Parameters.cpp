@@ -143,7 +143,7 @@ long CCmd3_DrawColumns_Edit_Parameters::DLG() {
     dlg_expand_groups_read();
     dlg_display();
     CString title;
-    title.Format("%s-柱", inq_CmdInfo()->mo_Name.GetString());
+    title.Format("%s-柱", inq_caption("繪圖參數").GetString());
     dlg_set_title(title);
     return 1;
 }

@@ -179,7 +179,7 @@ long CCmd3_DrawColumns_Export::DLG() {
     dlg_item_text("1.1 Path", mo_Path, 0, 1);
     const int cut = std::max(mo_FileName.ReverseFind('\\'), mo_FileName.ReverseFind('/'));
     if (cut >= 0) mo_FileName = mo_FileName.Mid(cut + 1);
-    dlg_item_text("1.2 檔名", mo_FileName, 0, 1);
+    dlg_item_filebox("1.2 檔名", kDlgFileSave, mo_FileName, "DXF (*.dxf)|*.dxf|DWG (*.dwg)|*.dwg|All Files (*.*)|*.*||", 1, &mo_Path);
     dlg_item_combo("1.3 版本", CDxfOut::get_FileVersions(), ml_Version, 1);
     dlg_item_text("1.4 尺寸", mo_Size, 0, 0);
     static const std::vector<CString> kModes{"共存一檔", "分存多檔"};

@@ -105,7 +105,7 @@ long CCmd3_Export_SKETRA::DLG() {
     for (size_t i = 0; i < mo_FloorGroups.size(); ++i)
         dlg_item_checkbox(mo_FloorGroups[i].get_name().GetString(), mo_Checked[i], 1);
     dlg_item_group("檔案");
-    dlg_item_text("輸出檔", mo_FileName, 0, 1);
+    dlg_item_filebox("輸出檔", kDlgFileSave, mo_FileName, "Text (*.txt)|*.txt|All Files (*.*)|*.*||", 1);
     dlg_item_expand();
     dlg_display();
     return 1;

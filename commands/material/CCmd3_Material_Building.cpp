@@ -136,7 +136,7 @@ long CCmd3_Material_Building::DLG() {
     dlg_item_group("4. 檔案");
     dlg_item_checkbox("Output Details", mb_Details, 1);
     dlg_item_text("Path", mo_Path, 0, 0);
-    dlg_item_text("name", mo_Name, 0, 1);
+    dlg_item_filebox("name", kDlgFileSave, mo_Name, "Text (*.txt)|*.txt|All Files (*.*)|*.*||", 1, &mo_Path);
     dlg_item_expand();
     dlg_display();
     return 1;

@@ -94,7 +94,7 @@ long CCmd3File_TALM_Access::DLG() {
     dlg_item_Defbutton(kButtonRun, "開檔", 1);
     dlg_item_Defbutton(kButtonLeave, "取消", 1);
     dlg_item_group("1.檔案");
-    ml_Id_File = dlg_item_filebox("選檔案", 0, mo_Source_Path, "VORN_TALM (*.TALM)|*.TALM||", 1);
+    ml_Id_File = dlg_item_filebox("選檔案", kDlgFileOpen, mo_Source_Path, "VORN_TALM (*.TALM)|*.TALM||", 1);
     dlg_item_text("Path", mo_Folder, 0, 0);
     dlg_item_text("file", mo_File, 0, 0);
     dlg_item_double("tol", md_Tol, 0.001, 100, 1);

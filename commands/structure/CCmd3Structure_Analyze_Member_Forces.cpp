@@ -100,7 +100,7 @@ long CCmd3Structure_Analyze_Member_Forces::DLG() {
     }
     dlg_item_group("檔案");
     dlg_item_text("Path", mo_Path, 0, 1);
-    ml_Id_File = dlg_item_filebox("計算檔", 0, mo_File, "Text (*.txt)|*.txt||", 1);
+    ml_Id_File = dlg_item_filebox("計算檔", kDlgFileSave, mo_File, "Text (*.txt)|*.txt||", 1);
     dlg_item_expand();
     dlg_display();
     return 1;

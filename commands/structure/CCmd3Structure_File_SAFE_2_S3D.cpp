@@ -52,9 +52,9 @@ long CCmd3Structure_File_SAFE_2_S3D::DLG() {
     dlg_item_Defbutton(kButtonLeave, "取消", 1);
     dlg_item_group("檔案");
     ml_Id_Path = dlg_item_text("Path", mo_FilePath, 0, 0);
-    ml_Id_Model = dlg_item_filebox("model", 0, mo_File_Model, kFilter, 1);
-    ml_Id_Rebar = dlg_item_filebox("rebar", 0, mo_File_Rebar, kFilter, 1);
-    ml_Id_Column = dlg_item_filebox("column", 0, mo_File_Column, kFilter, 1);
+    ml_Id_Model = dlg_item_filebox("model", kDlgFileOpen, mo_File_Model, kFilter, 1);
+    ml_Id_Rebar = dlg_item_filebox("rebar", kDlgFileOpen, mo_File_Rebar, kFilter, 1);
+    ml_Id_Column = dlg_item_filebox("column", kDlgFileOpen, mo_File_Column, kFilter, 1);
     const bool ready = !mo_File_Model.IsEmpty() && !mo_File_Rebar.IsEmpty() && !mo_File_Column.IsEmpty();
     ml_Id_Convert = dlg_item_button("轉換", ready ? 1 : 0);
     dlg_item_expand();

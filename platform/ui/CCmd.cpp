@@ -118,6 +118,16 @@ long CCmd::inq_status(CString& text) const {
     return 1;
 }
 
+CString CCmd::inq_caption(const char* fallback) const {
+    CKTUI_CmdInfo info = mo_CmdInfo;
+    if (info.mo_Class.IsEmpty()) info.mo_Class = GetRuntimeClass()->m_lpszClassName;
+    if (info.mo_Name.IsEmpty()) info.mo_Name = info.mo_Class;
+    const CString caption = CKTUI_Manager::get()->command_caption(info);
+    // A caption that is the class's own name is none the user knows.
+    if (fallback && *fallback && caption.CompareNoCase(info.mo_Class) == 0) return fallback;
+    return caption;
+}
+
 bool CCmd::read_arguments(const char* args, vorn::ArgValues& values) const {
     CString command;
     inq_status(command);

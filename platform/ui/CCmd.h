@@ -90,6 +90,10 @@ public:
     void set_CmdInfo(const CKTUI_CmdInfo& info) { mo_CmdInfo = info; }
     // The command's name as it was started.
     long inq_status(CString& text) const;
+    // The command's name as the user knows it (its menu caption; the UI
+    // manager's command_caption), for titles and messages; fallback when
+    // neither a menu nor a registration names it.
+    CString inq_caption(const char* fallback = nullptr) const;
 
     // Whether the command changed the model: the program marks the document
     // changed when a command that says so ends. A command that only looks

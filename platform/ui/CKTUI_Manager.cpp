@@ -165,6 +165,21 @@ void CKTUI_Manager::add_menu_entry(CKTUI_Member* module, CKTUI_MenuEntry entry) 
 
 std::vector<CKTUI_MenuEntry> CKTUI_Manager::menu_entries() const { return m_menu_entries; }
 
+CString CKTUI_Manager::command_caption(const CKTUI_CmdInfo& info) const {
+    for (const CKTUI_MenuEntry& e : m_menu_entries)
+        if (!e.mo_Caption.IsEmpty() && !info.mo_Name.IsEmpty() && e.mo_Command.CompareNoCase(info.mo_Name) == 0)
+            return e.mo_Caption;
+    if (!info.mo_Text.IsEmpty()) return info.mo_Text;
+    if (!info.mo_Class.IsEmpty())
+        for (const CKTUI_MenuEntry& e : m_menu_entries) {
+            if (e.mo_Caption.IsEmpty() || e.mo_Command.IsEmpty()) continue;
+            const CKTUI_CmdInfo* other = find_command(e.mo_Command);
+            const CString& cls = other ? other->mo_Class : e.mo_Command;
+            if (cls.CompareNoCase(info.mo_Class) == 0) return e.mo_Caption;
+        }
+    return info.mo_Name;
+}
+
 std::vector<CKTUI_CmdInfo> CKTUI_Manager::registered_commands() const { return m_commands; }
 
 const CKTUI_CmdInfo* CKTUI_Manager::find_command(const char* name) const {

@@ -84,6 +84,11 @@ public:
     bool model_file_type(CKTUI_FileType& type, bool save = false) const;
     void add_menu_entry(CKTUI_Member* module, CKTUI_MenuEntry entry);
     std::vector<CKTUI_MenuEntry> menu_entries() const;
+    // A command's name as the user knows it: the caption a menu entry gives
+    // its name, else the text it was registered with, else the caption of
+    // an entry that starts its class (by class name or by another name of
+    // that class); its name only where none is given.
+    CString command_caption(const CKTUI_CmdInfo& info) const;
 
     long call_UIM_CMD(const char* text, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr,
                       void* p4 = nullptr, void* p5 = nullptr);

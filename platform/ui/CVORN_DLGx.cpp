@@ -13,6 +13,7 @@
 #include "KTUI_profile.h"
 #include "MessageService.h"
 #include "ascii_text.h"
+#include "typed_args.h"
 
 namespace {
 
@@ -256,11 +257,18 @@ long CVORN_DLGx::dlg_item_point(const char* caption, double* xy, const char* for
     return r.id;
 }
 
-long CVORN_DLGx::dlg_item_filebox(const char* caption, int mode, CString& path, const char* filter, int enabled) {
+long CVORN_DLGx::dlg_item_filebox(const char* caption, int mode, CString& path, const char* filter, int enabled,
+                                  CString* folder) {
     CVORN_DlgRow& r = add_row(DlgRowKind::filebox, caption, &path, enabled);
     r.style = mode;
     r.filter = filter ? filter : "";
+    r.folder = folder;
     return r.id;
+}
+
+CString CVORN_DLGx::dlg_row_folder(long id) const {
+    const CVORN_DlgRow* r = dlg_find_row(id);
+    return r && r->kind == DlgRowKind::filebox && r->folder ? *r->folder : CString();
 }
 
 long CVORN_DLGx::dlg_item_folder(const char* caption, const char* text1, const char* text2, CString& folder,
@@ -537,8 +545,19 @@ std::string CVORN_DLGx::check_and_store(CVORN_DlgRow& r, const std::string& text
     };
     std::string err;
     switch (r.kind) {
-        case DlgRowKind::text:
         case DlgRowKind::filebox:
+            if (r.folder) {
+                // A path with a folder of its own: the folder to the
+                // folder's row, the name to this one (as a typed file= is
+                // taken).
+                const CString before = *r.folder;
+                vorn::take_file_arg(CString(text.c_str()), *r.folder, *static_cast<CString*>(r.var));
+                if (*r.folder != before) dlg_flushControl_Item(r.folder);
+                return {};
+            }
+            *static_cast<CString*>(r.var) = text;
+            return {};
+        case DlgRowKind::text:
         case DlgRowKind::folder: *static_cast<CString*>(r.var) = text; return {};
         case DlgRowKind::long_value: {
             long long v;

@@ -36,6 +36,10 @@
 #include "CStringArray.h"
 #include "afx_types.h"
 
+// What a file row chooses (its style): a file to write, one to read, or
+// several to read (their names joined by ";").
+enum DlgFileMode : int { kDlgFileSave = 0, kDlgFileOpen = 1, kDlgFileOpenMany = 2 };
+
 enum class DlgRowKind {
     defbutton,   // a dialog button (200 main action, 201 undo, 202 leave, 203 apply)
     group,       // starts a group of rows
@@ -73,6 +77,7 @@ struct CVORN_DlgRow {
     std::vector<CString> choices;
     CString format;   // point rows: the display format
     CString filter;   // file rows
+    CString* folder = nullptr;  // file rows: the folder the name is in, when the dialog shows it apart
     CString text1, text2;
     int style = 0;
     int dims = 2;          // point rows
@@ -144,7 +149,13 @@ public:
     // lies outside the limits refuses it all.
     long dlg_item_table_S2D(const char* caption, std::map<CString, double>& table, const char* format, double lower,
                             double upper, int enabled);
-    long dlg_item_filebox(const char* caption, int mode, CString& path, const char* filter, int enabled);
+    // A file row: mode is a DlgFileMode, filter as a file dialog takes it
+    // ("Text (*.txt)|*.txt|All Files (*.*)|*.*||"). With folder, the row
+    // holds a name in that folder (shown by a row of its own): a value with
+    // a folder sets both (the folder ending in a separator), a bare name
+    // only the name.
+    long dlg_item_filebox(const char* caption, int mode, CString& path, const char* filter, int enabled,
+                          CString* folder = nullptr);
     long dlg_item_folder(const char* caption, const char* text1, const char* text2, CString& folder, int enabled);
     long dlg_item_colorbox(const char* caption, COLORREF& color, int enabled);
     long dlg_item_colorbox(const char* caption, float* rgb, int enabled);
@@ -199,6 +210,8 @@ public:
     const CVORN_DlgRow* dlg_find_row(long id) const;
     bool dlg_is_displayed() const { return m_displayed; }
     CString dlg_row_value_text(long id) const;
+    // The folder a file row's name is in (dlg_item_filebox's folder), or "".
+    CString dlg_row_folder(long id) const;
     // Sets a row from text, checking the value against the row; on success
     // sends the row's notification. Answers "" or the reason for refusing.
     std::string dlg_set_row_value(long id, const std::string& text);

@@ -114,7 +114,7 @@ long CCmd3_PlaneDrawing_Export::DLG() {
     dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("");
     dlg_item_text("Path", mo_Folder, 0, 0);
-    dlg_item_text("檔名", mo_FileName, 0, 1);
+    dlg_item_filebox("檔名", kDlgFileSave, mo_FileName, "DXF (*.dxf)|*.dxf|DWG (*.dwg)|*.dwg|All Files (*.*)|*.*||", 1, &mo_Folder);
     dlg_item_combo("版本", CDxfOut::get_FileVersions(), ml_Version, 1);
     dlg_item_combo("共存分存", vorn::export_file_choices(), ml_1File_or_NFiles, 0);
     dlg_item_group("哪些樓層");

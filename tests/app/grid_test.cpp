@@ -7,10 +7,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <optional>
 
+#include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "MessageService.h"
 #include "app_test_support.h"
@@ -132,4 +137,175 @@ TEST_F(GridTest, TheMainButtonRunsTheCommandAndLeaveEndsIt) {
     EXPECT_EQ(grid.dialog(), nullptr);
     EXPECT_EQ(grid.tree()->topLevelItemCount(), 0);
     EXPECT_NE(grid.press(200), "");
+}
+
+// ---- file rows -------------------------------------------------------------
+
+namespace {
+
+// A dialog of file rows: a report written in a folder shown by a row of
+// its own, a calculation file named in the model's folder, and inputs read
+// several at once.
+class CCmd3_AppTest_FileRows : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_AppTest_FileRows)
+public:
+    long DoCmd() override {
+        running = this;
+        DLG();
+        return KTUI_CMD_STAY;
+    }
+    long DLG() override {
+        dlg_init(2, 0, 1);
+        dlg_item_Defbutton(202, "離開", 1);
+        dlg_item_group("檔案");
+        dlg_item_text("Path", mo_Folder, 0, 0);
+        ml_Report = dlg_item_filebox("報表", kDlgFileSave, mo_Report, "Text (*.txt)|*.txt|All Files (*.*)|*.*||", 1,
+                                     &mo_Folder);
+        ml_Calc = dlg_item_filebox("計算檔", kDlgFileSave, mo_Calc, "Text (*.txt)|*.txt||", 1);
+        ml_Inputs = dlg_item_filebox("輸入檔", kDlgFileOpenMany, mo_Inputs, "Input (*.inp)|*.inp||", 1);
+        dlg_display();
+        return 1;
+    }
+    CString mo_Folder = "/work/model/", mo_Report = "check.txt", mo_Calc = "result.txt", mo_Inputs;
+    long ml_Report = 0, ml_Calc = 0, ml_Inputs = 0;
+    static CCmd3_AppTest_FileRows* running;
+};
+IMPLEMENT_DYNCREATE(CCmd3_AppTest_FileRows, CCmd3)
+CCmd3_AppTest_FileRows* CCmd3_AppTest_FileRows::running = nullptr;
+
+// The events a mouse and a keyboard send.
+void mouse(QWidget* w, QEvent::Type type, QPoint at) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+void click(QWidget* w, QPoint at) {
+    mouse(w, QEvent::MouseButtonPress, at);
+    mouse(w, QEvent::MouseButtonRelease, at);
+}
+void double_click(QWidget* w, QPoint at) {
+    click(w, at);
+    mouse(w, QEvent::MouseButtonDblClick, at);
+    mouse(w, QEvent::MouseButtonRelease, at);
+}
+void key(QWidget* w, int code, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+// A file row asks for its file in the file dialog (its button, Enter in
+// its unchanged field, a double click on its caption) with the row's
+// filter, to save or open as the row says, in the row's folder; a file of
+// that folder comes back by its name, one elsewhere by its path (its folder
+// then shown in the folder's row). A name typed and entered is taken as
+// typed, without the dialog.
+TEST(GridFileRows, AskForTheFileInTheDialogAndTakeItsPath) {
+    CKTUI_Manager::get()->end_all_commands();
+    ASSERT_EQ(call_UIM_CMD("CCmd3_AppTest_FileRows"), KTUI_CMD_STAY);
+    CCmd3_AppTest_FileRows* cmd = CCmd3_AppTest_FileRows::running;
+    ASSERT_NE(cmd, nullptr);
+    property_grid grid;
+    grid.start_folder = [] { return QStringLiteral("/work/model"); };
+    grid.show_dialog(cmd);
+    grid.resize(grid.sizeHint().width(), 400);
+    grid.show();
+    QApplication::processEvents();
+
+    std::vector<CFileDialog::Request> asked;
+    std::optional<std::string> answer;
+    CFileDialog::set_handler([&](const CFileDialog::Request& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    auto browse = [&](long row) {
+        QWidget* edit = grid.editor(row);
+        EXPECT_NE(edit, nullptr);
+        QToolButton* button = edit ? edit->parentWidget()->findChild<QToolButton*>() : nullptr;
+        EXPECT_NE(button, nullptr);
+        if (button) click(button, button->rect().center());
+        QApplication::processEvents();
+    };
+    auto field = [&](long row) { return qobject_cast<QLineEdit*>(grid.editor(row))->text().toStdString(); };
+
+    struct Case {
+        const char* what;
+        long CCmd3_AppTest_FileRows::*row;
+        const char* answer;
+        bool open, several;
+        const char* folder;   // where the dialog opened
+        const char* value;    // the row's value after
+        const char* shown_folder;
+    };
+    const Case cases[] = {
+        {"a report in the model's folder", &CCmd3_AppTest_FileRows::ml_Report, "/work/model/other.txt", false, false,
+         "/work/model", "other.txt", "/work/model/"},
+        {"a report elsewhere", &CCmd3_AppTest_FileRows::ml_Report, "/tmp/reports/col.txt", false, false, "/work/model",
+         "col.txt", "/tmp/reports/"},
+        {"the next report opens where the last went", &CCmd3_AppTest_FileRows::ml_Report, "/tmp/reports/col2.txt",
+         false, false, "/tmp/reports", "col2.txt", "/tmp/reports/"},
+        {"a calculation file elsewhere", &CCmd3_AppTest_FileRows::ml_Calc, "/tmp/calc.txt", false, false,
+         "/work/model", "/tmp/calc.txt", "/tmp/reports/"},
+        {"several inputs", &CCmd3_AppTest_FileRows::ml_Inputs, "/work/model/a.inp;/tmp/b.inp", true, true,
+         "/work/model", "a.inp;/tmp/b.inp", "/tmp/reports/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        answer = c.answer;
+        browse(cmd->*c.row);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].open, c.open);
+        EXPECT_EQ(asked[0].multiple, c.several);
+        EXPECT_EQ(asked[0].initial_folder, c.folder);
+        EXPECT_EQ(field(cmd->*c.row), c.value);
+        EXPECT_EQ(cmd->dlg_row_value_text(cmd->*c.row), c.value);
+        EXPECT_EQ(cmd->mo_Folder, c.shown_folder);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(grid.editor(cmd->ml_Report - 1))->text().toStdString(), c.shown_folder);
+    }
+    EXPECT_EQ(asked[0].filter, "Input (*.inp)|*.inp||");
+
+    // Cancelled: the value stays.
+    asked.clear();
+    answer.reset();
+    browse(cmd->ml_Calc);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(cmd->mo_Calc, "/tmp/calc.txt");
+
+    // Enter in the field as it stands asks; a name typed anew is taken as
+    // typed, without the dialog.
+    auto* edit = qobject_cast<QLineEdit*>(grid.editor(cmd->ml_Calc));
+    asked.clear();
+    answer = "/work/model/again.txt";
+    edit->setFocus();
+    key(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].file_name, "calc.txt");
+    EXPECT_EQ(asked[0].initial_folder, "/tmp");
+    EXPECT_EQ(cmd->mo_Calc, "/work/model/again.txt");
+    asked.clear();
+    edit = qobject_cast<QLineEdit*>(grid.editor(cmd->ml_Calc));
+    edit->setFocus();
+    edit->selectAll();
+    for (QChar c : QStringLiteral("typed.txt")) key(edit, c.toUpper().unicode(), QString(c));
+    key(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(cmd->mo_Calc, "typed.txt");
+
+    // A double click on the caption asks too.
+    QTreeWidgetItem* item = grid.item(cmd->ml_Calc);
+    ASSERT_NE(item, nullptr);
+    const QRect caption = grid.tree()->visualItemRect(item);
+    double_click(grid.tree()->viewport(), QPoint(caption.left() + 30, caption.center().y()));
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(cmd->mo_Calc, "again.txt");
+
+    CFileDialog::set_handler(nullptr);
+    CKTUI_Manager::get()->end_all_commands();
 }

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolBar>
 #include <QToolTip>
@@ -527,6 +529,10 @@ TEST_F(Desk, TheDesignDialogShowsCaptionsAndValuesSideBySideAndKeepsItsStories) 
         }
         EXPECT_TRUE(exit_seen);
     };
+    // The title names the command as its menu does, never its class.
+    const QLabel* title = grid.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("RC梁 全棟梁設計"));
     laid_out_whole("the default size");
     app_test::save_picture(app_test::window_picture(frame()), "view-dialog.png");
     // A narrow pane keeps them side by side, the buttons in two rows.
@@ -588,6 +594,84 @@ TEST_F(Desk, TheDesignDialogShowsCaptionsAndValuesSideBySideAndKeepsItsStories) 
     EXPECT_TRUE(grid.button(200)->isEnabled());
     ui->end_all_commands();
     QApplication::processEvents();
+}
+
+// At the pane's default width no caption is cut and no choice or button
+// shows less than its text: the pane is as wide as the dialog's captions
+// and values need, whichever command fills it.
+TEST_F(Desk, NoCaptionOrValueOfThePropertyPaneIsCutAtItsDefaultWidth) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    const std::string s3d = s_tmp->file("demo.s3d");
+    ASSERT_NE(ui->call_UIM_CMD(("Open_QUBEX_Model path=" + s3d + ";").c_str()), KTUI_CMD_FAILED) << ui->last_error().str();
+    ui->end_all_commands();
+    property_grid& grid = *frame().grid();
+    QTreeWidget* tree = grid.tree();
+    const QFontMetrics metrics = tree->fontMetrics();
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const struct {
+        const char* command;
+        const char* title;
+    } commands[] = {
+        {"CCmd3Structure_Design_Building_BeamRC_Rectangle", "RC梁 全棟梁設計"},
+        {"CCmd3Structure_Design_Building_Column_RC_Rectangle", nullptr},
+        {"RC.DrawBeams.Edit.Parameters", "繪圖參數-梁"},
+        {"RC.DrawColumns.Edit.Parameters", "繪圖參數-柱"},
+        {"CCmd3_ColumnCheck_Column_RC", nullptr},
+        {"RC_Beam_Parameter_by_Building", nullptr},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        frame().run_user_command(c.command);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (!frame().shows_dialog()) {
+            ADD_FAILURE() << "no dialog";
+            continue;
+        }
+        tree->expandAll();
+        QApplication::processEvents();
+        const QLabel* title = grid.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->text().contains(QStringLiteral("CCmd"))) << title->text().toStdString();
+        if (c.title) EXPECT_EQ(title->text(), QString::fromUtf8(c.title));
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QTreeWidgetItem* item = *it;
+            if (item->isFirstColumnSpanned()) continue;
+            // The caption's name on one line, its explanation wrapped below
+            // it: the whole text in the cell.
+            const QRect cell = tree->visualRect(tree->indexFromItem(item, 0));
+            const QString caption = item->text(0);
+            EXPECT_LE(metrics.horizontalAdvance(caption.section(QLatin1Char('\n'), 0, 0)) + margin, cell.width())
+                << caption.toStdString();
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, cell.width() - margin, 100000),
+                                                       Qt::TextWordWrap, caption);
+            EXPECT_LE(wrapped.height(), cell.height()) << caption.toStdString();
+            QWidget* value = tree->itemWidget(item, 1);
+            if (!value) continue;
+            ++rows;
+            EXPECT_LE(value->mapTo(tree->viewport(), QPoint(value->width(), 0)).x(), tree->viewport()->width())
+                << item->text(0).toStdString();
+            if (auto* combo = qobject_cast<QComboBox*>(value)) {
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = combo->isEditable();
+                const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                  QStyle::SC_ComboBoxEditField, combo);
+                EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->currentText()), text.width())
+                    << item->text(0).toStdString();
+            }
+            for (QPushButton* b : value->findChildren<QPushButton*>())
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+            if (auto* b = qobject_cast<QPushButton*>(value))
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+        }
+        EXPECT_GT(rows, 3);
+        app_test::save_picture(app_test::window_picture(frame()),
+                               (std::string("view-pane-") + c.command + ".png").c_str());
+        ui->end_all_commands();
+        QApplication::processEvents();
+    }
 }
 
 int main(int argc, char** argv) {

@@ -140,18 +140,18 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     QTest::mouseClick(&iso, Qt::LeftButton, {}, middle_of(iso, c1));
     QTest::mouseClick(&iso, Qt::LeftButton, {}, middle_of(iso, c3));
     QApplication::processEvents();
-    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=2");
+    EXPECT_EQ(cmd->dlg_get_title(), "單柱設計, num=2");
     // The middle button takes the last pick back; C2 is picked in its place.
     QTest::mouseClick(&iso, Qt::MiddleButton, {}, middle_of(iso, c3));
     QApplication::processEvents();
-    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=1");
+    EXPECT_EQ(cmd->dlg_get_title(), "單柱設計, num=1");
     QTest::mouseClick(&iso, Qt::LeftButton, {}, middle_of(iso, c2));
     // A click on nothing picks nothing and beeps.
     const size_t beeps = vorn::MessageService::get().beeps().size();
     QTest::mouseClick(&iso, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(vorn::MessageService::get().beeps().size(), beeps + 1);
     QApplication::processEvents();
-    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=2");
+    EXPECT_EQ(cmd->dlg_get_title(), "單柱設計, num=2");
     CString name;
     for (const CVORN_DlgRow& r : cmd->dlg_rows())
         if (r.caption == "2.1 柱名") name = cmd->dlg_row_value_text(r.id);
@@ -203,7 +203,7 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     // The column's context menu item starts the same command with the
     // column as its first pick.
     ASSERT_EQ(ui->run_command("Design_ColumnRC", {c3}), KTUI_CMD_STAY) << ui->last_error().str();
-    EXPECT_EQ(ui->active_command()->dlg_get_title(), "Design_ColumnRC, num=1");
+    EXPECT_EQ(ui->active_command()->dlg_get_title(), "單柱設計, num=1");
     ui->end_all_commands();
     app.ExitInstance();
     unsetenv("XDG_DATA_HOME");

@@ -249,12 +249,12 @@ TEST(SheetPick, EachSpanDrawnOnASheetAwayFromTheOriginIsPickedUnderTheMouse) {
         QTest::mouseClick(&plan, Qt::LeftButton, {}, at);
         QApplication::processEvents();
         EXPECT_EQ(vorn::MessageService::get().beeps().size(), beeps) << "nothing picked";
-        EXPECT_EQ(std::string(cmd->dlg_get_title().GetString()), "RC梁 Design_BeamRC x" + std::to_string(beams.size()));
+        EXPECT_EQ(std::string(cmd->dlg_get_title().GetString()), "RC梁 單梁設計 x" + std::to_string(beams.size()));
         for (CKT_Beam_RC* beam : beams) EXPECT_TRUE(drawn_in(plan, beam, lit_rgb)) << beam->get_name().GetString();
         if (i == 1) app_test::screenshot(frame, "sheet-span-picked.png");
         QTest::mouseClick(&plan, Qt::MiddleButton, {}, at);
         QApplication::processEvents();
-        EXPECT_EQ(cmd->dlg_get_title(), "RC梁 Design_BeamRC x0");
+        EXPECT_EQ(cmd->dlg_get_title(), "RC梁 單梁設計 x0");
     }
     ui->end_all_commands();
 }

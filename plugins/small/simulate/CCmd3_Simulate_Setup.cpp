@@ -318,7 +318,7 @@ long CCmd3_Simulate_Setup::DLG() {
     dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("檔案");
     dlg_item_text("Path", mo_Folder, 0, 0);
-    ml_Id_Open = dlg_item_filebox("Open File", 1, mo_File, kFilter, loaded ? 0 : 1);
+    ml_Id_Open = dlg_item_filebox("Open File", kDlgFileOpen, mo_File, kFilter, loaded ? 0 : 1);
     ml_Id_Save = dlg_item_button("Save As", 1);
     CString joints;
     joints.Format("讀節點位移量 %ld", mp_Data->mb_Joints_Read ? 0L : 1L);

@@ -739,7 +739,7 @@ TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
     // A first run on the model: every story with RC beams chosen.
     EXPECT_TRUE(contains(rows, "    3F 1-1 = 1\n    2F 1-1 = 1\n")) << rows;
     EXPECT_EQ(CKTUI_Manager::get()->active_command()->dlg_get_title(),
-              "RC梁 CCmd3Structure_Design_Building_BeamRC_Rectangle");
+              "RC梁 全棟梁設計");
     // No story chosen: the run cannot be started.
     EXPECT_EQ(d.driver.press("反相"), "");
     EXPECT_TRUE(contains(d.driver.show(), "    3F 1-1 = 0\n    2F 1-1 = 0\n"));
@@ -970,7 +970,7 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
               KTUI_CMD_STAY);
     CCmd* cmd = ui->active_command();
     ASSERT_NE(cmd, nullptr);
-    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=2");
+    EXPECT_EQ(cmd->dlg_get_title(), "單柱設計, num=2");
     std::string rows = d.driver.show();
     EXPECT_TRUE(contains(rows, "2.1 柱名 = 2F  (C1,C2)\n2.2 斷面 = C50X50 50 50\n2.3 柱高 = 400,400\n")) << rows;
     EXPECT_TRUE(contains(rows, "5.2 輸出檔 = col-2F-C1.txt\n")) << rows;
@@ -978,7 +978,7 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     EXPECT_TRUE(contains(rows, "1.4 組合載重 = 1\n1.5 韌性載重(15章韌性規定) = 0\n")) << rows;
     // The middle button takes back the last step.
     EXPECT_EQ(cmd->MBD(0, nullptr), 1);
-    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=1");
+    EXPECT_EQ(cmd->dlg_get_title(), "單柱設計, num=1");
     // Without a load kind each member says so and nothing is designed.
     EXPECT_EQ(d.driver.set("1.4 組合載重", "0"), "");
     EXPECT_EQ(d.driver.press("計算"), "");

@@ -122,7 +122,7 @@ TEST(PickedColumnsInTheView, ClicksMakePickStepsThatAreLitAndDesigned) {
     EXPECT_EQ(vorn::MessageService::get().beeps().size(), 1u);
     EXPECT_EQ(click(KTUI_Mouse::LBD, {c1->get_curve1(), c1}), KTUI_CMD_STAY);
     EXPECT_EQ(click(KTUI_Mouse::LBD, {c3}), KTUI_CMD_STAY);
-    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=2");
+    EXPECT_EQ(cmd->dlg_get_title(), "單柱設計, num=2");
     EXPECT_EQ(axis_colour(c1), highlight_colour());
     EXPECT_EQ(axis_colour(c3), highlight_colour());
     EXPECT_EQ(axis_colour(c2), own);
