@@ -288,24 +288,6 @@ public:
     // else 1.
     static int delete_all_unions_column(std::vector<CKT_Floor*>& stories);
 
-    // ---- per-story design of the whole-building runs (design_runs_floor.cpp) ---
-    // Each designs the story's RC members, writes their design details to
-    // calc and a line per failed member to log, and answers the number of
-    // RC members whose design failed; dlg may be null.
-    // With designed given, the designed beams are appended to it in order
-    // and their reports are left to the caller (calc is not written).
-    long beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile,
-                               std::vector<CKT_Beam_RC*>* designed = nullptr);
-    long beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log,
-                                          std::vector<CKT_Beam_RC*>* designed = nullptr);
-    long column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int load_combination,
-                                 int ductile_load);
-    long column_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log);
-    // Resets the rebar of every member of the beam list (a beam kind), else
-    // of the brace list (a brace kind), else of the column list (a column
-    // kind); any other kind does nothing.
-    void empty_rebars(const CRuntimeClass* kind);
-
     // ---- beams along walls (CKT_Beam_RC_walled.cpp) ---------------------------
     // The switch of the walled-beam settings of the story's girder
     // parameters.
