@@ -678,7 +678,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     control->get_DrawSheets_Beam(sheets_before);
     std::vector<CKT_Beam_RC*> beams;
     std::vector<CKT_Group_Beam*> beam_groups;
-    for (CKT_Floor* story : floors) story->inq_marked_beams_groups(beams, beam_groups);
+    for (CKT_Floor* story : floors) vorn::story_drawings::inq_marked_beams_groups(*story, beams, beam_groups);
     control->set_changed_members(&beams, &beam_groups);
 
     const int made = create_drawings(groups);
