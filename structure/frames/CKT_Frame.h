@@ -424,16 +424,6 @@ public:
     // by their beam names.
     static int compare_by_beam_GroupName(CKT_Frame* a, CKT_Frame* b);
 
-    // ---- beam drawings by frame line ----
-    // (structure/drawing/control/CKT_Frame_drawing_beam.cpp)
-    // The rebar drawings of the frame line's marked RC beams on new beam
-    // sheets, frame-elevation style: one row per chosen floor group (its
-    // first story's floor frame on this line), cut into windows as wide as a
-    // sheet, rows stacked from the top of a sheet down. Answers the number of
-    // sheets made; a pass that places nothing stops the layout with a box
-    // (the sheets made so far stay).
-    long create_drawing_beam(std::vector<CVORN_FloorGroup>& groups);
-    // ---- end of beam drawings by frame line ----
     // The rebar output's group table, the output run's own (it starts
     // empty): "<group> <floor group> <floor rank> <in the reverse string>"
     // -> the first beam entered under that key.

@@ -103,3 +103,14 @@ void inq_marked_beams(CKT_Floor& story, std::vector<CKT_Beam_RC*>& beams);
 void inq_marked_beams_groups(CKT_Floor& story, std::vector<CKT_Beam_RC*>& beams,
                              std::vector<CKT_Group_Beam*>& groups);
 }  // namespace vorn::story_drawings
+
+// ---- beam drawings by frame line (CKT_Frame_drawing_beam.cpp) ----
+namespace vorn::frame_drawings {
+// The rebar drawings of the frame line's marked RC beams on new beam sheets,
+// frame-elevation style: one row per chosen floor group (its first story's
+// floor frame on this line), cut into windows as wide as a sheet, rows
+// stacked from the top of a sheet down. Answers the number of sheets made; a
+// pass that places nothing stops the layout with a box (the sheets made so
+// far stay).
+long create_drawing_beam(CKT_Frame& frame, std::vector<CVORN_FloorGroup>& groups);
+}  // namespace vorn::frame_drawings
