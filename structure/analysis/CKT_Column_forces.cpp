@@ -75,8 +75,3 @@ int CKT_Column::Read_QUBEX_Forces(long file, long& loads, CString& message) {
 int CKT_Column::Read_Etabs8_Forces(long file, long& loads, CString& message) {
     return vorn::forces::read_etabs8(*this, file, loads, message, false);
 }
-
-int CKT_Column::read_forces_ETABS8(long file, CKT_AdoRecordSet& rows, double forceScale, double momentScale, long& loads,
-                              CString& message) {
-    return vorn::forces::read_etabs8_rows(*this, file, rows, forceScale, momentScale, loads, message, false);
-}
