@@ -98,6 +98,7 @@ int read_members_then_join(CKT_Beam_RC_Union& u, int (CKT_Member_Line::*read)(),
 
 // ---- forces ------------------------------------------------------------------------------------
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::Read_Etabs6_Forces(long file, long& loads, CString& message) {
     loads = 0;
     const auto& m = mo_Members.get_list();
@@ -153,6 +154,7 @@ int CKT_Beam_RC_Union::Read_Etabs6_Forces(long file, long& loads, CString& messa
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::Read_QUBEX_Forces(long file, long& loads, CString& message) {
     loads = 0;
     CKT_ForceFile* force_file = inq_ForceFile(file);
@@ -207,6 +209,7 @@ int CKT_Beam_RC_Union::Read_QUBEX_Forces(long file, long& loads, CString& messag
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::Read_Etabs8_Forces(long file, long&, CString& message) {
     for (CKT_Beam_RC* b : mo_Members.get_list()) {
         if (!b->inq_forces_ready()) {
@@ -223,6 +226,7 @@ int CKT_Beam_RC_Union::Read_Etabs8_Forces(long file, long&, CString& message) {
 
 // ---- analysis rebar -------------------------------------------------------------------------------
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::can_read_rebars() {
     const long program = program_id(*this);
     if (program == 5 || program == 6) return 1;
@@ -231,6 +235,7 @@ int CKT_Beam_RC_Union::can_read_rebars() {
     return 0;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS6() {
     const auto& m = mo_Members.get_list();
     std::vector<long> dirs;
@@ -281,22 +286,27 @@ int CKT_Beam_RC_Union::read_rebars_ETABS6() {
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS7() {
     return read_members_then_join(*this, &CKT_Member_Line::read_rebars_ETABS7, false, false);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS8() {
     return read_members_then_join(*this, &CKT_Member_Line::read_rebars_ETABS8, false, true);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS9() {
     return read_members_then_join(*this, &CKT_Member_Line::read_rebars_ETABS9, false, true);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS2013() {
     return read_members_then_join(*this, &CKT_Member_Line::read_rebars_ETABS2013, false, true);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_QUBEX() {
     if (!read_members_then_join(*this, &CKT_Member_Line::read_rebars_QUBEX, true, false)) return 0;
     if (!cal_middle_loc_BE()) {
