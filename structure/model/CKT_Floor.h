@@ -295,7 +295,6 @@ public:
     // many were adjusted (0 with the switch off).
     long WalledBeam_adjust();
 
-
 protected:
     // The material of the frame section of the story's first RC beam, else
     // of its first RC column; null when there is none.
