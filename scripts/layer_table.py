@@ -46,6 +46,43 @@ NO_QT = ["platform", "ushear", "structure", "commands", "plugins"]
 # desktop program (app/) holds every Qt include and call.
 QT_ALLOWED = {}
 
+# Member functions defined by a part above their class's part, by name, and
+# why they stay members there (scripts/check-links fails on any other, and on
+# a name listed here that no longer is one). The work a higher part does on a
+# class is a free function of that part; these are what cannot be: a virtual
+# the lower part calls through its base, or a member that works on the
+# class's own state.
+_READERS = ("a CKT_Member_Line virtual the core calls through the base; the analysis part reads the force "
+            "and rebar files")
+_BUILDING_RECORD = "a record virtual that reading and saving call through the base"
+_BUILDING_STATE = ("the building's model file read and taken over: it works on the building's own lists and "
+                   "owned parts, which the class keeps to itself")
+_TYPED_CONTROLLER = ("the building's typed controller: the cast needs the drawing part's classes, the core "
+                     "holds the controller as a CKT_Structure")
+MEMBERS_ABOVE = {
+    **{f"{cls}::{member}": _READERS for cls, members in {
+        "CKT_Beam": ("Read_Etabs6_Forces", "Read_QUBEX_Forces", "Read_Etabs8_Forces"),
+        "CKT_Column": ("Read_Etabs6_Forces", "Read_QUBEX_Forces", "Read_Etabs8_Forces"),
+        "CKT_Beam_RC_Union": ("Read_Etabs6_Forces", "Read_QUBEX_Forces", "Read_Etabs8_Forces", "can_read_rebars",
+                              "read_rebars_ETABS6", "read_rebars_QUBEX", "read_rebars_ETABS7", "read_rebars_ETABS8",
+                              "read_rebars_ETABS9", "read_rebars_ETABS2013"),
+        "CKT_Beam_RC": ("read_rebars_ETABS6", "read_rebars_QUBEX", "read_rebars_ETABS7", "read_rebars_ETABS8",
+                        "read_rebars_ETABS9", "read_rebars_ETABS2013"),
+        "CKT_Column_RC": ("read_rebars_ETABS6", "read_rebars_QUBEX", "read_rebars_ETABS8", "read_rebars_ETABS9",
+                          "read_rebars_ETABS2013"),
+    }.items() for member in members},
+    "CKT_Building::Serialize": _BUILDING_RECORD,
+    "CKT_Building::write_talm": _BUILDING_RECORD,
+    "CKT_Building::read_talm": _BUILDING_RECORD,
+    "CKT_Building::load_file": _BUILDING_STATE,
+    "CKT_Building::read_binary_file": _BUILDING_STATE,
+    "CKT_Building::read_text_file": _BUILDING_STATE,
+    "CKT_Building::clear_model": _BUILDING_STATE,
+    "CKT_Building::take_over_model": _BUILDING_STATE,
+    "CKT_Model::get_DrawCtl_Beam": _TYPED_CONTROLLER,
+    "CKT_Model::get_DrawCtl_Column": _TYPED_CONTROLLER,
+}
+
 UNCHECKED = ("tests", "bench", "build", "out", "examples", "docs", "scripts", ".git")
 SOURCE = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'\s*#\s*include\s*[<"]([^">]+)[">]')

@@ -7,6 +7,7 @@
 #include "MessageService.h"
 #include "design_drawing_update.h"
 #include "design_run_collect.h"
+#include "design_runs_floor.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Empty_Floor_BeamRC, CCmd3_Empty_Floor_Rebar)
 
@@ -19,7 +20,7 @@ void CCmd3Structure_Empty_Floor_BeamRC::count(CKT_Floor* story, long& members, l
 }
 
 void CCmd3Structure_Empty_Floor_BeamRC::clear(CKT_Floor* story) {
-    story->empty_rebars(RUNTIME_CLASS(CKT_Beam));
+    vorn::story_design::empty_rebars(*story, RUNTIME_CLASS(CKT_Beam));
     collect_below(story, mo_Cleared);
 }
 

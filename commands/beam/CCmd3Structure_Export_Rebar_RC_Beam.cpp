@@ -16,6 +16,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "beam_rebar_excel.h"
+#include "beam_rebar_output.h"
 #include "beam_rebar_list.h"
 #include "story_selection.h"
 #include "string_helpers.h"
@@ -207,10 +208,10 @@ long CCmd3Structure_Export_Rebar_RC_Beam::CBS() {
     for (size_t i : order) {
         CKT_Beam_RC* beam = lists.beams[i];
         long bay1 = lists.bay1[i], bay2 = lists.bay2[i];
-        beam->output_to_rebar(text, lists.stories[i], lists.frames[i], beam->get_beam_L(), beam->get_beam_R(), bay1,
-                              bay2, static_cast<int>(ml_Option), md_SC, md_XO, md_YO, md_BT, mi_DIM, md_STR,
-                              static_cast<int>(mb_Joint_Coord), static_cast<int>(mb_Space_Warning), mi_As_min,
-                              static_cast<int>(mb_Al));
+        vorn::beam_drawings::output_to_rebar(*beam, text, lists.stories[i], lists.frames[i], beam->get_beam_L(),
+                                             beam->get_beam_R(), bay1, bay2, static_cast<int>(ml_Option), md_SC, md_XO,
+                                             md_YO, md_BT, mi_DIM, md_STR, static_cast<int>(mb_Joint_Coord),
+                                             static_cast<int>(mb_Space_Warning), mi_As_min, static_cast<int>(mb_Al));
     }
     CString line;
     line.Format("輸出樓層數: %d\r\n\r\n", static_cast<int>(chosen.size()));

@@ -1,6 +1,6 @@
 #pragma once
 // The beam rebar list ("Export_Rebar"): the nine-line rebar block of every
-// RC beam of the chosen stories (CKT_Beam_RC::output_to_rebar), frame line
+// RC beam of the chosen stories (vorn::beam_drawings::output_to_rebar), frame line
 // by frame line, beam by beam or one beam a group, optionally ordered story
 // by story by the prefixes of the beams' group names, written to
 // "tmp-rebar.txt" in the model folder and opened in the text editor. The

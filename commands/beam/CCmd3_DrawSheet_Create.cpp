@@ -678,7 +678,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     control->get_DrawSheets_Beam(sheets_before);
     std::vector<CKT_Beam_RC*> beams;
     std::vector<CKT_Group_Beam*> beam_groups;
-    for (CKT_Floor* story : floors) story->inq_marked_beams_groups(beams, beam_groups);
+    for (CKT_Floor* story : floors) vorn::story_drawings::inq_marked_beams_groups(*story, beams, beam_groups);
     control->set_changed_members(&beams, &beam_groups);
 
     const int made = create_drawings(groups);
@@ -801,7 +801,8 @@ int CCmd3_DrawSheet_Create::create_drawings(std::vector<CVORN_FloorGroup>& group
     } else if (parameters.nesting_method == 0) {
         lay_out_clear_of_summaries(*control, [&] {
             for (size_t i = 0; i < mo_Frames.size(); ++i)
-                if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i]) mo_Frames[i]->create_drawing_beam(groups);
+                if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i])
+                    vorn::frame_drawings::create_drawing_beam(*mo_Frames[i], groups);
             if (parameters.Nesting_Merge_Sheets) control->nesting_x();
             return 1;
         });

@@ -11,6 +11,7 @@
 #include "MessageService.h"
 #include "design_drawing_update.h"
 #include "design_run_collect.h"
+#include "design_runs_floor.h"
 #include "string_helpers.h"
 #include "command_args.h"
 #include "typed_args.h"
@@ -34,7 +35,7 @@ void CCmd3Structure_Empty_Floor_ColumnRC::count(CKT_Floor* story, long& members,
 }
 
 void CCmd3Structure_Empty_Floor_ColumnRC::clear(CKT_Floor* story) {
-    story->empty_rebars(RUNTIME_CLASS(CKT_Column));
+    vorn::story_design::empty_rebars(*story, RUNTIME_CLASS(CKT_Column));
     collect_RC_braces_columns(story, mo_Cleared);
 }
 

@@ -53,28 +53,59 @@ double conker_number(const CString& line, int first, int last, const CString& pa
     throw text;
 }
 
-}  // namespace
-
-// ---- forces ------------------------------------------------------------------------------------
-
-void CKT_Beam_RC_Union::five_point_stations() {
-    std::vector<double>& locs = *get_Loc_array();
+// The union's stations: five a member, at its quarter points.
+void five_point_stations(CKT_Beam_RC_Union& u) {
+    std::vector<double>& locs = *u.get_Loc_array();
     locs.clear();
     double offset = 0.0;
-    for (CKT_Beam_RC* b : mo_Members.get_list()) {
+    for (CKT_Beam_RC* b : u.get_members().get_list()) {
         const double L = b->inq_c2c_length();
         for (int k = 0; k < 5; ++k) locs.push_back(offset + L * k / 4.0);
         offset += L;
     }
 }
 
+// Members read their analysis rebar with `read` (every member, or with
+// everyone false those whose rebar is still empty), then the stations and
+// rebar are joined; with `extremes` the union's sections are gathered too. A
+// member that reads none leaves the union without rebar (0, reported).
+int read_members_then_join(CKT_Beam_RC_Union& u, int (CKT_Member_Line::*read)(), bool everyone, bool extremes) {
+    const auto& m = u.get_members().get_list();
+    for (CKT_Beam_RC* b : m) {
+        if (!everyone && !b->mo_Extreme_Program.empty()) continue;
+        int result = 0;
+        try {
+            result = (b->*read)();
+        } catch (const CString& thrown) {
+            CString again;
+            again.Format("%s\n %s", u.who_am_I().GetString(), thrown.GetString());
+            throw again;
+        }
+        if (result) continue;
+        // The union's rebar would have a stretch without any: it takes none.
+        CString text;
+        text.Format("NG: %s: its member %s has no analysis rebar", u.who_am_I().GetString(),
+                    b->who_am_I().GetString());
+        CVORN_Error::report("CKT_Beam_RC_Union::read_rebars", __LINE__, text);
+        u.mo_Extreme_Program.clear();
+        return 0;
+    }
+    if (extremes) return u.rebar_union_members();
+    return u.join_member_rebars();
+}
+
+}  // namespace
+
+// ---- forces ------------------------------------------------------------------------------------
+
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::Read_Etabs6_Forces(long file, long& loads, CString& message) {
     loads = 0;
     const auto& m = mo_Members.get_list();
     std::vector<long> dirs;
     inq_directions(dirs);
     if (file == 0) {
-        five_point_stations();
+        five_point_stations(*this);
         if (!cal_middle_loc_BE()) return 0;
         init_forces();
     }
@@ -123,6 +154,7 @@ int CKT_Beam_RC_Union::Read_Etabs6_Forces(long file, long& loads, CString& messa
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::Read_QUBEX_Forces(long file, long& loads, CString& message) {
     loads = 0;
     CKT_ForceFile* force_file = inq_ForceFile(file);
@@ -177,6 +209,7 @@ int CKT_Beam_RC_Union::Read_QUBEX_Forces(long file, long& loads, CString& messag
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::Read_Etabs8_Forces(long file, long&, CString& message) {
     for (CKT_Beam_RC* b : mo_Members.get_list()) {
         if (!b->inq_forces_ready()) {
@@ -193,6 +226,7 @@ int CKT_Beam_RC_Union::Read_Etabs8_Forces(long file, long&, CString& message) {
 
 // ---- analysis rebar -------------------------------------------------------------------------------
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::can_read_rebars() {
     const long program = program_id(*this);
     if (program == 5 || program == 6) return 1;
@@ -201,11 +235,12 @@ int CKT_Beam_RC_Union::can_read_rebars() {
     return 0;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS6() {
     const auto& m = mo_Members.get_list();
     std::vector<long> dirs;
     inq_directions(dirs);
-    five_point_stations();
+    five_point_stations(*this);
     if (!cal_middle_loc_BE()) return 0;
     mo_Extreme_Program.assign(5 * m.size(), CKT_Beam_Section_Rebar_Extreme());
     const std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
@@ -251,48 +286,29 @@ int CKT_Beam_RC_Union::read_rebars_ETABS6() {
     return 1;
 }
 
-int CKT_Beam_RC_Union::read_members_then_join(int (CKT_Member_Line::*read)(), bool everyone, bool extremes) {
-    const auto& m = mo_Members.get_list();
-    for (CKT_Beam_RC* b : m) {
-        if (!everyone && !b->mo_Extreme_Program.empty()) continue;
-        int result = 0;
-        try {
-            result = (b->*read)();
-        } catch (const CString& thrown) {
-            CString again;
-            again.Format("%s\n %s", who_am_I().GetString(), thrown.GetString());
-            throw again;
-        }
-        if (result) continue;
-        // The union's rebar would have a stretch without any: it takes none.
-        CString text;
-        text.Format("NG: %s: its member %s has no analysis rebar", who_am_I().GetString(), b->who_am_I().GetString());
-        CVORN_Error::report("CKT_Beam_RC_Union::read_rebars", __LINE__, text);
-        mo_Extreme_Program.clear();
-        return 0;
-    }
-    if (extremes) return rebar_union_members();
-    return join_member_rebars();
-}
-
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS7() {
-    return read_members_then_join(&CKT_Member_Line::read_rebars_ETABS7, false, false);
+    return read_members_then_join(*this, &CKT_Member_Line::read_rebars_ETABS7, false, false);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS8() {
-    return read_members_then_join(&CKT_Member_Line::read_rebars_ETABS8, false, true);
+    return read_members_then_join(*this, &CKT_Member_Line::read_rebars_ETABS8, false, true);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS9() {
-    return read_members_then_join(&CKT_Member_Line::read_rebars_ETABS9, false, true);
+    return read_members_then_join(*this, &CKT_Member_Line::read_rebars_ETABS9, false, true);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_ETABS2013() {
-    return read_members_then_join(&CKT_Member_Line::read_rebars_ETABS2013, false, true);
+    return read_members_then_join(*this, &CKT_Member_Line::read_rebars_ETABS2013, false, true);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC_Union::read_rebars_QUBEX() {
-    if (!read_members_then_join(&CKT_Member_Line::read_rebars_QUBEX, true, false)) return 0;
+    if (!read_members_then_join(*this, &CKT_Member_Line::read_rebars_QUBEX, true, false)) return 0;
     if (!cal_middle_loc_BE()) {
         CString text;
         text.Format("內力位置異常: %s", who_am_I().GetString());

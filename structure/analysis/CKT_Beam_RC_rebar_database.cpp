@@ -47,10 +47,12 @@ int read_database(CKT_Beam_RC& beam, const char* function, const char* name_fiel
 
 }  // namespace
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC::read_rebars_ETABS9() {
     return read_database(*this, "CKT_Beam_RC::read_rebars_ETABS9", "BayID", "StnLoc");
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC::read_rebars_ETABS2013() {
     return read_database(*this, "CKT_Beam_RC::read_rebars_ETABS2013", "Label", "Station");
 }

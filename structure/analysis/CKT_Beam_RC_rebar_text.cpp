@@ -114,6 +114,7 @@ int read_text(CKT_Beam_RC& beam, bool etabs8, const char* function) {
 
 }  // namespace
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC::read_rebars_ETABS6() {
     std::vector<double>& locs = *get_Loc_array();
     if (locs.empty()) {
@@ -159,6 +160,7 @@ int CKT_Beam_RC::read_rebars_ETABS6() {
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC::read_rebars_QUBEX() {
     // Read aside; the beam takes the stations and records when all are read.
     std::vector<double> locs;
@@ -195,6 +197,8 @@ int CKT_Beam_RC::read_rebars_QUBEX() {
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC::read_rebars_ETABS7() { return read_text(*this, false, "CKT_Beam_RC::read_rebars_ETABS7"); }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam_RC::read_rebars_ETABS8() { return read_text(*this, true, "CKT_Beam_RC::read_rebars_ETABS8"); }

@@ -18,6 +18,7 @@ const char* const STATION_WORDS[5] = {"END-I", "1/4-PT", "1/2-PT", "3/4-PT", "EN
 
 }  // namespace
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam::Read_Etabs6_Forces(long file, long& loads, CString& message) {
     auto lay_stations = [&] {
         std::vector<double>& locs = *get_Loc_array();
@@ -56,6 +57,7 @@ int CKT_Beam::Read_Etabs6_Forces(long file, long& loads, CString& message) {
     return vorn::forces::read_etabs6(*this, file, loads, message, 5, STATION_WORDS[0], lay_stations, read_case);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam::Read_QUBEX_Forces(long file, long& loads, CString& message) {
     loads = 0;
     auto* force_file = dynamic_cast<CKT_ForceFile_QUBEX*>(inq_ForceFile(file));
@@ -74,11 +76,7 @@ int CKT_Beam::Read_QUBEX_Forces(long file, long& loads, CString& message) {
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Beam::Read_Etabs8_Forces(long file, long& loads, CString& message) {
     return vorn::forces::read_etabs8(*this, file, loads, message, true);
-}
-
-int CKT_Beam::read_forces_ETABS8(long file, CKT_AdoRecordSet& rows, double forceScale, double momentScale, long& loads,
-                              CString& message) {
-    return vorn::forces::read_etabs8_rows(*this, file, rows, forceScale, momentScale, loads, message, true);
 }

@@ -38,10 +38,12 @@ int read_database(CKT_Column_RC& column, const char* function, const char* name_
 
 }  // namespace
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Column_RC::read_rebars_ETABS9() {
     return read_database(*this, "CKT_Column_RC::read_rebars_ETABS9", "ColLine", "StnLoc");
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Column_RC::read_rebars_ETABS2013() {
     return read_database(*this, "CKT_Column_RC::read_rebars_ETABS2013", "Label", "Station");
 }

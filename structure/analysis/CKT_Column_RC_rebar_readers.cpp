@@ -14,6 +14,7 @@
 #include "member_force_readers.h"
 #include "string_helpers.h"
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Column_RC::read_rebars_QUBEX() {
     // Read aside; the column takes the stations and rebar when all are read.
     std::vector<double> locs;
@@ -46,6 +47,7 @@ int CKT_Column_RC::read_rebars_QUBEX() {
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Column_RC::read_rebars_ETABS8() {
     const char* function = "CKT_Column_RC::read_rebars_ETABS8";
     auto* first = dynamic_cast<CKT_ForceFile_ETABS8*>(inq_ForceFile(0));
@@ -82,6 +84,7 @@ int CKT_Column_RC::read_rebars_ETABS8() {
     }
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Column_RC::read_rebars_ETABS6() {
     std::vector<double>& locs = *get_Loc_array();
     if (locs.empty()) locs = {0.0, inq_c2c_length()};

@@ -12,6 +12,7 @@
 #include "member_force_readers.h"
 #include "string_helpers.h"
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Column::Read_Etabs6_Forces(long file, long& loads, CString& message) {
     auto lay_stations = [&] {
         *get_Loc_array() = {0.0, inq_c2c_length()};
@@ -60,6 +61,7 @@ int CKT_Column::Read_Etabs6_Forces(long file, long& loads, CString& message) {
     return vorn::forces::read_etabs6(*this, file, loads, message, 2, "TOP", lay_stations, read_case);
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Column::Read_QUBEX_Forces(long file, long& loads, CString& message) {
     loads = 0;
     auto* force_file = dynamic_cast<CKT_ForceFile_QUBEX*>(inq_ForceFile(file));
@@ -72,11 +74,7 @@ int CKT_Column::Read_QUBEX_Forces(long file, long& loads, CString& message) {
     return 1;
 }
 
+// Stays a member: a CKT_Member_Line virtual the core calls through the base.
 int CKT_Column::Read_Etabs8_Forces(long file, long& loads, CString& message) {
     return vorn::forces::read_etabs8(*this, file, loads, message, false);
-}
-
-int CKT_Column::read_forces_ETABS8(long file, CKT_AdoRecordSet& rows, double forceScale, double momentScale, long& loads,
-                              CString& message) {
-    return vorn::forces::read_etabs8_rows(*this, file, rows, forceScale, momentScale, loads, message, false);
 }

@@ -329,8 +329,6 @@ public:
     // The force database of an ETABS 8 family file: the member's rows
     // queried with its story and name quoted; too few basic loads fail.
     int Read_Etabs8_Forces(long file, long& loads, CString& message) override;
-    int read_forces_ETABS8(long file, CKT_AdoRecordSet& rows, double forceScale, double momentScale, long& loads,
-                           CString& message);
 
     // ---- force inquiries (CKT_Beam_force_inquiries.cpp) -------------------------
     // The factors of the gravity shear: amplification a of Dead+Live and the

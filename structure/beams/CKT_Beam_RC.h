@@ -174,16 +174,6 @@ public:
     void get_DrawSpans_Exclusive(std::vector<CKT_DrawSpan*>& out);
     // The span of the first link; null when the beam has none.
     CKT_DrawSpan* get_DrawSpan_front() const;
-    // Appends the beam's nine-line rebar block (vorn::beam_text::rebar_block)
-    // to text, or nothing: without a drawn span; source 0 (own design) or 2
-    // (first drawn span) when not designed; source 1 (the envelope of the
-    // group's beams on the story) without a group. The block names the
-    // story, the frame and the bays given; left and right are the
-    // neighbours whose design lengths it lists.
-    void output_to_rebar(CString& text, CKT_Floor* story, CKT_Frame* frame, CKT_Beam* left, CKT_Beam* right,
-                         long& bay1, long& bay2, int source, double& scale, double& XO, double& YO,
-                         double& cut_off, int& dimension_lines, double& stirrup_ratio, int coordinates,
-                         int spacing_warning, int As_min, int Al);
     CRecords<CRecordP*>& get_DrawSpan_links() { return mo_DrawSpans; }
 
     double inq_net_length() override { return CKT_Beam::inq_net_length(); }

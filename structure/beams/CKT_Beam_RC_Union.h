@@ -93,6 +93,9 @@ public:
     // then gathered into the union's sections: 1; 0 without stations or when
     // the stations cannot be zoned.
     int rebar_union_members();
+    // The members' stations and analysis rebar joined into the union's by
+    // the station rule: 1; 0 when the joined stations cannot be zoned.
+    int join_member_rebars();
     // Removes from beams every member of a union listed there and every beam
     // that belongs to a union of its story, keeping the order of the rest;
     // appends them to excluded when given. Answers how many were removed.
@@ -135,19 +138,8 @@ private:
     void give_back_members();
     // The union's stations by the station rule (dirs from inq_directions).
     void join_stations(const std::vector<long>& dirs);
-    // The union's stations: five a member, at its quarter points.
-    void five_point_stations();
     // mo_Extreme_Program of the members joined by the station rule.
     void join_extreme_program(const std::vector<long>& dirs);
-    // The members' stations and analysis rebar joined into the union's by
-    // the station rule: 1; 0 when the joined stations cannot be zoned.
-    int join_member_rebars();
-    // Members read their analysis rebar with `read` (every member, or with
-    // everyone false those whose rebar is still empty), then the stations
-    // and rebar are joined; with `extremes` the union's sections are
-    // gathered too. A member that reads none leaves the union without
-    // rebar (0, reported).
-    int read_members_then_join(int (CKT_Member_Line::*read)(), bool everyone, bool extremes);
 
     CRecords<CKT_Beam_RC*> mo_Members;
 };

@@ -34,6 +34,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
 #include "design_run_collect.h"
+#include "design_runs_floor.h"
 #include "design_runs_balance.h"
 #include "held_calls.h"
 #include "reading_threads.h"
@@ -325,10 +326,11 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
                     CKT_Floor* story = floors[k];
                     long steel = 0;
                     story->get_beam_count(row.all, row.rc, steel);
-                    row.failed = method == 3 ? story->beam_design_by_analyzing_program(dlg, story_calc, story_log,
-                                                                                       &designed_of[k])
-                                             : story->beam_design_by_forces(dlg, story_calc, story_log,
-                                                                            method == 2 ? 1 : 0, &designed_of[k]);
+                    row.failed = method == 3 ? vorn::story_design::beam_design_by_analyzing_program(
+                                                   *story, dlg, story_calc, story_log, &designed_of[k])
+                                             : vorn::story_design::beam_design_by_forces(
+                                                   *story, dlg, story_calc, story_log, method == 2 ? 1 : 0,
+                                                   &designed_of[k]);
                     // Short beams along walls take their neighbours' bars.
                     story->WalledBeam_adjust();
                     // The story's designs packed as the model file keeps
@@ -432,9 +434,11 @@ void _design_columns(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::v
                     CKT_Floor* story = floors[k];
                     long steel = 0;
                     story->get_column_count(row.all, row.rc, steel);
-                    row.failed = method == 3 ? story->column_design_by_analyzing_program(dlg, story_calc, story_log)
-                                             : story->column_design_by_forces(dlg, story_calc, story_log,
-                                                                              load_combination, ductile_load);
+                    row.failed = method == 3 ? vorn::story_design::column_design_by_analyzing_program(
+                                                   *story, dlg, story_calc, story_log)
+                                             : vorn::story_design::column_design_by_forces(
+                                                   *story, dlg, story_calc, story_log, load_combination,
+                                                   ductile_load);
                 });
     put_line(log, '-');
     CString message;

@@ -17,6 +17,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "CKT_Beam_RC_Union.h"
 #include "design_run_collect.h"
+#include "design_runs_floor.h"
 #include "column_design_run.h"
 
 namespace {
@@ -117,28 +118,30 @@ bool rect_or_circle(CKT_Frame_Section* section) {
 
 }  // namespace
 
-long CKT_Floor::beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile,
-                                      std::vector<CKT_Beam_RC*>* designed) {
+namespace vorn::story_design {
+
+long beam_design_by_forces(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile,
+                           std::vector<CKT_Beam_RC*>* designed) {
     // A ductile run designs girders ductile and the other beams non-ductile.
-    return design_beams_of_story(*this, dlg, calc, log, designed,
+    return design_beams_of_story(story, dlg, calc, log, designed,
                                  [ductile](CKT_Beam_RC& beam) { return ductile && beam.is_girder() ? 2L : 1L; });
 }
 
-long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log,
-                                                 std::vector<CKT_Beam_RC*>* designed) {
-    return design_beams_of_story(*this, dlg, calc, log, designed, [](CKT_Beam_RC&) { return 3L; });
+long beam_design_by_analyzing_program(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log,
+                                      std::vector<CKT_Beam_RC*>* designed) {
+    return design_beams_of_story(story, dlg, calc, log, designed, [](CKT_Beam_RC&) { return 3L; });
 }
 
-long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int load_combination,
-                                        int ductile_load) {
+long column_design_by_forces(CKT_Floor& floor, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log,
+                             int load_combination, int ductile_load) {
     // The run logs a failed design and goes on with the next column.
     const Column_Design_Run run{ductile_load != 0, true};
-    Working_Line line(dlg, *this);
+    Working_Line line(dlg, floor);
     std::vector<CKT_Column*> columns;
-    collect_below(this, columns);
-    CKT_Parameter_RC_Column& parameter = *get_mpParameter_RC_Column();
-    const double cover = get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN);
-    const char* story = get_name().GetString();
+    collect_below(&floor, columns);
+    CKT_Parameter_RC_Column& parameter = *floor.get_mpParameter_RC_Column();
+    const double cover = floor.get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN);
+    const char* story = floor.get_name().GetString();
     long failed = 0;
     for (CKT_Column* column : columns) {
         auto* rc = dynamic_cast<CKT_Column_RC*>(column);
@@ -198,25 +201,25 @@ long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* ca
         }
         line.step();
     }
-    line.done("%s  RC柱數=%8ld  completed\r\n", *this, static_cast<long>(columns.size()));
+    line.done("%s  RC柱數=%8ld  completed\r\n", floor, static_cast<long>(columns.size()));
     return failed;
 }
 
-long CKT_Floor::column_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log) {
-    Working_Line line(dlg, *this);
+long column_design_by_analyzing_program(CKT_Floor& floor, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log) {
+    Working_Line line(dlg, floor);
     std::vector<CKT_Member_Line*> members;
     {
         std::vector<CKT_Column*> columns;
         std::vector<CKT_Brace*> braces;
-        collect_below(this, columns);
-        collect_below(this, braces);
+        collect_below(&floor, columns);
+        collect_below(&floor, braces);
         members.insert(members.end(), columns.begin(), columns.end());
         members.insert(members.end(), braces.begin(), braces.end());
     }
-    CKT_Parameter_RC_Column& parameter = *get_mpParameter_RC_Column();
-    const double cover = get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN);
+    CKT_Parameter_RC_Column& parameter = *floor.get_mpParameter_RC_Column();
+    const double cover = floor.get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN);
     const long bar = parameter.get_Rebar(0);
-    const char* story = get_name().GetString();
+    const char* story = floor.get_name().GetString();
     long failed = 0;
     for (CKT_Member_Line* m : members) {
         if (!dynamic_cast<CKT_Column_RC*>(m) && !dynamic_cast<CKT_Brace_RC*>(m)) {
@@ -253,17 +256,19 @@ long CKT_Floor::column_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dl
         }
         line.step();
     }
-    line.done("%s  RC柱+斜撐數=%8ld  completed\r\n", *this, static_cast<long>(members.size()));
+    line.done("%s  RC柱+斜撐數=%8ld  completed\r\n", floor, static_cast<long>(members.size()));
     return failed;
 }
 
-void CKT_Floor::empty_rebars(const CRuntimeClass* kind) {
+void empty_rebars(CKT_Floor& story, const CRuntimeClass* kind) {
     if (!kind) return;
     if (kind->IsDerivedFrom(RUNTIME_CLASS(CKT_Beam))) {
-        for (CKT_Beam* m : get_Beams().get_list()) m->init_rebars();
+        for (CKT_Beam* m : story.get_Beams().get_list()) m->init_rebars();
     } else if (kind->IsDerivedFrom(RUNTIME_CLASS(CKT_Brace))) {
-        for (CKT_Brace* m : get_Braces().get_list()) m->init_rebars();
+        for (CKT_Brace* m : story.get_Braces().get_list()) m->init_rebars();
     } else if (kind->IsDerivedFrom(RUNTIME_CLASS(CKT_Column))) {
-        for (CKT_Column* m : get_Columns().get_list()) m->init_rebars();
+        for (CKT_Column* m : story.get_Columns().get_list()) m->init_rebars();
     }
 }
+
+}  // namespace vorn::story_design

@@ -307,6 +307,7 @@ int Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis
 
 // ---- body --------------------------------------------------------------------------
 
+// Stays a member: a record virtual that reading and saving call through the base.
 void CKT_Building::Serialize(CArchive& ar) {
     CKT_Structure::Serialize(ar);
     if (ar.IsStoring()) {
@@ -354,6 +355,7 @@ void CKT_Building::Serialize(CArchive& ar) {
 
 // ---- reading a file ------------------------------------------------------------------
 
+// Stays a member: it works on the building's own lists and owned parts.
 void CKT_Building::clear_model() {
     tree_sync_off quiet;
     empty();
@@ -378,6 +380,7 @@ bool is_binary_model_file(const CString& path) {
     return probe_file(path, magic, reason) && magic;
 }
 
+// Stays a member: it works on the building's own lists and owned parts.
 int CKT_Building::load_file(CString& path) {
     bool binary_magic = false;
     std::string reason;
@@ -422,6 +425,7 @@ int CKT_Building::load_file(CString& path) {
     return 1;
 }
 
+// Stays a member: it works on the building's own lists and owned parts.
 int CKT_Building::read_binary_file(const CString& path) {
     const std::filesystem::path file_path(path.str());
     const CString folder(file_path.parent_path().string());

@@ -36,6 +36,7 @@ void swap_field(CKT_Building& a, std::unique_ptr<T>& pa, CKT_Building& b, std::u
 
 }  // namespace
 
+// Stays a member: it works on the building's own lists and owned parts.
 void CKT_Building::take_over_model(CKT_Building& source) {
     if (&source == this) return;
     clear_model();

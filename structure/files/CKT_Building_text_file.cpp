@@ -681,6 +681,7 @@ CString inq_section_Column_Group(const char* prefix, int with_note, const char* 
     return s;
 }
 
+// Stays a member: a record virtual that reading and saving call through the base.
 void CKT_Building::write_talm(CStdioFile& out, int) {
     if (mo_Floors.is_empty()) {
         CVORN_Diagnostics::sink().report("無樓層，存檔失敗", CVORN_Diagnostics::kError);
@@ -762,6 +763,7 @@ void write_talm_file(CKT_Model& building, const CString& path) {
     }
 }
 
+// Stays a member: a record virtual that reading and saving call through the base.
 int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
     CString& report = mo_Talm_Report;
     report.Empty();
@@ -1829,6 +1831,7 @@ std::filesystem::path beside_text_file(const CString& text_path, const CString& 
 
 }  // namespace
 
+// Stays a member: it works on the building's own lists and owned parts.
 int CKT_Building::read_text_file(const CString& path) {
     CStdioFile text;
     CString error;

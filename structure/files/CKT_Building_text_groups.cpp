@@ -15,6 +15,7 @@
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
+#include "frame_talm.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
 #include "CKT_Drawing_Part.h"
@@ -133,7 +134,7 @@ void write_talm_frame(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
             block.SetEncoding(vorn::Encoding::utf8);
             CVORN_Ctl_CStdioFile ctl;
             init_FileCtl(ctl, &block);
-            frames[i]->write_talm(ctl, i == 0 ? 1 : 0);
+            vorn::frame_talm::write_talm(*frames[i], ctl, i == 0 ? 1 : 0);
             text = block.bytes();
         },
         [&](size_t, std::string& text) { file.get_file()->Write(text.data(), static_cast<UINT>(text.size())); });
@@ -160,12 +161,12 @@ void read_talm_frame(CKT_Model& building, CVORN_Ctl_CStdioFile& file, const char
     // failed would have been made.
     std::vector<CKT_Frame::TalmBlock> blocks;
     std::exception_ptr failure;
-    const bool at_once = CKT_Frame::read_talm_blocks(file, &building, count, blocks);
+    const bool at_once = vorn::frame_talm::read_talm_blocks(file, &building, count, blocks);
     if (!at_once) {
         try {
             for (long i = 1; i <= count; ++i) {
                 CKT_Frame::TalmBlock block;
-                CKT_Frame::read_talm_block(file, &building, block);
+                vorn::frame_talm::read_talm_block(file, &building, block);
                 blocks.push_back(std::move(block));
             }
         } catch (...) {
@@ -195,7 +196,7 @@ void read_talm_frame(CKT_Model& building, CVORN_Ctl_CStdioFile& file, const char
         for (const CKT_Frame::TalmBlock& block : blocks) {
             progress(++i);
             auto* frame = new CKT_Frame();
-            frame->take_talm_block(block, kept ? &keep.kept[static_cast<size_t>(i - 1)] : nullptr);
+            vorn::frame_talm::take_talm_block(*frame, block, kept ? &keep.kept[static_cast<size_t>(i - 1)] : nullptr);
             ++taken;
             if (!building.add_record(frame)) {
                 delete frame;

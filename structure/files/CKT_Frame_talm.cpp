@@ -7,6 +7,7 @@
 #include "CKT_Frame.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "frame_talm.h"
 #include "string_helpers.h"
 #include "talm_line_source.h"
 
@@ -71,45 +72,50 @@ bool read_head(Lines& in, CKT_Frame::TalmBlock& block, long& count) {
 
 }  // namespace
 
-void CKT_Frame::write_talm(CVORN_Ctl_CStdioFile& file, int comments) {
+namespace vorn::frame_talm {
+
+void write_talm(CKT_Frame& frame, CVORN_Ctl_CStdioFile& file, int comments) {
     CStdioFile& out = *file.get_file();
     const CString& marker = file.inq_comment();
-    CString line = talm_quoted(get_name());
+    CString line = talm_quoted(frame.get_name());
     if (comments) line.AppendFormat("  %s name", marker.GetString());
     out.WriteString(line + "\n");
-    write_point(out, mo_Start, "moPt_Start", marker, comments);
-    write_point(out, mo_End, "moPt_Stop", marker, comments);
-    write_point(out, moEyeFrom, "moEyeFrom", marker, comments);
-    write_point(out, moEyeTo, "moEyeTo", marker, comments);
-    write_point(out, mo_U, "mo_Uaxis", marker, comments);
-    write_point(out, mo_V, "mo_Vaxis", marker, comments);
-    write_point(out, mo_W, "mo_Waxis", marker, comments);
-    line.Format("%15.5lf", md_Degree_PlaneNormal);
+    MKT_Vector3d eye_from, eye_to, up, u, v, w;
+    frame.get_viewing(eye_from, eye_to, up);
+    frame.get_UVW(&u, &v, &w);
+    write_point(out, frame.get_start(), "moPt_Start", marker, comments);
+    write_point(out, frame.get_end(), "moPt_Stop", marker, comments);
+    write_point(out, eye_from, "moEyeFrom", marker, comments);
+    write_point(out, eye_to, "moEyeTo", marker, comments);
+    write_point(out, u, "mo_Uaxis", marker, comments);
+    write_point(out, v, "mo_Vaxis", marker, comments);
+    write_point(out, w, "mo_Waxis", marker, comments);
+    line.Format("%15.5lf", frame.get_Degree_PlaneNormal());
     if (comments) line.AppendFormat(" %32s md_Degree_PlaneNormal", marker.GetString());
     out.WriteString(line + "\n");
-    line.Format("   %ld", mo_FloorFrames.get_count());
+    line.Format("   %ld", frame.get_FloorFrames().get_count());
     if (comments) line.AppendFormat(" %s...樓層數", marker.GetString());
     out.WriteString(line + "\n");
     // Only the first floor frame of a commented block carries comments.
     int floor_comments = comments;
-    for (CKT_FloorFrame* floor_frame : mo_FloorFrames.get_list()) {
+    for (CKT_FloorFrame* floor_frame : frame.get_FloorFrames().get_list()) {
         floor_frame->write_talm(file, floor_comments);
         floor_comments = 0;
     }
 }
 
-int CKT_Frame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building) {
-    TalmBlock block;
+int read_talm(CKT_Frame& frame, CVORN_Ctl_CStdioFile& file, CKT_Model* building) {
+    CKT_Frame::TalmBlock block;
     read_talm_block(file, building, block);
     for (CKT_FloorFrame::TalmLines& lines : block.floors) {
         CKT_FloorFrame::find_talm_members(lines);
         CKT_FloorFrame::settle_talm_members(lines);
     }
-    take_talm_block(block);
+    take_talm_block(frame, block);
     return 1;
 }
 
-void CKT_Frame::read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Model* building, TalmBlock& block) {
+void read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Model* building, CKT_Frame::TalmBlock& block) {
     TalmFileLines in(file);
     long count = 0;
     read_head(in, block, count);
@@ -120,8 +126,8 @@ void CKT_Frame::read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Model* building,
     }
 }
 
-bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Model* building, long count,
-                                 std::vector<TalmBlock>& blocks) {
+bool read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Model* building, long count,
+                      std::vector<CKT_Frame::TalmBlock>& blocks) {
     blocks.clear();
     std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
     file.peek_data_lines(lines, std::numeric_limits<size_t>::max());
@@ -133,7 +139,7 @@ bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Model* building
     blocks.resize(static_cast<size_t>(count));
     // Each floor frame's lines and where they start.
     std::vector<std::pair<CKT_FloorFrame::TalmLines*, size_t>> floors;
-    for (TalmBlock& block : blocks) {
+    for (CKT_Frame::TalmBlock& block : blocks) {
         long n = 0;
         if (!read_head(in, block, n) || static_cast<size_t>(n) > in.left() / per) {
             blocks.clear();
@@ -161,19 +167,13 @@ bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Model* building
     return true;
 }
 
-void CKT_Frame::take_talm_block(const TalmBlock& block, const std::vector<CKT_FloorFrame*>* kept) {
-    set_name(block.name);
+void take_talm_block(CKT_Frame& frame, const CKT_Frame::TalmBlock& block,
+                     const std::vector<CKT_FloorFrame*>* kept) {
+    frame.set_name(block.name);
     if (block.one_line) {
-        init_data(block.points[0], block.points[1]);
+        frame.init_data(block.points[0], block.points[1]);
     } else {
-        mo_Start = block.points[0];
-        mo_End = block.points[1];
-        moEyeFrom = block.points[2];
-        moEyeTo = block.points[3];
-        mo_U = block.points[4];
-        mo_V = block.points[5];
-        mo_W = block.points[6];
-        md_Degree_PlaneNormal = block.degree;
+        frame.set_geometry(block.points, block.degree);
     }
     for (size_t k = 0; k < block.floors.size(); ++k) {
         CKT_FloorFrame* floor_frame = kept ? (*kept)[k] : nullptr;
@@ -181,6 +181,8 @@ void CKT_Frame::take_talm_block(const TalmBlock& block, const std::vector<CKT_Fl
             floor_frame = new CKT_FloorFrame();
             floor_frame->take_talm_lines(block.floors[k]);
         }
-        if (floor_frame->is_empty() || !add_record(floor_frame)) delete floor_frame;
+        if (floor_frame->is_empty() || !frame.add_record(floor_frame)) delete floor_frame;
     }
 }
+
+}  // namespace vorn::frame_talm

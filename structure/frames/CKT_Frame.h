@@ -106,6 +106,18 @@ public:
         start = mo_Start;
         stop = mo_End;
     }
+    // Plain copies of start, stop, eye from, eye to, U, V and W, and of the
+    // plane-normal degree; nothing is recomputed.
+    void set_geometry(const MKT_Vector3d (&points)[7], double degree) {
+        mo_Start = points[0];
+        mo_End = points[1];
+        moEyeFrom = points[2];
+        moEyeTo = points[3];
+        mo_U = points[4];
+        mo_V = points[5];
+        mo_W = points[6];
+        md_Degree_PlaneNormal = degree;
+    }
     // The point in frame coordinates.
     void transform_pt(const MKT_Vector3d& p, MKT_Vector3d& out) const;
     // Signed distance of the point from the frame plane.
@@ -346,21 +358,10 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    // ---- text model file (CKT_Frame_talm.cpp) ---------------------------------------
-    // The frame's block: its name, start and stop point, eye from and eye
-    // to, U, V and W (one line of three numbers each), the plane-normal
-    // degree, the number of floor frames, then each floor frame's block.
-    // With comments non-zero every line carries its comment and so does the
-    // first floor frame's block.
-    void write_talm(CVORN_Ctl_CStdioFile& file, int comments);
-    // Reads a block written by write_talm, taking points, axes and degree as
-    // they stand; an empty floor frame is dropped. Also reads the one-line
-    // form of earlier files (name, start x y z, end x y z, floor-frame
-    // count), whose axes follow from the ends. Throws, naming the line, at a
-    // block that does not fit. 1.
-    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building);
-    // read_talm in steps (see CKT_FloorFrame::TalmLines): the block as
-    // read, its floor frames' members looked up apart, then taken.
+    // ---- text model file ---------------------------------------------------------------
+    // The frame's block of the text model file is written and read in the
+    // files part (frame_talm.h). The block as read, its floor frames' members
+    // looked up apart (see CKT_FloorFrame::TalmLines), before it is taken.
     struct TalmBlock {
         CString name;
         bool one_line = false;
@@ -370,19 +371,6 @@ public:
         double degree = 0.0;
         std::vector<CKT_FloorFrame::TalmLines> floors;
     };
-    // Reads and checks the block, throwing what read_talm throws.
-    static void read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Model* building, TalmBlock& block);
-    // The count blocks that follow in the file at once, from the lines
-    // ahead: the blocks' heads here, the floor frames' lines read and their
-    // members looked up (and settled where no union is needed). true, with the file past the last block, when every
-    // block fits; false where read_talm_block would throw or the file is not
-    // held whole: then nothing is read and the file stays where it was.
-    static bool read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Model* building, long count,
-                                 std::vector<TalmBlock>& blocks);
-    // Takes the name, the geometry and the floor frames that hold members.
-    // kept (when given, one entry per floor frame of the block) names the
-    // floor frames to take in as they stand instead of making them.
-    void take_talm_block(const TalmBlock& block, const std::vector<CKT_FloorFrame*>* kept = nullptr);
     // The floor frames of the model's frame lines kept by a frame section
     // read again (CKT_Frame_keep.cpp).
     struct TalmKeep {
@@ -405,8 +393,6 @@ public:
     // more).
     static void keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, std::vector<TalmBlock>& blocks,
                                        const TalmKeep& keep);
-    using CKT_Structure::read_talm;
-    using CKT_Structure::write_talm;
 
     // ---- tree and display -------------------------------------------------------
     // "<field id> <name>,".
@@ -424,16 +410,6 @@ public:
     // by their beam names.
     static int compare_by_beam_GroupName(CKT_Frame* a, CKT_Frame* b);
 
-    // ---- beam drawings by frame line ----
-    // (structure/drawing/control/CKT_Frame_drawing_beam.cpp)
-    // The rebar drawings of the frame line's marked RC beams on new beam
-    // sheets, frame-elevation style: one row per chosen floor group (its
-    // first story's floor frame on this line), cut into windows as wide as a
-    // sheet, rows stacked from the top of a sheet down. Answers the number of
-    // sheets made; a pass that places nothing stops the layout with a box
-    // (the sheets made so far stay).
-    long create_drawing_beam(std::vector<CVORN_FloorGroup>& groups);
-    // ---- end of beam drawings by frame line ----
     // The rebar output's group table, the output run's own (it starts
     // empty): "<group> <floor group> <floor rank> <in the reverse string>"
     // -> the first beam entered under that key.

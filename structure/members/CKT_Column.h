@@ -234,8 +234,6 @@ public:
     // The force database of an ETABS 8 family file: the member's rows
     // queried with its story and name quoted; too few basic loads fail.
     int Read_Etabs8_Forces(long file, long& loads, CString& message) override;
-    int read_forces_ETABS8(long file, CKT_AdoRecordSet& rows, double forceScale, double momentScale, long& loads,
-                           CString& message);
 
     void Serialize(CArchive& ar) override;
 

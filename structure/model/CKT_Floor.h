@@ -46,13 +46,11 @@
 
 class CKT_Beam_RC;
 class CKT_Beam_RC_Union;
-class CLocal_Row;
 class CKT_Column_RC_Union;
 class CKT_Group;
 class CKT_Material;
 class CTALM_Entity_Attribute;
 class CVORN_TimeHistory;
-class CVORN_DLG_ProgressCtl_Std;
 class CVORN_Floor_PlaneDrawing;
 
 class CKT_Floor : public CKT_Structure {
@@ -288,24 +286,6 @@ public:
     // else 1.
     static int delete_all_unions_column(std::vector<CKT_Floor*>& stories);
 
-    // ---- per-story design of the whole-building runs (design_runs_floor.cpp) ---
-    // Each designs the story's RC members, writes their design details to
-    // calc and a line per failed member to log, and answers the number of
-    // RC members whose design failed; dlg may be null.
-    // With designed given, the designed beams are appended to it in order
-    // and their reports are left to the caller (calc is not written).
-    long beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile,
-                               std::vector<CKT_Beam_RC*>* designed = nullptr);
-    long beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log,
-                                          std::vector<CKT_Beam_RC*>* designed = nullptr);
-    long column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int load_combination,
-                                 int ductile_load);
-    long column_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log);
-    // Resets the rebar of every member of the beam list (a beam kind), else
-    // of the brace list (a brace kind), else of the column list (a column
-    // kind); any other kind does nothing.
-    void empty_rebars(const CRuntimeClass* kind);
-
     // ---- beams along walls (CKT_Beam_RC_walled.cpp) ---------------------------
     // The switch of the walled-beam settings of the story's girder
     // parameters.
@@ -314,29 +294,6 @@ public:
     // of a continuous beam runs CKT_Beam_RC::WalledBeam_adjust; answers how
     // many were adjusted (0 with the switch off).
     long WalledBeam_adjust();
-
-    // ---- beam drawings of the story ----
-    // (structure/drawing/control/CKT_Floor_drawing_beam.cpp)
-    // First form: the story's marked RC beams within the controller's scope
-    // as chains of connected spans, floor frame by floor frame (a chain never
-    // spans two floor frames); with "mb_Odering_By_GroupName" the chains
-    // ordered by rank, then by name in mixed alphanumeric order. chains is
-    // emptied first.
-    void create_drawing_beam(std::vector<std::vector<CKT_Beam_RC*>>& chains);
-    // Second form: the chains laid out in rows of the sheet width, one new
-    // continuous-beam drawing per run of connected spans that fits, standing
-    // for floors stories; rows are appended. 1 when every chain was placed;
-    // 0 when the story has no chain, or when a single span is wider than an
-    // empty row (a box says which; the rows and drawings made so far stay).
-    int create_drawing_beam(long floors, std::vector<CLocal_Row>& rows);
-    // Appends the story's RC beams carrying the drawing mark, in the order of
-    // the story's beam list.
-    void inq_marked_beams(std::vector<CKT_Beam_RC*>& beams);
-    // For the same beams: a beam without a beam group is appended to beams;
-    // the distinct groups of the others are appended to groups in the order
-    // their first beam comes in the beam list (the same in every run).
-    void inq_marked_beams_groups(std::vector<CKT_Beam_RC*>& beams, std::vector<CKT_Group_Beam*>& groups);
-    // ---- end of beam drawings of the story ----
 
 protected:
     // The material of the frame section of the story's first RC beam, else

@@ -63,12 +63,6 @@ public:
     // parameters for a beam class and from their column parameters for a
     // column class; any other class leaves the label as it is.
     void update_names(const CRuntimeClass* member_class);
-    // The title of the group's column table, by the floor-group title style
-    // and formats of the building's column drawing controller: "?~?" for a
-    // group without stories; empty (and reported) when the style's format
-    // does not fit its arguments or the group's stories belong to no
-    // building. Defined in the drawing part (CVORN_FloorGroup_drawing_name.cpp).
-    CString inq_drawing_name_column() const;
 
     void Serialize(CArchive& ar);
 

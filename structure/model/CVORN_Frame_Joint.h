@@ -8,7 +8,9 @@
 // sets the joint's story, and the joint shear check its marks.
 //
 // Stored form: the six member pointers as pointer ids, the two doubles and
-// the four texts; the switch, the story and the marks are not stored.
+// the four texts; the switch, the story and the marks are not stored. The
+// joint shear check works on the joint in structure/checks/joint_shear
+// (joint_shear_joint.h).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,8 +22,6 @@ class CKT_Beam;
 class CKT_Column;
 class CKT_Floor;
 class CKT_Frame;
-class CVORN_Check_BCShear_BEnd;
-class CVORN_Ctl_Check_BCShear;
 class CVORN_Ctl_UShear;
 struct CVORN_UShear_Notes;
 class CVORN_UShear_BEnd;
@@ -73,36 +73,6 @@ public:
     static void UShear_distribute(long algorithm, const CVORN_UShear_BEnd* left, const CVORN_UShear_BEnd* right,
                                   UShear_Column_End& up, UShear_Column_End& down, const CString& joint_name,
                                   std::vector<CString>& warnings);
-
-    // ---- joint shear (structure/checks/joint_shear) -----------------------------
-    // One stage 1 to 4 of the frame's joint shear check at this joint: 1 the
-    // left and right beams' probable moments, 2 their sum shared to the
-    // column ends, 3 the upper column's Ve, 4 Vu = T1 + C2 - Ve against
-    // phi Vn, the joint entered in the settings' OK or NG list. A joint
-    // without column is left alone; one without a beam along the frame is
-    // entered NG at stage 4 with the reason in mo_Text_Check. The members'
-    // working records must exist in the frame.
-    void Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
-    // The same with the joint entered in ok or ng instead of the settings'
-    // lists: a frame checked side by side with others keeps its own, which
-    // the run enters in frame order.
-    void Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl,
-                                 std::vector<CVORN_Frame_Joint*>& ok, std::vector<CVORN_Frame_Joint*>& ng);
-    // The joint's nominal shear strength Vn (kgf), its worked example
-    // appended to text when given; 0 without column.
-    double Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl);
-    // The joint's part of the report, appended to out.
-    void Check_BCShear_output(CKT_Frame* frame, CString& out);
-    // The same with the joint above it (the pass's joint whose lower column
-    // is this joint's upper one, null when none) already found.
-    void Check_BCShear_output(CKT_Frame* frame, CString& out, const CVORN_Frame_Joint* above);
-    // The end record at the joint of the left beam (side 0) or of the right
-    // one (any other side); null without that beam or its record.
-    CVORN_Check_BCShear_BEnd* Check_BCShear_get_BEnd(long side, CKT_Frame* frame);
-    // The upper column's Ve, 0 without upper column or its record.
-    double Check_BCShear_inq_Ve(CKT_Frame* frame);
-    // "<frame> <story> <column>" naming the joint in the report.
-    CString Check_BCShear_name(CKT_Frame* frame) const;
 
     CKT_Column* mp_Column_Up = nullptr;
     CKT_Column* mp_Column_Down = nullptr;

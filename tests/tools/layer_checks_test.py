@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """The layer checks (scripts/check-layers over includes, scripts/check-links
 over built objects) on a small tree written and compiled here, whose calls
-up, across the plug-ins and into Qt are known by construction.
+up, across the plug-ins and into Qt, and members defined above their class's
+part, are known by construction.
 
     layer_checks_test.py SCRIPTS
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -84,9 +86,19 @@ def make_tree(root, files):
     return build
 
 
-def run(script, *args):
-    done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), *args], capture_output=True, text=True)
+def run(script, *args, scripts=SCRIPTS):
+    done = subprocess.run([sys.executable, os.path.join(scripts, script), *args], capture_output=True, text=True)
     return done.returncode, done.stdout
+
+
+def scripts_listing(folder, members):
+    """A copy of the checks in folder whose table lists members (name ->
+    reason) as defined above their class's part on purpose."""
+    for name in ("check-links", "layer_table.py"):
+        shutil.copy(os.path.join(SCRIPTS, name), folder)
+    with open(os.path.join(folder, "layer_table.py"), "a", encoding="utf-8") as f:
+        f.write(f"\nMEMBERS_ABOVE = {members!r}\n")
+    return folder
 
 
 with tempfile.TemporaryDirectory() as root:
@@ -107,6 +119,10 @@ with tempfile.TemporaryDirectory() as root:
     check("calls into another plug-in: 1" in out, "the inspection commands count as the import plug-in's")
     check("Qt below the programs: QString::QString(char const*)  (platform/ui/qt_call.cpp)" in out,
           "a Qt symbol below the programs")
+    check("member defined above its class: structure/core -> structure/analysis: Base::read  "
+          "(structure/analysis/read.cpp)" in out, "the analysis part defining a member of a core class")
+    check("members defined above their class's part: 1 (listed with their reason: 0)" in out,
+          "the core's own member and the drawing's free function pass")
 
     code, out = run("check-layers", root)
     print(out)
@@ -118,12 +134,21 @@ with tempfile.TemporaryDirectory() as root:
     check("includes of another plug-in: 1" in out, "the import plug-in's include of the inspection commands allowed")
     check("platform/ui/ui.cpp:1: includes the Qt header QString below the programs" in out, "a Qt header")
 
-with tempfile.TemporaryDirectory() as root:
+with tempfile.TemporaryDirectory() as root, tempfile.TemporaryDirectory() as listed:
     build = make_tree(root, {f: BAD[f] for f in GOOD_ONLY})
     code, out = run("check-links", root, build)
     print(out)
-    check(code == 0, "check-links passes a tree that only calls down (a vtable slot up apart)")
+    check(code == 1 and "members defined above their class's part: 1 (listed with their reason: 0)" in out,
+          "the virtual the analysis part defines is a member above its class's part until it is listed")
+    code, out = run("check-links", root, build, scripts=scripts_listing(listed, {"Base::read": "called via Base"}))
+    print(out)
+    check(code == 0, "check-links passes a tree that only calls down (a vtable slot up apart, its member listed)")
     check("vtable and typeinfo references up (the documented way, not failed): 1" in out, "the slot still counted")
+    check("members defined above their class's part: 0 (listed with their reason: 1)" in out, "the listed member")
+    code, out = run("check-links", root, build,
+                    scripts=scripts_listing(listed, {"Base::read": "called via Base", "Base::own": "stale"}))
+    check(code == 1 and "listed in MEMBERS_ABOVE but defined where its class is (or not at all): Base::own" in out,
+          "a listed member defined in its class's part is no exception")
     code, out = run("check-layers", root)
     check(code == 0, "check-layers passes the same tree")
 

@@ -23,6 +23,7 @@
 #include "CVORN_Frame_Joint.h"
 #include "column_in_frame.h"
 #include "joint_shear.h"
+#include "joint_shear_joint.h"
 
 namespace {
 
@@ -94,8 +95,10 @@ vorn::joint_shear::Confinement faces_confined(const CVORN_Frame_Joint& joint, CK
 
 }  // namespace
 
-CVORN_Check_BCShear_BEnd* CVORN_Frame_Joint::Check_BCShear_get_BEnd(long side, CKT_Frame* frame) {
-    CKT_Beam* beam = side == 0 ? mp_Beam_L : mp_Beam_R;
+namespace vorn::joint_shear {
+
+CVORN_Check_BCShear_BEnd* joint_beam_end(CVORN_Frame_Joint& joint, long side, CKT_Frame* frame) {
+    CKT_Beam* beam = side == 0 ? joint.mp_Beam_L : joint.mp_Beam_R;
     CVORN_Check_BCShear_Beam* record = beam && frame ? beam->Check_BCShear_get_data(frame) : nullptr;
     if (!record) return nullptr;
     // A beam running along U has its J end at its right, its I end at its
@@ -107,21 +110,23 @@ CVORN_Check_BCShear_BEnd* CVORN_Frame_Joint::Check_BCShear_get_BEnd(long side, C
     return end_j ? &record->mo_End_J : &record->mo_End_I;
 }
 
-double CVORN_Frame_Joint::Check_BCShear_inq_Ve(CKT_Frame* frame) {
-    CVORN_Check_BCShear_Column* up = mp_Column_Up && frame ? mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
+double joint_Ve(CVORN_Frame_Joint& joint, CKT_Frame* frame) {
+    CVORN_Check_BCShear_Column* up =
+        joint.mp_Column_Up && frame ? joint.mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
     return up ? up->md_Ve : 0.0;
 }
 
-CString CVORN_Frame_Joint::Check_BCShear_name(CKT_Frame* frame) const {
+CString joint_name(const CVORN_Frame_Joint& joint, CKT_Frame* frame) {
     CString name;
-    CKT_Column* column = mp_Column_Down ? mp_Column_Down : mp_Column_Up;
+    CKT_Column* column = joint.mp_Column_Down ? joint.mp_Column_Down : joint.mp_Column_Up;
     name.Format("%s %s %s", frame ? frame->get_name().GetString() : "?",
-                mp_Floor ? mp_Floor->get_name().GetString() : "?", column ? column->get_name().GetString() : "?");
+                joint.mp_Floor ? joint.mp_Floor->get_name().GetString() : "?",
+                column ? column->get_name().GetString() : "?");
     return name;
 }
 
-double CVORN_Frame_Joint::Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl) {
-    CKT_Column* column = mp_Column_Down ? mp_Column_Down : mp_Column_Up;
+double joint_Vn(CVORN_Frame_Joint& joint, CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl) {
+    CKT_Column* column = joint.mp_Column_Down ? joint.mp_Column_Down : joint.mp_Column_Up;
     if (!column || !frame) return 0.0;
     // hc along the frame, bc across it (column_in_frame.h).
     MKT_Vector3d u(1.0, 0.0, 0.0);
@@ -130,11 +135,11 @@ double CVORN_Frame_Joint::Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, 
     column_extents(*column, u, hc, bc);
     CKT_Material* material = column->get_material();
     const double fc = material ? material->get_fc() : 0.0;
-    const bool user = ctl.check_joint(mp_Column_Up, mp_Column_Down) == 1;
-    const vorn::joint_shear::Confinement confined = faces_confined(*this, *frame);
+    const bool user = ctl.check_joint(joint.mp_Column_Up, joint.mp_Column_Down) == 1;
+    const vorn::joint_shear::Confinement confined = faces_confined(joint, *frame);
     CString notes;
     vorn::joint_shear::Beam_Width sides[2];
-    CKT_Beam* along[2] = {mp_Beam_L, mp_Beam_R};
+    CKT_Beam* along[2] = {joint.mp_Beam_L, joint.mp_Beam_R};
     for (int side = 0; side < 2; ++side) {
         if (!along[side]) continue;
         sides[side].present = true;
@@ -149,88 +154,88 @@ double CVORN_Frame_Joint::Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, 
     return s.Vn;
 }
 
-void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {
-    Check_BCShear_calculate(stage, frame, ctl, ctl.mo_Joints_OK, ctl.mo_Joints_NG);
+void joint_calculate(CVORN_Frame_Joint& joint, long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {
+    joint_calculate(joint, stage, frame, ctl, ctl.mo_Joints_OK, ctl.mo_Joints_NG);
 }
 
-void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl,
-                                                std::vector<CVORN_Frame_Joint*>& ok_list,
-                                                std::vector<CVORN_Frame_Joint*>& ng_list) {
+void joint_calculate(CVORN_Frame_Joint& joint, long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl,
+                     std::vector<CVORN_Frame_Joint*>& ok_list, std::vector<CVORN_Frame_Joint*>& ng_list) {
     if (!frame) return;
-    if (!mp_Column_Up && !mp_Column_Down) return;
-    if (!mp_Beam_L && !mp_Beam_R) {
+    if (!joint.mp_Column_Up && !joint.mp_Column_Down) return;
+    if (!joint.mp_Beam_L && !joint.mp_Beam_R) {
         // No beam along the frame drives shear through the joint: no verdict
         // on a guess, an NG with the reason; the frame's other joints go on.
         if (stage == 4) {
-            mo_Text_Check.Format("%s%s: NG, %s\n", I5, Check_BCShear_name(frame).GetString(),
-                                 mp_Beam_U || mp_Beam_D ? "接頭無左右梁, 未檢核" : "接頭無梁, 未檢核");
-            mb_BCShear_OK = 0;
-            ng_list.push_back(this);
+            joint.mo_Text_Check.Format("%s%s: NG, %s\n", I5, joint_name(joint, frame).GetString(),
+                                       joint.mp_Beam_U || joint.mp_Beam_D ? "接頭無左右梁, 未檢核" : "接頭無梁, 未檢核");
+            joint.mb_BCShear_OK = 0;
+            ng_list.push_back(&joint);
         }
         return;
     }
-    CVORN_Check_BCShear_BEnd* le = Check_BCShear_get_BEnd(0, frame);
-    CVORN_Check_BCShear_BEnd* re = Check_BCShear_get_BEnd(1, frame);
-    CVORN_Check_BCShear_Column* up = mp_Column_Up ? mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
-    CVORN_Check_BCShear_Column* down = mp_Column_Down ? mp_Column_Down->Check_BCShear_get_data(frame) : nullptr;
+    CVORN_Check_BCShear_BEnd* le = joint_beam_end(joint, 0, frame);
+    CVORN_Check_BCShear_BEnd* re = joint_beam_end(joint, 1, frame);
+    CVORN_Check_BCShear_Column* up = joint.mp_Column_Up ? joint.mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
+    CVORN_Check_BCShear_Column* down =
+        joint.mp_Column_Down ? joint.mp_Column_Down->Check_BCShear_get_data(frame) : nullptr;
 
     if (stage == 1) {
-        for (CKT_Beam* beam : {mp_Beam_L, mp_Beam_R})
+        for (CKT_Beam* beam : {joint.mp_Beam_L, joint.mp_Beam_R})
             if (beam) beam->Check_BCShear_calculate(frame, ctl);
         return;
     }
     if (stage == 2) {
         const double mp_l = le ? le->md_Mp : 0.0, mp_r = re ? re->md_Mp : 0.0;
         const double sum = mp_l + mp_r;
-        md_Mp_Sum = sum;
-        mo_Text_Beams.Empty();
-        mo_Text_Column_Up.Empty();
-        mo_Text_Column_Down.Empty();
-        mo_Text_Check.Empty();
-        mb_BCShear_No_Seismic = 0;
+        joint.md_Mp_Sum = sum;
+        joint.mo_Text_Beams.Empty();
+        joint.mo_Text_Column_Up.Empty();
+        joint.mo_Text_Column_Down.Empty();
+        joint.mo_Text_Check.Empty();
+        joint.mb_BCShear_No_Seismic = 0;
         if (le) {
-            mo_Text_Beams.AppendFormat("%s算左梁右端MP %s\n", I5, mp_Beam_L->who_am_I().GetString());
-            mo_Text_Beams += le->mo_Text;
+            joint.mo_Text_Beams.AppendFormat("%s算左梁右端MP %s\n", I5, joint.mp_Beam_L->who_am_I().GetString());
+            joint.mo_Text_Beams += le->mo_Text;
         }
         if (re) {
-            mo_Text_Beams.AppendFormat("%s算右梁左端MP %s\n", I5, mp_Beam_R->who_am_I().GetString());
-            mo_Text_Beams += re->mo_Text;
+            joint.mo_Text_Beams.AppendFormat("%s算右梁左端MP %s\n", I5, joint.mp_Beam_R->who_am_I().GetString());
+            joint.mo_Text_Beams += re->mo_Text;
         }
-        mo_Text_Beams.AppendFormat("%s左右梁端MP和=%.0lf kg-cm= %s\n", I10, sum, moment_text(ctl, sum).GetString());
-        const CString up_text = member_text(mp_Column_Up);
-        const CString down_text = member_text(mp_Column_Down);
+        joint.mo_Text_Beams.AppendFormat("%s左右梁端MP和=%.0lf kg-cm= %s\n", I10, sum, moment_text(ctl, sum).GetString());
+        const CString up_text = member_text(joint.mp_Column_Up);
+        const CString down_text = member_text(joint.mp_Column_Down);
         auto set_end = [](CVORN_Check_BCShear_CEnd& end, double m) {
             end.md_M = m;
             end.ml_Set = 1;
         };
         if (ctl.column.method == 0) {
-            mo_Text_Beams.AppendFormat("%s算放大係數 f= LR梁塑性彎矩和/LR梁地震彎矩和\n", I10);
+            joint.mo_Text_Beams.AppendFormat("%s算放大係數 f= LR梁塑性彎矩和/LR梁地震彎矩和\n", I10);
             const double ms_l = le ? le->md_M_Seismic : 0.0, ms_r = re ? re->md_M_Seismic : 0.0;
             const double seismic = ms_l + ms_r;
             double f = 0.0;
             if (seismic > 0.0) f = sum / seismic;
             if (le && re)
-                mo_Text_Beams.AppendFormat("%s　f= (%.0lf+%.0lf)/(%.0lf+%.0lf) = %.5lf\n", I10, mp_l, mp_r, ms_l, ms_r,
-                                           f);
+                joint.mo_Text_Beams.AppendFormat("%s　f= (%.0lf+%.0lf)/(%.0lf+%.0lf) = %.5lf\n", I10, mp_l, mp_r, ms_l,
+                                                 ms_r, f);
             else if (le)
-                mo_Text_Beams.AppendFormat("%s  f= %.0lf/%.0lf = %.5lf\n", I10, mp_l, ms_l, f);
+                joint.mo_Text_Beams.AppendFormat("%s  f= %.0lf/%.0lf = %.5lf\n", I10, mp_l, ms_l, f);
             else
-                mo_Text_Beams.AppendFormat("%s　f= %.0lf/%.0lf = %.5lf\n", I10, mp_r, ms_r, f);
+                joint.mo_Text_Beams.AppendFormat("%s　f= %.0lf/%.0lf = %.5lf\n", I10, mp_r, ms_r, f);
             if (!(seismic > 0.0)) {
                 // No seismic moment in the beams: nothing to amplify. The
                 // joint is checked with Ve = 0, the larger Vu.
-                mb_BCShear_No_Seismic = 1;
-                mo_Text_Beams.AppendFormat("%s梁地震彎矩和為零, 無法分配, 本接頭以 Ve = 0 計\n", I10);
+                joint.mb_BCShear_No_Seismic = 1;
+                joint.mo_Text_Beams.AppendFormat("%s梁地震彎矩和為零, 無法分配, 本接頭以 Ve = 0 計\n", I10);
             }
             if (up) {
                 set_end(up->mo_End_I, f * up->mo_End_I.md_M_Seismic);
-                mo_Text_Column_Up.AppendFormat("%s柱I端 %s M= %.0lf x %.5lf = %.0lfkg-cm=%s\n", I10,
+                joint.mo_Text_Column_Up.AppendFormat("%s柱I端 %s M= %.0lf x %.5lf = %.0lfkg-cm=%s\n", I10,
                                                up_text.GetString(), up->mo_End_I.md_M_Seismic, f, up->mo_End_I.md_M,
                                                moment_text(ctl, up->mo_End_I.md_M).GetString());
             }
             if (down) {
                 set_end(down->mo_End_J, f * down->mo_End_J.md_M_Seismic);
-                mo_Text_Column_Down.AppendFormat("%s柱J端 %s M= %.0lf x %.5lf = %.0lfkg-cm=%s\n", I10,
+                joint.mo_Text_Column_Down.AppendFormat("%s柱J端 %s M= %.0lf x %.5lf = %.0lfkg-cm=%s\n", I10,
                                                  down_text.GetString(), down->mo_End_J.md_M_Seismic, f,
                                                  down->mo_End_J.md_M,
                                                  moment_text(ctl, down->mo_End_J.md_M).GetString());
@@ -241,48 +246,48 @@ void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CV
         if (up && down) {
             set_end(up->mo_End_I, (1.0 - g) * sum);
             set_end(down->mo_End_J, g * sum);
-            mo_Text_Column_Up.AppendFormat("%s柱I端 %s M= %.0lf x (1-%.3lf) = %.0lf kg-cm= %s\n", I10,
+            joint.mo_Text_Column_Up.AppendFormat("%s柱I端 %s M= %.0lf x (1-%.3lf) = %.0lf kg-cm= %s\n", I10,
                                            up_text.GetString(), sum, g, up->mo_End_I.md_M,
                                            moment_text(ctl, up->mo_End_I.md_M).GetString());
-            mo_Text_Column_Down.AppendFormat("%s柱J端 %s M= %.0lf x %.3lf = %.0lf kg-cm= %s\n", I10,
+            joint.mo_Text_Column_Down.AppendFormat("%s柱J端 %s M= %.0lf x %.3lf = %.0lf kg-cm= %s\n", I10,
                                              down_text.GetString(), sum, g, down->mo_End_J.md_M,
                                              moment_text(ctl, down->mo_End_J.md_M).GetString());
         } else if (up) {
             set_end(up->mo_End_I, sum);
-            mo_Text_Column_Up.AppendFormat("%s柱I端 %s之 M= %.0lf\n", I10, up_text.GetString(), sum);
+            joint.mo_Text_Column_Up.AppendFormat("%s柱I端 %s之 M= %.0lf\n", I10, up_text.GetString(), sum);
         } else if (down) {
             set_end(down->mo_End_J, sum);
-            mo_Text_Column_Down.AppendFormat("%s柱J端 %s之 M= %.0lf\n", I10, down_text.GetString(), sum);
+            joint.mo_Text_Column_Down.AppendFormat("%s柱J端 %s之 M= %.0lf\n", I10, down_text.GetString(), sum);
         }
         return;
     }
     if (stage == 3) {
-        if (mp_Column_Up) mp_Column_Up->Check_BCShear_calculate(frame, ctl);
+        if (joint.mp_Column_Up) joint.mp_Column_Up->Check_BCShear_calculate(frame, ctl);
         return;
     }
     // Stage 4: the joint's shear against its strength.
     const double phi = ctl.column.fai_Vn, alpha = ctl.beam.factor_fy;
-    double ve = Check_BCShear_inq_Ve(frame);
-    if (mb_BCShear_No_Seismic && ve != 0.0) ve = 0.0;
-    CString& text = mo_Text_Check;
+    double ve = joint_Ve(joint, frame);
+    if (joint.mb_BCShear_No_Seismic && ve != 0.0) ve = 0.0;
+    CString& text = joint.mo_Text_Check;
     // A column of no size gives the joint no area: NG, with the member and
     // the reason; the frame's other joints go on.
-    if (CKT_Column* column = mp_Column_Down ? mp_Column_Down : mp_Column_Up) {
+    if (CKT_Column* column = joint.mp_Column_Down ? joint.mp_Column_Down : joint.mp_Column_Up) {
         MKT_Vector3d u(1.0, 0.0, 0.0);
         frame->get_UVW(&u, nullptr, nullptr);
         double hc = 0.0, bc = 0.0;
         CString why;
         if (!column_extents(*column, u, hc, bc, &why)) {
-            mb_BCShear_Checked = 1;
-            mb_BCShear_OK = 0;
-            ng_list.push_back(this);
-            text.AppendFormat("%s%s: %s, 不檢核  NG\n", I5, Check_BCShear_name(frame).GetString(), why.GetString());
+            joint.mb_BCShear_Checked = 1;
+            joint.mb_BCShear_OK = 0;
+            ng_list.push_back(&joint);
+            text.AppendFormat("%s%s: %s, 不檢核  NG\n", I5, joint_name(joint, frame).GetString(), why.GetString());
             return;
         }
     }
-    const double vn = Check_BCShear_inq_Vn(frame, &text, ctl);
+    const double vn = joint_Vn(joint, frame, &text, ctl);
     double t1 = 0.0, c2 = 0.0;
-    const double fy_l = material_fy(mp_Beam_L), fy_r = material_fy(mp_Beam_R);
+    const double fy_l = material_fy(joint.mp_Beam_L), fy_r = material_fy(joint.mp_Beam_R);
     if (ctl.ml_Direction_ID == 1) {
         if (le) {
             t1 = le->md_As_Top * fy_l * alpha;
@@ -302,50 +307,51 @@ void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CV
             text.AppendFormat("%sT1= %.3lf x %.0lf x %.2lf = %.0lf\n", I5, re->md_As_Top, fy_r, alpha, t1);
         }
     }
-    if (mb_BCShear_No_Seismic)
-        text.AppendFormat("%s%s: 梁地震彎矩和為零, Ve = 0\n", I5, Check_BCShear_name(frame).GetString());
+    if (joint.mb_BCShear_No_Seismic)
+        text.AppendFormat("%s%s: 梁地震彎矩和為零, Ve = 0\n", I5, joint_name(joint, frame).GetString());
     const double vu = t1 + c2 - ve;
     const bool ok = vorn::joint_shear::passes(phi, vn, vu);
-    mb_BCShear_Checked = 1;
-    mb_BCShear_OK = ok ? 1 : 0;
-    (ok ? ok_list : ng_list).push_back(this);
+    joint.mb_BCShear_Checked = 1;
+    joint.mb_BCShear_OK = ok ? 1 : 0;
+    (ok ? ok_list : ng_list).push_back(&joint);
     text.AppendFormat("%sVu= T1 +C2 -Ve = %.0lf + %.0lf - %.0lf = %.0lf kg", I5, t1, c2, ve, vu);
     text.AppendFormat("  %s %.2lf x %.0lf = %.0lf kg", ok ? " <" : ">", phi, vn, phi * vn);
     text.AppendFormat("%s  %s\n", I5, ok ? "OK" : "NG");
 }
 
-void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CString& out) {
+void joint_output(CVORN_Frame_Joint& joint, CKT_Frame* frame, CString& out) {
     if (!frame) return;
     // The joint at the upper column's top, among this pass's joints.
     const CVORN_Frame_Joint* above = nullptr;
-    if (mp_Column_Up)
+    if (joint.mp_Column_Up)
         for (const CKT_Frame_Joint_Site& other : frame->Check_BCShear_sites())
-            if (other.column_down() == mp_Column_Up) {
+            if (other.column_down() == joint.mp_Column_Up) {
                 above = other.joint;
                 break;
             }
-    Check_BCShear_output(frame, out, above);
+    joint_output(joint, frame, out, above);
 }
 
-void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CString& out, const CVORN_Frame_Joint* above) {
+void joint_output(CVORN_Frame_Joint& joint, CKT_Frame* frame, CString& out, const CVORN_Frame_Joint* above) {
     if (!frame) return;
-    if (!mp_Column_Up && !mp_Column_Down) {
-        out.AppendFormat("%s: No column at the joint\n", Check_BCShear_name(frame).GetString());
+    if (!joint.mp_Column_Up && !joint.mp_Column_Down) {
+        out.AppendFormat("%s: No column at the joint\n", joint_name(joint, frame).GetString());
         return;
     }
-    CKT_Beam* beam = mp_Beam_L ? mp_Beam_L : mp_Beam_R;
+    CKT_Beam* beam = joint.mp_Beam_L ? joint.mp_Beam_L : joint.mp_Beam_R;
     if (!beam) {
-        out.AppendFormat("%s: No beam at the joint\n", Check_BCShear_name(frame).GetString());
-        out += mo_Text_Check;
+        out.AppendFormat("%s: No beam at the joint\n", joint_name(joint, frame).GetString());
+        out += joint.mo_Text_Check;
         return;
     }
     CKT_FloorFrame* beam_floor = beam->get_FloorFrame();
-    CKT_Floor* floor = beam_floor ? beam_floor->get_mpFloor() : mp_Floor;
+    CKT_Floor* floor = beam_floor ? beam_floor->get_mpFloor() : joint.mp_Floor;
     out.AppendFormat("Frame:%s\n", frame->get_name().GetString());
     out.AppendFormat("Floor:%s\n", floor ? floor->get_name().GetString() : "");
     out += CString(std::string(60, '=').c_str());
     out += "\n";
-    CKT_Member_Line* members[6] = {mp_Column_Up, mp_Column_Down, mp_Beam_L, mp_Beam_R, mp_Beam_U, mp_Beam_D};
+    CKT_Member_Line* members[6] = {joint.mp_Column_Up, joint.mp_Column_Down, joint.mp_Beam_L,
+                                   joint.mp_Beam_R,    joint.mp_Beam_U,        joint.mp_Beam_D};
     const char* heads[6] = {"\n上柱: ", "\n下柱: ", "\n左梁: ", "\n右梁: ", "\n上梁: ", "\n下梁: "};
     for (int k = 0; k < 6; ++k) {
         out += heads[k];
@@ -353,18 +359,20 @@ void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CString& out, con
     }
     out += "\n";
     out += "計算joint上柱Ve = ?\n";
-    CVORN_Check_BCShear_Column* up = mp_Column_Up ? mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
+    CVORN_Check_BCShear_Column* up = joint.mp_Column_Up ? joint.mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
     if (up && above) {
         out += above->mo_Text_Beams;
         out += above->mo_Text_Column_Down;
-        out += mo_Text_Beams;
-        out += mo_Text_Column_Up;
+        out += joint.mo_Text_Beams;
+        out += joint.mo_Text_Column_Up;
         out += up->mo_Text;
         out += "\n";
     } else {
-        out += mo_Text_Beams;
+        out += joint.mo_Text_Beams;
         out += "Ve = 0.\n";
     }
-    out += mo_Text_Check;
+    out += joint.mo_Text_Check;
     out += "\n";
 }
+
+}  // namespace vorn::joint_shear

@@ -28,6 +28,7 @@
 #include "CVORN_Frame_Joint.h"
 #include "column_in_frame.h"
 #include "joint_shear.h"
+#include "joint_shear_joint.h"
 #include "joint_shear_run.h"
 
 namespace {
@@ -157,7 +158,7 @@ void vorn::joint_shear::check_frame(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& c
     for (long stage = 1; stage <= 4; ++stage)
         for (CKT_Frame_Joint_Site& site : sites) {
             if (stage >= 3 && site.rim) continue;
-            site.joint->Check_BCShear_calculate(stage, self, ctl, verdicts.ok, verdicts.ng);
+            vorn::joint_shear::joint_calculate(*site.joint, stage, self, ctl, verdicts.ok, verdicts.ng);
         }
     frame.BCShear_set_done(1);
 }
@@ -186,6 +187,6 @@ void vorn::joint_shear::frame_report(CKT_Frame& frame, CString& out, long count,
             const auto it = by_column_down.find(site.joint->mp_Column_Up);
             if (it != by_column_down.end()) above = it->second;
         }
-        site.joint->Check_BCShear_output(self, out, above);
+        vorn::joint_shear::joint_output(*site.joint, self, out, above);
     }
 }

@@ -10,6 +10,7 @@
 #include "CKT_Frame_Section.h"
 #include "CKT_Group.h"
 #include "CKT_Model.h"
+#include "beam_rebar_output.h"
 #include "beam_rebar_text.h"
 #include "collect_records.h"
 #include "model_of.h"
@@ -39,29 +40,31 @@ bool group_envelope(CKT_Beam_RC& beam, CKT_Floor* story, CVORN_MemberRebar_BeamR
 
 }  // namespace
 
-void CKT_Beam_RC::output_to_rebar(CString& text, CKT_Floor* story, CKT_Frame* frame, CKT_Beam* left,
-                                  CKT_Beam* right, long& bay1, long& bay2, int source, double& scale, double& XO,
-                                  double& YO, double& cut_off, int& dimension_lines, double& stirrup_ratio,
-                                  int coordinates, int spacing_warning, int As_min, int Al) {
-    CKT_DrawSpan* span = get_DrawSpan_front();
+namespace vorn::beam_drawings {
+
+void output_to_rebar(CKT_Beam_RC& beam, CString& text, CKT_Floor* story, CKT_Frame* frame, CKT_Beam* left,
+                     CKT_Beam* right, long& bay1, long& bay2, int source, double& scale, double& XO, double& YO,
+                     double& cut_off, int& dimension_lines, double& stirrup_ratio, int coordinates,
+                     int spacing_warning, int As_min, int Al) {
+    CKT_DrawSpan* span = beam.get_DrawSpan_front();
     if (!span) return;
-    CKT_Floor* floor = story ? story : static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    CKT_Floor* floor = story ? story : static_cast<CKT_Floor*>(beam.get_ancestor(RUNTIME_CLASS(CKT_Floor)));
     vorn::beam_text::RebarTextInput in;
     in.source = source;
     switch (source) {
     case 0:
-        if (!is_designed() || !get_rebar()) return;
-        in.set_rebar(*get_rebar());
-        in.Al = mo_Extreme_LMR[0].md_Al;
+        if (!beam.is_designed() || !beam.get_rebar()) return;
+        in.set_rebar(*beam.get_rebar());
+        in.Al = beam.mo_Extreme_LMR[0].md_Al;
         break;
     case 1: {
         CVORN_MemberRebar_BeamRC envelope;
-        if (!get_mpGroup() || !group_envelope(*this, floor, envelope)) return;
+        if (!beam.get_mpGroup() || !group_envelope(beam, floor, envelope)) return;
         in.set_rebar(envelope);
         break;
     }
     case 2:
-        if (!is_designed()) return;
+        if (!beam.is_designed()) return;
         in.set_rebar(span->get_rebar());
         break;
     default:
@@ -69,29 +72,29 @@ void CKT_Beam_RC::output_to_rebar(CString& text, CKT_Floor* story, CKT_Frame* fr
     }
     in.story = floor ? floor->get_name() : CString();
     in.frame = frame ? frame->get_name() : CString();
-    in.beam = get_name();
-    if (CKT_Group* group = get_mpGroup()) {
+    in.beam = beam.get_name();
+    if (CKT_Group* group = beam.get_mpGroup()) {
         in.has_group = true;
         in.group = group->get_name();
-        in.reverse = get_mbGroupReverse() != 0;
+        in.reverse = beam.get_mbGroupReverse() != 0;
     }
     in.bay1 = bay1;
     in.bay2 = bay2;
-    in.method = get_design_method(nullptr);
+    in.method = beam.get_design_method(nullptr);
     const bool ductile = in.method == 2;
-    in.fail[0] = ductile ? ml_Ductile_Fail_Moment : ml_Fail_Moment;
-    in.fail[1] = ductile ? ml_Ductile_Fail_Shear : ml_Fail_Shear;
-    in.fail[2] = ductile ? ml_Ductile_Fail_Torsion : ml_Fail_Torsion;
-    if (CKT_Model* model = model_of(this))
+    in.fail[0] = ductile ? beam.ml_Ductile_Fail_Moment : beam.ml_Fail_Moment;
+    in.fail[1] = ductile ? beam.ml_Ductile_Fail_Shear : beam.ml_Fail_Shear;
+    in.fail[2] = ductile ? beam.ml_Ductile_Fail_Torsion : beam.ml_Fail_Torsion;
+    if (CKT_Model* model = model_of(&beam))
         if (CKT_Database_Channel* channel = model->get_database_channel())
             in.analysis_program = channel->get_AnalyzingProgram_Name();
-    if (CKT_Frame_Section* section = get_pFrame_Section()) {
+    if (CKT_Frame_Section* section = beam.get_pFrame_Section()) {
         in.b = section->get_Width();
         in.h = section->get_Depth();
     }
-    get_support_width(0, in.support_I, in.support_J);
+    beam.get_support_width(0, in.support_I, in.support_J);
     in.length_left = left ? left->inq_length() : 0.0;
-    in.length = inq_length();
+    in.length = beam.inq_length();
     in.length_right = right ? right->inq_length() : 0.0;
     in.scale = scale;
     in.XO = XO;
@@ -105,20 +108,23 @@ void CKT_Beam_RC::output_to_rebar(CString& text, CKT_Floor* story, CKT_Frame* fr
     in.show_Al = Al;
     if (coordinates) {
         MKT_Vector3d pi, pj;
-        get_ends_IJ(pi, pj);
+        beam.get_ends_IJ(pi, pj);
         in.xI = pi.x;
         in.yI = pi.y;
         in.xJ = pj.x;
         in.yJ = pj.y;
     }
-    in.cover_top = md_Cover_TBLR[0];
-    in.cover_bottom = md_Cover_TBLR[1];
+    in.cover_top = beam.get_cover_TBLR()[0];
+    in.cover_bottom = beam.get_cover_TBLR()[1];
     if (floor) {
-        CKT_Parameter_RC_Beam* p = is_girder() ? floor->get_mpParameter_RC_Girder() : floor->get_mpParameter_RC_Beam();
+        CKT_Parameter_RC_Beam* p =
+            beam.is_girder() ? floor->get_mpParameter_RC_Girder() : floor->get_mpParameter_RC_Beam();
         in.rebar_top = p->get_Rebar(0);
         in.rebar_bottom = p->get_Rebar(1);
         in.stirrup = p->get_Stirrup();
     }
-    in.As_min = md_As_Min[0];
+    in.As_min = beam.md_As_Min[0];
     text += vorn::beam_text::rebar_block(in);
 }
+
+}  // namespace vorn::beam_drawings

@@ -12,6 +12,7 @@
 #include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -131,7 +132,7 @@ void floor_group_run(CKT_Model* building, const CString& label, int by_names, CK
         std::vector<CVORN_FloorGroup*> groups;
         floorgroup_get(*building, RUNTIME_CLASS(CKT_Column), groups);
         for (CVORN_FloorGroup* g : groups)
-            if (g && (g->inq_drawing_name_column() == label || g->inq_name("~", 1) == label)) {
+            if (g && (vorn::column_drawings::floor_group_title(*g) == label || g->inq_name("~", 1) == label)) {
                 group = g;
                 break;
             }

@@ -354,7 +354,7 @@ void CKT_DrawGrid_Column::update_labels_FloorGroup(std::vector<CVORN_FloorGroup>
     // A group whose stories give no title (no story labels, a format that
     // did not fit) is labelled by its story names.
     auto label = [](const CVORN_FloorGroup& g) {
-        const CString title = g.inq_drawing_name_column();
+        const CString title = vorn::column_drawings::floor_group_title(g);
         return title.IsEmpty() ? g.inq_name("~", 1) : title;
     };
     if (groups) {

@@ -248,8 +248,10 @@ int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGro
     // after the group's label: its width is kept free on every sheet.
     size_t longest_line = 0, longest_label = 0;
     for (const CString& name : lines) longest_line = std::max(longest_line, static_cast<size_t>(vorn::display_width(name.str())));
-    for (const CVORN_FloorGroup& g : batch)
-        longest_label = std::max(longest_label, static_cast<size_t>(vorn::display_width(g.inq_drawing_name_column().str())));
+    for (const CVORN_FloorGroup& g : batch) {
+        const CString title = vorn::column_drawings::floor_group_title(g);
+        longest_label = std::max(longest_label, static_cast<size_t>(vorn::display_width(title.str())));
+    }
     const CTALM_Entity_Attribute& summary_kind = control->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Summary);
     const double summary_w = static_cast<double>(longest_label + 2 + 5 * (longest_line + 2)) * summary_kind.mf_TextSize1 +
                              summary_offset(S, summary_kind) + S.gap;

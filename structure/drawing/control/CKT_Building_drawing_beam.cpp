@@ -65,7 +65,8 @@ bool collect_rows(std::vector<CVORN_FloorGroup>& groups, const std::vector<size_
         CVORN_FloorGroup& group = groups[g];
         if (!group.get_drawn() || group.get_floors().empty()) continue;
         std::vector<CLocal_Row> more;
-        if (group.get_floors().front()->create_drawing_beam(static_cast<long>(group.get_floors().size()), more)) {
+        if (vorn::story_drawings::create_drawing_beam(*group.get_floors().front(),
+                                                      static_cast<long>(group.get_floors().size()), more)) {
             rows.insert(rows.end(), more.begin(), more.end());
             continue;
         }
@@ -335,7 +336,7 @@ int create_drawing_beam_Format_TableMOLP(CKT_Model& building, std::vector<CVORN_
         if (!group.get_drawn() || group.get_floors().empty()) continue;
         CKT_Floor* first = group.get_floors().front();
         std::vector<std::vector<CKT_Beam_RC*>> chains;
-        first->create_drawing_beam(chains);
+        vorn::story_drawings::create_drawing_beam(*first, chains);
         if (chains.empty()) continue;
         CKT_DrawSheet_Beam* sheet = nullptr;
         long used = 0;

@@ -40,6 +40,7 @@ class CVORN_Ctl_CStdioFile;
 class CBundlePos;
 class CKT_Group_Column;
 class CKT_Member_Line;
+class CVORN_FloorGroup;
 
 // The entity kinds of the column drawings, indices of the controller's
 // entity-attribute table.
@@ -212,3 +213,12 @@ private:
     long ml_Lookup_Opens = 0;
     std::unordered_map<const CKT_Member_Line*, CKT_DrawColumns*> mo_Lookup;
 };
+
+namespace vorn::column_drawings {
+// The title of the floor group's column table, by the floor-group title
+// style and formats of the building's column drawing controller: "?~?" for a
+// group without stories; empty (and reported) when the style's format does
+// not fit its arguments or the group's stories belong to no building
+// (CVORN_FloorGroup_drawing_name.cpp).
+CString floor_group_title(const CVORN_FloorGroup& group);
+}  // namespace vorn::column_drawings

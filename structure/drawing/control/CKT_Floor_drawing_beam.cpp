@@ -23,6 +23,7 @@
 #include "nesting_layout.h"
 #include "CVORN_Diagnostics.h"
 #include "MKT_RangeUV.h"
+#include "building_drawings.h"
 #include "string_helpers.h"
 
 namespace {
@@ -132,17 +133,19 @@ void fill_nesting_span(CKT_Floor& story, CKT_Frame* frame, CKT_Beam_RC* beam, CK
 
 }  // namespace
 
-void CKT_Floor::create_drawing_beam(std::vector<std::vector<CKT_Beam_RC*>>& chains) {
+namespace vorn::story_drawings {
+
+void create_drawing_beam(CKT_Floor& story, std::vector<std::vector<CKT_Beam_RC*>>& chains) {
     std::vector<CKT_Frame*> frames;
-    collect_chains(*this, chains, frames);
+    collect_chains(story, chains, frames);
 }
 
-int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
+int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& rows) {
     std::vector<std::vector<CKT_Beam_RC*>> chains;
     std::vector<CKT_Frame*> frames;
-    collect_chains(*this, chains, frames);
+    collect_chains(story, chains, frames);
     if (chains.empty()) return 0;
-    auto* building = model_of(this);
+    auto* building = model_of(&story);
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (!control) return 0;
     const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
@@ -177,7 +180,7 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
         }
         const double x = (first.mo_Left.x - first.mo_Box_Min.x) + row->right + indent;
         auto* drawing = new CKT_DrawBeams;
-        drawing->init_data(x, 0.0, this, floors, beams);
+        drawing->init_data(x, 0.0, &story, floors, beams);
         row->right = entry.xmax - first.mo_Left.x + x;
         // The spans were measured one by one; the drawing of them together
         // may reach further (texts at the joints, splice zones): the row
@@ -199,7 +202,7 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
 
     for (size_t c = 0; c < chains.size(); ++c) {
         std::vector<CKT_Nesting_Span> spans(chains[c].size());
-        for (size_t i = 0; i < spans.size(); ++i) fill_nesting_span(*this, frames[c], chains[c][i], spans[i]);
+        for (size_t i = 0; i < spans.size(); ++i) fill_nesting_span(story, frames[c], chains[c][i], spans[i]);
         if (!pending && (spans.back().mo_Box_Max.x - spans.front().mo_Box_Min.x) + IRR + ILR > h) pending = true;
         for (size_t i = 0; i < spans.size();) {
             CKT_Nesting_Span& span = spans[i];
@@ -224,7 +227,7 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
                     text += "\n可能需執行 RC梁/繪圖參數/Reset\n";
                     CKT_Frame* frame = frames[c];
                     text.AppendFormat("frame=%s FL=%s, span=%s\n", frame ? frame->get_name().GetString() : "",
-                                      get_name().GetString(), span.mp_Beam->get_name().GetString());
+                                      story.get_name().GetString(), span.mp_Beam->get_name().GetString());
                     text.AppendFormat("需要寬度= %.0lf", span.mo_Box_Max.x - span.mo_Box_Min.x);
                     text.AppendFormat("可用紙寬= %.0lf", W);
                     CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
@@ -253,16 +256,17 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
     return 1;
 }
 
-void CKT_Floor::inq_marked_beams(std::vector<CKT_Beam_RC*>& beams) {
-    for (CKT_Beam* beam : get_Beams().get_list()) {
+void inq_marked_beams(CKT_Floor& story, std::vector<CKT_Beam_RC*>& beams) {
+    for (CKT_Beam* beam : story.get_Beams().get_list()) {
         auto* rc = dynamic_cast<CKT_Beam_RC*>(beam);
         if (rc && rc->get_Mark_Drawing()) beams.push_back(rc);
     }
 }
 
-void CKT_Floor::inq_marked_beams_groups(std::vector<CKT_Beam_RC*>& beams, std::vector<CKT_Group_Beam*>& groups) {
+void inq_marked_beams_groups(CKT_Floor& story, std::vector<CKT_Beam_RC*>& beams,
+                             std::vector<CKT_Group_Beam*>& groups) {
     std::vector<CKT_Beam_RC*> marked;
-    inq_marked_beams(marked);
+    inq_marked_beams(story, marked);
     // The groups in the order the beam list meets them, so that two runs of
     // the same model list them alike.
     std::set<CKT_Group_Beam*> seen;
@@ -277,3 +281,5 @@ void CKT_Floor::inq_marked_beams_groups(std::vector<CKT_Beam_RC*>& beams, std::v
         if (seen.insert(group).second) groups.push_back(group);
     }
 }
+
+}  // namespace vorn::story_drawings

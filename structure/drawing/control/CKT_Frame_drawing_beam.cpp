@@ -18,6 +18,7 @@
 #include "nesting_layout.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_FloorGroup.h"
+#include "building_drawings.h"
 
 namespace {
 
@@ -33,15 +34,17 @@ struct Sheet_Record {
 
 }  // namespace
 
-long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
-    auto* building = model_of(this);
+namespace vorn::frame_drawings {
+
+long create_drawing_beam(CKT_Frame& frame, std::vector<CVORN_FloorGroup>& groups) {
+    auto* building = model_of(&frame);
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (!control) return 0;
     std::vector<Frame_Row> rows;
     for (size_t g = 0; g < groups.size(); ++g) {
         if (!groups[g].get_drawn() || groups[g].get_floors().empty()) continue;
         CKT_Floor* first = groups[g].get_floors().front();
-        for (CKT_FloorFrame* floor_frame : get_FloorFrames().get_list())
+        for (CKT_FloorFrame* floor_frame : frame.get_FloorFrames().get_list())
             if (floor_frame && floor_frame->get_mpFloor() == first) rows.push_back({floor_frame, g});
     }
     if (rows.empty()) return 0;
@@ -117,7 +120,7 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
                 control->get_DrawSheets(sheets);
                 auto* sheet = new CKT_DrawSheet_Beam;
                 CString name;
-                name.Format("%s%s-%0d", control->get_PageName_Prefix().GetString(), get_name().GetString(),
+                name.Format("%s%s-%0d", control->get_PageName_Prefix().GetString(), frame.get_name().GetString(),
                             static_cast<int>(sheets.size()) + 1);
                 sheet->set_name(name);
                 control->add_record(sheet);
@@ -140,7 +143,7 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
                 CKT_Joint *left = nullptr, *right = nullptr;
                 group.front()->get_ends_LR(left, right);
                 MKT_Vector3d p;
-                if (left) transform_pt(left->get_point(), p);
+                if (left) frame.transform_pt(left->get_point(), p);
                 auto* drawing = new CKT_DrawBeams;
                 sheet->add_record(drawing);
                 drawing->init_data(p.x - L, p.y - yb + O, story, floors, group);
@@ -189,3 +192,5 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
     for (Frame_Row& row : rows) row.floor_frame->prepare_nesting_data(1, 0.0);
     return made;
 }
+
+}  // namespace vorn::frame_drawings

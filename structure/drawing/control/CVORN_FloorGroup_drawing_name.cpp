@@ -8,10 +8,13 @@
 #include "format_check.h"
 #include "model_of.h"
 
-CString CVORN_FloorGroup::inq_drawing_name_column() const {
-    if (mo_Floors.empty()) return "?~?";
-    CKT_Floor* first = mo_Floors.front();
-    CKT_Floor* last = mo_Floors.back();
+namespace vorn::column_drawings {
+
+CString floor_group_title(const CVORN_FloorGroup& group) {
+    const std::vector<CKT_Floor*>& floors = group.get_floors();
+    if (floors.empty()) return "?~?";
+    CKT_Floor* first = floors.front();
+    CKT_Floor* last = floors.back();
     auto* building = first ? model_of(first) : nullptr;
     if (!building || !last || !building->get_DrawCtl_Column()) {
         CVORN_Error::report("CVORN_FloorGroup::inq_drawing_name_column", __LINE__,
@@ -33,7 +36,7 @@ CString CVORN_FloorGroup::inq_drawing_name_column() const {
     if (style >= 0 && style <= 2) {
         const CString first_label = first->get_mpParameter_RC_Column()->get_prevfix();
         const CString last_label = last->get_mpParameter_RC_Column()->get_prevfix();
-        if (mo_Floors.size() == 1) return first_label;
+        if (floors.size() == 1) return first_label;
         const CString range = control.get_FloorGroup_Format(CKT_DrawCtl_Column::FORMAT_RANGE);
         // A format with an n stands for a title on three lines.
         if (range.Find('n') >= 0) {
@@ -60,3 +63,5 @@ CString CVORN_FloorGroup::inq_drawing_name_column() const {
     }
     return title;
 }
+
+}  // namespace vorn::column_drawings

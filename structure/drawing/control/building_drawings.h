@@ -8,11 +8,15 @@
 #include "CString.h"
 
 class CKT_Model;
+class CKT_Beam_RC;
 class CKT_DrawCtl;
 class CKT_DrawCtl_Beam;
 class CKT_DrawSheet_Column;
+class CKT_Floor;
 class CKT_Frame;
+class CKT_Group_Beam;
 class CKT_Model;
+class CLocal_Row;
 class CVORN_FloorGroup;
 struct CRuntimeClass;
 
@@ -76,3 +80,37 @@ int create_drawing_beam_Format_TableMOLP(CKT_Model& building, std::vector<CVORN_
 // the run kept. Answers what that run answered.
 inline constexpr int kLayoutRuns = 4;
 int lay_out_clear_of_summaries(CKT_DrawCtl_Beam& control, const std::function<int()>& lay_out);
+
+// ---- beam drawings of one story (CKT_Floor_drawing_beam.cpp) ----
+namespace vorn::story_drawings {
+// First form: the story's marked RC beams within the controller's scope as
+// chains of connected spans, floor frame by floor frame (a chain never spans
+// two floor frames); with "mb_Odering_By_GroupName" the chains ordered by
+// rank, then by name in mixed alphanumeric order. chains is emptied first.
+void create_drawing_beam(CKT_Floor& story, std::vector<std::vector<CKT_Beam_RC*>>& chains);
+// Second form: the chains laid out in rows of the sheet width, one new
+// continuous-beam drawing per run of connected spans that fits, standing for
+// floors stories; rows are appended. 1 when every chain was placed; 0 when
+// the story has no chain, or when a single span is wider than an empty row
+// (a box says which; the rows and drawings made so far stay).
+int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& rows);
+// Appends the story's RC beams carrying the drawing mark, in the order of the
+// story's beam list.
+void inq_marked_beams(CKT_Floor& story, std::vector<CKT_Beam_RC*>& beams);
+// For the same beams: a beam without a beam group is appended to beams; the
+// distinct groups of the others are appended to groups in the order their
+// first beam comes in the beam list (the same in every run).
+void inq_marked_beams_groups(CKT_Floor& story, std::vector<CKT_Beam_RC*>& beams,
+                             std::vector<CKT_Group_Beam*>& groups);
+}  // namespace vorn::story_drawings
+
+// ---- beam drawings by frame line (CKT_Frame_drawing_beam.cpp) ----
+namespace vorn::frame_drawings {
+// The rebar drawings of the frame line's marked RC beams on new beam sheets,
+// frame-elevation style: one row per chosen floor group (its first story's
+// floor frame on this line), cut into windows as wide as a sheet, rows
+// stacked from the top of a sheet down. Answers the number of sheets made; a
+// pass that places nothing stops the layout with a box (the sheets made so
+// far stay).
+long create_drawing_beam(CKT_Frame& frame, std::vector<CVORN_FloorGroup>& groups);
+}  // namespace vorn::frame_drawings

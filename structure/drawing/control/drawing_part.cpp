@@ -31,8 +31,10 @@
 #include "column_drawings_merge.h"
 #include "design_drawing_update.h"
 
+// Stays a member: the typed controller needs this part's classes; the core holds a CKT_Structure.
 CKT_DrawCtl_Beam* CKT_Model::get_DrawCtl_Beam() { return static_cast<CKT_DrawCtl_Beam*>(mp_DrawCtl_Beam.get()); }
 
+// Stays a member: the typed controller needs this part's classes; the core holds a CKT_Structure.
 CKT_DrawCtl_Column* CKT_Model::get_DrawCtl_Column() {
     return static_cast<CKT_DrawCtl_Column*>(mp_DrawCtl_Column.get());
 }

@@ -28,6 +28,7 @@
 #include "CVORN_Siesmic_Load.h"
 #include "MessageService.h"
 #include "frame_fixtures.h"
+#include "joint_shear_joint.h"
 #include "model_builder.h"
 #include "private_profile.h"
 
@@ -118,7 +119,7 @@ TEST_F(ColumnAxesJoint, DepthAlongTheFrameByHand) {
         build(40, 90, c.rotation);
         CVORN_Ctl_Check_BCShear ctl;
         CString text;
-        const double vn = middle->joint->Check_BCShear_inq_Vn(frame, &text, ctl);
+        const double vn = vorn::joint_shear::joint_Vn(*middle->joint, frame, &text, ctl);
         // γ is the confinement rule's; Vn is γ √fc' Aj of this Aj.
         const double gamma = vn / (std::sqrt(280.0) * c.w * c.hc);
         EXPECT_TRUE(std::fabs(gamma - 3.2) < 1e-9 || std::fabs(gamma - 3.9) < 1e-9 || std::fabs(gamma - 5.3) < 1e-9)
@@ -173,8 +174,8 @@ TEST_F(ColumnAxesJoint, ColumnOfNoSizeIsNGByName) {
     ctl.column.method = 1;
     ctl.ml_Direction_ID = 1;
     for (CKT_Column* c : {middle->column_up(), middle->column_down()}) c->Check_BCShear_init_data(frame);
-    middle->joint->Check_BCShear_calculate(2, frame, ctl);
-    middle->joint->Check_BCShear_calculate(4, frame, ctl);
+    vorn::joint_shear::joint_calculate(*middle->joint, 2, frame, ctl);
+    vorn::joint_shear::joint_calculate(*middle->joint, 4, frame, ctl);
     const CString& text = middle->joint->mo_Text_Check;
     EXPECT_EQ(middle->joint->mb_BCShear_OK, 0);
     EXPECT_EQ(middle->joint->mb_BCShear_Checked, 1);
@@ -188,7 +189,7 @@ TEST_F(ColumnAxesJoint, ColumnOfNoSizeIsNGByName) {
     ASSERT_NE(first.column_down(), bad);
     for (CKT_Beam* beam : {first.beam_left(), first.beam_right()})
         if (beam) beam->Check_BCShear_init_data(frame);
-    first.joint->Check_BCShear_calculate(4, frame, ctl);
+    vorn::joint_shear::joint_calculate(*first.joint, 4, frame, ctl);
     EXPECT_EQ(first.joint->mb_BCShear_Checked, 1);
     EXPECT_NE(first.joint->mo_Text_Check.Find("Vu="), -1) << first.joint->mo_Text_Check.GetString();
 }

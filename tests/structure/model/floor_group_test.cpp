@@ -41,7 +41,7 @@ TEST(FloorGroup, ANewGroupAndId) {
     EXPECT_EQ(g.get_label(), "");
     EXPECT_EQ(g.get_setting(), 0);
     EXPECT_EQ(g.get_drawn(), 1);
-    EXPECT_EQ(g.inq_drawing_name_column(), "?~?");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(g), "?~?");
     CVORN_FloorGroupID id;
     EXPECT_EQ(id.get_group(), -1);
     EXPECT_EQ(id.get_rank(), -1);
@@ -91,21 +91,21 @@ TEST(FloorGroup, ColumnTableTitles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         control.set_FloorGroup_Style(c.style);
-        EXPECT_EQ(group_of(*b, c.stories).inq_drawing_name_column(), c.title);
+        EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, c.stories)), c.title);
     }
 
     // Elevations in the drawing unit: mm.
     control.get_unit().set_current(1);
     control.set_FloorGroup_Style(3);
-    EXPECT_EQ(group_of(*b, {"3F", "2F"}).inq_drawing_name_column(), "EL 6000~EL 9000");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"3F", "2F"})), "EL 6000~EL 9000");
     control.get_unit().set_current(0);
 
     // A range format with an n puts the labels on three lines, highest first.
     control.set_FloorGroup_Style(0);
     control.set_FloorGroup_Format(CKT_DrawCtl_Column::FORMAT_RANGE, "%s\\n%s");
-    EXPECT_EQ(group_of(*b, {"3F", "2F"}).inq_drawing_name_column(), "3F\n~\n2F");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"3F", "2F"})), "3F\n~\n2F");
     control.set_FloorGroup_Format(CKT_DrawCtl_Column::FORMAT_RANGE, "%s to %s");
-    EXPECT_EQ(group_of(*b, {"3F", "2F"}).inq_drawing_name_column(), "2F to 3F");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"3F", "2F"})), "2F to 3F");
 }
 
 TEST(FloorGroup, TitleFormatsThatDoNotFitAreReported) {
@@ -113,16 +113,16 @@ TEST(FloorGroup, TitleFormatsThatDoNotFitAreReported) {
     CKT_DrawCtl_Column& control = *b->get_DrawCtl_Column();
     CVORN_Error::Capture capture;
     control.set_FloorGroup_Format(CKT_DrawCtl_Column::FORMAT_RANGE, "%s~%s~%s");
-    EXPECT_EQ(group_of(*b, {"3F", "2F"}).inq_drawing_name_column(), "");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"3F", "2F"})), "");
     control.set_FloorGroup_Style(3);
     control.set_FloorGroup_Format(CKT_DrawCtl_Column::FORMAT_TO, "EL %d~EL %d");
-    EXPECT_EQ(group_of(*b, {"3F", "2F"}).inq_drawing_name_column(), "");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"3F", "2F"})), "");
     EXPECT_EQ(capture.count(), 2u);
     // Stories outside a building.
     CKT_Floor loose;
     CVORN_FloorGroup g;
     g.get_floors().push_back(&loose);
-    EXPECT_EQ(g.inq_drawing_name_column(), "");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(g), "");
     EXPECT_EQ(capture.count(), 3u);
 }
 

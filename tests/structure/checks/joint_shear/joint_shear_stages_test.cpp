@@ -27,6 +27,7 @@
 #include "CVORN_Frame_Joint.h"
 #include "MessageService.h"
 #include "frame_fixtures.h"
+#include "joint_shear_joint.h"
 #include "model_builder.h"
 #include "private_profile.h"
 
@@ -125,19 +126,21 @@ TEST_F(JointShearStages, GammaAndAjByHand) {
     const double gammas[] = {3.2, 3.9, 3.2};
     for (int k = 0; k < 3; ++k) {
         CString text;
-        const double vn = sites[3 + k].joint->Check_BCShear_inq_Vn(frame, &text, ctl);
+        const double vn = vorn::joint_shear::joint_Vn(*sites[3 + k].joint, frame, &text, ctl);
         EXPECT_NE(text.Find(k == 1 ? "     Vn= 3.9 x" : "     Vn= 3.2 x"), -1) << k << text.GetString();
         EXPECT_NEAR(vn, gammas[k] * std::sqrt(280.0) * 2500.0, 1e-6) << k;
     }
     // The column below (50 x 50), not the 40 x 40 above: x = (50 - 40) / 2,
     // w = min(40 + 50, 40 + 10) = 50, Aj = 2500, Vn = 3.9 sqrt(280) 2500.
     CString text;
-    EXPECT_NEAR(middle->joint->Check_BCShear_inq_Vn(frame, &text, ctl), 3.9 * std::sqrt(280.0) * 2500.0, 1e-6);
+    EXPECT_NEAR(vorn::joint_shear::joint_Vn(*middle->joint, frame, &text, ctl), 3.9 * std::sqrt(280.0) * 2500.0,
+                1e-6);
     EXPECT_NE(text.Find("Aj= min(b+h, b+2x) x h = 50 x 50 = 2500"), -1) << text.GetString();
     EXPECT_NE(text.Find("圍束面: 左,右,"), -1) << text.GetString();
     // The roof joint has only its column below (40 x 40): x = 0, w = 40;
     // 40 on 40 confines its three faces.
-    EXPECT_NEAR(sites[1].joint->Check_BCShear_inq_Vn(frame, nullptr, ctl), 3.9 * std::sqrt(280.0) * 1600.0, 1e-6);
+    EXPECT_NEAR(vorn::joint_shear::joint_Vn(*sites[1].joint, frame, nullptr, ctl), 3.9 * std::sqrt(280.0) * 1600.0,
+                1e-6);
 }
 
 TEST_F(JointShearStages, BothMethodsBothSensesByHand) {
@@ -176,12 +179,12 @@ TEST_F(JointShearStages, BothMethodsBothSensesByHand) {
         ctl.column.md_Ratio_LowerColumn = 0.4;
         ctl.ml_Direction_ID = c.direction;
         records(c.seismic_left, c.seismic_right, c.ve);
-        middle->joint->Check_BCShear_calculate(2, frame, ctl);
+        vorn::joint_shear::joint_calculate(*middle->joint, 2, frame, ctl);
         EXPECT_NEAR(up->mo_End_I.md_M, c.m_up, 1e-3);
         EXPECT_NEAR(down->mo_End_J.md_M, c.m_down, 1e-3);
         // Stage 3 is the column's own (Ve of an RC column); the plain grid
         // column keeps the Ve given.
-        middle->joint->Check_BCShear_calculate(4, frame, ctl);
+        vorn::joint_shear::joint_calculate(*middle->joint, 4, frame, ctl);
         const CString& text = middle->joint->mo_Text_Check;
         CString vu;
         vu.Format("= %.0lf kg  %s 0.75 x %.0lf = %.0lf kg", c.vu, c.ok ? " <" : ">", vn, 0.75 * vn);
@@ -201,11 +204,11 @@ TEST_F(JointShearStages, EqualIsNG) {
     CVORN_Ctl_Check_BCShear ctl;
     ctl.column.method = 1;
     ctl.ml_Direction_ID = 1;
-    const double phi_vn = ctl.column.fai_Vn * middle->joint->Check_BCShear_inq_Vn(frame, nullptr, ctl);
+    const double phi_vn = ctl.column.fai_Vn * vorn::joint_shear::joint_Vn(*middle->joint, frame, nullptr, ctl);
     const double forces = 15.201 * 4200.0 * 1.25 + 10.134 * 4200.0 * 1.25;
     records(1.5e6, 1.0e6, forces - phi_vn);
-    middle->joint->Check_BCShear_calculate(2, frame, ctl);
-    middle->joint->Check_BCShear_calculate(4, frame, ctl);
+    vorn::joint_shear::joint_calculate(*middle->joint, 2, frame, ctl);
+    vorn::joint_shear::joint_calculate(*middle->joint, 4, frame, ctl);
     EXPECT_EQ(middle->joint->mb_BCShear_OK, 0) << middle->joint->mo_Text_Check.GetString();
     ASSERT_EQ(ctl.mo_Joints_NG.size(), 1u);
     EXPECT_EQ(ctl.mo_Joints_NG.front(), middle->joint);
@@ -298,20 +301,20 @@ TEST_F(JointConfinement, NarrowAndWideBeamsOnASquareColumn) {
         joint_x->mp_Beam_U->set_pFrame_Section(section(c.up, 70));
         joint_x->mp_Beam_D->set_pFrame_Section(section(c.down, 70));
         CString text;
-        const double vn = joint_x->Check_BCShear_inq_Vn(along_x, &text, ctl);
+        const double vn = vorn::joint_shear::joint_Vn(*joint_x, along_x, &text, ctl);
         EXPECT_NE(text.Find(c.faces), -1) << text.GetString();
         CString gamma;
         gamma.Format("     Vn= %.1lf x sqrt(fc) x Aj\n", c.gamma);
         EXPECT_NE(text.Find(gamma), -1) << text.GetString();
         EXPECT_NEAR(vn, c.gamma * std::sqrt(280.0) * 3600.0, 1e-6);
         CString across;
-        joint_y->Check_BCShear_inq_Vn(along_y, &across, ctl);
+        vorn::joint_shear::joint_Vn(*joint_y, along_y, &across, ctl);
         EXPECT_NE(across.Find(gamma), -1) << across.GetString();
     }
     // By hand for the last: x = (60 - 40) / 2 = 10, w = min(40 + 60,
     // 40 + 20) = 60, Aj = 60 x 60 = 3600; Vn = 3.2 x 16.7332 x 3600 =
     // 192 766 kgf, phi Vn = 0.75 x 192 766 = 144 575 kgf (144.6 t).
-    EXPECT_NEAR(0.75 * joint_x->Check_BCShear_inq_Vn(along_x, nullptr, ctl), 144574.9, 0.5);
+    EXPECT_NEAR(0.75 * vorn::joint_shear::joint_Vn(*joint_x, along_x, nullptr, ctl), 144574.9, 0.5);
 }
 
 // An oblong column, 60 wide and 80 deep (the depth along x, as the plan
@@ -325,8 +328,8 @@ TEST_F(JointConfinement, TheColumnsWidthAtEachFaceOfAnOblongColumn) {
         b->set_pFrame_Section(section(50, 70));
     CVORN_Ctl_Check_BCShear ctl;
     CString text_x, text_y;
-    joint_x->Check_BCShear_inq_Vn(along_x, &text_x, ctl);
-    joint_y->Check_BCShear_inq_Vn(along_y, &text_y, ctl);
+    vorn::joint_shear::joint_Vn(*joint_x, along_x, &text_x, ctl);
+    vorn::joint_shear::joint_Vn(*joint_y, along_y, &text_y, ctl);
     EXPECT_NE(text_x.Find("圍束面: 左,右 (梁寬 >= 0.75 柱寬: 左 50>=45, 右 50>=45, 上 50<60, 下 50<60)\n"), -1)
         << text_x.GetString();
     EXPECT_NE(text_y.Find("圍束面: 上,下 (梁寬 >= 0.75 柱寬: 左 50<60, 右 50<60, 上 50>=45, 下 50>=45)\n"), -1)
@@ -336,7 +339,7 @@ TEST_F(JointConfinement, TheColumnsWidthAtEachFaceOfAnOblongColumn) {
     // 60-wide beams across x reach 0.75 x 80 = 60: all four faces, 5.3.
     for (CKT_Beam* b : {joint_x->mp_Beam_U, joint_x->mp_Beam_D}) b->set_pFrame_Section(section(60, 70));
     CString all;
-    joint_x->Check_BCShear_inq_Vn(along_x, &all, ctl);
+    vorn::joint_shear::joint_Vn(*joint_x, along_x, &all, ctl);
     EXPECT_NE(all.Find("圍束面: 左,右,上,下 ("), -1) << all.GetString();
     EXPECT_NE(all.Find("     Vn= 5.3 x sqrt(fc) x Aj\n"), -1) << all.GetString();
 }
@@ -351,16 +354,16 @@ TEST_F(JointConfinement, AJointWithoutBeamsIsNGWithTheReason) {
     across.mp_Beam_U = joint_x->mp_Beam_U;
     CVORN_Ctl_Check_BCShear ctl;
     for (CVORN_Frame_Joint* j : {&bare, &across})
-        for (long stage = 1; stage <= 4; ++stage) j->Check_BCShear_calculate(stage, along_x, ctl);
+        for (long stage = 1; stage <= 4; ++stage) vorn::joint_shear::joint_calculate(*j, stage, along_x, ctl);
     ASSERT_EQ(ctl.mo_Joints_NG.size(), 2u);
     EXPECT_TRUE(ctl.mo_Joints_OK.empty());
     EXPECT_EQ(bare.mb_BCShear_OK, 0);
     EXPECT_EQ(bare.mb_BCShear_Checked, 0);
-    const CString name = bare.Check_BCShear_name(along_x);
+    const CString name = vorn::joint_shear::joint_name(bare, along_x);
     EXPECT_EQ(bare.mo_Text_Check, "     " + name + ": NG, 接頭無梁, 未檢核\n");
     EXPECT_EQ(across.mo_Text_Check, "     " + name + ": NG, 接頭無左右梁, 未檢核\n");
     CString report;
-    bare.Check_BCShear_output(along_x, report);
+    vorn::joint_shear::joint_output(bare, along_x, report);
     EXPECT_EQ(report, name + ": No beam at the joint\n" + bare.mo_Text_Check);
 }
 
