@@ -1,6 +1,8 @@
 #include "CCmd0Structure_Summary_BeamRC.h"
 
 #include "CKTUI_Manager.h"
+#include "CKT_Beam.h"
+#include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "MessageService.h"
 

@@ -11,6 +11,7 @@
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
+#include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "member_forces_read.h"
 #include "CKT_Column.h"

@@ -4,8 +4,11 @@
 #include "CCmd3_Model_Summary.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
+#include "CKT_Member_Line.h"
 #include "CKT_Model.h"
+#include "CVORN_Force.h"
 #include "model_of.h"
 #include "string_helpers.h"
 

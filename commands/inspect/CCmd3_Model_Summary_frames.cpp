@@ -1,4 +1,6 @@
 #include "CCmd3_Model_Summary.h"
+#include "CKT_Frame.h"
+#include "CKT_Wall.h"
 #include "frame_system.h"
 #include "CKT_Member_Line.h"
 #include "CKT_Model.h"

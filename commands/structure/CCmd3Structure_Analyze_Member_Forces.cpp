@@ -10,6 +10,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
+#include "CKT_Frame_Section.h"
 #include "CKT_Model.h"
 #include "DialogDriver.h"
 #include "KTUI_notify.h"

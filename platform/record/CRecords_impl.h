@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #include "CArchive.h"
@@ -14,6 +15,7 @@
 
 template <class T>
 CRecords<T>::CRecords() {
+    static_assert(std::is_base_of_v<CRecord, element_type>, "a collection holds records");
     auto* attribute = make_attribute<CAttribute_Records>();
     attribute->set_mmName_Required(0);
     attribute->set_mmRepeat_Allowed(1);

@@ -15,6 +15,7 @@
 #include "DialogDriver.h"
 #include "KTUI_notify.h"
 #include "KTUI_profile.h"
+#include "MessageService.h"
 #include "dialog_codes.h"
 #include "typed_args.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CKT_Beam.h"
+#include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"

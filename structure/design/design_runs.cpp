@@ -17,6 +17,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace_RC.h"
+#include "CKT_Material.h"
 #include "CKT_Model.h"
 #include "building_design_runs.h"
 #include "CKT_Column_RC.h"

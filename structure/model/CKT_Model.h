@@ -12,18 +12,18 @@
 // The building is the only kind of model: it makes the parts and fills the
 // lists, and its Serialize writes them. CKT_Model has no record class of
 // its own.
+//
+// The header names the record classes of the lists and members only: a
+// source includes the headers of the classes it uses (CKT_Floor.h for a
+// story, CRecords.h to add to or search a list), and the header stays
+// within its limit of project headers (scripts/check-model-header).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "CKT_Floor.h"
-#include "CKT_Frame.h"
-#include "CKT_Frame_Section.h"
-#include "CKT_Joint.h"
-#include "CKT_Material.h"
-#include "CKT_Shell_Section.h"
 #include "CKT_Structure.h"
-#include "CRecords.h"
-#include "CVORN_FloorGroup.h"
+#include "CRecords_decl.h"
+#include "CString.h"
 
 class CDocument;
 class CKT_Beam;
@@ -32,7 +32,13 @@ class CKT_Column;
 class CKT_Database_Channel;
 class CKT_DrawCtl_Beam;
 class CKT_DrawCtl_Column;
+class CKT_Floor;
+class CKT_Frame;
+class CKT_Frame_Section;
+class CKT_Joint;
+class CKT_Material;
 class CKT_Member_Line;
+class CKT_Shell_Section;
 class CKT_WorkingPlaneCtl;
 class CStringArray;
 class CTreeCtrl;
@@ -42,7 +48,11 @@ class CVORN_Ctl_Ductile;
 class CVORN_Ctl_Material_Beam;
 class CVORN_Ctl_Material_Column;
 class CVORN_Ctl_UShear;
+class CVORN_FloorGroup;
 class CVORN_TimeHistory;
+
+// The member kinds (CKT_Member_Line.h).
+enum ENUM_MEMBER : int;
 
 class CKT_Model : public CKT_Structure {
 public:

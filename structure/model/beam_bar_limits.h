@@ -1,5 +1,7 @@
 #pragma once
 // The limits on the longitudinal bars of the building's beams, as text.
+#include <map>
+
 #include "CKT_Model.h"
 
 // Appends "// 梁主筋根數限制", then per story (the base story left out,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CKTUI_Manager.h"
+#include "CKT_Frame.h"
 #include "ascii_text.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"

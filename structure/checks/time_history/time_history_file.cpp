@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "CKT_Beam_RC.h"
+#include "CKT_Floor.h"
 #include "ascii_text.h"
 #include "CKT_Model.h"
 #include "CKT_Column.h"
