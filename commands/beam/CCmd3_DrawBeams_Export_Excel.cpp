@@ -198,6 +198,11 @@ bool CCmd3_DrawBeams_Export_Excel::template_path(size_t n, CString& path) {
     return true;
 }
 
+// The output pane's line of the workbook written.
+void CCmd3_DrawBeams_Export_Excel::said_written(const CString& path) {
+    CKTUI_Manager::get()->KTUI_output_strings("輸出梁配筋圖-EXCEL: " + path + "\n");
+}
+
 int CCmd3_DrawBeams_Export_Excel::write_report(const CString& text) {
     const CString path = vorn::folder_with_separator(mo_Path) + kReport;
     return KTUI_invoke_text_editor2(path.GetString(), 0, text.GetString(), 0) ? 1 : 0;
@@ -268,6 +273,7 @@ int CCmd3_DrawBeams_Export_Excel::do_compute_k0_MOLP() {
         refuse("NG: " + why);
         return 0;
     }
+    said_written(path);
     return write_report(note + "輸出: " + path + "\n" + rcb.report);
 }
 
@@ -291,5 +297,6 @@ int CCmd3_DrawBeams_Export_Excel::do_compute_k1_Vandex() {
         refuse("NG: " + why);
         return 0;
     }
+    said_written(path);
     return write_report(note + "輸出: " + path + "\n" + report);
 }

@@ -110,10 +110,13 @@ long CCmd3Structure_Analyze_Member_Forces::DLG() {
 long CCmd3Structure_Analyze_Member_Forces::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
     if (id == ml_Id_File) {
-        // A file chosen in another folder: its name only; the report goes to
-        // the "Path" folder.
+        // A file chosen in another folder: the folder goes to the "Path" row
+        // and the report is written where it was chosen.
         const int cut = std::max(mo_File.ReverseFind('\\'), mo_File.ReverseFind('/'));
-        if (cut >= 0) mo_File = mo_File.Mid(cut + 1);
+        if (cut >= 0) {
+            mo_Path = mo_File.Left(cut + 1);
+            mo_File = mo_File.Mid(cut + 1);
+        }
         dlg_flushControl_Item();
     }
     if (code == kGridButtonsItem && (id == ml_Id_All || id == ml_Id_Invert)) {

@@ -525,8 +525,10 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
             leave(frame);
             choose(frame, "Beam_RC", "RC.DrawBeams.export.EXCEL");
             ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+            const qsizetype before_export = frame.output()->toPlainText().size();
             press(frame, "存檔");
             ASSERT_TRUE(done_unless_refused([&] { return workbooks() > 0; }, 60000)) << ::testing::PrintToString(g_boxes);
+            said("RC.DrawBeams.export.EXCEL", before_export);
             leave(frame);
             close_report_windows(frame);
         }

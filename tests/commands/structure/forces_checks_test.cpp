@@ -243,9 +243,14 @@ TEST_F(ForcesChecks, ExtremesRefuseWithoutStoriesOrForcesAndAReportThatCannotBeW
     ASSERT_EQ(run("set Path=" + m_dir.file("no-such-folder") + "/"), "");
     EXPECT_FALSE(run("press 計算").empty());
     EXPECT_FALSE(std::filesystem::exists(m_dir.file("no-such-folder/force.txt")));
-    // A file chosen elsewhere keeps its name only; the report goes to Path.
-    ASSERT_EQ(run("set Path=" + m_dir.path().string() + "/\nset 計算檔=/elsewhere/mine.txt\npress 計算"), "");
-    EXPECT_TRUE(std::filesystem::exists(m_dir.file("mine.txt")));
+    // A file chosen in another folder is written there: its folder becomes
+    // the Path.
+    std::filesystem::create_directories(m_dir.file("elsewhere"));
+    ASSERT_EQ(run("set Path=" + m_dir.path().string() + "/\nset 計算檔=" + m_dir.file("elsewhere/mine.txt") +
+                  "\npress 計算"),
+              "");
+    EXPECT_TRUE(std::filesystem::exists(m_dir.file("elsewhere/mine.txt")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("mine.txt")));
 }
 
 // ---- joint model lengths and the force probe -----------------------------------------------

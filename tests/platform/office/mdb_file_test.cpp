@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CKT_AdoDataBase.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -176,8 +177,10 @@ TEST(MdbFile, ReadsJet4DatesAndAccdbText) {
 TEST(MdbFile, BadFilesGiveAMessageNamingTheFile) {
     const std::string path = sample("nwind.mdb");
     NEED_SAMPLE(path);
-    const fs::path dir = fs::temp_directory_path() / "vorn_mdb_bad";
-    fs::create_directories(dir);
+    // A folder of this run's own: two runs of the suite at once must not
+    // write each other's files.
+    const vorn_test::TempDir temp;
+    const fs::path& dir = temp.path();
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto write = [&](const char* name, const std::string& data) {
@@ -221,5 +224,4 @@ TEST(MdbFile, BadFilesGiveAMessageNamingTheFile) {
             }
         }
     }
-    fs::remove_all(dir);
 }
