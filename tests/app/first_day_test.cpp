@@ -51,6 +51,7 @@
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_Model.h"
 #include "app_test_support.h"
+#include "pane_buttons.h"
 #include "property_grid.h"
 #include "run_process.h"
 #include "temp_dir.h"
@@ -197,26 +198,7 @@ void choose_file_item(CFrameWndKT_VORN& frame, const QString& caption, const QSt
 
 // A button of the dialog in the property pane (its bar or a row), by its
 // caption, clicked with the mouse.
-void press(CFrameWndKT_VORN& frame, const char* caption) {
-    property_grid& grid = *frame.grid();
-    const QString text = QString::fromUtf8(caption);
-    QPushButton* button = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!frame.shows_dialog()) return false;
-            for (QPushButton* b : grid.findChildren<QPushButton*>())
-                if (b->text().trimmed() == text && b->isVisible() && b->isEnabled()) button = b;
-            return button != nullptr;
-        },
-        5000))
-        << "no button " << caption;
-    if (QTreeWidget* tree = grid.tree())
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (tree->itemWidget(*it, 1) && tree->itemWidget(*it, 1)->isAncestorOf(button)) tree->scrollToItem(*it);
-    QApplication::processEvents();
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    QApplication::processEvents();
-}
+void press(CFrameWndKT_VORN& frame, const char* caption) { app_test::press_pane_button(frame, caption); }
 
 // The dialog in the property pane left with Escape, as a user leaves it.
 void leave(CFrameWndKT_VORN& frame) {

@@ -35,6 +35,7 @@
 #include "CKTUI_Manager.h"
 #include "CRecord.h"
 #include "app_test_support.h"
+#include "pane_buttons.h"
 #include "designed_demo.h"
 #include "property_grid.h"
 #include "run_process.h"
@@ -164,26 +165,7 @@ void tick(CFrameWndKT_VORN& frame, const char* caption) {
 }
 
 // A button of the shown dialog (its bar or a row), clicked with the mouse.
-void press(CFrameWndKT_VORN& frame, const char* caption) {
-    property_grid& grid = *frame.grid();
-    const QString text = QString::fromUtf8(caption);
-    QPushButton* button = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QApplication::processEvents();
-            for (QPushButton* b : grid.findChildren<QPushButton*>())
-                if (b->text().trimmed() == text && b->isVisible() && b->isEnabled()) button = b;
-            return button != nullptr;
-        },
-        5000))
-        << "no button " << caption;
-    if (QTreeWidget* tree = grid.tree())
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (tree->itemWidget(*it, 1) && tree->itemWidget(*it, 1)->isAncestorOf(button)) tree->scrollToItem(*it);
-    QApplication::processEvents();
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    QApplication::processEvents();
-}
+void press(CFrameWndKT_VORN& frame, const char* caption) { app_test::press_pane_button(frame, caption); }
 
 // The dialog left with its 離開 button, when it still shows.
 void leave(CFrameWndKT_VORN& frame) {
