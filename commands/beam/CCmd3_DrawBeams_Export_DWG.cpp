@@ -136,7 +136,9 @@ long CCmd3_DrawBeams_Export_DWG::DoCmd_by_args(char* args) {
         vorn::refuse_command(a.error());
         return KTUI_CMD_FAILED;
     }
-    if (a.has("file")) mo_FileName = a.text("file");
+    // A path of its own decides its folder; a bare name lands in the model
+    // folder (as the column sheets' export takes it).
+    if (a.has("file")) vorn::take_file_arg(a.text("file"), mo_Folder, mo_FileName);
     mb_Typed = true;
     mb_Named = a.has("file");
     ml_Replace = a.has("replace") ? (a.yes("replace") ? 1 : 0) : -1;

@@ -51,7 +51,7 @@ const vorn::ArgTable kArgs("CCmd3_DrawSheet_Create", {
     {.name = "girder", .type = vorn::ArgType::Yes, .help = "draw the girders"},
     {.name = "beam", .type = vorn::ArgType::Yes, .help = "draw the beams"},
     {.name = "report", .type = vorn::ArgType::Yes, .help = "write the list of the sheets"},
-    {.name = "scale", .type = vorn::ArgType::Text, .help = "the sheets' scale, 1/<n>"},
+    {.name = "scale", .type = vorn::ArgType::Text, .help = "the sheets' scale, 1:<n> or <n> (n from 1 to 1000)"},
     {.name = "paper", .type = vorn::ArgType::Text, .help = "the paper: a size name or <width>x<height> mm"},
     {.name = "existing", .type = vorn::ArgType::Text,
      .help = "the chosen groups' drawings already there: replace or add (required when there are some)"},

@@ -29,7 +29,7 @@ namespace {
 const vorn::ArgTable kArgs("CCmd3_Create_DrawSheet_Column", {
     {.name = "groups", .type = vorn::ArgType::Names, .help = "the column floor groups, by name or label", .def = "all"},
     {.name = "frames", .type = vorn::ArgType::Names, .help = "the frame lines", .def = "all"},
-    {.name = "scale", .type = vorn::ArgType::Text, .help = "the sheets' scale, 1/<n>"},
+    {.name = "scale", .type = vorn::ArgType::Text, .help = "the sheets' scale, 1:<n> or <n> (n from 1 to 1000)"},
     {.name = "paper", .type = vorn::ArgType::Text, .help = "the paper: a size name or <width>x<height> mm"},
 });
 }  // namespace

@@ -166,6 +166,12 @@ TEST_F(DrawBeamsExport, OneFilePerSheetNumberedBySheetPlaceWithoutBlocks) {
     // Without blocks the drawings are written directly; the sheet stands at
     // its own grid place.
     EXPECT_EQ(check_dxf("sheet2.dxf", "0 4210,-2920,8415,50"), 0);
+    // A file named with a folder of its own is written there, not in the
+    // model's folder.
+    std::filesystem::create_directories(path("elsewhere"));
+    ASSERT_EQ(talm("file=" + path("elsewhere/mine.dxf") + ";sheets=p-2;mode=1;by_block=0;"), 0) << slurp(path("out.txt"));
+    EXPECT_TRUE(exists(path("elsewhere/mine2.dxf")));
+    EXPECT_FALSE(exists(path("mine2.dxf")));
 }
 
 // The drawings are redrawn once for all the files of an export: each file
