@@ -9,11 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "afx_types.h"
 #include "gui_messages.h"
+#include "std_unique_ptr.h"
 
 class CDocumentKT_VORN;
 class CFrameWndKT_VORN;

@@ -17,7 +17,7 @@
 // them from the profile (and writes them back at once); the building it lets
 // go of (a new or opened model, the program's end) saves them. A building
 // read in vain goes without a word to the profile.
-#include <functional>
+#include "std_function.h"
 
 #include "CString.h"
 #include "afx_types.h"

@@ -39,6 +39,7 @@
 #include "KTUI_selection.h"
 #include "KTUI_views.h"
 #include "KTUI_profile.h"
+#include "KTUI_profile_path.h"
 #include "display_pick.h"
 #include "record_properties.h"
 #include "string_helpers.h"

@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "CRecentFileList.h"
 #include "KTUI_notify.h"
 #include "file_type_rows.h"
+#include "std_function.h"
 
 class CDocumentKT_VORN;
 class CRecord;

@@ -18,7 +18,6 @@
 // model, whatever command runs.
 #include <QImage>
 #include <QOpenGLWidget>
-#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "display_painter.h"
 #include "drawing_display_list.h"
 #include "pan_tracker.h"
+#include "std_unique_ptr.h"
 #include "view_camera.h"
 
 class QPainter;

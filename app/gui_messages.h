@@ -4,12 +4,12 @@
 // to the GUI thread, which shows it and hands the answer back while the
 // worker waits. A worker never touches a widget.
 #include <QString>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "KTUI_program.h"
+#include "std_function.h"
 
 class QWidget;
 

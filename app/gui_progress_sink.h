@@ -18,11 +18,11 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
-#include <functional>
-#include <mutex>
 #include <vector>
 
 #include "ProgressSink.h"
+#include "std_function.h"
+#include "std_mutex.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -5,7 +5,7 @@
 // moved, the anchor follows the mouse and the views are asked to redraw
 // ("REDRAW"). Smaller moves leave the anchor where it is, so the distance
 // adds up. A press released without a single pan is an ordinary middle click.
-#include <functional>
+#include "std_function.h"
 
 #include "view_camera.h"
 

@@ -8,10 +8,10 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
-#include <memory>
 #include <vector>
 
 #include "KTUI_progress_panel.h"
+#include "std_unique_ptr.h"
 
 class QLabel;
 class QProgressBar;

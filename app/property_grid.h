@@ -13,12 +13,12 @@
 // rebuilt after the event that changed them has returned, never inside an
 // editor's own signal.
 #include <QWidget>
-#include <functional>
 #include <map>
 #include <vector>
 #include <string>
 
 #include "CVORN_DLGx.h"
+#include "std_function.h"
 
 class QLabel;
 class QPushButton;

@@ -12,13 +12,13 @@
 // Records may only be touched on the GUI thread: a call from a worker only
 // marks the tree stale, and it is rebuilt once the worker is done.
 #include <QTreeView>
-#include <functional>
 #include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "CRecordTreeView.h"
+#include "std_function.h"
 
 class CRecord;
 class CRBD_Manager;

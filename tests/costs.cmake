@@ -10,7 +10,7 @@ set(vorn_test_costs
   test_material_building 45  test_talm_ductile 45  test_binary_file 42  test_talm_beam_drawings 42
   talm_lists_an_analysis_database 37  test_talm_time_history 35  test_talm_column_check 32
   test_text_file_commands 27  test_talm_beam_texts 27  install_runs_from_any_folder 26
-  test_app_sheets 25  test_app_menus 25  test_app_gl 22  test_app_demo 21  test_app_time_history 21)
+  source_size 60  test_app_sheets 25  test_app_menus 25  test_app_gl 22  test_app_demo 21  test_app_time_history 21)
 set(vorn_cost_file ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
 if(NOT EXISTS ${vorn_cost_file})
   set(vorn_cost_lines "")

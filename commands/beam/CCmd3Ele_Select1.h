@@ -10,13 +10,13 @@
 // Picked records are drawn with the highlight attribute until the
 // highlight is dropped. The right button or Enter ends the picking: the
 // derived command applies itself to the picked records.
-#include <functional>
 #include <vector>
 
 #include "CCmd3.h"
 #include "CString.h"
 #include "CVORN_HighlightCtl.h"
 #include "record_highlight.h"
+#include "std_function.h"
 
 class CKT_Model;
 class CRecord;

@@ -15,11 +15,11 @@
 // every tick at once when "計算" is pressed, writing one line a tick to the
 // progress display (stderr in talm). A program that serves timers but
 // cannot start this one gets the records back at once and is told so.
-#include <memory>
 #include <vector>
 
 #include "CCmd3.h"
 #include "CString.h"
+#include "std_unique_ptr.h"
 
 class CKT_Floor;
 class CKT_Model;

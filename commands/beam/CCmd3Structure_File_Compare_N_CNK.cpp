@@ -2,7 +2,6 @@
 #include "dialog_codes.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -185,7 +184,7 @@ long CCmd3Structure_File_Compare_N_CNK::CBS() {
     // is written through, a device or FIFO refused.
     std::ostringstream merged;
     std::string why = vorn::cnk::merge(inputs, names, merged);
-    if (why.empty() && !vorn::write_file_atomically(std::filesystem::path(out_path.str()), merged.str(), &why))
+    if (why.empty() && !vorn::write_file_atomically(out_path.str(), merged.str(), &why))
         why = "NG: 寫檔失敗: " + why;
     if (!why.empty()) {
         refuse(CString(why.c_str()));

@@ -9,7 +9,6 @@
 // header that does not read, or lines before the first header) after some
 // drawings asks whether to keep them (yes) or drop them all (no, the
 // answer without one); with none read the file is refused.
-#include <memory>
 #include <vector>
 
 #include "CCmd3.h"

@@ -16,7 +16,6 @@
 // ends repeating an existing beam's (while ".8排除同位梁" is on), a name
 // prefix that is empty, holds a separator or has no code page 950 form, a
 // serial with no free name left, a section of no size.
-#include <memory>
 #include <vector>
 
 #include "CCmd3.h"
@@ -26,6 +25,7 @@
 #include "CString.h"
 #include "MKT_Vector3d.h"
 #include "frame_system.h"
+#include "std_unique_ptr.h"
 
 class CKT_Beam_RC;
 class CKT_Floor;

@@ -23,7 +23,6 @@
 //   CCmd3_DrawBeams_Edit_Rebar_Torsion a click gives the span (and with a
 //                                     depth range every span of that depth)
 //                                     the waist bars typed in "腰E.F-新值"
-#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -34,6 +33,7 @@
 #include "CString.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "record_highlight.h"
+#include "std_unique_ptr.h"
 
 class CKT_Beam_RC;
 class CKT_DrawBeams;

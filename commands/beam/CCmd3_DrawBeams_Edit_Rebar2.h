@@ -20,12 +20,12 @@
 //   r4 n, n-1, n layers                                 r9 one size per layer
 //   r5 single-span beam ends
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "CCmd3.h"
 #include "CKT_Polyline.h"
 #include "MKT_Vector3d.h"
+#include "std_unique_ptr.h"
 
 class CKT_DrawBeams;
 class CKT_DrawCtl_Beam;

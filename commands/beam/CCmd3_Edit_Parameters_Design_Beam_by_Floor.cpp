@@ -17,6 +17,7 @@
 #include "replacing_file.h"
 #include "file_open_prompt.h"
 #include "string_helpers.h"
+#include "string_table.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Edit_Parameters_Design_Beam_by_Floor, CCmd3)
 

@@ -15,7 +15,6 @@
 // The span is the one whose menu started the command (a rebar record, a
 // drawn span, a beam or a drawing: its nearest span to the cursor); a
 // click outside the current span's section picks another span.
-#include <memory>
 #include <vector>
 
 #include "CCmd3.h"
@@ -23,6 +22,7 @@
 #include "CVORN_HighlightCtl.h"
 #include "MKT_ReferencePlane.h"
 #include "MKT_Vector3d.h"
+#include "std_unique_ptr.h"
 
 class CKT_DrawBeams;
 class CKT_DrawSpan;

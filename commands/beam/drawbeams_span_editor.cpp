@@ -26,6 +26,7 @@
 #include "CVORN_FloorGroup.h"
 #include "floor_groups.h"
 #include "string_helpers.h"
+#include "string_table.h"
 
 IMPLEMENT_DYNAMIC(CCmd3_DrawBeams_Span_Editor, CCmd3)
 

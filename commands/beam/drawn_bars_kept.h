@@ -10,7 +10,6 @@
 // through their own path and are not held by this.
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CVORN_MemberRebar_BeamRC.h"
+#include "std_unique_ptr.h"
 
 class Drawn_Bars_Kept {
 public:

@@ -16,7 +16,6 @@
 // one step of n); the middle button and F2 undo one step, "計算" (and F9)
 // keeps the changes and empties the steps, Escape (ABORT) undoes them all.
 // A change that is refused leaves no step.
-#include <memory>
 #include <vector>
 
 #include "CBundlePos.h"

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -195,7 +194,7 @@ int CCmd3_Ductile_Check_sColumn_wBeam::run() {
     }
     const CString path = model_folder(*mp_Building) + kReport;
     std::string error;
-    if (!vorn::write_file_atomically(std::filesystem::path(path.str()), report.str(), &error)) {
+    if (!vorn::write_file_atomically(path.str(), report.str(), &error)) {
         vorn::refuse_command("NG:fail to open file, " + path, error.c_str());
         return 0;
     }

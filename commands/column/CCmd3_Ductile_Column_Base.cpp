@@ -1,6 +1,5 @@
 // What the column ductility commands share: finding the column, running the
 // building's calculation and writing "tmp-Ductile.txt" in the model folder.
-#include <filesystem>
 
 #include "CCmd3_Ductile.h"
 #include "CVORN_Ctl_Ductile.h"
@@ -213,7 +212,7 @@ int CCmd3_Ductile_Column_Base::run_and_write(CKT_Column_RC* column, int withDial
         return 0;
     }
     std::string error;
-    if (!vorn::write_file_atomically(std::filesystem::path(path.str()), report.str(), &error)) {
+    if (!vorn::write_file_atomically(path.str(), report.str(), &error)) {
         CString message;
         message.Format("NG:fail to open file, %s", path.GetString());
         vorn::refuse_command(message, error.c_str());

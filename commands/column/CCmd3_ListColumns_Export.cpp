@@ -1,7 +1,6 @@
 #include "CCmd3_ListColumns_Export.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -245,7 +244,7 @@ int CCmd3_ListColumns_Export::write() {
     const CString path = vorn::folder_with_separator(folder) + kFile;
     const CString text = ml_ID_File_Style == 1 ? story_list() : sheet_list();
     std::string error;
-    if (!vorn::write_file_atomically(std::filesystem::path(path.str()), text.str(), &error)) {
+    if (!vorn::write_file_atomically(path.str(), text.str(), &error)) {
         CString why;
         why.Format("存檔失敗:%s", path.GetString());
         drawn_columns::refuse(why, error.c_str());

@@ -135,7 +135,7 @@ int CCmd3_DrawColumns_Edit_Rebar::export_file() {
         default: mp_Control->write_data(file, comments, format); break;
     }
     std::string error;
-    if (!vorn::write_file_atomically(std::filesystem::path(path.str()), buffer.bytes(), &error)) {
+    if (!vorn::write_file_atomically(path.str(), buffer.bytes(), &error)) {
         CString why;
         why.Format("開檔失敗: %s", path.GetString());
         drawn_columns::refuse(why, error.c_str());

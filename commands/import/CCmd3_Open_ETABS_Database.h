@@ -17,10 +17,10 @@
 // the new model over; any failure leaves it exactly as it was, says why and
 // writes the full list to "tmp-force-info.txt" beside the database.
 #include <filesystem>
-#include <memory>
 
 #include "CCmd3File.h"
 #include "CString.h"
+#include "std_unique_ptr.h"
 
 class CKT_Model;
 class CKT_ForceFile_ETABS8;

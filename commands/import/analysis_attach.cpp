@@ -16,6 +16,7 @@
 #include "atomic_write.h"
 #include "etabs_text_reader.h"
 #include "string_helpers.h"
+#include "string_table.h"
 
 namespace vorn::attach {
 

@@ -3,11 +3,11 @@
 // building share: their arguments, the "units=" choice, the state they put
 // back when the results cannot be read, and the reports beside the files.
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
 
 class CCmd;
 class CObject;

@@ -231,7 +231,7 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
         return KTUI_CMD_FINISHED;
     }
     std::string error;
-    if (!vorn::write_file_atomically(std::filesystem::path(file.str()), dump, &error)) {
+    if (!vorn::write_file_atomically(file.str(), dump, &error)) {
         CString message;
         message.Format("NG: Drawing_Dump: 寫檔失敗, file=%s: %s", file.GetString(), error.c_str());
         return fail(message);

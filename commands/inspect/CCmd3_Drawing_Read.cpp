@@ -1,6 +1,5 @@
 #include "CCmd3_Drawing_Read.h"
 
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -115,7 +114,7 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
         return KTUI_CMD_FINISHED;
     }
     std::string error;
-    if (!vorn::write_file_atomically(std::filesystem::path(out.str()), text, &error)) {
+    if (!vorn::write_file_atomically(out.str(), text, &error)) {
         CString message;
         message.Format("NG: Drawing_Read: 寫檔失敗, file=%s: %s", out.GetString(), error.c_str());
         return fail(message);

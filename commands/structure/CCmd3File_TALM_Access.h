@@ -8,12 +8,12 @@
 //
 // Profile section "CCmd3File_TALM_Access": "mo_Method_PointMatch", "md_Tol"
 // (default 4 cm), "mo_Items" (twelve flags joined by ";"; missing ones ticked).
-#include <memory>
 #include <vector>
 
 #include "CCmd3File.h"
 #include "CDlgItem_ComboN_String.h"
 #include "CTALM_Building2.h"
+#include "std_unique_ptr.h"
 
 class CKT_Building;
 

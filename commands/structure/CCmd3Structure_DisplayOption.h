@@ -12,11 +12,11 @@
 // Headless and from other commands: "DispOpt line all" and "DispOpt 3D all"
 // (two words; "all" in any case gives every view the edited view's options)
 // set members drawn as lines or as solids and end at once.
-#include <memory>
 #include <vector>
 
 #include "CCmd3.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "std_unique_ptr.h"
 
 class CKT_Model;
 class KTUI_View;

@@ -11,7 +11,6 @@
 // refused with "字串非法: 必需為azAZ-_?" and the cell shows the prefix it had.
 // The column editor keeps its three tie sizes (joint, confined and middle
 // zones) equal: a size chosen in one is set into the other two.
-#include <memory>
 
 #include "CKT_Parameter_RC_Beam.h"
 #include "CKT_Parameter_RC_Column.h"

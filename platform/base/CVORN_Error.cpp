@@ -1,6 +1,7 @@
 #include "CVORN_Error.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 

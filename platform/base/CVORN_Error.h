@@ -8,11 +8,11 @@
 // A sink can replace that, process-wide; Capture is the RAII form the tests
 // use. Reports may come from any thread: the sink is called under a lock, so
 // a sink never sees two reports at once.
-#include <functional>
-#include <mutex>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
+#include "std_mutex.h"
 
 class CVORN_Error {
 public:

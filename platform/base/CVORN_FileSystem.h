@@ -7,12 +7,12 @@
 // The profile itself belongs to the UI library, which hands its read and
 // write functions over with set_profile_functions; until then loading keeps
 // the defaults and saving is refused with a report.
-#include <mutex>
 #include <vector>
 
 #include "CObject.h"
 #include "CString.h"
 #include "CVORN_FileItem.h"
+#include "std_mutex.h"
 
 class CVORN_FileSystem {
 public:

@@ -1,4 +1,5 @@
 #include "string_helpers.h"
+#include "string_table.h"
 
 #include "ascii_text.h"
 #include "blank_runs.h"

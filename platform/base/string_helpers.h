@@ -5,7 +5,6 @@
 //
 // Separator sets are ASCII characters; UTF-8 text (Chinese names) passes
 // through untouched because its bytes are never ASCII.
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -33,14 +32,6 @@ int view_2_views(std::string_view text, std::vector<std::string_view>& tokens, c
 // of values, or -1 when a token is no number (values holds those before it).
 int string_2_tokens(const char* text, std::vector<double>& values, const char* separators);
 int string_2_tokens(const char* text, std::vector<long>& values, const char* separators);
-
-// Reads "key=value;key=value" texts (the separators are sets of characters).
-// Keys and values are trimmed of blanks; an item without a key separator is a
-// key with an empty value; an empty key is skipped; a later item replaces an
-// earlier one of the same key. Keys compare exactly. Returns the number of
-// items read; table is emptied first.
-int string_2_table(const char* text, std::map<CString, CString>& table, const char* key_separators,
-                   const char* item_separators);
 
 // Writes value with a printf format holding one floating conversion
 // ("%.2lf", "%.2lf x 10^3 ", "H=%.1lf") and then tidies the number it wrote:

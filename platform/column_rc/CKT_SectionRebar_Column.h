@@ -4,11 +4,11 @@
 // cm²/cm) with the load case that governs each, and the three checks of the
 // analysis program's design (longitudinal, shear 2-2, shear 3-3), where -1
 // marks a check the analysis program did not satisfy.
-#include <functional>
 #include <vector>
 
 #include "CString.h"
 #include "CVORN_ForceID.h"
+#include "std_function.h"
 
 class CArchive;
 class CKT_ForceFile;

@@ -17,13 +17,13 @@
 // throw a CString that says why.
 #include <filesystem>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 #include "CString.h"
 #include "CVORN_Capacity_Table.h"
 #include "MKT_Vector3d.h"
+#include "std_mutex.h"
+#include "std_unique_ptr.h"
 
 class CKT_SectionRebar_Column;
 class CSection_Col;

@@ -31,12 +31,12 @@
 // md_Scale[3] is the size of POINT entities ($PDSIZE) in drawing units.
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CString.h"
 #include "MKT_Vector3d.h"
+#include "std_unique_ptr.h"
 
 class CRecord;
 

@@ -7,7 +7,7 @@
 // then the order, the point count and the points (three doubles each), the
 // weight count (0 or the point count) and the weights, the distinct knot
 // count, the knot values (doubles) and their multiplicities (int32).
-#include <memory>
+#include "std_unique_ptr.h"
 
 #include "CKT_Curve.h"
 #include "IwBSplineCurve.h"

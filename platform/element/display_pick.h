@@ -3,7 +3,7 @@
 // through the display sink and measures, in window pixels, how near its
 // points, lines and texts come to the cursor. The view hands it its
 // projection; tests hand it a plain one.
-#include <functional>
+#include "std_function.h"
 
 #include "CHit.h"
 #include "display_sink.h"

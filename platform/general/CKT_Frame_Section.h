@@ -15,13 +15,13 @@
 // redefinition (see CVORN_ETABS6_Redefinition); the shapes add their sizes.
 // The outline is not stored: reading a section builds it again.
 #include <initializer_list>
-#include <memory>
 #include <vector>
 
 #include "CRecord.h"
 #include "CString.h"
 #include "CVORN_ETABS6_Redefinition.h"
 #include "MKT_Vector3d.h"
+#include "std_unique_ptr.h"
 
 class CKT_Curve;
 class CKT_Material;

@@ -7,7 +7,6 @@
 // The settings are named after the items of the parameter dialog
 // (2.1 ... 7.4); each set keeps them under its own profile section, one key
 // per setting, the key being the member's name.
-#include <memory>
 #include <vector>
 
 #include "CString.h"

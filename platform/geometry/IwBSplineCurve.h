@@ -6,12 +6,12 @@
 // each above 0: a rational curve). The curve runs over the parameters from
 // knot k - 1 to knot n of the full vector (0-based) and is evaluated by de
 // Boor's rule, on the weighted points when it is rational.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "MKT_RangeU.h"
 #include "MKT_Vector3d.h"
+#include "std_unique_ptr.h"
 
 class IwBSplineCurve {
 public:

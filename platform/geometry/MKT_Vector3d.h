@@ -7,7 +7,6 @@
 //   direction, so unitize, angle and parallel tests report failure on it.
 // - Text forms are printed in the C locale with caller-given printf formats.
 // - Serialize writes the three coordinates as little-endian doubles (24 bytes).
-#include <cmath>
 
 #include "CString.h"
 
@@ -47,7 +46,9 @@ public:
     }
 
     // Inline: these are asked for millions of times by a model's completion.
-    double length() const { return std::sqrt(x * x + y * y + z * z); }
+    // The compiler's square root (what std::sqrt calls): <cmath> is not
+    // brought into every source that uses a vector.
+    double length() const { return __builtin_sqrt(x * x + y * y + z * z); }
     int is_zero() const { return length() <= kZeroLength; }
     // Scales to length 1 and answers 1; a zero vector is left as it is and
     // answers 0.

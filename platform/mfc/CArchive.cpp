@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <unordered_map>
 
 #include "text_codec.h"
 
@@ -108,9 +109,21 @@ CArchive::CArchive(CFile* file, UINT mode)
     if (!m_file) throw CString("archive: no file");
     m_load_map.push_back({nullptr, nullptr, 0, false});  // index 0: null
     if (IsLoading()) m_file_length = m_file->GetLength();
+    m_buffer = new char[kBufferSize];  // last: nothing after it throws
 }
 
+struct CArchive::ClassIndex {
+    std::unordered_map<const void*, DWORD> map;
+};
+
 CArchive::~CArchive() {
+    struct Owned {
+        CArchive* ar;
+        ~Owned() {
+            delete ar->m_store_map;
+            delete[] ar->m_buffer;
+        }
+    } owned{this};  // freed after the flush below
     if (!m_file) return;
     try {
         if (IsLoading()) {
@@ -155,16 +168,16 @@ void CArchive::write_bytes_slow(const void* buf, size_t count) {
             count -= kBufferSize;
         }
     }
-    std::memcpy(m_buffer.get() + m_buffer_size, p, count);
+    std::memcpy(m_buffer + m_buffer_size, p, count);
     m_buffer_size += count;
 }
 
 void CArchive::fill_buffer() {
     const size_t have = m_buffer_size - m_buffer_pos;
-    if (have > 0 && m_buffer_pos > 0) std::memmove(m_buffer.get(), m_buffer.get() + m_buffer_pos, have);
+    if (have > 0 && m_buffer_pos > 0) std::memmove(m_buffer, m_buffer + m_buffer_pos, have);
     m_buffer_pos = 0;
     m_buffer_size = have;
-    UINT got = m_file->Read(m_buffer.get() + have, static_cast<UINT>(kBufferSize - have));
+    UINT got = m_file->Read(m_buffer + have, static_cast<UINT>(kBufferSize - have));
     m_buffer_size = have + got;
 }
 
@@ -173,7 +186,7 @@ void CArchive::read_exact_slow(void* buf, size_t count) {
     if (IsStoring()) fail("cannot read from a storing archive");
     if (count == 0) return;
     if (count <= m_buffer_size - m_buffer_pos) {
-        std::memcpy(buf, m_buffer.get() + m_buffer_pos, count);
+        std::memcpy(buf, m_buffer + m_buffer_pos, count);
         m_buffer_pos += count;
         return;
     }
@@ -196,7 +209,7 @@ void CArchive::read_exact_slow(void* buf, size_t count) {
             continue;
         }
         size_t n = std::min(avail, count);
-        std::memcpy(out, m_buffer.get() + m_buffer_pos, n);
+        std::memcpy(out, m_buffer + m_buffer_pos, n);
         m_buffer_pos += n;
         out += n;
         count -= n;
@@ -217,7 +230,7 @@ void CArchive::Flush() {
             size_t& size;
             ~emptied() { size = 0; }
         } guard{m_buffer_size};
-        m_file->Write(m_buffer.get(), static_cast<UINT>(m_buffer_size));
+        m_file->Write(m_buffer, static_cast<UINT>(m_buffer_size));
         return;
     }
     size_t unread = m_buffer_size - m_buffer_pos;
@@ -371,8 +384,9 @@ CArchive& CArchive::operator>>(CString& s) {
 void CArchive::WriteClass(const CRuntimeClass* cls) {
     if (!cls) fail("no class to store");
     if (cls->m_wSchema == 0xFFFF) fail(std::string("objects of class ") + cls->m_lpszClassName + " cannot be stored");
-    auto it = m_store_map.find(cls);
-    if (it != m_store_map.end()) {
+    if (!m_store_map) m_store_map = new ClassIndex;
+    auto it = m_store_map->map.find(cls);
+    if (it != m_store_map->map.end()) {
         if (it->second < wBigObjectTag) {
             *this << static_cast<WORD>(wClassTag | it->second);
         } else {
@@ -384,7 +398,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
     if (len > 0xFFFF) fail("class name too long");
     *this << wNewClassTag << static_cast<WORD>(cls->m_wSchema & 0xFFFF) << static_cast<WORD>(len);
     write_bytes(cls->m_lpszClassName, len);
-    m_store_map[cls] = next_map_index();
+    m_store_map->map[cls] = next_map_index();
 }
 
 void CArchive::WriteObject(const CObject* obj) {

@@ -8,10 +8,8 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "CFile.h"
@@ -169,7 +167,7 @@ private:
     // Most reads are a few bytes that the buffer already holds.
     void read_exact(void* buf, size_t count) {
         if (m_file && (m_mode & load) && count <= m_buffer_size - m_buffer_pos && count > 0) {
-            std::memcpy(buf, m_buffer.get() + m_buffer_pos, count);
+            std::memcpy(buf, m_buffer + m_buffer_pos, count);
             m_buffer_pos += count;
             return;
         }
@@ -190,7 +188,7 @@ private:
     // Most writes are a few bytes that the buffer still has room for.
     void write_bytes(const void* buf, size_t count) {
         if (m_file && !(m_mode & load) && count <= kBufferSize - m_buffer_size && count > 0) {
-            std::memcpy(m_buffer.get() + m_buffer_size, buf, count);
+            std::memcpy(m_buffer + m_buffer_size, buf, count);
             m_buffer_size += count;
             return;
         }
@@ -221,15 +219,17 @@ private:
     UINT m_schema = static_cast<UINT>(-1);
     int m_exceptions_at_start;
     int m_depth = 0;
-    // Storing: class -> index; objects carry theirs (m_archive_tag).
-    std::unordered_map<const void*, DWORD> m_store_map;
+    // Storing: class -> index; objects carry theirs (m_archive_tag). Made
+    // at the first class stored, owned (deleted with the archive).
+    struct ClassIndex;
+    ClassIndex* m_store_map = nullptr;
     uint32_t m_serial;
     std::vector<LoadEntry> m_load_map;
     DWORD m_map_count = 1;
     // Storing: pending bytes. Loading: bytes read ahead, m_buffer_pos next.
     // kBufferSize bytes, left unwritten until used: the first m_buffer_size
-    // hold bytes.
-    std::unique_ptr<char[]> m_buffer{new char[kBufferSize]};
+    // hold bytes. Owned: made by the constructor, deleted with the archive.
+    char* m_buffer = nullptr;
     size_t m_buffer_size = 0;
     size_t m_buffer_pos = 0;
     ULONGLONG m_file_length = 0;  // loading: length of the file when opened

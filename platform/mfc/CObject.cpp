@@ -1,5 +1,6 @@
 #include "CObject.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -36,15 +37,19 @@ CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnC
 // are compared only when such a copy may exist, that is when base has a
 // registered namesake or a class met on the way is not registered (the
 // registry would have seen a registered namesake).
+static std::atomic_ref<unsigned char> registration(const CRuntimeClass* cls) {
+    return std::atomic_ref<unsigned char>(cls->m_registration);
+}
+
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
     if (!base) return false;
     bool names_needed = false;
     for (const CRuntimeClass* c = this; c; c = c->GetBaseClass()) {
         if (c == base) return true;
-        if (c->m_registration.load(std::memory_order_acquire) == kUnregistered) names_needed = true;
+        if (registration(c).load(std::memory_order_acquire) == kUnregistered) names_needed = true;
     }
     // Read after the chain: a namesake registered meanwhile has marked base first.
-    if (!names_needed && base->m_registration.load(std::memory_order_acquire) == kRegisteredAlone) return false;
+    if (!names_needed && registration(base).load(std::memory_order_acquire) == kRegisteredAlone) return false;
     for (const CRuntimeClass* c = this; c; c = c->GetBaseClass())
         if (std::strcmp(c->m_lpszClassName, base->m_lpszClassName) == 0) return true;
     return false;
@@ -57,11 +62,11 @@ void CRuntimeClass::Register(const CRuntimeClass* cls) {
     auto [it, added] = r.by_name.emplace(cls->m_lpszClassName, cls);
     if (added) {
         r.in_order.push_back(cls);
-        cls->m_registration.store(kRegisteredAlone, std::memory_order_release);
+        registration(cls).store(kRegisteredAlone, std::memory_order_release);
     } else if (it->second != cls) {
         // The namesakes are marked before the new copy counts as registered.
-        it->second->m_registration.store(kRegisteredWithNamesake, std::memory_order_release);
-        cls->m_registration.store(kRegisteredWithNamesake, std::memory_order_release);
+        registration(it->second).store(kRegisteredWithNamesake, std::memory_order_release);
+        registration(cls).store(kRegisteredWithNamesake, std::memory_order_release);
     }
 }
 

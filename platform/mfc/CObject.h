@@ -2,7 +2,6 @@
 // Run-time classes: every model, command and module class registers itself
 // under its class name, can be created from that name, and answers IsKindOf.
 // The class name and schema are also what the archive writes for an object.
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,8 +33,9 @@ struct CRuntimeClass {
     // and whether another class object (another library's copy of the
     // class) carries the same name. Class tests compare names only where a
     // namesake may exist.
+    // Read and written atomically only (std::atomic_ref, in CObject.cpp).
     enum : unsigned char { kUnregistered = 0, kRegisteredAlone = 1, kRegisteredWithNamesake = 2 };
-    mutable std::atomic<unsigned char> m_registration{kUnregistered};
+    mutable unsigned char m_registration = kUnregistered;
 };
 
 // A number that one writer (an archive, the pointer table) gives an object

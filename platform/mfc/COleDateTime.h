@@ -3,7 +3,7 @@
 // the fraction the time of day, plus a status. Dates before 1899-12-30 keep
 // the time of day as a positive fraction of a negative day (-1.25 is
 // 1899-12-29 06:00), as the format defines. Valid years are 100 to 9999.
-#include <functional>
+#include "std_function.h"
 
 #include "CString.h"
 #include "afx_types.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "reading_threads.h"
+#include "text_high_bytes.h"
 
 CStdioFile::CStdioFile(const char* path, UINT flags) {
     CString error;

@@ -6,11 +6,11 @@
 // the file's encoding: code page 950 unless set otherwise; a character with
 // no code page 950 form throws a CString naming it, it is never dropped.
 // A file opened for reading and writing is a file for writing.
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "CFile.h"
+#include "std_unique_ptr.h"
 #include "text_codec.h"
 
 class CStdioFile : public CFile {

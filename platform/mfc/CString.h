@@ -5,7 +5,6 @@
 // character, so fixed-column output lines up as it did in code page 950.
 #include <compare>
 #include <cstdarg>
-#include <functional>
 #include <string>
 #include <string_view>
 

@@ -24,11 +24,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <thread>
 #include <vector>
 
 #include "CFile.h"
+#include "std_unique_ptr.h"
 
 // Writes to out: plain until start_packing, then deflated; finish ends the
 // stream and writes the trailer. Write failures of out come through as

@@ -9,11 +9,11 @@
 // libmdb fault ends the reader only, and the caller gets an error naming the
 // file. The reader is VORN_MDB_READER when set, else the program given to
 // set_reader_program, else "talm" beside the running program.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CKT_AdoDataBase.h"
+#include "std_unique_ptr.h"
 
 class CKT_AdoMdbFile {
 public:

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string_view>
@@ -664,7 +663,7 @@ int VORN_EXCEL_out1(const char*, const char* output_path, const std::vector<CVOR
     // stays until the new one is whole on disk, a link is written through
     // and a device or FIFO refused.
     std::string why;
-    if (!vorn::write_file_atomically(std::filesystem::path(out), bytes, &why)) return fail("寫檔失敗: " + why);
+    if (!vorn::write_file_atomically(out, bytes, &why)) return fail("寫檔失敗: " + why);
     if (error) error->Empty();
     return 1;
 }

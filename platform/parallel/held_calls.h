@@ -7,8 +7,9 @@
 // work is done, in the order of the work. So a worker never waits for a
 // thread that waits for it, and the messages come out in the same order
 // whatever the number of threads.
-#include <functional>
 #include <vector>
+
+#include "std_function.h"
 
 namespace vorn {
 

@@ -1,8 +1,9 @@
 #pragma once
 // How many threads read a large input side by side.
 #include <cstddef>
-#include <functional>
 #include <string>
+
+#include "std_function.h"
 
 namespace vorn {
 

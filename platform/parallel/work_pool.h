@@ -10,10 +10,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "std_unique_ptr.h"
 
 namespace vorn {
 

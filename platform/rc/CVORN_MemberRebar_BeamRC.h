@@ -14,7 +14,6 @@
 // Stored form (version 1): CRecord's, int32 version, three cores, int32
 // side bar size, int32 bars per face, double Al.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +21,7 @@
 
 #include "CKT_Beam_Section_Rebar_Core.h"
 #include "CRecord.h"
+#include "std_unique_ptr.h"
 
 class CStdioFile;
 class CVORN_Ctl_CStdioFile;

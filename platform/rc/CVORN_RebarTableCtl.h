@@ -6,11 +6,11 @@
 // The REBAR_* functions answer for a bar id of the active table. An id that
 // the table does not hold gives an empty name and 0 for the sizes; an
 // unknown name gives the id -1.
-#include <memory>
 #include <vector>
 
 #include "CString.h"
 #include "CVORN_RebarTable.h"
+#include "std_unique_ptr.h"
 
 class CVORN_RebarTableCtl {
 public:

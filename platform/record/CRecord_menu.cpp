@@ -3,8 +3,10 @@
 
 #include "CKTUI_Manager.h"
 #include "CRecord.h"
+#include "CRecords_menu.h"
 #include "CVORN_MenuItem.h"
 #include "MessageService.h"
+#include "string_table.h"
 
 namespace {
 
@@ -227,3 +229,11 @@ int CRecord::Menuitem_runs_itself(const CString& command) {
 int CRecord::Menuitem_is_owner() { return 1; }
 
 int CRecord::Menuitem_child_is_owner(CRecord*) { return 0; }
+
+bool menu_item_confirms(const CVORN_MenuItem& item) {
+    std::map<CString, CString> keys;
+    string_2_table(item.mo_Arguments, keys, "=", ";");
+    return keys.count("confirm") && keys["confirm"] == "yes";
+}
+
+int menu_ask_yes_no(const CString& question) { return vorn::MessageService::get().ask(question, MB_YESNO); }

@@ -1,7 +1,6 @@
 #pragma once
 // Bodies of CRecords: the list, the name index, ownership, archive and
 // snapshot. Included by CRecords.h.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -12,6 +11,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "MKT_RangeUVW.h"
+#include "std_algorithm.h"
 
 template <class T>
 CRecords<T>::CRecords() {

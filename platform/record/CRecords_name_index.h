@@ -7,14 +7,44 @@
 // clear gives the table back. The empty name, the name of every reference
 // record, has a place of its own beside the table: lists of unnamed records
 // never build one.
+//
+// The table itself is untyped and lives in CRecords_name_index.cpp (the
+// hash table is not brought into every source that holds a collection); the
+// typed index below converts its records to and from it.
 #include <cstddef>
-#include <functional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "CString.h"
+
+class CRecords_name_table {
+public:
+    CRecords_name_table() = default;
+    CRecords_name_table(const CRecords_name_table& other);
+    CRecords_name_table& operator=(const CRecords_name_table& other);
+    // A moved-from table is left empty.
+    CRecords_name_table(CRecords_name_table&& other) noexcept : m_table(std::exchange(other.m_table, nullptr)) {}
+    CRecords_name_table& operator=(CRecords_name_table&& other) noexcept;
+    ~CRecords_name_table();
+
+    size_t size() const;
+    // Buckets of the table (0 while it holds no name).
+    size_t capacity() const;
+    // The record of that name (not empty), or null.
+    void* find(std::string_view name) const;
+    // Maps name (not empty) to record, replacing what the name mapped to.
+    void assign(std::string_view name, void* record);
+    // Forgets the name: true when it was there.
+    bool erase(std::string_view name);
+    // Forgets the first name, in byte order, whose record `same` takes for
+    // `wanted`: true when there was one.
+    bool erase_first(bool (*same)(void* stored, const void* wanted), const void* wanted);
+    void clear();
+
+private:
+    struct Table;
+    Table* m_table = nullptr;  // owned; null while no name is held
+};
 
 template <class T>
 class CRecords_name_index {
@@ -27,21 +57,19 @@ public:
     CRecords_name_index& operator=(CRecords_name_index&& other) noexcept {
         if (this == &other) return *this;
         mp_Unnamed = std::exchange(other.mp_Unnamed, nullptr);
-        mo_Names = std::exchange(other.mo_Names, Names());
+        mo_Names = std::move(other.mo_Names);
         return *this;
     }
 
     size_t size() const { return mo_Names.size() + (mp_Unnamed ? 1u : 0u); }
     bool empty() const { return size() == 0; }
     // Buckets of the table (0 while it holds no name but the empty one).
-    size_t capacity() const { return mo_Names.empty() ? 0 : mo_Names.bucket_count(); }
+    size_t capacity() const { return mo_Names.capacity(); }
 
     // The record of that name, or null.
     T find(std::string_view name) const {
         if (name.empty()) return mp_Unnamed;
-        if (mo_Names.empty()) return nullptr;
-        auto found = mo_Names.find(name);
-        return found == mo_Names.end() ? nullptr : found->second;
+        return static_cast<T>(mo_Names.find(name));
     }
     bool contains(std::string_view name) const { return find(name) != nullptr; }
 
@@ -51,7 +79,7 @@ public:
             mp_Unnamed = record;
             return;
         }
-        mo_Names.insert_or_assign(std::string(name.view()), record);
+        mo_Names.assign(name.view(), stored(record));
     }
 
     // Forgets the name: true when it was there.
@@ -61,11 +89,7 @@ public:
             mp_Unnamed = nullptr;
             return was;
         }
-        auto found = mo_Names.find(name);
-        if (found == mo_Names.end()) return false;
-        mo_Names.erase(found);
-        if (mo_Names.empty()) mo_Names = Names();
-        return true;
+        return mo_Names.erase(name);
     }
 
     // Forgets the first name, in byte order, that maps to record: true when
@@ -79,28 +103,18 @@ public:
             mp_Unnamed = nullptr;
             return true;
         }
-        auto found = mo_Names.end();
-        for (auto it = mo_Names.begin(); it != mo_Names.end(); ++it)
-            if (it->second == record && (found == mo_Names.end() || it->first < found->first)) found = it;
-        if (found == mo_Names.end()) return false;
-        mo_Names.erase(found);
-        if (mo_Names.empty()) mo_Names = Names();
-        return true;
+        return mo_Names.erase_first(
+            [](void* s, const void* wanted) { return static_cast<T>(s) == static_cast<const R*>(wanted); }, record);
     }
 
     void clear() {
         mp_Unnamed = nullptr;
-        mo_Names = Names();
+        mo_Names.clear();
     }
 
 private:
-    // Looked up by a view of the name, without a string made for it.
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    using Names = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+    static void* stored(T record) { return const_cast<void*>(static_cast<const volatile void*>(record)); }
 
     T mp_Unnamed = nullptr;
-    Names mo_Names;
+    CRecords_name_table mo_Names;
 };

@@ -1,14 +1,12 @@
 #pragma once
 // Bodies of CRecords: tree label, visibility icons, sorting and the context
 // menu commands. Included by CRecords.h.
-#include <algorithm>
-#include <map>
-
+#include "CRecords_menu.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_MenuItem.h"
-#include "MessageService.h"
 #include "collect_records.h"
 #include "record_rules_guard.h"
+#include "std_algorithm.h"
 #include "string_helpers.h"
 
 template <class T>
@@ -99,9 +97,7 @@ long CRecords<T>::Menuitem_append1(const char* name, CVORN_MenuItem& item) {
 template <class T>
 long CRecords<T>::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
     const CString& command = item.mo_Command;
-    std::map<CString, CString> keys;
-    string_2_table(item.mo_Arguments, keys, "=", ";");
-    const bool confirm = keys.count("confirm") && keys["confirm"] == "yes";
+    const bool confirm = menu_item_confirms(item);
 
     if (command == "del") {
         if (selected.empty()) return 1;
@@ -110,7 +106,7 @@ long CRecords<T>::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& 
             question.Format("delete %s", selected.front() ? selected.front()->get_name().GetString() : "");
             if (selected.size() > 1) question.AppendFormat(" (num=%lu)", static_cast<unsigned long>(selected.size()));
             question += " ? (Y/N)";
-            if (vorn::MessageService::get().ask(question, MB_YESNO) == IDNO) return 1;
+            if (menu_ask_yes_no(question) == IDNO) return 1;
         }
         // By serial: one deletion may take other selected records with it, or
         // the collection itself may be among them.
@@ -135,7 +131,7 @@ long CRecords<T>::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& 
             } else {
                 question = "delete visible? (Y/N)";
             }
-            if (vorn::MessageService::get().ask(question, MB_YESNO) != IDYES) return 1;
+            if (menu_ask_yes_no(question) != IDYES) return 1;
         }
         if (all)
             del_all_records();

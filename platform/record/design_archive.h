@@ -21,7 +21,6 @@
 // item, vectors as an int32 count and their items, value records by their
 // own Serialize.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,6 +29,7 @@
 
 #include "CArchive.h"
 #include "CString.h"
+#include "std_function.h"
 
 namespace vorn::design_archive {
 

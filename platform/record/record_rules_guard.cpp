@@ -4,7 +4,7 @@
 #include "record_rules_state.h"
 
 record_rules_guard::record_rules_guard()
-    : m_saved(std::make_unique<record_rules_state>(record_rules_state::take())) {}
+    : m_saved(new record_rules_state(record_rules_state::take())) {}
 
 record_rules_guard::record_rules_guard(const CRuntimeClass* cls, int mode, int ignore_visible) : record_rules_guard() {
     CRecord::push_rules();
@@ -12,4 +12,7 @@ record_rules_guard::record_rules_guard(const CRuntimeClass* cls, int mode, int i
     CRecord::mb_IgnoreVisible = ignore_visible;
 }
 
-record_rules_guard::~record_rules_guard() { record_rules_state::restore(std::move(*m_saved)); }
+record_rules_guard::~record_rules_guard() {
+    record_rules_state::restore(std::move(*m_saved));
+    delete m_saved;
+}

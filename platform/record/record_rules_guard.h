@@ -8,8 +8,6 @@
 //       record_rules_guard guard(RUNTIME_CLASS(CKT_Beam), 2, 1);
 //       collect_records_by_rules(story, beams);
 //   }
-#include <memory>
-
 #include "CObject.h"
 
 struct record_rules_state;
@@ -26,5 +24,5 @@ public:
     record_rules_guard& operator=(const record_rules_guard&) = delete;
 
 private:
-    std::unique_ptr<record_rules_state> m_saved;
+    record_rules_state* m_saved;  // owned; the guard is neither copied nor moved
 };

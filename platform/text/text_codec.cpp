@@ -14,6 +14,7 @@
 #endif
 
 #include "reading_threads.h"
+#include "text_high_bytes.h"
 
 namespace vorn {
 namespace {

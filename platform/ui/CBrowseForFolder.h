@@ -8,12 +8,12 @@
 // Only a folder that exists is chosen: a text that names no folder is
 // refused with a message box ("NG: 資料夾不存在: <path>") and nothing is
 // chosen.
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "CString.h"
 #include "afx_types.h"
+#include "std_function.h"
 
 constexpr DWORD BIF_RETURNONLYFSDIRS = 0x0001;
 constexpr DWORD BIF_STATUSTEXT = 0x0004;

@@ -15,13 +15,13 @@
 // and checked as above; GetPathNames gives them in the order chosen. A path
 // holding ";" cannot be told apart from two paths: a handler that finds one
 // among the files chosen refuses it with its name (refuse_multiple_path).
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CString.h"
 #include "afx_types.h"
+#include "std_function.h"
 
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;

@@ -17,7 +17,6 @@
 // event (a command calling call_UIM_CMD) runs on top of it; the one below
 // stays active. Commands end only when no command code is running.
 #include <atomic>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +31,7 @@
 #include "CString.h"
 #include "KTUI_main_window.h"
 #include "KTUI_notify.h"
+#include "std_function.h"
 
 class CCmd;
 class CVORN_DLGx;

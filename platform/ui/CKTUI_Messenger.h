@@ -4,11 +4,11 @@
 // and the five pointers of call_UIM_CMD. The grid request (code 129) also
 // carries the dialog's grid number, a caption and flag, the records to choose
 // from, the current choice and the function that stores the choice.
-#include <functional>
 #include <vector>
 
 #include "CObject.h"
 #include "CString.h"
+#include "std_function.h"
 
 enum : long { KTUI_MSG_GRID_RECORDS = 129 };
 

@@ -9,14 +9,14 @@
 // the one set on the dialog, else the process-wide default sink (the program
 // and talm install theirs; nothing is shown by default).
 #include <atomic>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CString.h"
 #include "ProgressSink.h"
+#include "std_function.h"
+#include "std_mutex.h"
 
 class CVORN_Progress_Lines_In_Order;
 

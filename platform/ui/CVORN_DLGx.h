@@ -26,7 +26,6 @@
 //
 // Limits of number rows apply when lower < upper; otherwise any value of
 // the variable's type is accepted.
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +34,7 @@
 #include "CString.h"
 #include "CStringArray.h"
 #include "afx_types.h"
+#include "std_function.h"
 
 // What a file row chooses (its style): a file to write, one to read, or
 // several to read (their names joined by ";").

@@ -10,9 +10,10 @@
 // the thread that waits for it, in the order of the work. Without an
 // installed sink, reports show as message boxes with an OK button, as they
 // always did.
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "std_mutex.h"
 
 class CVORN_Diagnostics {
 public:

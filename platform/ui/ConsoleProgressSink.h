@@ -1,11 +1,11 @@
 #pragma once
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <mutex>
 #include <string>
 
 #include "ProgressSink.h"
+#include "std_function.h"
+#include "std_mutex.h"
 
 namespace vorn {
 

@@ -73,10 +73,11 @@
 //
 // set, press, request and end act on the active command of the UI manager,
 // or on the dialog the driver was made for.
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "std_function.h"
 
 class CVORN_DLGx;
 class QDlgReportCtr;

@@ -4,7 +4,7 @@
 // command that shows records one by one, the construction simulation). The
 // desktop program installs the drawing while its views live; without it
 // (talm, tests) nothing is drawn.
-#include <functional>
+#include "std_function.h"
 
 class CObject;
 

@@ -10,11 +10,11 @@
 // output goes to stdout, notifications are only recorded, the view
 // commands answer 1, and the dialog commands are not there (a call names an
 // unknown command).
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
 
 class CObject;
 

@@ -3,9 +3,10 @@
 // or a tool button. The desktop program installs a handler that shows the
 // menu and answers the choice; without one (talm, tests) the answer is the
 // next scripted choice, else 0. Every menu is recorded with its answer.
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "std_function.h"
 
 // An item of a menu; a greyed one is shown but cannot be chosen.
 struct KTUI_menu_item {

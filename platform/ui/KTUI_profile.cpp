@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KTUI_profile_path.h"
 #include "ascii_text.h"
 #include "atomic_write.h"
 #include "c_numeric_locale.h"

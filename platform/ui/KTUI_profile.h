@@ -13,11 +13,9 @@
 // folder, so a failed write never harms the file.
 //
 // A null or empty file means the application profile (see
-// vorn::application_profile_path). Files are read as UTF-8 or code page 950,
+// vorn::application_profile_path, KTUI_profile_path.h). Files are read as UTF-8 or code page 950,
 // decided per file, and written back in the encoding they had (new files are
 // UTF-8). All functions are thread-safe.
-#include <filesystem>
-
 #include "CString.h"
 #include "afx_types.h"
 
@@ -76,9 +74,5 @@ private:
     bool m_closed = false;
     bool m_written = false;
 };
-
-// $VORN_TALM_PROFILE when set, else $XDG_CONFIG_HOME/VORN_TALM/VORN_TALM.ini
-// (XDG_CONFIG_HOME defaults to ~/.config).
-std::filesystem::path application_profile_path();
 
 }  // namespace vorn

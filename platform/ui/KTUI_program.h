@@ -11,7 +11,6 @@
 // dialogs and the folder prompt the queued prompt inputs, printing fails
 // (the commands write their pages to a file instead), report grids the script's statements,
 // reports are only recorded, and long runs show nothing.
-#include <functional>
 #include <string>
 
 #include "CBrowseForFolder.h"
@@ -19,6 +18,7 @@
 #include "KTUI_popup_menu.h"
 #include "MessageService.h"
 #include "printed_pages.h"
+#include "std_function.h"
 
 class QDlgReportCtr;
 namespace vorn {

@@ -5,10 +5,10 @@
 // while it shows. The desktop program installs the service while its main
 // window lives; without one (talm, tests) KTUI_open_progress_panel answers
 // null and the command reports its steps otherwise.
-#include <functional>
-#include <memory>
+#include "std_unique_ptr.h"
 
 #include "CString.h"
+#include "std_function.h"
 
 class KTUI_progress_panel {
 public:

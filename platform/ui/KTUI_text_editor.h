@@ -7,9 +7,10 @@
 // UI manager's report folder.
 #include <sys/types.h>
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "std_function.h"
 
 // Opens an existing file; 1 when opened, 0 when there is no such file.
 int KTUI_invoke_text_editor(const char* path, int flag = 0);

@@ -4,7 +4,7 @@
 // or ends. The desktop program installs the service while its main window
 // lives; without one (talm, tests) no timer runs and KTUI_set_timer answers
 // 0: a headless command steps itself.
-#include <functional>
+#include "std_function.h"
 
 class CCmd;
 

@@ -7,11 +7,11 @@
 // active one (the UI manager's active view: the one the user last worked
 // in); while command code runs its options are CVORN_DisplayOption::mp_Active
 // (KTUI_views.h, which registers the views).
-#include <functional>
 #include <vector>
 
 #include "CObject.h"
 #include "CString.h"
+#include "std_function.h"
 
 class CVORN_DisplayOption;
 

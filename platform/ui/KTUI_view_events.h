@@ -5,7 +5,7 @@
 // installed around the call (the pick tester of the view under the mouse).
 // Failures thrown by the command are reported, as for every call into
 // command code. Answers the command's answer; 0 when no command runs.
-#include <functional>
+#include "std_function.h"
 
 enum class KTUI_Mouse { LBD, LBU, MBD, MBU, RBD, RBU, MSM };
 

@@ -51,7 +51,7 @@ int MessageService::headless_answer(unsigned type) {
     // Called with the lock held.
     if (buttons_of(type).size() > 1 && !m_answers.empty()) {
         int scripted = m_answers.front();
-        m_answers.pop_front();
+        m_answers.erase(m_answers.begin());
         if (int a = fit_answer(scripted, type)) return a;
     }
     if (m_default_answer)
@@ -94,7 +94,7 @@ std::optional<std::string> MessageService::ask_text(const char* prompt, const ch
         handler = m_prompt_handler;
         if (!handler && !m_inputs.empty()) {
             input = m_inputs.front();
-            m_inputs.pop_front();
+            m_inputs.erase(m_inputs.begin());
         }
     }
     if (handler) input = handler(rec.text, rec.title, initial ? initial : "");

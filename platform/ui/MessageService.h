@@ -7,14 +7,13 @@
 // thread; the handler is called without the service's lock held. Boxes and
 // beeps asked on a thread that holds its calls (held_calls.h) are kept for
 // the thread that waits for it, and answered with the box's default button.
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "afx_types.h"
+#include "std_function.h"
+#include "std_mutex.h"
 
 namespace vorn {
 
@@ -86,8 +85,9 @@ private:
     BoxHandler m_box_handler;
     PromptHandler m_prompt_handler;
     BeepHandler m_beep_handler;
-    std::deque<int> m_answers;
-    std::deque<std::optional<std::string>> m_inputs;
+    // Queues, oldest first (a script queues a few).
+    std::vector<int> m_answers;
+    std::vector<std::optional<std::string>> m_inputs;
     int m_default_answer = 0;
     std::vector<MessageRecord> m_records;
     unsigned long long m_boxes_shown = 0;

@@ -3,8 +3,9 @@
 // a one-line bar on stderr in talm, nothing in tests. The run calls these
 // from its worker thread; a sink that touches a GUI hands the calls over to
 // the GUI thread itself.
-#include <functional>
 #include <string>
+
+#include "std_function.h"
 
 namespace vorn {
 

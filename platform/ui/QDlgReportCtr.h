@@ -11,9 +11,7 @@
 //
 // Button ids: IDOK, IDCANCEL, kGridFirstButton + n for extra button n, and
 // the ids a subclass gives its own push buttons (add_push_button).
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,8 @@
 #include "STaskRecord.h"
 #include "afx_types.h"
 #include "report_grid_layout.h"
+#include "std_function.h"
+#include "std_unique_ptr.h"
 
 constexpr long kGridFirstButton = 26010;
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -93,8 +94,8 @@ bool fsync_folder(const std::filesystem::path& dir) {
 AtomicFile::~AtomicFile() { discard(); }
 
 std::string AtomicFile::named() const {
-    if (m_target == m_named) return m_named.string();
-    return m_named.string() + " (a link to " + m_target.string() + ")";
+    if (std::filesystem::path(m_target) == std::filesystem::path(m_named)) return m_named;
+    return m_named + " (a link to " + m_target + ")";
 }
 
 bool AtomicFile::failed(const char* step, std::string* error) {
@@ -105,13 +106,16 @@ bool AtomicFile::failed(const char* step, std::string* error) {
     return false;
 }
 
-bool AtomicFile::open(const std::filesystem::path& path, std::string* error) {
+bool AtomicFile::open(const std::string& path, std::string* error) {
     discard();
     m_named = path;
     m_target = path;
     m_mode = 0644;
     m_length = m_flushed = 0;
-    if (!follow_links(path, m_target)) return failed("cannot save", error);
+    std::filesystem::path target;
+    const bool followed = follow_links(path, target);
+    m_target = target.string();
+    if (!followed) return failed("cannot save", error);
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
@@ -271,7 +275,7 @@ void AtomicFile::discard() {
     }
 }
 
-bool write_file_atomically(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
+bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* error) {
     AtomicFile file;
     return file.open(path, error) && file.write(bytes.data(), bytes.size(), error) && file.commit(error);
 }

@@ -18,7 +18,6 @@
 // user may not write) is refused: renaming needs only the folder's rights,
 // which would replace a file its owner protected.
 #include <cstddef>
-#include <filesystem>
 #include <string>
 
 namespace vorn {
@@ -35,7 +34,7 @@ public:
     // cannot be replaced: read-only, a folder, a device, FIFO or socket, or
     // no temporary file possible. Messages name the path as given (and the
     // file a link points to).
-    bool open(const std::filesystem::path& path, std::string* error = nullptr);
+    bool open(const std::string& path, std::string* error = nullptr);
     // Appends bytes; false (error set) when they cannot be written. Once a
     // few megabytes are written the system is asked to start putting them on
     // disk, so that commit() waits only for the rest.
@@ -56,15 +55,15 @@ private:
     bool failed(const char* step, std::string* error);
     std::string named() const;
 
-    std::filesystem::path m_named;   // the path as given
-    std::filesystem::path m_target;  // the file replaced: the path, its links followed
-    std::filesystem::path m_temp;    // empty while the content has no name
+    std::string m_named;   // the path as given
+    std::string m_target;  // the file replaced: the path, its links followed
+    std::string m_temp;    // empty while the content has no name
     int m_fd = -1;
     unsigned m_mode = 0644;
     unsigned long long m_length = 0;   // bytes written
     unsigned long long m_flushed = 0;  // of them, those already on their way to disk
 };
 
-bool write_file_atomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
+bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 }  // namespace vorn

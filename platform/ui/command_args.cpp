@@ -10,6 +10,7 @@
 
 #include "CObject.h"
 #include "string_helpers.h"
+#include "string_table.h"
 
 namespace vorn {
 

@@ -5,9 +5,10 @@
 // (left to right, top to bottom); a printer of another resolution scales
 // them. The program prints a document through its print dialog; headless,
 // the document is written as text (printed_pages_text).
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "std_function.h"
 
 namespace vorn {
 

@@ -5,7 +5,7 @@
 // as it was when the snapshot was taken, without the look-up of the file
 // that each ini_read makes. A missing or unreadable file reads as empty.
 // The parser is the profile's own (KTUI_profile.cpp).
-#include <memory>
+#include "std_unique_ptr.h"
 
 #include "CString.h"
 

@@ -7,11 +7,11 @@
 // reports written as they are computed: a report of hundreds of megabytes
 // is not held in memory.
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "CStdioFile.h"
 #include "atomic_write.h"
+#include "std_unique_ptr.h"
 
 namespace vorn {
 

@@ -3,12 +3,12 @@
 // plane-drawing table, the writer's scale, the active display options a
 // headless run draws with, file names, and writing one frame line or one
 // story into a DXF file.
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
 
 class CDxfOut;
 class CKT_DrawCtl_Drawing;

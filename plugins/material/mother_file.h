@@ -18,12 +18,12 @@
 // is no number (a blank one reads 0) or is below 0 or 1e9 and above, no
 // closing line ("└", the file cut short), or anything but blank lines after
 // it. The writer refuses a line whose numbers the reader would refuse.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CKT_Material_Center.h"
 #include "CString.h"
+#include "std_unique_ptr.h"
 
 namespace mother_file {
 

@@ -13,12 +13,12 @@
 // Lines come story by story in the building's order (the stories, not the
 // dummy base; stories that share a name keep their lines apart), within a
 // story by section, material, then length.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CKT_Material_Center.h"
 #include "CString.h"
+#include "std_unique_ptr.h"
 
 class CKT_Model;
 class CKT_Steel_DataBase;

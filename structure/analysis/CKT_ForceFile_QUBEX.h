@@ -32,7 +32,6 @@
 // Stored form: the base part only; a model file read back has no S3D file
 // open until it is attached again.
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>

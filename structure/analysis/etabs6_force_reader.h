@@ -3,10 +3,10 @@
 // the member's block, its stations, the unit scales and the loop over the
 // file's load cases; the member reads the station lines of one case itself.
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
 
 class CKT_Member_Line;
 class CStdioFile;

@@ -3,11 +3,11 @@
 // building's unit scales, and the S3D reading of one member, which differs
 // between beams and columns only in the section and the values kept.
 #include <cstddef>
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
 
 class CKT_AdoRecordSet;
 class CKT_ForceFile;

@@ -1,9 +1,9 @@
 #pragma once
 // The members' forces and the analysis program's rebar read from its files.
-#include <functional>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
 
 class CKT_Model;
 class CKT_ForceFile;

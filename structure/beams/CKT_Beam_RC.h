@@ -39,7 +39,6 @@
 // until its design is asked for, and a beam whose design was saved keeps it
 // packed after the save.
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +48,7 @@
 #include "CRecords.h"
 #include "CKT_String.h"
 #include "CKT_Beam_Section_Rebar.h"
+#include "std_function.h"
 #include "time_history_walk.h"
 
 class CKT_DrawSpan;

@@ -17,7 +17,6 @@
 // Fields named after a dotted profile key are grouped the same way:
 // "rebar_cut.girder.top_outer" is rebar_cut.girder.top_outer.
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "CVORN_Format_DrawBeams_Section3.h"
 #include "CVORN_Format_DrawBeams_TableMOLP.h"
 #include "MKT_Vector2d.h"
+#include "std_unique_ptr.h"
 
 class CVORN_BIM_DrawSpan_Coupler2Column;
 class CVORN_DLGx;

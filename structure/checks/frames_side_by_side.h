@@ -6,8 +6,9 @@
 // lists and marks is kept with each frame and taken in frame order by the
 // caller, so the reports and the model are those of one thread.
 #include <cstddef>
-#include <functional>
 #include <vector>
+
+#include "std_function.h"
 
 class CKT_Frame;
 class CKT_Model;

@@ -21,6 +21,7 @@
 #include "atomic_write.h"
 #include "replacing_file.h"
 #include "string_helpers.h"
+#include "string_table.h"
 
 namespace {
 

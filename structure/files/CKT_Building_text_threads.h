@@ -4,8 +4,9 @@
 // formatted on the calling thread; the file written is the same byte for
 // byte whatever the number.
 #include <cstddef>
-#include <functional>
 #include <string>
+
+#include "std_function.h"
 
 int text_write_threads();
 void set_text_write_threads(int threads);  // below 1 counts as 1

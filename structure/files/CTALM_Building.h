@@ -4,7 +4,6 @@
 // numbers) and its beams, columns and braces (end joint coordinates, drawing
 // mark, group name). Members are keyed "<story>-<name>".
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "CKT_Parameter_RC_Beam.h"
@@ -14,6 +13,7 @@
 #include "CVORN_FloorGroup.h"
 #include "CVORN_Material_Properties.h"
 #include "MKT_Vector3d.h"
+#include "std_unique_ptr.h"
 
 class CStdioFile;
 class CVORN_Ctl_CStdioFile;

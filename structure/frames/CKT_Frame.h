@@ -26,9 +26,7 @@
 // the degree and the eye points from the line and leaves the flags off, and
 // the building rebuilds the labels.
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -45,6 +43,7 @@
 #include "CVORN_UShear_Column.h"
 #include "MKT_Vector3d.h"
 #include "frame_member_records.h"
+#include "std_function.h"
 
 class CKT_Beam;
 class CKT_Beam_RC;

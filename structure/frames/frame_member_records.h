@@ -3,7 +3,8 @@
 #pragma once
 
 #include <map>
-#include <memory>
+
+#include "std_unique_ptr.h"
 
 class CKT_Beam;
 class CKT_Column;

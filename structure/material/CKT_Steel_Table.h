@@ -16,12 +16,12 @@
 // keys "SteelFilePath" (a folder; a relative one is taken from the program's
 // folder) and "SteelFileNames" (names without ".tbl", split at blanks and
 // commas), once: it keeps them until emptied. A table that fails empties it.
-#include <memory>
 #include <vector>
 
 #include "CKT_Steel_Record.h"
 #include "CRecord.h"
 #include "CString.h"
+#include "std_unique_ptr.h"
 
 class CKT_Steel_Table : public CRecord {
     DECLARE_DYNCREATE(CKT_Steel_Table)

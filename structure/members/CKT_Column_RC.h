@@ -18,10 +18,10 @@
 // the last design from the forces (design_archive.h): a column of an older
 // file has none.
 #include <memory>
-#include <functional>
 #include <vector>
 
 #include "CKT_Column.h"
+#include "std_function.h"
 
 class CKT_Frame;
 class CKT_DrawColumns;

@@ -18,10 +18,10 @@
 // link records as objects (null for a missing link), then the I-end and the
 // J-end list.
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "CKT_Brep.h"
+#include "std_unique_ptr.h"
 
 #include "CKT_Point3d.h"
 #include "CRecordP.h"

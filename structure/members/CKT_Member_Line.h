@@ -36,7 +36,6 @@
 // force); ids of section, joint i, joint j again; id of the group; the six
 // zone-count bytes. File positions are not stored.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "CKT_Member.h"
@@ -45,6 +44,7 @@
 #include "CVORN_ForceID.h"
 #include "MKT_Vector3d.h"
 #include "column_design_run.h"
+#include "std_function.h"
 
 class CKT_Brep;
 class CKT_Curve;

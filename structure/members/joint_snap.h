@@ -5,10 +5,10 @@
 // to a bar of the section. The distance is measured in the view under the
 // mouse (the thread's pick tester), so the reach in the model follows the
 // zoom; without a view (a headless run) nothing snaps.
-#include <functional>
 #include <vector>
 
 #include "MKT_Vector3d.h"
+#include "std_function.h"
 
 class CKT_Joint;
 

@@ -31,9 +31,7 @@
 // (building_model_operations.h), the beam bar limits (beam_bar_limits.h) and
 // the members' forces and rebar (member_forces_read.h).
 #include <cstdio>
-#include <functional>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "CKT_Floor.h"

@@ -29,7 +29,6 @@
 //      0  // wall
 // the comment tails only when asked for. A name that holds a blank, a comma
 // or a tab is written in double quotes, so it reads back as one field.
-#include <functional>
 #include <map>
 #include <string_view>
 #include <unordered_set>

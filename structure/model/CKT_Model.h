@@ -18,12 +18,12 @@
 // story, CRecords.h to add to or search a list), and the header stays
 // within its limit of project headers (scripts/check-model-header).
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "CKT_Structure.h"
 #include "CRecords_decl.h"
 #include "CString.h"
+#include "std_unique_ptr.h"
 
 class CDocument;
 class CKT_Beam;

@@ -13,13 +13,13 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "CDlgItem_ComboN_String.h"
 #include "CDuctile_CEndMinorMoment.h"
 #include "CString.h"
 #include "CVORN_Ctl.h"
+#include "std_unique_ptr.h"
 
 class CArchive;
 class CDuctile_Beam;

@@ -12,10 +12,10 @@
 // joint shear check works on the joint in structure/checks/joint_shear
 // (joint_shear_joint.h).
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
 
 class CArchive;
 class CKT_Beam;

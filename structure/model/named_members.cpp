@@ -8,6 +8,7 @@
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "string_helpers.h"
+#include "string_table.h"
 
 void collect_named_members(CKT_Model& building, const char* args, bool with_beams, std::vector<CRecord*>& out) {
     std::map<CString, CString> table;

@@ -5,7 +5,7 @@
 // such name walks the story's beams or columns; while an index scope lives
 // on the thread (the frame lines being read, no union made or taken apart
 // meanwhile), each story's unions are indexed by their members' names once.
-#include <memory>
+#include "std_unique_ptr.h"
 
 class CKT_Floor;
 class CRecord;

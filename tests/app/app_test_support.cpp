@@ -26,6 +26,7 @@
 #include "DialogDriver.h"
 #include "KTUI_view.h"
 #include "KTUI_views.h"
+#include "MessageService.h"
 
 namespace app_test {
 

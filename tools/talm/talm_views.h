@@ -4,10 +4,10 @@
 // options loaded from the profile section of its style as the desktop's
 // views load theirs; the first is active. Commands reach them through the
 // UI manager as they reach the desktop's windows.
-#include <memory>
 #include <vector>
 
 #include "KTUI_view.h"
+#include "std_unique_ptr.h"
 
 class CKT_Structure_DisplayOption;
 

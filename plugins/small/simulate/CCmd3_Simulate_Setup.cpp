@@ -225,7 +225,7 @@ int CCmd3_Simulate_Setup::write_report() {
     // Named by what it lists, not by the command's class.
     path.Format("%s%s", mo_Folder.GetString(), kReportName);
     std::string error;
-    if (!vorn::write_file_atomically(std::filesystem::path(path.str()), text.str(), &error)) {
+    if (!vorn::write_file_atomically(path.str(), text.str(), &error)) {
         CString why;
         why.Format("NG: can't open file= %s", path.GetString());
         vorn::refuse_command(why, error.c_str());

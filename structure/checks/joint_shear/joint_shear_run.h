@@ -5,10 +5,10 @@
 // appended to the caller's report text. The settings' OK and
 // NG lists point into the frames' joint lists, which stay until the next
 // pass over those frames.
-#include <functional>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
 
 class CKT_Model;
 class CKT_Column;

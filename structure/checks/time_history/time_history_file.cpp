@@ -188,7 +188,7 @@ void save_data(CKT_Model& building, const CString& name) {
     }
 
     std::string why;
-    if (!vorn::write_file_atomically(std::filesystem::path(path.GetString()), out, &why)) {
+    if (!vorn::write_file_atomically(path.GetString(), out, &why)) {
         CString error;
         error.Format("NG: can't write file= %s (%s)", path.GetString(), why.c_str());
         throw error;

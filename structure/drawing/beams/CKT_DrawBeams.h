@@ -30,7 +30,6 @@
 // exchange texts CKT_DrawBeams_Exchange's and its rebar take-off
 // beam_quantity's (each in its own header beside this one).
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -5,11 +5,11 @@
 // drawings, free of any building or on the building given. The drawing
 // itself keeps only what a reader leaves in it for the writer
 // (CKT_DrawBeams::ml_Text_Layers).
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CKT_DrawBeams.h"
+#include "std_unique_ptr.h"
 
 class CKT_Model;
 

@@ -24,7 +24,6 @@
 //   and under the beam (float lists); the rebar record; the two end flags.
 // Files older than the drawing tree's own form keep the record part only.
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "CKT_Nesting2_Span.h"
@@ -32,6 +31,7 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_Support.h"
 #include "MKT_ReferencePlane.h"
+#include "std_unique_ptr.h"
 
 class CKT_Beam;
 class CKT_Beam_RC;

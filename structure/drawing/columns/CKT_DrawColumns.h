@@ -19,7 +19,6 @@
 // Binary form: the drawing container's part, then column, row (int16),
 // required area (float), floor count (int16), confined length (float) and
 // the start story as an archive pointer.
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "CVORN_Stirrup.h"
 #include "EditOption.h"
 #include "MKT_Vector3d.h"
+#include "std_function.h"
 
 class CKT_Brace_RC;
 class CKT_Model;

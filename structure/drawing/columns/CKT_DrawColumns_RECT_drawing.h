@@ -4,7 +4,7 @@
 // hoop-zone texts and the size text. The values come from the drawing, its
 // controller and its table; draw_rect_section only draws them, so that the
 // geometry can be checked apart from the tables.
-#include <functional>
+#include "std_function.h"
 
 #include "CStrCtl.h"
 #include "CString.h"

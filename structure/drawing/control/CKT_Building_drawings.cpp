@@ -12,6 +12,7 @@
 #include "KTUI_notify.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "string_table.h"
 
 long DrawCtl_empty(CKT_Model& building, CKT_DrawCtl& control, const CRuntimeClass* sheet_class, const CString& arguments) {
     std::map<CString, CString> keys;

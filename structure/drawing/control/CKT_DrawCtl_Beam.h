@@ -27,7 +27,6 @@
 // every beam as both on do), the characters that keep a name out of the
 // ranking ("cC" by default), and the name prefixes in rank order ("B, G, b,
 // FB, FG, fb, Fg" by default).
-#include <memory>
 #include <vector>
 
 #include "CKT_DrawBeams_Parameters.h"
@@ -38,6 +37,7 @@
 #include "CVORN_DimStyleTableRecord.h"
 #include "CVORN_T_Object.h"
 #include "EditOption.h"
+#include "std_unique_ptr.h"
 
 class CKT_Beam_RC;
 class CKT_DrawBeams;

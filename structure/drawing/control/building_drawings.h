@@ -2,10 +2,10 @@
 // The building's drawing sheets: the beam and column sheets made from floor groups,
 // the SKETRA exchange file, the controllers' empty command and the drawings'
 // links after a text model file is read.
-#include <functional>
 #include <vector>
 
 #include "CString.h"
+#include "std_function.h"
 
 class CKT_Model;
 class CKT_Beam_RC;

@@ -4,12 +4,12 @@
 // are new). A replacing run's new drawings count as made, the drawings it
 // took away do not. The line it gives goes to the output pane (talm's
 // standard output).
-#include <functional>
 #include <unordered_set>
 #include <vector>
 
 #include "CRecord.h"
 #include "CString.h"
+#include "std_function.h"
 
 class drawings_made {
 public:

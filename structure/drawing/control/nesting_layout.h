@@ -9,12 +9,12 @@
 // margin; T: top and bottom margin; G: gap between pieces of a row and
 // between rows.
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "CLocal_Row.h"
 #include "MKT_RangeUV.h"
 #include "MKT_Vector3d.h"
+#include "std_function.h"
 
 class CKT_DrawCtl_Beam;
 

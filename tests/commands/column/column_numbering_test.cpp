@@ -5,6 +5,8 @@
 // the standard group not ticked refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CCmd3Structure_Assign_Column_Group_Auto.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Group.h"

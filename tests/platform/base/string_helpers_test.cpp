@@ -11,6 +11,7 @@
 #include "blank_runs.h"
 #include "memory_bytes.h"
 #include "string_helpers.h"
+#include "string_table.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text_codec.h"
+#include "text_high_bytes.h"
 
 namespace text_codec_test {
 

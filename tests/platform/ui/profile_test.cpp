@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "KTUI_profile.h"
+#include "KTUI_profile_path.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 #include "ui_test_support.h"
