@@ -10,5 +10,5 @@
 #if defined(__GLIBCXX__) && __has_include(<bits/unique_ptr.h>)
 #include <bits/unique_ptr.h>
 #else
-#include "std_unique_ptr.h"
+#include <memory>
 #endif
