@@ -1049,7 +1049,7 @@ CString CCmd3_DrawSheet_Create::take_away_unannotated(Drawn_Bars_Kept& kept) {
     control->get_drawings(drawings);
     CString names;
     for (CKT_DrawBeams* drawing : drawings) {
-        if (!drawing->mb_Annotation_Misfit) continue;
+        if (!drawing->is_annotation_misfit()) continue;
         bool made_now = false;
         for (long i = 0; i < drawing->get_DrawSpans_Count(); ++i)
             if (CKT_DrawSpan* span = drawing->get_DrawSpan(i)) made_now = made_now || !kept.had(span);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CVORN_RebarTableCtl.h"
 
@@ -22,9 +23,9 @@ double table_length(const CKT_DrawBeams_Parameters& parameters, long size) {
 
 }  // namespace
 
-double CKT_DrawBeams::inq_hook_extension(long size) { return 12.0 * REBAR_DIAMETER(size); }
+double CKT_DrawBeams_Layout::inq_hook_extension(long size) { return 12.0 * REBAR_DIAMETER(size); }
 
-void CKT_DrawBeams::push_rebar_LMR(long size, const std::vector<double>& xy, int hook_left, int hook_right) {
+void CKT_DrawBeams_Layout::push_rebar_LMR(long size, const std::vector<double>& xy, int hook_left, int hook_right) {
     const long n = static_cast<long>(xy.size() / 2);
     if (n < 2) return;
     const auto x = [&](long i) { return xy[static_cast<size_t>(2 * i)]; };
@@ -35,25 +36,30 @@ void CKT_DrawBeams::push_rebar_LMR(long size, const std::vector<double>& xy, int
     const long last = hook_right && n - 3 >= first ? n - 3 : n - 1;
     if (first == 2) push_ply_rebar_3p(1.0, size, x(0), y(0), x(1), y(1), x(2), y(2), 1);
     for (long i = first; i < last; ++i)
-        if (x(i) != x(i + 1) || y(i) != y(i + 1)) push_seg(x(i), y(i), x(i + 1), y(i + 1));
+        if (x(i) != x(i + 1) || y(i) != y(i + 1)) m_drawing.push_seg(x(i), y(i), x(i + 1), y(i + 1));
     if (last == n - 3) push_ply_rebar_3p(1.0, size, x(n - 3), y(n - 3), x(n - 2), y(n - 2), x(n - 1), y(n - 1), 1);
 }
 
-void CKT_DrawBeams::push_rebar_LM(long size, const std::vector<double>& points) { push_rebar_LMR(size, points, 0, 0); }
+void CKT_DrawBeams_Layout::push_rebar_LM(long size, const std::vector<double>& points) {
+    push_rebar_LMR(size, points, 0, 0);
+}
 
-void CKT_DrawBeams::push_rebar_LM_hook(long size, const std::vector<double>& points) {
+void CKT_DrawBeams_Layout::push_rebar_LM_hook(long size, const std::vector<double>& points) {
     push_rebar_LMR(size, points, 1, 0);
 }
 
-void CKT_DrawBeams::push_rebar_MR(long size, const std::vector<double>& points) { push_rebar_LMR(size, points, 0, 0); }
+void CKT_DrawBeams_Layout::push_rebar_MR(long size, const std::vector<double>& points) {
+    push_rebar_LMR(size, points, 0, 0);
+}
 
-void CKT_DrawBeams::push_rebar_MR_hook(long size, const std::vector<double>& points) {
+void CKT_DrawBeams_Layout::push_rebar_MR_hook(long size, const std::vector<double>& points) {
     push_rebar_LMR(size, points, 0, 1);
 }
 
-void CKT_DrawBeams::drawing_rebar_Taiwan_lines(CKT_DrawSpan& span, const CTMP_Support& left, const CTMP_Support& right,
-                                               const Rebar_Lines_Layout& at, Rebar_Cut_Pairs pairs[2]) {
-    const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
+void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_lines(CKT_DrawSpan& span, const CTMP_Support& left,
+                                                      const CTMP_Support& right, const Rebar_Lines_Layout& at,
+                                                      Rebar_Cut_Pairs pairs[2]) {
+    const CKT_DrawBeams_Parameters& parameters = m_drawing.get_parameters_in_force();
     const double cover = parameters.md_Cover_SC;
     const double pitch = parameters.md_Rebar_CC;
     const int table_on = parameters.rebar_cut.girder.TB_extend.m_Flag;
@@ -108,20 +114,20 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_lines(CKT_DrawSpan& span, const CTMP_Su
                 if (at.hook_L)
                     push_ply_rebar_3p(1.0, size, xa, yh, xa, y, at.xTL, y, 1);
                 else
-                    push_seg(x1, y, at.xTL, y);
+                    m_drawing.push_seg(x1, y, at.xTL, y);
             };
             const auto piece_R = [&]() {
                 if (at.hook_R)
                     push_ply_rebar_3p(1.0, size, at.xTR, y, xb, y, xb, yh, 1);
                 else
-                    push_seg(at.xTR, y, x2, y);
+                    m_drawing.push_seg(at.xTR, y, x2, y);
             };
             switch (pattern) {
             case 1:
                 piece_R();
                 break;
             case 2:
-                push_seg(at.xBL, y, at.xBR, y);
+                m_drawing.push_seg(at.xBL, y, at.xBR, y);
                 break;
             case 3:
                 points = {at.xBL + ext, y};
@@ -162,7 +168,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_lines(CKT_DrawSpan& span, const CTMP_Su
             // a face with a staggered cut of the size table moves its mark
             // by the table's length and records the pair.
             const auto mark = [&](double x, double d) {
-                push_seg(x, y, x + d * parameters.md_Len_Tailx, y - s * parameters.md_Len_Taily);
+                m_drawing.push_seg(x, y, x + d * parameters.md_Len_Tailx, y - s * parameters.md_Len_Taily);
             };
             const auto next_pattern = [&]() { return span.get_rebars_LMR(face, 1); };
             const double e = table_on && k == 0 ? table_length(parameters, size) : 0.0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_Model.h"
@@ -20,33 +21,33 @@ constexpr double kLevel_Step = 0.99;
 
 }  // namespace
 
-CVORN_DimStyleTableRecord* CKT_DrawBeams::inq_dimension_style() const {
-    CKT_Model* building = get_building();
+CVORN_DimStyleTableRecord* CKT_DrawBeams_Layout::inq_dimension_style() const {
+    CKT_Model* building = m_drawing.get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     return control ? &control->get_DimStyleTableRecord() : nullptr;
 }
 
 long CKT_DrawBeams::inq_dimension_text_attribute() const { return CKT_DrawCtl_Beam::ENTITY_REBAR_DIMENSION_TEXT; }
 
-void CKT_DrawBeams::push_dimension_H01(double x1, double x2, double y) {
-    push_ctl(kCtl_Dimension, 2, 3, inq_dimension_style());
-    std::vector<float>& numbers = get_Array_Boundary_Ply_Point();
+void CKT_DrawBeams_Layout::push_dimension_H01(double x1, double x2, double y) {
+    m_drawing.push_ctl(kCtl_Dimension, 2, 3, inq_dimension_style());
+    std::vector<float>& numbers = m_drawing.get_Array_Boundary_Ply_Point();
     numbers.push_back(static_cast<float>(std::min(x1, x2)));
     numbers.push_back(static_cast<float>(std::max(x1, x2)));
     numbers.push_back(static_cast<float>(y));
 }
 
-void CKT_DrawBeams::push_dimension_H0m1(double x1, double xm, double x2, double y) {
-    push_ctl(kCtl_Dimension, 3, 4, inq_dimension_style());
-    std::vector<float>& numbers = get_Array_Boundary_Ply_Point();
+void CKT_DrawBeams_Layout::push_dimension_H0m1(double x1, double xm, double x2, double y) {
+    m_drawing.push_ctl(kCtl_Dimension, 3, 4, inq_dimension_style());
+    std::vector<float>& numbers = m_drawing.get_Array_Boundary_Ply_Point();
     numbers.push_back(static_cast<float>(std::min(x1, x2)));
     numbers.push_back(static_cast<float>(xm));
     numbers.push_back(static_cast<float>(std::max(x1, x2)));
     numbers.push_back(static_cast<float>(y));
 }
 
-void CKT_DrawBeams::push_dimension_rotated(const MKT_Vector2d& p1, const MKT_Vector2d& p2, double side,
-                                           double offset) {
+void CKT_DrawBeams_Layout::push_dimension_rotated(const MKT_Vector2d& p1, const MKT_Vector2d& p2, double side,
+                                                  double offset) {
     CVORN_DimStyleTableRecord* style = inq_dimension_style();
     const CVORN_DimStyleTableRecord fallback;
     const CVORN_DimStyleTableRecord& s = style ? *style : fallback;
@@ -61,23 +62,23 @@ void CKT_DrawBeams::push_dimension_rotated(const MKT_Vector2d& p1, const MKT_Vec
     const double nx = -uy, ny = ux;
     const double k = (side >= 0.0 ? 1.0 : -1.0) * (g + offset);
     const double tx = (p1.x + p2.x) / 2.0 + k * nx, ty = (p1.y + p2.y) / 2.0 + k * ny;
-    push_ctl(kCtl_Dimension_Aligned, 0, 6, style);
-    std::vector<float>& numbers = get_Array_Boundary_Ply_Point();
+    m_drawing.push_ctl(kCtl_Dimension_Aligned, 0, 6, style);
+    std::vector<float>& numbers = m_drawing.get_Array_Boundary_Ply_Point();
     for (double v : {p1.x, p1.y, p2.x, p2.y, tx, ty}) numbers.push_back(static_cast<float>(v));
 }
 
-void CKT_DrawBeams::push_dimension_Hn(long n, const double* xs, double y, double tick, double dx, double dy) {
+void CKT_DrawBeams_Layout::push_dimension_Hn(long n, const double* xs, double y, double tick, double dx, double dy) {
     if (n < 1 || !xs) return;
     const double first = xs[0], last = xs[n - 1];
-    push_seg(first, y, last, y);
-    for (long i = 0; i < n; ++i) push_seg(xs[i], y - tick / 2.0, xs[i], y + tick / 2.0);
+    m_drawing.push_seg(first, y, last, y);
+    for (long i = 0; i < n; ++i) m_drawing.push_seg(xs[i], y - tick / 2.0, xs[i], y + tick / 2.0);
     for (long i = 1; i + 1 < n; ++i) {
         const double x = xs[i];
-        push_seg(x + dx, y + dy, x - dx, y - dy);
-        push_seg(x - dx, y + dy, x + dx, y - dy);
+        m_drawing.push_seg(x + dx, y + dy, x - dx, y - dy);
+        m_drawing.push_seg(x - dx, y + dy, x + dx, y - dy);
     }
-    push_ply(3, {first + dx, y + dy, first, y, first + dx, y - dy});
-    if (n > 1) push_ply(3, {last - dx, y + dy, last, y, last - dx, y - dy});
+    m_drawing.push_ply(3, {first + dx, y + dy, first, y, first + dx, y - dy});
+    if (n > 1) m_drawing.push_ply(3, {last - dx, y + dy, last, y, last - dx, y - dy});
 }
 
 void CKT_DrawBeams::inq_arrow_size(double& length, double& width) {
@@ -91,8 +92,8 @@ void CKT_DrawBeams::inq_arrow_size(double& length, double& width) {
     width = 2.0 * f * A.arrow_y;
 }
 
-int CKT_DrawBeams::push_dimension_level_difference(int face, double xl, double yl, double xr, double yr,
-                                                   double clear) {
+int CKT_DrawBeams_Layout::push_dimension_level_difference(int face, double xl, double yl, double xr, double yr,
+                                                          double clear) {
     const double d = yr - yl;
     if (!std::isfinite(d) || std::fabs(d) <= kLevel_Step) return 0;
     const bool top = face == 0;
@@ -107,7 +108,7 @@ int CKT_DrawBeams::push_dimension_level_difference(int face, double xl, double y
     return 1;
 }
 
-int CKT_DrawBeams::push_dimension_Ld(const std::vector<Ld_Pair>& pairs, double pitch, double clear) {
+int CKT_DrawBeams_Layout::push_dimension_Ld(const std::vector<Ld_Pair>& pairs, double pitch, double clear) {
     constexpr double kSame = 0.01;
     int drawn = 0;
     const Ld_Pair* before = nullptr;

@@ -1,6 +1,7 @@
 // Building a beam drawing from a story and beam names, redrawing it in its
-// format, and lending and copying spans between drawings. Its edits (cuts,
-// joins, the geometry rows) are CKT_DrawBeams_Editor's.
+// format (the steps of CKT_DrawBeams_Layout::draw), and lending and copying
+// spans between drawings. Its edits (cuts, joins, the geometry rows) are
+// CKT_DrawBeams_Editor's.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
@@ -165,8 +167,17 @@ long CKT_DrawBeams::update() {
     // stays empty.
     if (!control) return 1;
     set_entity_attributes(&control->get_array_entity_attribute());
-    switch (ml_Format_Drawing) {
-    case FORMAT_ELEVATION: {
+    CKT_DrawBeams_Layout(*this).draw();
+    return 1;
+}
+
+void CKT_DrawBeams_Layout::draw() {
+    CKT_DrawCtl_Beam* control = controller_of(m_drawing);
+    m_drawing.empty();
+    if (!control) return;
+    m_drawing.set_entity_attributes(&control->get_array_entity_attribute());
+    switch (m_drawing.get_format_drawing()) {
+    case CKT_DrawBeams::FORMAT_ELEVATION: {
         // Texts that find no room at the sheet's scale: the drawing is made
         // again, its stirrup texts under the beams, a face whose bar texts
         // did not fit with a row more (two at most), and says what it has
@@ -176,7 +187,7 @@ long CKT_DrawBeams::update() {
         for (int pass = 0;; ++pass) {
             mb_Stirrup_Texts_Misfit = false;
             mb_Bar_Texts_Misfit[0] = mb_Bar_Texts_Misfit[1] = false;
-            mb_Annotation_Misfit = false;
+            m_drawing.set_annotation_misfit(false);
             Diagnostics_Held held;
             drawing_boundary_Taiwan_phase0_setup_2D_supports();
             drawing_boundary_Taiwan();
@@ -195,20 +206,20 @@ long CKT_DrawBeams::update() {
                 held.release();
                 break;
             }
-            empty();
-            set_entity_attributes(&control->get_array_entity_attribute());
+            m_drawing.empty();
+            m_drawing.set_entity_attributes(&control->get_array_entity_attribute());
         }
         break;
     }
-    case FORMAT_SECTION3:
+    case CKT_DrawBeams::FORMAT_SECTION3:
         drawing_boundary_Section3();
         drawing_rebar_Section3();
         break;
-    case FORMAT_TABLE:
+    case CKT_DrawBeams::FORMAT_TABLE:
         drawing_boundary_TableMOLP();
         drawing_rebar_TableMOLP();
         break;
-    case FORMAT_SECTION1:
+    case CKT_DrawBeams::FORMAT_SECTION1:
         drawing_boundary_Section1();
         drawing_rebar_Section1();
         break;
@@ -216,7 +227,6 @@ long CKT_DrawBeams::update() {
         CVORN_Error::report("CKT_DrawBeams::update", 740, "");
         break;
     }
-    return 1;
 }
 
 void CKT_DrawBeams::update_drawings(const std::vector<CKT_DrawBeams*>& drawings, size_t threads) {

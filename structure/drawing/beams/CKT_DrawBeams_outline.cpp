@@ -10,6 +10,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -88,16 +89,16 @@ CKT_DrawBeams_Annotation CKT_DrawBeams::get_annotation_in_force() const {
     return get_parameters_in_force().annotation(control ? control->get_annotation_scale() : 1.0);
 }
 
-void CKT_DrawBeams::inq_face_layers(long layers[2]) const {
+void CKT_DrawBeams_Layout::inq_face_layers(long layers[2]) const {
     layers[0] = layers[1] = 1;
-    for (const CKT_DrawSpan* span : mo_DrawSpans.get_list())
+    for (const CKT_DrawSpan* span : m_drawing.get_DrawSpans().get_list())
         for (int face = 0; span && face < 2; ++face) layers[face] = std::max(layers[face], span->inq_layers(face));
 }
 
-CKT_DrawBeams_Rows CKT_DrawBeams::inq_annotation_rows(const long layers[2]) const {
-    const CKT_DrawBeams_Annotation A = get_annotation_in_force();
+CKT_DrawBeams_Rows CKT_DrawBeams_Layout::inq_annotation_rows(const long layers[2]) const {
+    const CKT_DrawBeams_Annotation A = m_drawing.get_annotation_in_force();
     const auto height = [this, &A](long kind, double paper) {
-        const CTALM_Entity_Attribute* a = inq_entity_attribute(kind);
+        const CTALM_Entity_Attribute* a = m_drawing.inq_entity_attribute(kind);
         return a && a->mf_TextSize2 > 0.0f ? static_cast<double>(a->mf_TextSize2) : A.model(paper);
     };
     const CVORN_DimStyleTableRecord* style = inq_dimension_style();
@@ -112,41 +113,43 @@ CKT_DrawBeams_Rows CKT_DrawBeams::inq_annotation_rows(const long layers[2]) cons
                                std::min(layers[1] + ml_Extra_Text_Rows[1], 8L)};
     return A.rows(text_rows, height(kRebar_Text, 0.25), dim_h, dim_gap, height(kSpan_Name, 0.5),
                   mb_Stirrup_Texts_Under, ml_Splice_Rows_Under, ml_Splice_Rows_Under > 0 ? inq_splice_height() : 0.0,
-                  get_parameters_in_force().splice.mo_IndentBT.x);
+                  m_drawing.get_parameters_in_force().splice.mo_IndentBT.x);
 }
 
 // ---- break marks ------------------------------------------------------------------------
 
-void CKT_DrawBeams::push_dimension_cut_beam(double x, double y1, double y2, double ext, double height, double width) {
+void CKT_DrawBeams_Layout::push_dimension_cut_beam(double x, double y1, double y2, double ext, double height,
+                                                   double width) {
     const double m = (y1 + y2) / 2.0;
-    push_ply(6, {x, y1 - ext, x, m - height / 2.0, x - width, m - height / 2.0, x + width, m + height / 2.0, x,
-                 m + height / 2.0, x, y2 + ext});
+    m_drawing.push_ply(6, {x, y1 - ext, x, m - height / 2.0, x - width, m - height / 2.0, x + width, m + height / 2.0,
+                           x, m + height / 2.0, x, y2 + ext});
 }
 
-void CKT_DrawBeams::push_dimension_cut_column(double x1, double x2, double y, double ext, double width, double height) {
+void CKT_DrawBeams_Layout::push_dimension_cut_column(double x1, double x2, double y, double ext, double width,
+                                                     double height) {
     const double m = (x1 + x2) / 2.0;
-    push_ply(6, {x1 - ext, y, m - width / 2.0, y, m - width / 2.0, y + height, m + width / 2.0, y - height,
-                 m + width / 2.0, y, x2 + ext, y});
+    m_drawing.push_ply(6, {x1 - ext, y, m - width / 2.0, y, m - width / 2.0, y + height, m + width / 2.0, y - height,
+                           m + width / 2.0, y, x2 + ext, y});
 }
 
-void CKT_DrawBeams::push_dimension_cut_wall(double x1, double x2, double y0, double y, double ext, double width,
-                                            double height) {
+void CKT_DrawBeams_Layout::push_dimension_cut_wall(double x1, double x2, double y0, double y, double ext, double width,
+                                                   double height) {
     push_dimension_cut_column(x1, x2, y, ext, width, height);
-    push_seg(x1, y0, x1, y);
-    push_seg(x2, y0, x2, y);
+    m_drawing.push_seg(x1, y0, x1, y);
+    m_drawing.push_seg(x2, y0, x2, y);
 }
 
 // ---- phase 0 ----------------------------------------------------------------------------
 
-void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
-    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+void CKT_DrawBeams_Layout::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
+    const std::vector<CKT_DrawSpan*>& spans = m_drawing.get_DrawSpans().get_list();
     const long n = static_cast<long>(spans.size());
     mo_Supports_2D.assign(static_cast<size_t>(n + 1), CTMP_Support());
     mo_TMP_Spans.assign(static_cast<size_t>(n), CTMP_Span());
     std::vector<CKT_Beam_RC*> beams;
-    get_beams(beams);
+    m_drawing.get_beams(beams);
     std::vector<CKT_Floor*> floors;
-    const bool has_floor = get_floors(floors) > 0;
+    const bool has_floor = m_drawing.get_floors(floors) > 0;
     for (long i = 0; i < n; ++i) {
         CTMP_Span& t = mo_TMP_Spans[static_cast<size_t>(i)];
         t.mp_Span = spans[static_cast<size_t>(i)];
@@ -154,13 +157,13 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
     }
     if (n == 0) return;
 
-    const double left_depth = std::max(0.0, finite_or_zero(md_LSpan_Depth));
-    const double right_depth = std::max(0.0, finite_or_zero(md_RSpan_Depth));
-    const double right_rise = finite_or_zero(md_RSpan_Relative_Height);
-    const double right_up_column = std::max(0.0, finite_or_zero(md_UpColumn_Width_R));
-    const bool left_continues = has_left_span() != 0;
-    const bool right_continues = has_right_span() != 0;
-    const CVORN_Support& support_rd = mo_Support_RD;
+    const double left_depth = std::max(0.0, finite_or_zero(m_drawing.get_LSpan_Depth()));
+    const double right_depth = std::max(0.0, finite_or_zero(m_drawing.get_RSpan_Depth()));
+    const double right_rise = finite_or_zero(m_drawing.get_RSpan_Relative_Height());
+    const double right_up_column = std::max(0.0, finite_or_zero(m_drawing.get_UpColumn_Width_R()));
+    const bool left_continues = m_drawing.has_left_span() != 0;
+    const bool right_continues = m_drawing.has_right_span() != 0;
+    const CVORN_Support& support_rd = m_drawing.get_support_RD();
 
     for (long i = 0; i < n; ++i) {
         const Span_Sizes s = sizes_of(*spans[static_cast<size_t>(i)]);
@@ -253,7 +256,7 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
         CKT_DrawSpan* span = t.mp_Span;
         const Span_Sizes s = sizes_of(*span);
         const CTMP_Support& R = mo_Supports_2D[static_cast<size_t>(i + 1)];
-        const double raw_length = inq_net_length(span);
+        const double raw_length = m_drawing.inq_net_length(span);
         t.md_Net_Length = std::isfinite(raw_length) ? raw_length : 0.0;
         // A span that stands for no model beam (model name "nil", or one
         // that none of the drawing's stories knows) was typed in: it is
@@ -273,8 +276,9 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
         else if (!(s.depth > 0.0))
             why.Format("depth %.1f cm", s.depth);
         else if (s.type == CVORN_Support::TYPE_X && s.up_column <= 0.0 && R.md_W_UpColumn <= 0.0 &&
-                 (i == n - 1 ? mo_Support_RD.get_type() : sizes_of(*mo_TMP_Spans[static_cast<size_t>(i + 1)].mp_Span).type) ==
-                     CVORN_Support::TYPE_X)
+                 (i == n - 1
+                      ? m_drawing.get_support_RD().get_type()
+                      : sizes_of(*mo_TMP_Spans[static_cast<size_t>(i + 1)].mp_Span).type) == CVORN_Support::TYPE_X)
             why = "no support at either end";
         if (why.IsEmpty()) {
             // The span's own level step (from the span before it, or from
@@ -292,21 +296,21 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
             CString text;
             text.Format("NG: beam drawing %s, span %ld (%s): no story of the drawing has the beam; drawn with the "
                         "span's own bars",
-                        get_name().GetString(), i + 1, span->get_model_name().GetString());
+                        m_drawing.get_name().GetString(), i + 1, span->get_model_name().GetString());
             CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
         }
         if (!why.IsEmpty()) {
             t.mb_No_Rebar = 1;
             t.mo_No_Rebar_Why = why;
             CString text;
-            text.Format("NG: beam drawing %s, span %ld (%s): %s; drawn without bars", get_name().GetString(), i + 1,
-                        span->get_model_name().GetString(), why.GetString());
+            text.Format("NG: beam drawing %s, span %ld (%s): %s; drawn without bars", m_drawing.get_name().GetString(),
+                        i + 1, span->get_model_name().GetString(), why.GetString());
             CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
         }
     }
 
     // Phase 1 at every support.
-    const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
+    const CKT_DrawBeams_Parameters& parameters = m_drawing.get_parameters_in_force();
     for (long i = 0; i < n; ++i) {
         drawing_boundary_Taiwan_phase1_setup_2D_supports(spans[static_cast<size_t>(i)], 0, mo_Supports_2D[static_cast<size_t>(i)],
                                                          parameters.md_Cover_SC, parameters.md_Rebar_CC);
@@ -319,15 +323,15 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
 
 // ---- phase 1 ----------------------------------------------------------------------------
 
-void CKT_DrawBeams::drawing_boundary_Taiwan_phase1_setup_2D_supports(CKT_DrawSpan* span, long side,
-                                                                     CTMP_Support& support, double cover,
-                                                                     double layer_distance) {
+void CKT_DrawBeams_Layout::drawing_boundary_Taiwan_phase1_setup_2D_supports(CKT_DrawSpan* span, long side,
+                                                                            CTMP_Support& support, double cover,
+                                                                            double layer_distance) {
     support.mb_SRC = 0;
     if (!span || support.md_W_Support == 0.0) return;
-    const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
+    const CKT_DrawBeams_Parameters& parameters = m_drawing.get_parameters_in_force();
     const CVORN_BIM_DrawSpan_Coupler2Column& coupler = parameters.get_Coupler2Column();
     if (!coupler.mb_Enable) return;
-    const CVORN_Support& below = side == 0 ? span->get_support_LD() : get_right_support(span);
+    const CVORN_Support& below = side == 0 ? span->get_support_LD() : m_drawing.get_right_support(span);
     if (below.get_type() != CVORN_Support::TYPE_C) return;
     bool src = coupler.is_SRC_name("always") != 0;
     if (!src) {
@@ -401,13 +405,13 @@ struct Support_View {
 
 }  // namespace
 
-void CKT_DrawBeams::drawing_boundary_Taiwan() {
-    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
+    const std::vector<CKT_DrawSpan*>& spans = m_drawing.get_DrawSpans().get_list();
     const long n = static_cast<long>(spans.size());
     if (n == 0 || mo_Supports_2D.size() != static_cast<size_t>(n + 1) || mo_TMP_Spans.size() != static_cast<size_t>(n))
         return;
-    const CKT_DrawBeams_Parameters& P = get_parameters_in_force();
-    const CKT_DrawBeams_Annotation A = get_annotation_in_force();
+    const CKT_DrawBeams_Parameters& P = m_drawing.get_parameters_in_force();
+    const CKT_DrawBeams_Annotation A = m_drawing.get_annotation_in_force();
     ml_Splice_Rows_Under = inq_splice_rows_under();
     long layers[2];
     inq_face_layers(layers);
@@ -418,27 +422,27 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
     const int cross = P.mb_Rect_Section_With_Cross;
     const double wave_w = A.wave_w, wave_h = A.wave_h, wave_ext = A.wave_extension;
     auto different = [tolerance](double a, double b) { return std::fabs(a - b) >= tolerance; };
-    const bool left_continues = has_left_span() != 0;
-    const bool right_continues = has_right_span() != 0;
-    CKT_Model* building = get_building();
+    const bool left_continues = m_drawing.has_left_span() != 0;
+    const bool right_continues = m_drawing.has_right_span() != 0;
+    CKT_Model* building = m_drawing.get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     std::vector<CKT_Floor*> floors;
-    CKT_Floor* start_floor = get_floors(floors) > 0 ? floors.front() : nullptr;
+    CKT_Floor* start_floor = m_drawing.get_floors(floors) > 0 ? floors.front() : nullptr;
     double slab_top = 0.0, slab_bottom = 0.0;
     if (start_floor) {
         slab_top = finite_or_zero(start_floor->get_mpParameter_RC_Slab()->get_Thickness());
         slab_bottom = finite_or_zero(start_floor->get_mpParameter_RC_Slab()->get_Thickness_Lower());
     }
-    auto seg = [this](double x1, double y1, double x2, double y2) { push_seg(x1, y1, x2, y2); };
+    auto seg = [this](double x1, double y1, double x2, double y2) { m_drawing.push_seg(x1, y1, x2, y2); };
     auto rect_in_cut = [&](double x1, double y1, double x2, double y2) {
-        push_attribute(kGirder_Outer);
-        push_rectx(0, x1, y1, x2, y2);
+        m_drawing.push_attribute(kGirder_Outer);
+        m_drawing.push_rectx(0, x1, y1, x2, y2);
         if (cross) {
-            push_attribute(kGirder_Inner);
+            m_drawing.push_attribute(kGirder_Inner);
             seg(x1, y1, x2, y2);
             seg(x1, y2, x2, y1);
         }
-        push_attribute(kBoundary);
+        m_drawing.push_attribute(kBoundary);
     };
 
     for (long i = 0; i < n; ++i) {
@@ -450,8 +454,8 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
         const double top = mo_Supports_2D[static_cast<size_t>(i)].md_Top_R;
         const double bottom = top - sizes.depth;
         const double H = sizes.depth;
-        push_mark_record(span);
-        push_attribute(kBoundary);
+        m_drawing.push_mark_record(span);
+        m_drawing.push_attribute(kBoundary);
 
         // 1. The first support.
         if (first) {
@@ -473,56 +477,57 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
                         seg(LL, bL, LL - be, bL);
                         seg(UR, tL, LL - be, tL);
                     } else if (top - d >= bottom) {
-                        push_ply(3, {LR, bottom, LL, bottom, LL, top});
+                        m_drawing.push_ply(3, {LR, bottom, LL, bottom, LL, top});
                     }
                 } else if (cont) {
-                    push_ply(3, {LL, S.yb, LL, bL, LL - be, bL});
+                    m_drawing.push_ply(3, {LL, S.yb, LL, bL, LL - be, bL});
                     if (!different(tL, tR))
                         seg(LL - be, tL, UR, tR);
                     else if (tL > tR)
-                        push_seg(3, {LL - be, tL, UR, tL, UR, tR});
+                        m_drawing.push_seg(3, {LL - be, tL, UR, tL, UR, tR});
                     else
-                        push_seg(4, {LL - be, tL, UL, tL, UL, tR, UR, tR});
+                        m_drawing.push_seg(4, {LL - be, tL, UL, tL, UL, tR, UR, tR});
                     seg(LR, S.yb, LR, bottom);
                 } else {
-                    push_seg(4, {LL, S.yb, LL, bottom, LL, top, UR, top});
+                    m_drawing.push_seg(4, {LL, S.yb, LL, bottom, LL, top, UR, top});
                     seg(LR, S.yb, LR, bottom);
                 }
             } else if (type == CVORN_Support::TYPE_X) {
                 if (cont) {
                     const double m = std::min(LL, UL) - be;
                     seg(LR, bL, m, bL);
-                    push_seg(3, {UL, S.yt, UL, top, m, top});
+                    m_drawing.push_seg(3, {UL, S.yt, UL, top, m, top});
                     seg(UR, top, UR, S.yt);
                 } else {
-                    push_seg(4, {LR, bottom, LL, bottom, LL, top, UL, S.yt});
+                    m_drawing.push_seg(4, {LR, bottom, LL, bottom, LL, top, UL, S.yt});
                     seg(UR, top, UR, S.yt);
                 }
             } else if (is_beam_or_girder(type)) {
-                if (P.mb_Draw_Transverse_Girder_At_End_Support) push_rectx(cross, x - w / 2.0, top - d, x + w / 2.0, top);
+                if (P.mb_Draw_Transverse_Girder_At_End_Support)
+                    m_drawing.push_rectx(cross, x - w / 2.0, top - d, x + w / 2.0, top);
                 if (cont) {
                     const double m = std::min(LL, UL) - be;
                     if (!different(bL, bR))
                         seg(m, bL, LR, bL);
                     else if (bR > bL)
-                        push_seg(3, {m, bL, LR, bL, LR, bR});
+                        m_drawing.push_seg(3, {m, bL, LR, bL, LR, bR});
                     else
-                        push_seg(4, {m, bL, LL, bL, LL, bR, LR, bR});
-                    push_ply(2, {m, tL, UL, tL});
+                        m_drawing.push_seg(4, {m, bL, LL, bL, LL, bR, LR, bR});
+                    m_drawing.push_ply(2, {m, tL, UL, tL});
                 } else {
-                    push_ply(3, {LR, bottom, LL, bottom, UL, top});
+                    m_drawing.push_ply(3, {LR, bottom, LL, bottom, UL, top});
                 }
                 seg(UR, top, UR, S.yt);
                 seg(UL, tL, UL, S.yt);
             } else if (cont) {
                 const double m = std::min(UL, LL) - be;
-                push_ply(3, {LL, S.yb, LL, bL, m, bL});
-                push_ply(3, {UL, S.yt, UL, tL, m, tL});
+                m_drawing.push_ply(3, {LL, S.yb, LL, bL, m, bL});
+                m_drawing.push_ply(3, {UL, S.yt, UL, tL, m, tL});
                 seg(LR, S.yb, LR, bottom);
                 seg(UR, S.yt, UR, top);
             } else {
                 const double yt = top + ce, yb = bottom - ce;
-                push_seg(4, {LL, yb, LL, bottom, LL, top, LL, yt});
+                m_drawing.push_seg(4, {LL, yb, LL, bottom, LL, top, LL, yt});
                 seg(LR, yb, LR, bottom);
                 seg(UR, yt, UR, top);
             }
@@ -532,17 +537,18 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
         if (CKT_Beam_RC* beam = mo_TMP_Spans[static_cast<size_t>(i)].mp_Beam) {
             const double y0 = mo_Supports_2D[static_cast<size_t>(i)].md_Top_R;
             if (P.mb_Draw_Transverse_Beams_InBetween) {
-                push_attribute(kNormal_Beam);
-                beam->draw_beam_section_along_girder(cross, S.x, y0, 1.0, this);
-                push_attribute(kBoundary);
+                m_drawing.push_attribute(kNormal_Beam);
+                beam->draw_beam_section_along_girder(cross, S.x, y0, 1.0, &m_drawing);
+                m_drawing.push_attribute(kBoundary);
             }
-            if (P.mb_Draw_Supported_Column_InBetween) beam->draw_Supported_Column_InBetween(cross, S.x, y0, 1.0, this);
-            push_attribute(kBoundary);
+            if (P.mb_Draw_Supported_Column_InBetween)
+                beam->draw_Supported_Column_InBetween(cross, S.x, y0, 1.0, &m_drawing);
+            m_drawing.push_attribute(kBoundary);
         }
 
         // 3. The right support.
         {
-            const CVORN_Support& record = get_right_support(span);
+            const CVORN_Support& record = m_drawing.get_right_support(span);
             const unsigned char type = record.get_type();
             const double d = std::max(0.0, finite_or_zero(record.get_depth()));
             const double UL = R.UL, LL = R.LL, UR = R.UR, LR = R.LR;
@@ -554,9 +560,9 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
                     if (!last) {
                         if (different(tL, tR)) {
                             if (tL <= tR)
-                                push_ply(3, {UL, tL, UL, tR, UR, tR});
+                                m_drawing.push_ply(3, {UL, tL, UL, tR, UR, tR});
                             else
-                                push_ply(3, {UL, tL, UR, tL, UR, tR});
+                                m_drawing.push_ply(3, {UL, tL, UR, tL, UR, tR});
                         } else {
                             seg(UL, top, UR, top);
                         }
@@ -564,22 +570,22 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
                         seg(LR, R.yb, LR, bR);
                     } else if (!cont) {
                         seg(LL, R.yb, LL, bottom);
-                        push_seg(4, {UL, top, UR, top, UR, bottom, UR, R.yb});
+                        m_drawing.push_seg(4, {UL, top, UR, top, UR, bottom, UR, R.yb});
                     } else {
                         if (different(tL, tR)) {
                             if (tL <= tR)
-                                push_ply(3, {UL, tL, UL, tR, xr, tR});
+                                m_drawing.push_ply(3, {UL, tL, UL, tR, xr, tR});
                             else
-                                push_ply(4, {UL, tL, UR, tL, UR, tR, xr, tR});
+                                m_drawing.push_ply(4, {UL, tL, UR, tL, UR, tR, xr, tR});
                         } else {
-                            push_ply(3, {UL, tL, xr, tL, xr, tR});
+                            m_drawing.push_ply(3, {UL, tL, xr, tL, xr, tR});
                         }
                         seg(LL, R.yb, LL, bottom);
-                        push_seg(3, {LR, R.yb, LR, bR, xr, bR});
+                        m_drawing.push_seg(3, {LR, R.yb, LR, bR, xr, bR});
                     }
                 } else if (is_beam_or_girder(type)) {
                     rect_in_cut(LL, top - d, LR, top);
-                    if (last && !cont && H > d) push_ply(3, {LL, bottom, LR, bottom, LR, top - d});
+                    if (last && !cont && H > d) m_drawing.push_ply(3, {LL, bottom, LR, bottom, LR, top - d});
                     if (cont) {
                         seg(LR, bR, UR + be, bR);
                         seg(UR, tR, UR + be, tR);
@@ -595,10 +601,10 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
                     seg(LR, R.yb, LR, bR);
                     seg(UR, tR, UR, R.yt);
                 } else if (!cont) {
-                    push_seg(4, {LR, R.yb, LR, bottom, LR, top, LR, R.yt});
+                    m_drawing.push_seg(4, {LR, R.yb, LR, bottom, LR, top, LR, R.yt});
                 } else {
-                    push_ply(3, {LR, R.yb, LR, bR, xr, bR});
-                    push_ply(3, {xr, tR, UR, tR, UR, R.yt});
+                    m_drawing.push_ply(3, {LR, R.yb, LR, bR, xr, bR});
+                    m_drawing.push_ply(3, {xr, tR, UR, tR, UR, R.yt});
                 }
             } else {
                 const double xr = UR + be;
@@ -608,18 +614,18 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
                     const double bN = mo_Supports_2D[static_cast<size_t>(i + 1)].md_Top_R -
                                       sizes_of(*spans[static_cast<size_t>(i + 1)]).depth;
                     if (bN <= bottom)
-                        push_seg(3, {LL, bottom, LL, bN, LR, bN});
+                        m_drawing.push_seg(3, {LL, bottom, LL, bN, LR, bN});
                     else
-                        push_seg(3, {LL, bottom, LR, bottom, LR, bN});
+                        m_drawing.push_seg(3, {LL, bottom, LR, bottom, LR, bN});
                 } else if (!cont) {
-                    push_seg(4, {LL, bottom, LR, bottom, LR, top, LR, R.yt});
+                    m_drawing.push_seg(4, {LL, bottom, LR, bottom, LR, top, LR, R.yt});
                 } else {
-                    push_ply(3, {xr, tR, UR, tR, UR, R.yt});
+                    m_drawing.push_ply(3, {xr, tR, UR, tR, UR, R.yt});
                     if (different(bL, bR)) {
                         if (bR <= bottom)
-                            push_ply(3, {LL, bottom, LL, bR, xr, bR});
+                            m_drawing.push_ply(3, {LL, bottom, LL, bR, xr, bR});
                         else
-                            push_ply(4, {LL, bottom, LR, bottom, LR, bR, xr, bR});
+                            m_drawing.push_ply(4, {LL, bottom, LR, bottom, LR, bR, xr, bR});
                     } else {
                         seg(LL, bottom, xr, bottom);
                     }
@@ -633,20 +639,20 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
 
         // 5. The span's outline for the second nesting method.
         if (control && control->mb_Second_Method_Outline) {
-            const double X0 = get_starting_point().x, Y0 = get_starting_point().y;
+            const double X0 = m_drawing.get_starting_point().x, Y0 = m_drawing.get_starting_point().y;
             span->Nesting2_prepare({MKT_Vector3d(S.UR + X0, top + Y0, 0), MKT_Vector3d(R.UL + X0, top + Y0, 0)},
                                    {MKT_Vector3d(S.LR + X0, bottom + Y0, 0), MKT_Vector3d(R.LL + X0, bottom + Y0, 0)});
         }
 
         // 6. Slabs.
-        push_attribute(kBoundary_Slab);
+        m_drawing.push_attribute(kBoundary_Slab);
         if (P.boundary.mb_UpperSlab_Btm && slab_top > 5.0) seg(S.UL, top - slab_top, last ? R.UR : R.UL, top - slab_top);
         if (P.boundary.mb_LowerSlab_Top && slab_bottom > 5.0)
             seg(S.LL, bottom + slab_bottom, last ? R.LR : R.LL, bottom + slab_bottom);
 
         // 7. Walls on and under the beam.
         if (P.mb_Draw_Wall) {
-            push_attribute(kWall);
+            m_drawing.push_attribute(kWall);
             auto walls = [&](const std::vector<float>& list, double y0, double y) {
                 for (size_t k = 0; k + 1 < list.size(); k += 2) {
                     const double x0 = finite_or_zero(list[k]), x1 = finite_or_zero(list[k + 1]);
@@ -658,7 +664,7 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
         }
 
         // 8. Break marks.
-        push_attribute(kBoundary_Cut);
+        m_drawing.push_attribute(kBoundary_Cut);
         auto column_marks = [&](const Support_View& s) {
             if (s.Wu > 0.0) push_dimension_cut_column(s.UL, s.UR, std::max(s.tL, s.tR) + ce, wave_ext, wave_w, wave_h);
             if (s.Ws > 0.0) push_dimension_cut_column(s.LL, s.LR, std::min(s.bL, s.bR) - ce, wave_ext, wave_w, wave_h);
@@ -669,7 +675,7 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
         if (last && right_continues) push_dimension_cut_beam(std::max(R.UR, R.LR) + be, R.bR, R.tR, wave_ext, wave_h, wave_w);
 
         // 9. The span's name.
-        push_attribute(kSpan_Name);
+        m_drawing.push_attribute(kSpan_Name);
         CString text;
         if (is_nil_name(span->get_model_name())) {
             span->set_model_name("nil");
@@ -685,16 +691,16 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
             span->refresh_name();
         }
         const double xt = (R.LL + S.LR) / 2.0, yt = S.bR - rows.name;
-        push_text(xt, yt, text);
+        m_drawing.push_text(xt, yt, text);
         if (P.mb_DrawName_With_UnderScore && !text.IsEmpty()) {
-            push_attribute(kSpan_Name_Line);
-            const CTALM_Entity_Attribute* attribute = inq_entity_attribute(kSpan_Name);
+            m_drawing.push_attribute(kSpan_Name_Line);
+            const CTALM_Entity_Attribute* attribute = m_drawing.inq_entity_attribute(kSpan_Name);
             const double h = attribute ? attribute->mf_TextSize1 : 0.0;
             const double length = static_cast<double>(text.GetLength());
             const double y = yt - A.name_to_underscore;
             seg(xt - length * h / 2.0, y, xt + length * h / 2.0 - h / 2.0, y);
         }
-        push_attribute(kBoundary);
-        push_mark_record(nullptr);
+        m_drawing.push_attribute(kBoundary);
+        m_drawing.push_mark_record(nullptr);
     }
 }

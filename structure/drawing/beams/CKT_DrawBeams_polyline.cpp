@@ -8,6 +8,7 @@
 
 #include "CKT_Model.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CVORN_RebarTableCtl.h"
@@ -66,7 +67,7 @@ double rebar_bend_diameter(long size) {
     return factor * db;
 }
 
-void CKT_DrawBeams::push_ply_rebar(double scale, long size, long n, double* points, int start) {
+void CKT_DrawBeams_Layout::push_ply_rebar(double scale, long size, long n, double* points, int start) {
     if (n < 2 || !points) return;
     // A bar whose place is not a number is not drawn (the export would
     // refuse the whole sheet for it).
@@ -75,19 +76,19 @@ void CKT_DrawBeams::push_ply_rebar(double scale, long size, long n, double* poin
     std::vector<double> kept;
     const int m = simplify_polyline(0.001, 2, static_cast<int>(n), points, kept);
     if (m == 2) {
-        push_ply(2, kept.data());
+        m_drawing.push_ply(2, kept.data());
         return;
     }
     if (m < 3 || m > 4) return;
-    const double factor = get_parameters_in_force().md_Rebar_Cuvre_Radius_Factor;
+    const double factor = m_drawing.get_parameters_in_force().md_Rebar_Cuvre_Radius_Factor;
     const double r = scale > 0.0 ? factor * rebar_bend_diameter(size) * 0.5 / scale : 0.0;
     if (factor <= 0.1 || !(r > 0.0) || !std::isfinite(r)) {
-        push_ply(m, kept.data());
+        m_drawing.push_ply(m, kept.data());
         return;
     }
     std::vector<MKT_Vector2d> p;
     for (int i = 0; i < m; ++i) p.emplace_back(kept[2 * i], kept[2 * i + 1]);
-    std::vector<float>& numbers = get_Array_Boundary_Ply_Point();
+    std::vector<float>& numbers = m_drawing.get_Array_Boundary_Ply_Point();
     long items = 0, count = 0;
     auto line_to = [&](const MKT_Vector2d& q) {
         numbers.insert(numbers.end(), {1.0f, static_cast<float>(q.x), static_cast<float>(q.y)});
@@ -116,17 +117,17 @@ void CKT_DrawBeams::push_ply_rebar(double scale, long size, long n, double* poin
         line_to(b);
     }
     line_to(p[m - 1]);
-    push_ctl(15, items, count, nullptr);
+    m_drawing.push_ctl(15, items, count, nullptr);
 }
 
-void CKT_DrawBeams::push_ply_rebar(double scale, long size, std::vector<MKT_Vector2d>& points, int start) {
+void CKT_DrawBeams_Layout::push_ply_rebar(double scale, long size, std::vector<MKT_Vector2d>& points, int start) {
     std::vector<double> xy;
     for (const MKT_Vector2d& q : points) xy.insert(xy.end(), {q.x, q.y});
     push_ply_rebar(scale, size, static_cast<long>(points.size()), xy.data(), start);
 }
 
-void CKT_DrawBeams::push_ply_rebar_3p(double scale, long size, double x0, double y0, double x1, double y1, double x2,
-                                      double y2, int start) {
+void CKT_DrawBeams_Layout::push_ply_rebar_3p(double scale, long size, double x0, double y0, double x1, double y1,
+                                             double x2, double y2, int start) {
     double xy[6] = {x0, y0, x1, y1, x2, y2};
     push_ply_rebar(scale, size, 3, xy, start);
 }

@@ -7,6 +7,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_Model.h"
@@ -47,24 +48,24 @@ bool usable(double v) { return std::isfinite(v); }
 
 }  // namespace
 
-void CKT_DrawBeams::drawing_rebar_Taiwan() {
-    if (!is_ready_rebar(1)) return;
-    const long n = get_DrawSpans_Count();
+void CKT_DrawBeams_Layout::drawing_rebar_Taiwan() {
+    if (!m_drawing.is_ready_rebar(1)) return;
+    const long n = m_drawing.get_DrawSpans_Count();
     if (n == 0 || mo_Supports_2D.size() != static_cast<size_t>(n + 1) ||
         mo_TMP_Spans.size() != static_cast<size_t>(n))
         return;
     std::vector<CKT_DrawSpan*> spans;
-    get_DrawSpans(spans);
+    m_drawing.get_DrawSpans(spans);
     std::vector<CKT_Beam_RC*> beams;
-    get_beams(beams);
+    m_drawing.get_beams(beams);
     beams.resize(spans.size(), nullptr);
-    CKT_Model* building = get_building();
+    CKT_Model* building = m_drawing.get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
-    const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
+    const CKT_DrawBeams_Parameters& parameters = m_drawing.get_parameters_in_force();
     const double cover = parameters.md_Cover_SC;
     const double pitch = parameters.md_Rebar_CC;
-    const double be = get_annotation_in_force().beam_extension;
-    const double line_step = get_annotation_in_force().stirrup_line_step;
+    const double be = m_drawing.get_annotation_in_force().beam_extension;
+    const double line_step = m_drawing.get_annotation_in_force().stirrup_line_step;
     mo_Text_Runs.clear();
 
     // Neighbours beyond the two ends: the model's neighbouring RC beams'
@@ -90,7 +91,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         right_found = control ? control->search_DrawSpan_NoModel(spans.back(), 1) : nullptr;
         right_neighbour->copy_rebar(spans.back());
     }
-    right_neighbour->set_relative_height(get_RSpan_Relative_Height());
+    right_neighbour->set_relative_height(m_drawing.get_RSpan_Relative_Height());
     CKT_DrawSpan* before_first = left_found ? left_found : left_neighbour.get();
     CKT_DrawSpan* after_last = right_found ? right_found : right_neighbour.get();
 
@@ -102,8 +103,8 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
     }
 
     const double overlap_allowance = CVORN_DesignCtl_BeamRC::get()->md_End_Gap_Straight;
-    const int continues_L = has_left_span();
-    const int continues_R = has_right_span();
+    const int continues_L = m_drawing.has_left_span();
+    const int continues_R = m_drawing.has_right_span();
 
     for (long i = 0; i < n; ++i) {
         CKT_DrawSpan& span = *spans[static_cast<size_t>(i)];
@@ -114,7 +115,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         CKT_DrawSpan* next = i + 1 < n ? spans[static_cast<size_t>(i + 1)] : after_last;
 
         table.mb_Girder = span.is_girder() ? 1 : 0;
-        table.md_Net_Length = inq_net_length(&span);
+        table.md_Net_Length = m_drawing.inq_net_length(&span);
         const double clear = table.md_Net_Length;
 
         const bool first = i == 0, last = i + 1 == n;
@@ -163,29 +164,29 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         table.mo_Anchor[1][2].set(span.md_Cut_TR, bottom);
         table.mo_Anchor[1][3].set(right_face, bottom);
 
-        push_mark_record(&span);
+        m_drawing.push_mark_record(&span);
         // Stub into the left outer span: the bars the span beyond brings to
         // the support, and its stirrup lines.
         if (first && continues_L) {
             const double outer = std::min(S_L.mo_Corner_UL.x, S_L.mo_Corner_LL.x);
-            push_attribute(kKind_Rebar_Line);
+            m_drawing.push_attribute(kKind_Rebar_Line);
             for (int face = 0; face < 2; ++face) {
                 const double s = face == 0 ? 1.0 : -1.0;
                 for (long k = 0; k < layers[face]; ++k) {
                     if (previous->get_rebar(face, static_cast<int>(k), 2) == 0) continue;
                     const double y = (face == 0 ? S_L.mo_Corner_UL.y : S_L.mo_Corner_LL.y) - s * cover - k * s * pitch;
-                    push_seg(outer - be, y, outer, y);
+                    m_drawing.push_seg(outer - be, y, outer, y);
                 }
             }
             if (previous->is_ready_rebar(2)) {
-                push_attribute(kKind_Stirrup_Line);
+                m_drawing.push_attribute(kKind_Stirrup_Line);
                 const long sets =
                     parameters.mb_Stirrup_Show_Multi_Lines ? std::clamp(previous->get_rebar().mo_Core[2].mo_Stirrup.ml_Num, 1L, 8L) : 1;
                 const double y1 = S_L.mo_Corner_UL.y - cover + parameters.md_Stirrup_Dis_VLine_End_To_Major;
                 const double y2 = S_L.mo_Corner_LL.y + cover - parameters.md_Stirrup_Dis_VLine_End_To_Major;
                 for (long j = 0; j < sets; ++j) {
                     const double x = outer - kStub_Stirrup_Offset - j * line_step;
-                    push_seg(x, y1, x, y2);
+                    m_drawing.push_seg(x, y1, x, y2);
                 }
             }
         }
@@ -193,17 +194,17 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         if (last && continues_R) {
             const double outer = std::max(S_R.mo_Corner_UR.x, S_R.mo_Corner_LR.x);
             if (next->is_ready_rebar(2)) {
-                push_attribute(kKind_Stirrup_Line);
+                m_drawing.push_attribute(kKind_Stirrup_Line);
                 const long sets =
                     parameters.mb_Stirrup_Show_Multi_Lines ? std::clamp(next->get_rebar().mo_Core[0].mo_Stirrup.ml_Num, 1L, 8L) : 1;
                 const double y1 = S_R.mo_Corner_UR.y - cover + parameters.md_Stirrup_Dis_VLine_End_To_Major;
                 const double y2 = S_R.mo_Corner_LR.y + cover - parameters.md_Stirrup_Dis_VLine_End_To_Major;
                 for (long j = 0; j < sets; ++j) {
                     const double x = outer + kStub_Stirrup_Offset + j * line_step;
-                    push_seg(x, y1, x, y2);
+                    m_drawing.push_seg(x, y1, x, y2);
                 }
             }
-            push_attribute(kKind_Rebar_Line);
+            m_drawing.push_attribute(kKind_Rebar_Line);
             for (int face = 0; face < 2; ++face) {
                 const double s = face == 0 ? 1.0 : -1.0;
                 for (long k = 0; k < layers[face]; ++k) {
@@ -227,7 +228,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         layout.layers[0] = layers[0];
         layout.layers[1] = layers[1];
         Rebar_Cut_Pairs pairs[2];
-        push_attribute(kKind_Rebar_Line);
+        m_drawing.push_attribute(kKind_Rebar_Line);
         drawing_rebar_Taiwan_lines(span, S_L, S_R, layout, pairs);
         // The bar work at the span's supports.
         drawing_rebar_Taiwan_supports(i, previous, next, layout);
@@ -235,7 +236,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         drawing_rebar_Taiwan_texts(span, table, S_L, S_R, cut, layers, pairs);
         // Stirrup zones and side bars.
         drawing_rebar_Taiwan_stirrups(i, go_L ? 1 : 0, go_R ? 1 : 0);
-        push_mark_record(nullptr);
+        m_drawing.push_mark_record(nullptr);
     }
     // The lap-splice zones of every span.
     drawing_rebar_Taiwan_splice();
@@ -260,7 +261,7 @@ long cut_layer(const CKT_DrawSpan& span, int face, int end) {
 
 }  // namespace
 
-void CKT_DrawBeams::cal_cut_lengths(const CKT_DrawSpan& span, Cut_Lengths& out) {
+void CKT_DrawBeams_Layout::cal_cut_lengths(const CKT_DrawSpan& span, Cut_Lengths& out) {
     // The span's own rule (as its list text and quantities take it), of
     // the outer layer and of the inner ones; each end and face is drawn
     // where its first layer that stops there is cut.

@@ -14,6 +14,7 @@
 #include "CKT_Model.h"
 #include "CStrCtl.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -175,7 +176,7 @@ static void draw_section_bars(CKT_DrawBeams& d, const CKT_DrawSpan& span, const 
 
 // The width dimension above the section and the depth dimension left of
 // it.
-static void section_dimensions(CKT_DrawBeams& d, const CVORN_Format_DrawBeams_Section3& f, double xc, double yc,
+static void section_dimensions(CKT_DrawBeams_Layout& d, const CVORN_Format_DrawBeams_Section3& f, double xc, double yc,
                                double b, double h) {
     const double yt = yc + h / 2.0;
     const double yw = yt + f.md_H_Dimension_Width_Foot;
@@ -280,64 +281,64 @@ static void section1_frame_need(CKT_DrawSpan& span, const CKT_DrawBeams_Paramete
     height = section_y + above + gap;
 }
 
-void CKT_DrawBeams::drawing_boundary_Section1() {
-    CKT_Model* building = get_building();
+void CKT_DrawBeams_Layout::drawing_boundary_Section1() {
+    CKT_Model* building = m_drawing.get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (!control) return;
     const CKT_DrawBeams_Parameters& p = control->get_Parameters();
     const CVORN_Format_DrawBeams_Section1& f = p.get_Section1();
     const double u = beam_section_texts::unit_factor(control->get_unit().to_std(1.0));
-    const Text_Size title_size = text_size(*this, kSpanName);
-    const Text_Size row_size = text_size(*this, kText);
+    const Text_Size title_size = text_size(m_drawing, kSpanName);
+    const Text_Size row_size = text_size(m_drawing, kText);
     // The rows are at least two text heights apart, and the frame of every
     // span of the drawing is as large as its largest span's texts need.
     const double pitch = std::max(f.md_H_RebarText, 2.0 * row_size.ch);
     double W = f.mo_BBOX_BH.x, H = f.mo_BBOX_BH.y;
     double title_level = 0.0, section_level = 0.0;
     section1_levels(f, title_size, title_level, section_level);
-    for (long i = 0; i < get_DrawSpans_Count(); ++i) {
+    for (long i = 0; i < m_drawing.get_DrawSpans_Count(); ++i) {
         double need_w = 0.0, need_h = 0.0;
-        section1_frame_need(*get_DrawSpan(i), p, f, u, title_size, row_size, pitch, need_w, need_h);
+        section1_frame_need(*m_drawing.get_DrawSpan(i), p, f, u, title_size, row_size, pitch, need_w, need_h);
         W = std::max(W, need_w);
         H = std::max(H, need_h);
     }
 
     double x0 = 0.0;
-    for (long i = 0; i < get_DrawSpans_Count(); ++i, x0 += W) {
-        CKT_DrawSpan* span = get_DrawSpan(i);
+    for (long i = 0; i < m_drawing.get_DrawSpans_Count(); ++i, x0 += W) {
+        CKT_DrawSpan* span = m_drawing.get_DrawSpan(i);
         const Section_Geometry g = section_geometry(*span, p);
-        push_attribute(kGrid);
-        push_mark_record(span);
-        if (f.mb_BBOX_Enable) push_rect(0, x0, -H, x0 + W, 0.0);
+        m_drawing.push_attribute(kGrid);
+        m_drawing.push_mark_record(span);
+        if (f.mb_BBOX_Enable) m_drawing.push_rect(0, x0, -H, x0 + W, 0.0);
 
         const double cx = x0 + W * f.m_Pt_Section_BM.x;
         const double bottom = -H + section_level;
         const double cy = bottom + g.h / 2.0;
-        push_attribute(kBoundary);
-        push_ply(5, {cx - g.b / 2.0, cy - g.h / 2.0, cx + g.b / 2.0, cy - g.h / 2.0, cx + g.b / 2.0, cy + g.h / 2.0,
-                     cx - g.b / 2.0, cy + g.h / 2.0, cx - g.b / 2.0, cy - g.h / 2.0});
+        m_drawing.push_attribute(kBoundary);
+        m_drawing.push_ply(5, {cx - g.b / 2.0, cy - g.h / 2.0, cx + g.b / 2.0, cy - g.h / 2.0, cx + g.b / 2.0,
+                               cy + g.h / 2.0, cx - g.b / 2.0, cy + g.h / 2.0, cx - g.b / 2.0, cy - g.h / 2.0});
         span->LCS_set_cross(1, MKT_ReferencePlane(MKT_Vector3d(cx, cy, 0.0), MKT_Vector3d(1.0, 0.0, 0.0),
                                                   MKT_Vector3d(0.0, 1.0, 0.0)));
 
         // Rows top to bottom: label and value.
         const std::vector<std::pair<CString, CString>> rows = section1_rows(*span, p, f, u);
-        draw_section_bars(*this, *span, g, 1, cx, cy);
+        draw_section_bars(m_drawing, *span, g, 1, cx, cy);
 
         // Title.
         const CString title = section1_title(*span, p, g.b, g.h, u);
         double tx = x0 + W * f.m_Pt_Span_Name.x, ty = -H + title_level;
         const double n = text_length(title);
         convert_pt(title_size.cw, title_size.ch, n, 5, tx, ty, row_size.code);
-        push_attribute(kSpanName);
-        push_text(tx, ty, title.GetString());
+        m_drawing.push_attribute(kSpanName);
+        m_drawing.push_text(tx, ty, title.GetString());
         if (p.mb_DrawName_With_UnderScore && !title.IsEmpty()) {
             double ux = tx, uy = ty;
             convert_pt(title_size.cw, title_size.ch, n, row_size.code, ux, uy, 5);
             // The gap is a paper size, as under the elevation's span names.
             const double gap = p.annotation(control->get_annotation_scale()).name_to_underscore;
             const double y = uy - title_size.ch / 2.0 - gap;
-            push_attribute(kSpanNameLine);
-            push_seg(ux - n * title_size.cw / 2.0, y, ux + n * title_size.cw / 2.0 - title_size.cw / 2.0, y);
+            m_drawing.push_attribute(kSpanNameLine);
+            m_drawing.push_seg(ux - n * title_size.cw / 2.0, y, ux + n * title_size.cw / 2.0 - title_size.cw / 2.0, y);
         }
 
         // Rows, the last one level with the section's bottom.
@@ -345,7 +346,7 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
         for (const auto& row : rows) longest = std::max(longest, text_length(row.first));
         const double xl = cx + g.b / 2.0 + f.md_Indent_BBOX_Title;
         const double xv = xl + longest * row_size.cw + f.md_Indent_Title_Rebar;
-        push_attribute(kText);
+        m_drawing.push_attribute(kText);
         double y = bottom;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it, y += pitch) {
             for (const auto& [text, x_at] : {std::pair<const CString*, double>{&it->first, xl},
@@ -353,7 +354,7 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
                 if (text->IsEmpty()) continue;
                 double px = x_at, py = y;
                 convert_pt(row_size.cw, row_size.ch, text_length(*text), 1, px, py, row_size.code);
-                push_text(px, py, text->GetString());
+                m_drawing.push_text(px, py, text->GetString());
             }
         }
         // The note a row over the bar rows.
@@ -361,32 +362,32 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
             const CString note = kSection1_Note;
             double px = xl, py = y;
             convert_pt(row_size.cw, row_size.ch, text_length(note), 1, px, py, row_size.code);
-            push_text(px, py, note.GetString());
+            m_drawing.push_text(px, py, note.GetString());
         }
-        push_mark_record(nullptr);
+        m_drawing.push_mark_record(nullptr);
     }
 }
 
-void CKT_DrawBeams::drawing_boundary_Section3() {
-    CKT_Model* building = get_building();
+void CKT_DrawBeams_Layout::drawing_boundary_Section3() {
+    CKT_Model* building = m_drawing.get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (!control) return;
     const CKT_DrawBeams_Parameters& p = control->get_Parameters();
     const CVORN_Format_DrawBeams_Section3& f = p.mo_Format_Section3;
     const double u = beam_section_texts::unit_factor(control->get_unit().to_std(1.0));
     const char* sep = p.mo_Rebar_Connecting_Str.GetString();
-    const Text_Size name_size = text_size(*this, kSpanName);
-    const Text_Size row_size = text_size(*this, kText);
+    const Text_Size name_size = text_size(m_drawing, kSpanName);
+    const Text_Size row_size = text_size(m_drawing, kText);
     // A text cell is at least two of its text heights high, so that its
     // text keeps half a height clear of the lines above and below.
     // A section's cell is wide enough for the section with its depth
     // dimension on either side: foot, line, the text's offset from the line
     // and the text, clear of the cell's edge (two and a half text heights).
-    const double dim_text = text_size(*this, kDimensionText).ch;
+    const double dim_text = text_size(m_drawing, kDimensionText).ch;
     double Ws = f.md_W_Section;
-    for (long i = 0; i < get_DrawSpans_Count(); ++i) {
+    for (long i = 0; i < m_drawing.get_DrawSpans_Count(); ++i) {
         double b = 0.0, h = 0.0;
-        get_DrawSpan(i)->get_dimension(b, h);
+        m_drawing.get_DrawSpan(i)->get_dimension(b, h);
         Ws = std::max(Ws, b + 2.0 * (f.md_W_Dimension_Depth_Foot + f.md_W_Dimension_Depth_Line + 2.5 * dim_text));
     }
     // The sections stand low enough in their row for the width dimension
@@ -395,9 +396,9 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
     const double indent_top = std::max(f.md_H_Section_Indent_Top,
                                        f.md_H_Dimension_Width_Foot + f.md_H_Dimension_Width_Line + 2.5 * dim_text);
     double deepest = 0.0;
-    for (long i = 0; i < get_DrawSpans_Count(); ++i) {
+    for (long i = 0; i < m_drawing.get_DrawSpans_Count(); ++i) {
         double b = 0.0, h = 0.0;
-        get_DrawSpan(i)->get_dimension(b, h);
+        m_drawing.get_DrawSpan(i)->get_dimension(b, h);
         deepest = std::max(deepest, h);
     }
     const double Hn = std::max(f.md_H_Cell_Name, 2.0 * name_size.ch),
@@ -408,14 +409,14 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
     // rows high), bottom bars (two rows high), stirrups, side bars.
     const double r1 = -Hn, r2 = r1 - He, r3 = r2 - He, r4 = r3 - Hs, r5 = r4 - 2.0 * He, r6 = r5 - 2.0 * He,
                  r7 = r6 - He, r8 = r7 - He;
-    const long n_spans = get_DrawSpans_Count();
+    const long n_spans = m_drawing.get_DrawSpans_Count();
     const double design_length = CVORN_DesignCtl_BeamRC::get()->md_Short_Length;
 
     // A text centred at (x, y) for the layer kind's placement.
     auto text_at = [this](const Text_Size& size, double x, double y, const CString& text) {
         if (text.IsEmpty()) return;
         convert_pt(size.cw, size.ch, text_length(text), 5, x, y, size.code);
-        push_text(x, y, text.GetString());
+        m_drawing.push_text(x, y, text.GetString());
     };
     auto end_label = [](const CVORN_Support& support, const char* none) -> CString {
         switch (support.get_type()) {
@@ -429,23 +430,23 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
 
     double x0 = 0.0;
     for (long i = 0; i < n_spans; ++i, x0 += 3.0 * Ws) {
-        CKT_DrawSpan* span = get_DrawSpan(i);
+        CKT_DrawSpan* span = m_drawing.get_DrawSpan(i);
         const Section_Geometry g = section_geometry(*span, p);
         const double xm = x0 + 1.5 * Ws;
-        push_attribute(kGrid);
-        push_mark_record(span);
-        for (double y : {r1, r2, r3, r4, r5, r6, r7}) push_seg(x0, y, x0 + 3.0 * Ws, y);
-        push_rect(0, x0, -Htotal, x0 + 3.0 * Ws, 0.0);
-        push_seg(x0 + Ws, r2, x0 + Ws, r7);
-        push_seg(x0 + 2.0 * Ws, r2, x0 + 2.0 * Ws, r7);
+        m_drawing.push_attribute(kGrid);
+        m_drawing.push_mark_record(span);
+        for (double y : {r1, r2, r3, r4, r5, r6, r7}) m_drawing.push_seg(x0, y, x0 + 3.0 * Ws, y);
+        m_drawing.push_rect(0, x0, -Htotal, x0 + 3.0 * Ws, 0.0);
+        m_drawing.push_seg(x0 + Ws, r2, x0 + Ws, r7);
+        m_drawing.push_seg(x0 + 2.0 * Ws, r2, x0 + 2.0 * Ws, r7);
 
         CString text;
         text.Format("%s%s%s", span->get_name_FloorGroup().GetString(),
                     std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
                     span->get_draw_name(0).GetString());
-        push_attribute(kSpanName);
+        m_drawing.push_attribute(kSpanName);
         text_at(name_size, xm, (0.0 + r1) / 2.0, text);
-        push_attribute(kText);
+        m_drawing.push_attribute(kText);
         text.Format("%.0fx%.0f", g.b * u, g.h * u);
         text_at(row_size, xm, (r1 + r2) / 2.0, text);
 
@@ -453,13 +454,13 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
         if (i == 0) {
             labels[0] = end_label(span->get_support_LD(), "END(INT)");
         } else {
-            labels[0].Format("%s DIR", get_DrawSpan(i - 1)->get_draw_name(0).GetString());
+            labels[0].Format("%s DIR", m_drawing.get_DrawSpan(i - 1)->get_draw_name(0).GetString());
         }
         labels[1] = "CENTER";
         if (i == n_spans - 1) {
-            labels[2] = end_label(get_support_RD(), "END(EXT)");
+            labels[2] = end_label(m_drawing.get_support_RD(), "END(EXT)");
         } else {
-            labels[2].Format("%s DIR", get_DrawSpan(i + 1)->get_draw_name(0).GetString());
+            labels[2].Format("%s DIR", m_drawing.get_DrawSpan(i + 1)->get_draw_name(0).GetString());
         }
         for (int c = 0; c < 3; ++c) text_at(row_size, x0 + (c + 0.5) * Ws, (r2 + r3) / 2.0, labels[c]);
 
@@ -468,17 +469,17 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
             const double yc = r3 - indent_top - g.h / 2.0;
             const double yt = yc + g.h / 2.0;
             const double slab = f.md_W_Slab_1_Side, thick = f.md_W_Slab_Thickness;
-            push_attribute(kBoundary);
-            push_seg(xc - (g.b / 2.0 + slab), yt, xc + (g.b / 2.0 + slab), yt);
-            push_ply(6, {xc - g.b / 2.0 - slab, yt - thick, xc - g.b / 2.0, yt - thick, xc - g.b / 2.0, yc - g.h / 2.0,
-                         xc + g.b / 2.0, yc - g.h / 2.0, xc + g.b / 2.0, yt - thick, xc + g.b / 2.0 + slab,
-                         yt - thick});
+            m_drawing.push_attribute(kBoundary);
+            m_drawing.push_seg(xc - (g.b / 2.0 + slab), yt, xc + (g.b / 2.0 + slab), yt);
+            m_drawing.push_ply(
+                6, {xc - g.b / 2.0 - slab, yt - thick, xc - g.b / 2.0, yt - thick, xc - g.b / 2.0, yc - g.h / 2.0,
+                    xc + g.b / 2.0, yc - g.h / 2.0, xc + g.b / 2.0, yt - thick, xc + g.b / 2.0 + slab, yt - thick});
             section_dimensions(*this, f, xc, yc, g.b, g.h);
             span->LCS_set_cross(c, MKT_ReferencePlane(MKT_Vector3d(xc, yc, 0.0), MKT_Vector3d(1.0, 0.0, 0.0),
                                                       MKT_Vector3d(0.0, 1.0, 0.0)));
 
             // Bar texts: the outer layer on the quarter line nearer the face.
-            push_attribute(kText);
+            m_drawing.push_attribute(kText);
             for (int face = 0; face < 2; ++face) {
                 const double top = face == 0 ? r4 : r5, bot = face == 0 ? r5 : r6;
                 CString single, inner, outer;
@@ -491,12 +492,12 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
                     text_at(row_size, xc, face == 0 ? lower : upper, inner);
                 }
             }
-            draw_section_bars(*this, *span, g, c, xc, yc, true);
+            draw_section_bars(m_drawing, *span, g, c, xc, yc, true);
         }
 
         // The stirrup and side-bar texts go with the other texts of the
         // table: the boundary kind is a line kind and has no text size.
-        push_attribute(kText);
+        m_drawing.push_attribute(kText);
         const CVORN_Stirrup* sets[3] = {&span->get_rebar().mo_Core[0].mo_Stirrup,
                                         &span->get_rebar().mo_Core[1].mo_Stirrup,
                                         &span->get_rebar().mo_Core[2].mo_Stirrup};
@@ -513,6 +514,6 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
             text_at(row_size, xm, (r7 + r8) / 2.0,
                     beam_section_texts::side_bars(rebar.ml_Torsion_Num, rebar.ml_Torsion_Size, sep,
                                                   p.ml_Torsion_Rebar_Text_Type));
-        push_mark_record(nullptr);
+        m_drawing.push_mark_record(nullptr);
     }
 }

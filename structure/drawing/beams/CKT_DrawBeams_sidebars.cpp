@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
@@ -35,8 +36,8 @@ std::vector<Box> text_boxes(const CKT_DrawBeams& d, long kind) {
         if (p.attribute != kind || p.points.empty()) continue;
         if (p.kind != CKT_Draw::KIND_TEXT && p.kind != CKT_Draw::KIND_CTL_TEXT) continue;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        CKT_DrawBeams::inq_text_ink_box(CString(d.inq_text(p)), a->mf_TextSize1, a->mf_TextSize2, a->ml_Placement, x0,
-                                        y0, x1, y1);
+        CKT_DrawBeams_Layout::inq_text_ink_box(CString(d.inq_text(p)), a->mf_TextSize1, a->mf_TextSize2,
+                                               a->ml_Placement, x0, y0, x1, y1);
         const double g = a->mf_TextSize2 / 4.0;
         boxes.push_back({p.points[0].x + x0 - g, p.points[0].y + y0 - g, p.points[0].x + x1 + g, p.points[0].y + y1 + g});
     }
@@ -70,22 +71,22 @@ CString CKT_DrawBeams::inq_text_torsion(const CTeam_Rebar& bars, const char* con
     return text;
 }
 
-void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP_Support& S_L,
-                                                  const CTMP_Support& S_R, int first, int last) {
+void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP_Support& S_L,
+                                                         const CTMP_Support& S_R, int first, int last) {
     const CVORN_MemberRebar_BeamRC& rebar = span.get_rebar();
     CTeam_Rebar bars;
     bars.ml_Size = rebar.ml_Torsion_Size;
     bars.ml_Num = rebar.ml_Torsion_Num;
     if (bars.is_empty()) return;
     if (bars.ml_Size < 0) {
-        report_span(span, "side bars without a bar size; drawn without side bars");
+        m_drawing.report_span(span, "side bars without a bar size; drawn without side bars");
         return;
     }
-    const CKT_DrawBeams_Parameters& P = get_parameters_in_force();
+    const CKT_DrawBeams_Parameters& P = m_drawing.get_parameters_in_force();
     const double top = S_L.md_Top_R;
     const double bottom = top - span.get_depth();
     double slab_top = 0.0, slab_bottom = 0.0;
-    if (CKT_Floor* start = get_floor_start()) {
+    if (CKT_Floor* start = m_drawing.get_floor_start()) {
         slab_top = start->get_mpParameter_RC_Slab()->get_Thickness();
         slab_bottom = start->get_mpParameter_RC_Slab()->get_Thickness_Lower();
     }
@@ -99,7 +100,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP
         CString why;
         why.Format("%ld side bars have no depth to spread over (band from %.1f to %.1f cm); drawn without side bars",
                    n, upper - bottom, lower - bottom);
-        report_span(span, why.GetString());
+        m_drawing.report_span(span, why.GetString());
         return;
     }
     std::vector<double> heights;
@@ -124,12 +125,12 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP
 
     // Leader and text. Under the beam the text takes its own row, between
     // the bottom bar texts and the cut-off dimensions.
-    const CKT_DrawBeams_Annotation A = get_annotation_in_force();
+    const CKT_DrawBeams_Annotation A = m_drawing.get_annotation_in_force();
     const double left_face = S_L.mo_Corner_LR.x, right_face = S_R.mo_Corner_LL.x;
     double xv = (1.0 - P.md_Torsion_VLine_Position) * left_face + P.md_Torsion_VLine_Position * right_face +
                       A.torsion_text_dx;
     const double lowest = heights.back();
-    const std::vector<Box> boxes = text_boxes(*this, kKind_Stirrup_Text);
+    const std::vector<Box> boxes = text_boxes(m_drawing, kKind_Stirrup_Text);
     double yt = (P.torsion.m_Guide.get_value() == 0 ? bottom : lowest) + A.torsion_guide_dy;
     if (yt < bottom) {
         long layers[2];
@@ -138,7 +139,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP
     }
     if (std::fabs(yt - lowest) < A.arrow_x) yt = lowest - A.arrow_x - A.model(0.5);
     const CString text =
-        inq_text_torsion(bars, P.mo_Rebar_Connecting_Str.GetString(), P.ml_Torsion_Rebar_Text_Type);
+        CKT_DrawBeams::inq_text_torsion(bars, P.mo_Rebar_Connecting_Str.GetString(), P.ml_Torsion_Rebar_Text_Type);
 
     // The leader passes the stirrup texts on their right, and under the
     // beam the bottom bar texts and their leaders' runs.
@@ -160,15 +161,15 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP
     }
 
     // The lines, broken where a text of the span's stirrups stands on them.
-    push_attribute(kKind_Torsion_Line);
-    for (double y : heights) push_seg_around(*this, x0, x1, y, boxes);
+    m_drawing.push_attribute(kKind_Torsion_Line);
+    for (double y : heights) push_seg_around(m_drawing, x0, x1, y, boxes);
 
     std::vector<MKT_Vector2d> points;
     for (double y : heights) points.emplace_back(xv, y);
     points.emplace_back(xv, yt);
     points.emplace_back(xv + A.torsion_guide, yt);
-    push_attribute(kKind_Torsion_Guide);
-    push_guide_ply(kKind_Torsion_Guide, points, P.mb_Guide_With_Arrow ? static_cast<int>(n) : 0);
-    push_attribute(kKind_Torsion_Text);
-    push_ctl_text(kKind_Torsion_Text, xv + A.torsion_guide + A.guide_space, yt, text.GetString());
+    m_drawing.push_attribute(kKind_Torsion_Guide);
+    m_drawing.push_guide_ply(kKind_Torsion_Guide, points, P.mb_Guide_With_Arrow ? static_cast<int>(n) : 0);
+    m_drawing.push_attribute(kKind_Torsion_Text);
+    m_drawing.push_ctl_text(kKind_Torsion_Text, xv + A.torsion_guide + A.guide_space, yt, text.GetString());
 }

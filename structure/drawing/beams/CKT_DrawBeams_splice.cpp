@@ -10,6 +10,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_Floor.h"
 #include "CStrCtl.h"
@@ -27,8 +28,8 @@ constexpr long kKind_Splice_Text = 28;
 
 }  // namespace
 
-double CKT_DrawBeams::inq_lap_length(const CVORN_Code& code, long size, int top,
-                                     const CVORN_Material_Properties& material) {
+double CKT_DrawBeams_Layout::inq_lap_length(const CVORN_Code& code, long size, int top,
+                                            const CVORN_Material_Properties& material) {
     if (size < 0) return 0.0;
     double ldb = 0.0, ldt = 0.0, ld = 0.0;
     if (!code.cal_develop_length(size, material.get_fy(), material.get_fc(), material.get_fys(), ldb, ldt, ld))
@@ -37,54 +38,54 @@ double CKT_DrawBeams::inq_lap_length(const CVORN_Code& code, long size, int top,
     return std::isfinite(ls) && ls > 0.0 ? ls : 0.0;
 }
 
-CString CKT_DrawBeams::format_lap_label(double length) {
+CString CKT_DrawBeams_Layout::format_lap_label(double length) {
     CString text;
     text.Format("%.0lf", CVORN_Code::round_up_length(length));
     return text;
 }
 
-double CKT_DrawBeams::inq_splice_height() const {
-    const CTALM_Entity_Attribute* text = inq_entity_attribute(kKind_Splice_Text);
-    return std::max(get_parameters_in_force().splice.md_RectH, 1.5 * (text ? text->mf_TextSize2 : 0.0));
+double CKT_DrawBeams_Layout::inq_splice_height() const {
+    const CTALM_Entity_Attribute* text = m_drawing.inq_entity_attribute(kKind_Splice_Text);
+    return std::max(m_drawing.get_parameters_in_force().splice.md_RectH, 1.5 * (text ? text->mf_TextSize2 : 0.0));
 }
 
-long CKT_DrawBeams::inq_splice_rows_under() const {
-    const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
-    const long n = get_DrawSpans_Count();
+long CKT_DrawBeams_Layout::inq_splice_rows_under() const {
+    const CKT_DrawBeams_Parameters& parameters = m_drawing.get_parameters_in_force();
+    const long n = m_drawing.get_DrawSpans_Count();
     // Kept for a drawing without bars yet too, so that the box it is laid
     // out by holds the names where its bars put them.
     if (!parameters.splice.mb_Enable || n == 0) return 0;
     // On the bottom floor the zones under the beam are the middle ones.
-    CKT_Floor* start = get_floor_start();
+    CKT_Floor* start = m_drawing.get_floor_start();
     if (start && start->is_bottom_floor()) return 1;
     const CVORN_Code* code = CVORN_Code::get();
     if (!code) return 1;
-    const double gap = get_annotation_in_force().model(0.125);
+    const double gap = m_drawing.get_annotation_in_force().model(0.125);
     for (long i = 0; i < n; ++i) {
-        const CKT_DrawSpan* span = get_DrawSpan(i);
+        const CKT_DrawSpan* span = m_drawing.get_DrawSpan(i);
         if (!span || !span->is_girder()) continue;
         double width = 0.0, h = 0.0;
         span->get_dimension(width, h);
         const double LsB = inq_lap_length(*code, span->get_rebar_id(1, 0), 0, inq_span_material(*span));
         // The girder's end zones twice its depth from the faces.
-        if (LsB > 0.0 && 2.0 * LsB + gap > inq_net_length(span) - 4.0 * h) return 2;
+        if (LsB > 0.0 && 2.0 * LsB + gap > m_drawing.inq_net_length(span) - 4.0 * h) return 2;
     }
     return 1;
 }
 
-void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
-    const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
-    const long n = get_DrawSpans_Count();
-    if (!parameters.splice.mb_Enable || n == 0 || !is_ready_rebar(1) ||
+void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_splice() {
+    const CKT_DrawBeams_Parameters& parameters = m_drawing.get_parameters_in_force();
+    const long n = m_drawing.get_DrawSpans_Count();
+    if (!parameters.splice.mb_Enable || n == 0 || !m_drawing.is_ready_rebar(1) ||
         mo_TMP_Spans.size() != static_cast<size_t>(n))
         return;
     const CVORN_Code& code = *CVORN_Code::get();
-    CKT_Floor* start = get_floor_start();
+    CKT_Floor* start = m_drawing.get_floor_start();
     const bool bottom_floor = start && start->is_bottom_floor();
     const double f = parameters.rebar_cut.beam.btm_inner;
     double a = 0.0, b = 0.0;
     long c = 5;
-    if (const CTALM_Entity_Attribute* text = inq_entity_attribute(kKind_Splice_Text)) {
+    if (const CTALM_Entity_Attribute* text = m_drawing.inq_entity_attribute(kKind_Splice_Text)) {
         a = text->mf_TextSize1;
         b = text->mf_TextSize2;
         c = text->ml_Placement;
@@ -97,7 +98,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
     long layers[2];
     inq_face_layers(layers);
     const CKT_DrawBeams_Rows rows = inq_annotation_rows(layers);
-    const CKT_DrawBeams_Annotation annotation = get_annotation_in_force();
+    const CKT_DrawBeams_Annotation annotation = m_drawing.get_annotation_in_force();
     const CVORN_DimStyleTableRecord* style = inq_dimension_style();
     const double dim_text = style ? (style->md_TextGap + style->md_TextHeight) * style->md_OverallScale : 0.0;
     const double gap = annotation.model(0.125);
@@ -110,7 +111,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
 
     for (long i = 0; i < n; ++i) {
         CTMP_Span& t = mo_TMP_Spans[static_cast<size_t>(i)];
-        CKT_DrawSpan* span = get_DrawSpan(i);
+        CKT_DrawSpan* span = m_drawing.get_DrawSpan(i);
         if (t.mb_No_Rebar || !span) continue;
         const CTMP_Span* next = i + 1 < n ? &mo_TMP_Spans[static_cast<size_t>(i + 1)] : nullptr;
         // The zone over the support reaches into the next span, which must
@@ -138,26 +139,26 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
                 if (!t.mo_Incomplete_Why.IsEmpty()) t.mo_Incomplete_Why += "; ";
                 t.mo_Incomplete_Why += why;
                 CString report;
-                report.Format("NG: beam drawing %s, span %ld (%s): %s", get_name().GetString(), i + 1,
+                report.Format("NG: beam drawing %s, span %ld (%s): %s", m_drawing.get_name().GetString(), i + 1,
                               span->get_model_name().GetString(), why.GetString());
                 CVORN_Diagnostics::sink().report(report.GetString(), CVORN_Diagnostics::kWarning);
                 return;
             }
             if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(qx) || !std::isfinite(qy)) return;
             const double cx = (px + qx) / 2.0, cy = (py + qy) / 2.0;
-            push_attribute(kKind_Splice_Line);
-            push_rect(0, px, py, qx, qy);
+            m_drawing.push_attribute(kKind_Splice_Line);
+            m_drawing.push_rect(0, px, py, qx, qy);
             if (parameters.splice.mb_DrawSeg) {
                 const double yS = cy - a / 2.0 - 1.0 + (right_end ? parameters.splice.md_Dy_Right : 0.0);
-                push_seg(cx - Ls / 2.0, yS, cx + Ls / 2.0, yS);
+                m_drawing.push_seg(cx - Ls / 2.0, yS, cx + Ls / 2.0, yS);
             }
-            push_attribute(kKind_Splice_Text);
+            m_drawing.push_attribute(kKind_Splice_Text);
             const CString label = format_lap_label(Ls);
             const MKT_Vector2d at = CStrCtl::convert_pt(a, b, label.GetLength(), 5, cx, cy, c);
-            push_text(at.x, at.y, label.GetString());
+            m_drawing.push_text(at.x, at.y, label.GetString());
         };
 
-        push_mark_record(span);
+        m_drawing.push_mark_record(span);
         if (!t.mb_Girder) {
             if (!bottom_floor) {
                 zone(A[1].x, A[1].y + i1, A[2].x, A[2].y + i1 + H, LsT, top_size, false);
@@ -185,6 +186,6 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
             zone(x0, A[0].y + i1, x0 + LsT, A[0].y + i1 + H, LsT, top_size, false);
             zone(x1 - LsT, A[3].y + i1 + o, x1, A[3].y + i1 + H + o, LsT, top_size, true);
         }
-        push_mark_record(nullptr);
+        m_drawing.push_mark_record(nullptr);
     }
 }

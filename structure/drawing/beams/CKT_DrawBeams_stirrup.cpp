@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -36,10 +37,12 @@ constexpr long kKind_Wall = 19;
 // The most line groups a stirrup of many sets draws.
 constexpr long kMax_Sets = 8;
 
-// What the three drawers share: the drawing, its parameters and unit, the
-// text sizes of the stirrup texts and the span's geometry between its faces.
+// What the three drawers share: the drawing and its layout, its parameters
+// and unit, the text sizes of the stirrup texts and the span's geometry
+// between its faces.
 struct Stirrup_Frame {
     CKT_DrawBeams* d = nullptr;
+    CKT_DrawBeams_Layout* L = nullptr;  // the pass it is drawn in
     const CKT_DrawBeams_Parameters* P = nullptr;
     CKT_DrawBeams_Annotation A;  // the parameters' annotation lengths on the sheet
     double to_unit = 1.0;     // 1 / u
@@ -89,7 +92,7 @@ struct Stirrup_Frame {
     }
     void dimension(const std::vector<double>& xs, double y) const {
         d->push_attribute(kKind_Stirrup_Guide);
-        d->push_dimension_Hn(static_cast<long>(xs.size()), xs.data(), y, A.tick, A.arrow_x, A.arrow_y);
+        L->push_dimension_Hn(static_cast<long>(xs.size()), xs.data(), y, A.tick, A.arrow_x, A.arrow_y);
     }
     // A guide piece at y from the zone point to the text-side point, when
     // longer than 0.5: an arrow (reference line at the top or bottom) or a
@@ -221,7 +224,7 @@ struct Stirrup_Frame {
             if (b.text == t) return b;
         Ink_Box b;
         b.text = t;
-        CKT_DrawBeams::inq_text_ink_box(t, char_w, text_h, placement, b.x0, b.y0, b.x1, b.y1);
+        CKT_DrawBeams_Layout::inq_text_ink_box(t, char_w, text_h, placement, b.x0, b.y0, b.x1, b.y1);
         ink_boxes.push_back(std::move(b));
         return ink_boxes.back();
     }
@@ -286,7 +289,7 @@ void place_zone_texts_under(Stirrup_Frame& f, const double* X, std::vector<Zone_
         why.Format("the stirrup texts are wider than the span at 1:%g; drawn over one another", f.A.scale);
         if (CKT_DrawBeams* d = span.get_DrawBeams()) {
             d->report_span(span, why.GetString());
-            d->mb_Annotation_Misfit = true;
+            d->set_annotation_misfit(true);
         }
     }
     for (size_t j = 0; j < n; ++j) {
@@ -313,7 +316,7 @@ void place_zone_texts(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>
     const double yt = f.text_y(f.A.stirrup_text_to_line);
     const double yr = f.text_y(f.A.stirrup_range_to_line);
     bool stacked = true, misfit = false;
-    const bool misfit_before = f.d->mb_Stirrup_Texts_Misfit;
+    const bool misfit_before = f.L->mb_Stirrup_Texts_Misfit;
     for (size_t j = 0; j < zones.size(); ++j) {
         Zone_Texts& z = zones[j];
         const int k = index[j];
@@ -333,10 +336,10 @@ void place_zone_texts(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>
     // A text that finds no place clear of the lines: the drawing takes its
     // stirrup texts under the beams.
     if (stacked) {
-        if (misfit) f.d->mb_Stirrup_Texts_Misfit = true;
+        if (misfit) f.L->mb_Stirrup_Texts_Misfit = true;
         return;
     }
-    f.d->mb_Stirrup_Texts_Misfit = true;
+    f.L->mb_Stirrup_Texts_Misfit = true;
     // One row between the bars, a quarter of the text height clear of them
     // and of the reference line above it.
     const double g = f.text_h / 4.0;
@@ -363,15 +366,16 @@ void place_zone_texts(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>
     }
     zones = row;
     f.E = E;
-    f.d->mb_Stirrup_Texts_Misfit = misfit_before;
+    f.L->mb_Stirrup_Texts_Misfit = misfit_before;
 }
 
 // Sets the frame up; false when the span has no drawing or no length
 // between its faces.
-bool setup(CKT_DrawSpan& span, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control,
-           Stirrup_Frame& f) {
+bool setup(CKT_DrawSpan& span, CKT_DrawBeams_Layout& layout, const CTMP_Support& S_L, const CTMP_Support& S_R,
+           CKT_DrawCtl_Beam* control, Stirrup_Frame& f) {
     f.d = span.get_DrawBeams();
     if (!f.d) return false;
+    f.L = &layout;
     f.P = &f.d->get_parameters_in_force();
     f.A = f.d->get_annotation_in_force();
     const CKT_DrawBeams_Parameters& P = *f.P;
@@ -396,13 +400,13 @@ bool setup(CKT_DrawSpan& span, const CTMP_Support& S_L, const CTMP_Support& S_R,
     f.placement = placement;
     f.box_dy = placement >= 1 && placement <= 9 ? -f.text_h * static_cast<double>((placement - 1) % 3) / 2.0 : 0.0;
     long layers[2];
-    f.d->inq_face_layers(layers);
+    f.L->inq_face_layers(layers);
     f.bar_high = f.yT - P.md_Cover_SC - static_cast<double>(layers[0] - 1) * P.md_Rebar_CC;
     f.bar_low = f.yB + P.md_Cover_SC + static_cast<double>(layers[1] - 1) * P.md_Rebar_CC;
     for (int k = 0; k < 3; ++k) f.s[k] = span.get_rebar().mo_Core[k].mo_Stirrup;
-    f.under = f.d->mb_Stirrup_Texts_Under;
+    f.under = f.L->mb_Stirrup_Texts_Under;
     if (f.under) {
-        const CKT_DrawBeams_Rows rows = f.d->inq_annotation_rows(layers);
+        const CKT_DrawBeams_Rows rows = f.L->inq_annotation_rows(layers);
         f.under_zone = f.yB - rows.stirrup_text[0];
         f.under_length = f.yB - rows.stirrup_text[1];
     }
@@ -457,8 +461,8 @@ long CKT_DrawSpan::cal_stirrup_type(const CTMP_Support& S_L, const CTMP_Support&
     return kind < 0 ? 0 : kind;
 }
 
-void CKT_DrawSpan::draw_stirrup(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
-                                CKT_DrawCtl_Beam* control) {
+void CKT_DrawSpan::draw_stirrup(CKT_DrawBeams_Layout& layout, double a, double b, const CTMP_Support& S_L,
+                                const CTMP_Support& S_R, CKT_DrawCtl_Beam* control) {
     CKT_DrawBeams* drawing = get_DrawBeams();
     if (!drawing) return;
     // Empty stirrups: the zone is drawn without them; a span without any is
@@ -485,14 +489,14 @@ void CKT_DrawSpan::draw_stirrup(double a, double b, const CTMP_Support& S_L, con
     }
     switch (kind) {
         case 0:
-            draw_stirrup_LMR(a, b, S_L, S_R, control);
+            draw_stirrup_LMR(layout, a, b, S_L, S_R, control);
             break;
         case 2:
         case 3:
-            draw_stirrup_LR(a, b, S_L, S_R, control, kind == 2 ? 1 : 0, length);
+            draw_stirrup_LR(layout, a, b, S_L, S_R, control, kind == 2 ? 1 : 0, length);
             break;
         case 4:
-            draw_stirrup_L(a, b, S_L, S_R, control);
+            draw_stirrup_L(layout, a, b, S_L, S_R, control);
             break;
         default:
             CVORN_Diagnostics::sink().report("NG:", CVORN_Diagnostics::kError);
@@ -500,10 +504,10 @@ void CKT_DrawSpan::draw_stirrup(double a, double b, const CTMP_Support& S_L, con
     }
 }
 
-void CKT_DrawSpan::draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
-                                    CKT_DrawCtl_Beam* control) {
+void CKT_DrawSpan::draw_stirrup_LMR(CKT_DrawBeams_Layout& layout, double a, double b, const CTMP_Support& S_L,
+                                    const CTMP_Support& S_R, CKT_DrawCtl_Beam* control) {
     Stirrup_Frame f;
-    if (!setup(*this, S_L, S_R, control, f)) return;
+    if (!setup(*this, layout, S_L, S_R, control, f)) return;
     const CKT_DrawBeams_Parameters& P = *f.P;
     long counts[3];
     double lengths[3], p[4];
@@ -610,10 +614,10 @@ void CKT_DrawSpan::draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L,
     }
 }
 
-void CKT_DrawSpan::draw_stirrup_LR(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
-                                   CKT_DrawCtl_Beam* control, int from_left, double length) {
+void CKT_DrawSpan::draw_stirrup_LR(CKT_DrawBeams_Layout& layout, double a, double b, const CTMP_Support& S_L,
+                                   const CTMP_Support& S_R, CKT_DrawCtl_Beam* control, int from_left, double length) {
     Stirrup_Frame f;
-    if (!setup(*this, S_L, S_R, control, f)) return;
+    if (!setup(*this, layout, S_L, S_R, control, f)) return;
     const CKT_DrawBeams_Parameters& P = *f.P;
     long counts[3];
     double lengths[3], p[4];
@@ -648,10 +652,10 @@ void CKT_DrawSpan::draw_stirrup_LR(double a, double b, const CTMP_Support& S_L, 
     }
 }
 
-void CKT_DrawSpan::draw_stirrup_L(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
-                                  CKT_DrawCtl_Beam* control) {
+void CKT_DrawSpan::draw_stirrup_L(CKT_DrawBeams_Layout& layout, double a, double b, const CTMP_Support& S_L,
+                                  const CTMP_Support& S_R, CKT_DrawCtl_Beam* control) {
     Stirrup_Frame f;
-    if (!setup(*this, S_L, S_R, control, f)) return;
+    if (!setup(*this, layout, S_L, S_R, control, f)) return;
     const CKT_DrawBeams_Parameters& P = *f.P;
     const CVORN_Stirrup& s = f.s[0];
     if (s.is_empty()) {
@@ -669,31 +673,31 @@ void CKT_DrawSpan::draw_stirrup_L(double a, double b, const CTMP_Support& S_L, c
 
 // ---- the span's stirrups and side bars in the continuous elevation ----------------------
 
-void CKT_DrawBeams::drawing_rebar_Taiwan_stirrups(long i, int go_L, int go_R) {
-    const long n = get_DrawSpans_Count();
+void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_stirrups(long i, int go_L, int go_R) {
+    const long n = m_drawing.get_DrawSpans_Count();
     if (i < 0 || i >= n || mo_Supports_2D.size() != static_cast<size_t>(n + 1)) return;
-    CKT_DrawSpan* span = get_DrawSpan(i);
+    CKT_DrawSpan* span = m_drawing.get_DrawSpan(i);
     if (!span) return;
     const CTMP_Support& S_L = mo_Supports_2D[static_cast<size_t>(i)];
     const CTMP_Support& S_R = mo_Supports_2D[static_cast<size_t>(i + 1)];
-    const double cover = get_parameters_in_force().md_Cover_SC;
+    const double cover = m_drawing.get_parameters_in_force().md_Cover_SC;
     const auto offset = [&](const CTMP_Support& S, int goes_on) {
         return S.cal_width() < 0.1 ? (goes_on ? 0.0 : cover) : 5.0;
     };
-    CKT_Model* building = get_building();
+    CKT_Model* building = m_drawing.get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (span->is_ready_rebar(2) || span->get_rebar().mo_Core[0].mo_Stirrup.ml_Size >= 0 ||
         span->get_rebar().mo_Core[1].mo_Stirrup.ml_Size >= 0 || span->get_rebar().mo_Core[2].mo_Stirrup.ml_Size >= 0)
-        span->draw_stirrup(offset(S_L, go_L), offset(S_R, go_R), S_L, S_R, control);
+        span->draw_stirrup(*this, offset(S_L, go_L), offset(S_R, go_R), S_L, S_R, control);
     drawing_rebar_Taiwan_sidebars(*span, S_L, S_R, i == 0 ? 1 : 0, i + 1 == n ? 1 : 0);
 }
 
-bool CKT_DrawBeams::inq_stirrup_texts_too_tall() const {
-    const CTALM_Entity_Attribute* text = inq_entity_attribute(kKind_Stirrup_Text);
+bool CKT_DrawBeams_Layout::inq_stirrup_texts_too_tall() const {
+    const CTALM_Entity_Attribute* text = m_drawing.inq_entity_attribute(kKind_Stirrup_Text);
     const double h = text ? text->mf_TextSize2 : 0.0;
     if (!(h > 0.0)) return false;
-    const double cover = get_parameters_in_force().md_Cover_SC;
-    for (const CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
+    const double cover = m_drawing.get_parameters_in_force().md_Cover_SC;
+    for (const CKT_DrawSpan* span : m_drawing.get_DrawSpans().get_list()) {
         if (!span) continue;
         const double inner = span->get_depth() - 2.0 * cover;
         if (std::isfinite(inner) && inner < 2.0 * (h * 4.0 / 3.0) + 3.0 * (h / 4.0)) return true;

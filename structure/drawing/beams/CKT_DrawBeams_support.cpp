@@ -9,6 +9,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Model.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
@@ -44,7 +45,7 @@ struct Support_Work {
     double scale;
     std::vector<long>& ids;
     std::vector<Polyline>& polylines;
-    std::vector<CKT_DrawBeams::Support_Fault>& faults;
+    std::vector<CKT_DrawBeams_Layout::Support_Fault>& faults;
 
     void add(long id, Polyline p) {
         ids.push_back(id);
@@ -52,8 +53,9 @@ struct Support_Work {
     }
     void fault(CKT_DrawSpan* span, long size, const char* what) {
         CString why;
-        why.Format("bar size %s has no %s in the design code; drawn without it", CKT_DrawBeams::inq_bar_size_name(size).GetString(), what);
-        for (const CKT_DrawBeams::Support_Fault& f : faults)
+        why.Format("bar size %s has no %s in the design code; drawn without it",
+                   CKT_DrawBeams_Layout::inq_bar_size_name(size).GetString(), what);
+        for (const CKT_DrawBeams_Layout::Support_Fault& f : faults)
             if (f.span == span && f.why == why) return;
         faults.push_back({span, why});
     }
@@ -77,7 +79,7 @@ struct Support_Work {
 
 }  // namespace
 
-CString CKT_DrawBeams::inq_bar_size_name(long size) {
+CString CKT_DrawBeams_Layout::inq_bar_size_name(long size) {
     CString name = REBAR_NAME(size);
     if (name.IsEmpty()) name.Format("id %ld", size);
     return name;
@@ -125,12 +127,12 @@ int ply2D_xCut(double tolerance, int keep_end, double x, double& out_t, const st
 
 // ---- collecting the pieces ---------------------------------------------------------------------
 
-void CKT_DrawBeams::draw_1_support(const CVORN_Code& code, const CKT_DrawBeams_Parameters& parameters,
-                                  const CVORN_Material_Properties& material, double scale, double cover, double pitch,
-                                  double bottom_shift, const long layers[2], const CTMP_Support& support,
-                                  int fix_right, double x_right, int fix_left, double x_left, CKT_DrawSpan* left_span,
-                                  CKT_DrawSpan* right_span, std::vector<long>& ids,
-                                  std::vector<std::vector<MKT_Vector2d>>& polylines) {
+void CKT_DrawBeams_Layout::draw_1_support(const CVORN_Code& code, const CKT_DrawBeams_Parameters& parameters,
+                                          const CVORN_Material_Properties& material, double scale, double cover,
+                                          double pitch, double bottom_shift, const long layers[2],
+                                          const CTMP_Support& support, int fix_right, double x_right, int fix_left,
+                                          double x_left, CKT_DrawSpan* left_span, CKT_DrawSpan* right_span,
+                                          std::vector<long>& ids, std::vector<std::vector<MKT_Vector2d>>& polylines) {
     if (!(scale > 0.0)) scale = 1.0;
     const double t = support.mb_SRC ? 0.0 : parameters.md_Tol_Level / scale;
     const double dTop = static_cast<double>(support.mo_Corner_UR.y) - support.mo_Corner_UL.y;
@@ -164,9 +166,9 @@ void CKT_DrawBeams::draw_1_support(const CVORN_Code& code, const CKT_DrawBeams_P
 
         // 1. Level-difference dimension.
         if (left_span && right_span && parameters.mo_Dim_HDIF.on) {
-            push_attribute(kKind_Rebar_Dimension_Line);
-            push_dimension_level_difference(j, xl, yl, xr, yr, get_annotation_in_force().dim_clear_hdif);
-            push_attribute(kKind_Rebar_Line);
+            m_drawing.push_attribute(kKind_Rebar_Dimension_Line);
+            push_dimension_level_difference(j, xl, yl, xr, yr, m_drawing.get_annotation_in_force().dim_clear_hdif);
+            m_drawing.push_attribute(kKind_Rebar_Line);
         }
 
         // 2. Each layer.
@@ -313,19 +315,17 @@ void CKT_DrawBeams::draw_1_support(const CVORN_Code& code, const CKT_DrawBeams_P
 
     // 3. Development-length dimensions.
     if (!pairs.empty() && parameters.mo_Dim_LD.on && !support.mb_SRC) {
-        push_attribute(kKind_Rebar_Dimension_Line);
-        push_dimension_Ld(pairs, pitch, get_annotation_in_force().dim_clear_ld);
-        push_attribute(kKind_Rebar_Line);
+        m_drawing.push_attribute(kKind_Rebar_Dimension_Line);
+        push_dimension_Ld(pairs, pitch, m_drawing.get_annotation_in_force().dim_clear_ld);
+        m_drawing.push_attribute(kKind_Rebar_Line);
     }
 }
 
-void CKT_DrawBeams::draw_1_support_Support0_HDif0(const CVORN_Code& code, const CKT_DrawBeams_Parameters& parameters,
-                                                 const CVORN_Material_Properties& material, double scale, double cover,
-                                                 double pitch, double /*bottom_shift*/, const long layers[2],
-                                                 const CTMP_Support& support, int fix_right, double x_right,
-                                                 int fix_left, double x_left, CKT_DrawSpan* left_span,
-                                                 CKT_DrawSpan* right_span, std::vector<long>& ids,
-                                                 std::vector<std::vector<MKT_Vector2d>>& polylines) {
+void CKT_DrawBeams_Layout::draw_1_support_Support0_HDif0(
+    const CVORN_Code& code, const CKT_DrawBeams_Parameters& parameters, const CVORN_Material_Properties& material,
+    double scale, double cover, double pitch, double /*bottom_shift*/, const long layers[2],
+    const CTMP_Support& support, int fix_right, double x_right, int fix_left, double x_left, CKT_DrawSpan* left_span,
+    CKT_DrawSpan* right_span, std::vector<long>& ids, std::vector<std::vector<MKT_Vector2d>>& polylines) {
     if (!(scale > 0.0)) scale = 1.0;
     Support_Work work{code, material, scale, ids, polylines, mo_Support_Faults};
     const double xa = support.mo_Corner_LL.x, xb = support.mo_Corner_LR.x;
@@ -369,20 +369,20 @@ void CKT_DrawBeams::draw_1_support_Support0_HDif0(const CVORN_Code& code, const 
         }
     }
     if (!pairs.empty() && parameters.mo_Dim_LD.on && !support.mb_SRC) {
-        push_attribute(kKind_Rebar_Dimension_Line);
-        push_dimension_Ld(pairs, pitch, get_annotation_in_force().dim_clear_ld);
-        push_attribute(kKind_Rebar_Line);
+        m_drawing.push_attribute(kKind_Rebar_Dimension_Line);
+        push_dimension_Ld(pairs, pitch, m_drawing.get_annotation_in_force().dim_clear_ld);
+        m_drawing.push_attribute(kKind_Rebar_Line);
     }
 }
 
 // ---- putting the pieces into the drawing ------------------------------------------------------------
 
-void CKT_DrawBeams::draw_lower_column_SRC(CKT_DrawSpan* span, int /*side*/, const CTMP_Support& support,
-                                         double /*scale*/, double /*cover*/, double /*pitch*/,
-                                         const std::vector<long>& ids,
-                                         const std::vector<std::vector<MKT_Vector2d>>& polylines) {
+void CKT_DrawBeams_Layout::draw_lower_column_SRC(CKT_DrawSpan* span, int /*side*/, const CTMP_Support& support,
+                                                 double /*scale*/, double /*cover*/, double /*pitch*/,
+                                                 const std::vector<long>& ids,
+                                                 const std::vector<std::vector<MKT_Vector2d>>& polylines) {
     const size_t n = std::min(ids.size(), polylines.size());
-    const CVORN_BIM_DrawSpan_Coupler2Column& coupler = get_parameters_in_force().get_Coupler2Column();
+    const CVORN_BIM_DrawSpan_Coupler2Column& coupler = m_drawing.get_parameters_in_force().get_Coupler2Column();
     const double ch = coupler.mo_Coupler_WH.y, cw = coupler.mo_Coupler_WH.x;
     const double* X = support.md_Coupler_X;
     // The steel column must lie inside the support: outer lines within the
@@ -400,7 +400,7 @@ void CKT_DrawBeams::draw_lower_column_SRC(CKT_DrawSpan* span, int /*side*/, cons
                                               "steel column and couplers"});
         }
     }
-    push_attribute(kKind_Rebar_Line);
+    m_drawing.push_attribute(kKind_Rebar_Line);
     if (!steel) {
         for (size_t i = 0; i < n; ++i) {
             std::vector<MKT_Vector2d> p = polylines[i];
@@ -410,20 +410,20 @@ void CKT_DrawBeams::draw_lower_column_SRC(CKT_DrawSpan* span, int /*side*/, cons
     }
 
     // 1. The steel column's outer and inner lines.
-    push_attribute(kKind_Steel_Column);
-    push_seg(X[0], support.md_SRC_Top, X[0], support.md_SRC_Bottom);
-    push_seg(X[1], support.md_SRC_Top, X[1], support.md_SRC_Bottom);
-    push_attribute(kKind_Steel_Columni);
-    push_seg(X[2], support.md_SRC_Top, X[2], support.md_SRC_Bottom);
-    push_seg(X[3], support.md_SRC_Top, X[3], support.md_SRC_Bottom);
+    m_drawing.push_attribute(kKind_Steel_Column);
+    m_drawing.push_seg(X[0], support.md_SRC_Top, X[0], support.md_SRC_Bottom);
+    m_drawing.push_seg(X[1], support.md_SRC_Top, X[1], support.md_SRC_Bottom);
+    m_drawing.push_attribute(kKind_Steel_Columni);
+    m_drawing.push_seg(X[2], support.md_SRC_Top, X[2], support.md_SRC_Bottom);
+    m_drawing.push_seg(X[3], support.md_SRC_Top, X[3], support.md_SRC_Bottom);
     // 2. Stiffener plates at the bar levels.
     std::vector<double> levels;
     support.inq_positions(0.1, levels);
-    push_attribute(kKind_Steel_Column_Reinforce_Plate);
+    m_drawing.push_attribute(kKind_Steel_Column_Reinforce_Plate);
     const double half = coupler.md_T_Reinforce / 2.0;
     for (double y : levels) {
-        push_seg(X[2], y - half, X[3], y - half);
-        push_seg(X[2], y + half, X[3], y + half);
+        m_drawing.push_seg(X[2], y - half, X[3], y - half);
+        m_drawing.push_seg(X[2], y + half, X[3], y + half);
     }
     // 3. The pieces cut a coupler's height before the outer steel lines.
     struct Cut {
@@ -446,7 +446,7 @@ void CKT_DrawBeams::draw_lower_column_SRC(CKT_DrawSpan* span, int /*side*/, cons
         }
     }
     // 4. The cut pieces, repeated points dropped.
-    push_attribute(kKind_Rebar_Line);
+    m_drawing.push_attribute(kKind_Rebar_Line);
     for (Cut& c : cuts) {
         Polyline kept;
         for (const MKT_Vector2d& q : c.points)
@@ -455,7 +455,7 @@ void CKT_DrawBeams::draw_lower_column_SRC(CKT_DrawSpan* span, int /*side*/, cons
         if (c.points.size() >= 2) push_ply_rebar(1.0, c.id, c.points, 1);
     }
     // 5. A coupler at the cut end of each piece, on the bar's axis.
-    push_attribute(kKind_Coupler);
+    m_drawing.push_attribute(kKind_Coupler);
     for (const Cut& c : cuts) {
         if (c.points.size() < 2) continue;
         const MKT_Vector2d a = c.left ? c.points[0] : c.points[1];
@@ -475,17 +475,17 @@ void CKT_DrawBeams::draw_lower_column_SRC(CKT_DrawSpan* span, int /*side*/, cons
         // a diameter across it.
         const double vx = -uy, vy = ux;
         const MKT_Vector2d p1(cx - ux * ch / 2.0 - vx * cw / 2.0, cy - uy * ch / 2.0 - vy * cw / 2.0);
-        push_rect(coupler.mb_Coupler_Solid, p1, MKT_Vector2d(p1.x + vx, p1.y + vy),
-                  MKT_Vector2d(p1.x + ux, p1.y + uy), cw, ch);
+        m_drawing.push_rect(coupler.mb_Coupler_Solid, p1, MKT_Vector2d(p1.x + vx, p1.y + vy),
+                            MKT_Vector2d(p1.x + ux, p1.y + uy), cw, ch);
     }
-    push_attribute(kKind_Rebar_Line);
+    m_drawing.push_attribute(kKind_Rebar_Line);
 }
 
 // ---- the supports of one span in the elevation ------------------------------------------------------
 
-CVORN_Material_Properties CKT_DrawBeams::inq_span_material(const CKT_DrawSpan& span) const {
+CVORN_Material_Properties CKT_DrawBeams_Layout::inq_span_material(const CKT_DrawSpan& span) const {
     CVORN_Material_Properties block;
-    if (CKT_Floor* start = get_floor_start()) block = start->get_Material_Properties();
+    if (CKT_Floor* start = m_drawing.get_floor_start()) block = start->get_Material_Properties();
     const auto take = [&](const CKT_Material* m) {
         if (!m) return false;
         block.set(CVORN_Material_Properties::FC, m->get_fc());
@@ -495,41 +495,43 @@ CVORN_Material_Properties CKT_DrawBeams::inq_span_material(const CKT_DrawSpan& s
     };
     if (const CKT_Beam_RC* beam = span.get_beam_RC(); beam && take(beam->get_material())) return block;
     // A span without a model beam: the first model beam's strengths.
-    for (CKT_DrawSpan* other : mo_DrawSpans.get_list())
+    for (CKT_DrawSpan* other : m_drawing.get_DrawSpans().get_list())
         if (const CKT_Beam_RC* beam = other->get_beam_RC(); beam && take(beam->get_material())) break;
     return block;
 }
 
-void CKT_DrawBeams::drawing_rebar_Taiwan_supports(long i, CKT_DrawSpan* previous, CKT_DrawSpan* next,
-                                                  const Rebar_Lines_Layout& layout) {
-    const long n = get_DrawSpans_Count();
+void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_supports(long i, CKT_DrawSpan* previous, CKT_DrawSpan* next,
+                                                         const Rebar_Lines_Layout& layout) {
+    const long n = m_drawing.get_DrawSpans_Count();
     if (i < 0 || i >= n || mo_Supports_2D.size() != static_cast<size_t>(n + 1) ||
         mo_TMP_Spans.size() != static_cast<size_t>(n))
         return;
-    CKT_DrawSpan* span = get_DrawSpan(i);
+    CKT_DrawSpan* span = m_drawing.get_DrawSpan(i);
     const CTMP_Support& S_L = mo_Supports_2D[static_cast<size_t>(i)];
     const CTMP_Support& S_R = mo_Supports_2D[static_cast<size_t>(i + 1)];
-    const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
+    const CKT_DrawBeams_Parameters& parameters = m_drawing.get_parameters_in_force();
     const CVORN_Code& code = *CVORN_Code::get();
     const CVORN_Material_Properties material = inq_span_material(*span);
     const bool first = i == 0, last = i + 1 == n;
-    const bool go_L = !first || has_left_span();
-    const bool go_R = !last || has_right_span();
+    const bool go_L = !first || m_drawing.has_left_span();
+    const bool go_R = !last || m_drawing.has_right_span();
     // A span the outline left without bars brings none to the support.
     const auto fit = [&](CKT_DrawSpan* s, long at) -> CKT_DrawSpan* {
         if (!s || at < 0 || at >= n) return s;
         return mo_TMP_Spans[static_cast<size_t>(at)].mb_No_Rebar ? nullptr : s;
     };
-    const double left_limit = std::min(S_L.mo_Corner_UL.x, S_L.mo_Corner_LL.x) - get_annotation_in_force().beam_extension;
-    const double right_limit = std::max(S_R.mo_Corner_UR.x, S_R.mo_Corner_LR.x) + get_annotation_in_force().beam_extension;
+    const double left_limit =
+        std::min(S_L.mo_Corner_UL.x, S_L.mo_Corner_LL.x) - m_drawing.get_annotation_in_force().beam_extension;
+    const double right_limit =
+        std::max(S_R.mo_Corner_UR.x, S_R.mo_Corner_LR.x) + m_drawing.get_annotation_in_force().beam_extension;
     const double cover = parameters.md_Cover_SC, pitch = parameters.md_Rebar_CC;
     const int anchored_R = span->get_rebar_end(1);
     std::vector<long> ids;
     std::vector<std::vector<MKT_Vector2d>> polylines;
-    push_attribute(kKind_Rebar_Line);
+    m_drawing.push_attribute(kKind_Rebar_Line);
     if (!layout.hook_L || anchored_R) {
         draw_1_support(code, parameters, material, 1.0, cover, pitch, parameters.md_Shift_UD, layout.layers, S_L,
-                       first && has_left_span() ? 1 : 0, left_limit, 0, right_limit,
+                       first && m_drawing.has_left_span() ? 1 : 0, left_limit, 0, right_limit,
                        go_L ? fit(previous, i - 1) : nullptr, span, ids, polylines);
         draw_lower_column_SRC(span, 0, S_L, 1.0, cover, pitch, ids, polylines);
     }
@@ -537,7 +539,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_supports(long i, CKT_DrawSpan* previous
     polylines.clear();
     if ((last || anchored_R) && !layout.hook_R) {
         draw_1_support(code, parameters, material, 1.0, cover, pitch, parameters.md_Shift_UD, layout.layers, S_R, 0,
-                       left_limit, last && has_right_span() ? 1 : 0, right_limit, span,
+                       left_limit, last && m_drawing.has_right_span() ? 1 : 0, right_limit, span,
                        go_R ? fit(next, i + 1) : nullptr, ids, polylines);
         draw_lower_column_SRC(span, 1, S_R, 1.0, cover, pitch, ids, polylines);
     }
@@ -546,15 +548,15 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_supports(long i, CKT_DrawSpan* previous
     for (const Support_Fault& f : mo_Support_Faults) {
         long at = i;
         for (long q = 0; q < n; ++q)
-            if (get_DrawSpan(q) == f.span) at = q;
+            if (m_drawing.get_DrawSpan(q) == f.span) at = q;
         CTMP_Span& t = mo_TMP_Spans[static_cast<size_t>(at)];
         if (t.mo_Incomplete_Why.Find(f.why.GetString()) >= 0) continue;
         t.mb_Incomplete = 1;
         if (!t.mo_Incomplete_Why.IsEmpty()) t.mo_Incomplete_Why += "; ";
         t.mo_Incomplete_Why += f.why;
         CString text;
-        text.Format("NG: beam drawing %s, span %ld (%s): %s", get_name().GetString(), at + 1,
-                    get_DrawSpan(at)->get_model_name().GetString(), f.why.GetString());
+        text.Format("NG: beam drawing %s, span %ld (%s): %s", m_drawing.get_name().GetString(), at + 1,
+                    m_drawing.get_DrawSpan(at)->get_model_name().GetString(), f.why.GetString());
         CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
     }
     mo_Support_Faults.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -21,10 +22,10 @@ constexpr long kTableSpanText = 26;
 
 }  // namespace
 
-void CKT_DrawBeams::drawing_boundary_TableMOLP() {
-    CKT_Model* building = get_building();
+void CKT_DrawBeams_Layout::drawing_boundary_TableMOLP() {
+    CKT_Model* building = m_drawing.get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
-    auto* sheet = static_cast<CKT_DrawSheet_Beam*>(get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)));
+    auto* sheet = static_cast<CKT_DrawSheet_Beam*>(m_drawing.get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)));
     // Off a sheet there is no table to write into.
     if (!control || !sheet) return;
     const CKT_DrawBeams_Parameters& p = control->get_Parameters();
@@ -39,26 +40,28 @@ void CKT_DrawBeams::drawing_boundary_TableMOLP() {
     sheet->get_DrawBeams(drawings);
     long first_row = 3;
     for (CKT_DrawBeams* d : drawings) {
-        if (d == this) break;
+        if (d == &m_drawing) break;
         first_row += d->get_DrawSpans_Count();
     }
 
     // The grid is in sheet coordinates, the drawing's primitives from its
     // starting point.
-    const double ox = get_starting_point().x, oy = get_starting_point().y;
-    auto text = [this, ox, oy](double x, double y, const CString& s) { push_text(x - ox, y - oy, s.GetString()); };
+    const double ox = m_drawing.get_starting_point().x, oy = m_drawing.get_starting_point().y;
+    auto text = [this, ox, oy](double x, double y, const CString& s) {
+        m_drawing.push_text(x - ox, y - oy, s.GetString());
+    };
     auto mid_x = [&xs](size_t k) { return (xs[k] + xs[k + 1]) / 2.0; };
 
-    push_attribute(kTableSpanText);
+    m_drawing.push_attribute(kTableSpanText);
     const char* sep = p.mo_Rebar_Connecting_Str.GetString();
-    for (long t = 0; t < get_DrawSpans_Count(); ++t) {
+    for (long t = 0; t < m_drawing.get_DrawSpans_Count(); ++t) {
         const size_t row = static_cast<size_t>(first_row + t);
         // A row the grid has no room for (the sheet's list changed since)
         // is left out.
         if (row + 1 >= ys.size()) break;
-        CKT_DrawSpan* span = get_DrawSpan(t);
+        CKT_DrawSpan* span = m_drawing.get_DrawSpan(t);
         const double y = (ys[row] + ys[row + 1]) / 2.0;
-        push_mark_record(span);
+        m_drawing.push_mark_record(span);
 
         text(mid_x(1), y, span->get_draw_name(0));
         double b = 0.0, h = 0.0;
@@ -108,6 +111,6 @@ void CKT_DrawBeams::drawing_boundary_TableMOLP() {
             s.Format("%.0lf", st.md_Spacing * u + 0.00001);
             text(mid_x(static_cast<size_t>(14 + zone)), y, s);
         }
-        push_mark_record(nullptr);
+        m_drawing.push_mark_record(nullptr);
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CStrCtl.h"
 #include "CVORN_DesignCtl_BeamRC.h"
@@ -52,10 +53,10 @@ Face_Facts face_facts(const CKT_DrawSpan& span, int face, long layers) {
 
 }  // namespace
 
-void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& table, const CTMP_Support& left,
-                                               const CTMP_Support& right, const Cut_Lengths& cut,
-                                               const long layers[2], const Rebar_Cut_Pairs pairs[2]) {
-    const CKT_DrawBeams_Parameters& P = get_parameters_in_force();
+void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& table, const CTMP_Support& left,
+                                                      const CTMP_Support& right, const Cut_Lengths& cut,
+                                                      const long layers[2], const Rebar_Cut_Pairs pairs[2]) {
+    const CKT_DrawBeams_Parameters& P = m_drawing.get_parameters_in_force();
     const double left_face = left.mo_Corner_LR.x;
     const double right_face = right.mo_Corner_LL.x;
     const double top = left.mo_Corner_UR.y;
@@ -65,7 +66,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
     const double overlap_allowance = design ? design->md_End_Gap_Straight : 0.0;
     const bool overlapping = table.md_Net_Length <= cut.top_L + cut.top_R + overlap_allowance;
 
-    const CKT_DrawBeams_Annotation A = get_annotation_in_force();
+    const CKT_DrawBeams_Annotation A = m_drawing.get_annotation_in_force();
     long row_layers[2];
     inq_face_layers(row_layers);
     for (int face = 0; face < 2; ++face) row_layers[face] = std::max(row_layers[face], layers[face]);
@@ -79,7 +80,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
     const double x_quarter = xTL + 0.25 * (xBR - xTL);
     const double x_three_quarter = xBL + 0.75 * (xTR - xBL);
 
-    const CTALM_Entity_Attribute* attribute = inq_entity_attribute(kKind_Rebar_Text);
+    const CTALM_Entity_Attribute* attribute = m_drawing.inq_entity_attribute(kKind_Rebar_Text);
     const double a = attribute && attribute->mf_TextSize1 > 0.0f ? attribute->mf_TextSize1 : kText_W;
     const double b = attribute && attribute->mf_TextSize2 > 0.0f ? attribute->mf_TextSize2 : kText_H;
     const long c = attribute ? attribute->ml_Placement : kText_Align;
@@ -206,9 +207,9 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
                     why.Format("the bar text \"%s\" has no room beside the others at 1:%g; drawn where the settings "
                                "put it",
                                text.GetString(), A.scale);
-                    report_span(span, why.GetString());
+                    m_drawing.report_span(span, why.GetString());
                     mb_Bar_Texts_Misfit[face] = true;
-                    mb_Annotation_Misfit = true;
+                    m_drawing.set_annotation_misfit(true);
                     at_row = row;
                     at = Place{true, x, g, p == kRight ? -1 : 1};
                 }
@@ -221,10 +222,10 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
             }
             for (const Layer_Text& t : shown) {
                 if (!t.shown) continue;
-                push_attribute(kKind_Rebar_Guide);
-                push_guide_ply(6, t.leader, arrow);
-                push_attribute(kKind_Rebar_Text);
-                push_ctl_text(kCtl_Rebar_Text, t.at.x, t.at.y, t.text.GetString());
+                m_drawing.push_attribute(kKind_Rebar_Guide);
+                m_drawing.push_guide_ply(6, t.leader, arrow);
+                m_drawing.push_attribute(kKind_Rebar_Text);
+                m_drawing.push_ctl_text(kCtl_Rebar_Text, t.at.x, t.at.y, t.text.GetString());
             }
         }
     }
@@ -242,7 +243,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
             if (end_larger[0][side]) end_larger[1][side] = 0;
         }
     }
-    push_attribute(kKind_Rebar_Dimension_Line);
+    m_drawing.push_attribute(kKind_Rebar_Dimension_Line);
     const auto pair_of = [](const Rebar_Cut_Pairs& p, int list) -> const std::vector<double>& {
         return list == 0 ? p.TL : list == 1 ? p.TR : list == 2 ? p.BL : p.BR;
     };
@@ -293,8 +294,8 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
     table.mo_Anchor[1][3].set(right_face, bottom);
 }
 
-void CKT_DrawBeams::inq_text_ink_box(const CString& text, double w, double h, long placement, double& x0, double& y0,
-                                    double& x1, double& y1) {
+void CKT_DrawBeams_Layout::inq_text_ink_box(const CString& text, double w, double h, long placement, double& x0,
+                                            double& y0, double& x1, double& y1) {
     display_text_box(text, w, h, placement, x0, y0, x1, y1);
     const long code = placement >= 1 && placement <= 9 ? placement : 1;
     if ((code - 1) % 3 == 0) y1 += h / 3.0;

@@ -59,6 +59,7 @@ struct CTeam_Rebar {
 
 class CKT_Model;
 class CKT_DrawBeams;
+class CKT_DrawBeams_Layout;
 class CKT_DrawCtl_Beam;
 class CTMP_Support;
 class CKT_Floor;
@@ -403,20 +404,24 @@ public:
     // over the span (length: the clear length).
     long cal_stirrup_type(const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control,
                           double& length) const;
-    // Draws the layout cal_stirrup_type gives. A zone whose stirrup is empty
-    // (no bar, no set, spacing 0) and a wall zone that does not lie inside
-    // the span are left out (the wall zone: three zones instead) and
-    // reported with the span.
-    void draw_stirrup(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control);
+    // Draws the layout cal_stirrup_type gives, in the pass of the drawing's
+    // layout (whose working state says where the zone texts go and learns
+    // when they found no room). A zone whose stirrup is empty (no bar, no
+    // set, spacing 0) and a wall zone that does not lie inside the span are
+    // left out (the wall zone: three zones instead) and reported with the
+    // span.
+    void draw_stirrup(CKT_DrawBeams_Layout& layout, double a, double b, const CTMP_Support& S_L,
+                      const CTMP_Support& S_R, CKT_DrawCtl_Beam* control);
     // Three zones (end zones by cal_stirrup_EndLen), shown as one when the
     // three stirrups are equal and the span is short or the parameters ask.
-    void draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
-                          CKT_DrawCtl_Beam* control);
+    void draw_stirrup_LMR(CKT_DrawBeams_Layout& layout, double a, double b, const CTMP_Support& S_L,
+                          const CTMP_Support& S_R, CKT_DrawCtl_Beam* control);
     // Two zones meeting `length` from the left face.
-    void draw_stirrup_LR(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control,
-                         int from_left, double length);
+    void draw_stirrup_LR(CKT_DrawBeams_Layout& layout, double a, double b, const CTMP_Support& S_L,
+                         const CTMP_Support& S_R, CKT_DrawCtl_Beam* control, int from_left, double length);
     // One zone over the span with the left stirrup.
-    void draw_stirrup_L(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control);
+    void draw_stirrup_L(CKT_DrawBeams_Layout& layout, double a, double b, const CTMP_Support& S_L,
+                        const CTMP_Support& S_R, CKT_DrawCtl_Beam* control);
     // ---- end of stirrup zones ----
 
     // ---- span checks and rebar rules ----

@@ -1,6 +1,6 @@
 // The beam table of a sheet in the table format: its column and row lines
 // and its two header bands. The drawings on the sheet write their own span
-// rows into the same grid (CKT_DrawBeams::drawing_boundary_TableMOLP).
+// rows into the same grid (CKT_DrawBeams_Layout::drawing_boundary_TableMOLP).
 #include <algorithm>
 #include <vector>
 

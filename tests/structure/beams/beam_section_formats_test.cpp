@@ -16,6 +16,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -540,7 +541,7 @@ TEST(BeamTable, OffASheetNothing) {
     model m;
     CKT_DrawBeams d;
     d.set_format_drawing(CKT_DrawBeams::FORMAT_TABLE);
-    d.drawing_boundary_TableMOLP();
+    CKT_DrawBeams_Layout(d).drawing_boundary_TableMOLP();
     EXPECT_TRUE(d.get_primitives().empty());
 }
 

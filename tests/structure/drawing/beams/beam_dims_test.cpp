@@ -16,6 +16,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -113,10 +114,11 @@ TEST(TextAnchoring, ConvertPointBetweenAlignments) {
 
 TEST(BeamDimensions, StraightRecordsKeepTheirNumbersInOrder) {
     CKT_DrawBeams d;
+    CKT_DrawBeams_Layout layout(d);
     d.push_attribute(9);
-    d.push_dimension_H01(300, 100, 50);
-    d.push_dimension_H0m1(400, 250, 100, -7);
-    d.push_dimension_H01(20, 20, 0);
+    layout.push_dimension_H01(300, 100, 50);
+    layout.push_dimension_H0m1(400, 250, 100, -7);
+    layout.push_dimension_H01(20, 20, 0);
     EXPECT_EQ(dimensions_of(d), (std::vector<std::string>{"9 16 2: 100.00 300.00 50.00",
                                                           "9 16 3: 100.00 250.00 400.00 -7.00",
                                                           "9 16 2: 20.00 20.00 0.00"}));
@@ -136,7 +138,8 @@ TEST(BeamDimensions, StraightRecordsKeepTheirNumbersInOrder) {
 
 TEST(BeamDimensions, ChainScalesItsXAndItsYApart) {
     CKT_DrawBeams d;
-    d.push_dimension_H0m1(0, 100, 300, 10);
+    CKT_DrawBeams_Layout layout(d);
+    layout.push_dimension_H0m1(0, 100, 300, 10);
     std::vector<double> xs{0, 0, 100, 50, 300, 150};
     std::vector<double> ys{0, 0, 10, 20};
     d.scale2D_compute(xs, ys);
@@ -148,8 +151,9 @@ TEST(BeamDimensions, ChainScalesItsXAndItsYApart) {
 // the text gap above the line; an aligned one along its line.
 TEST(BeamDimensions, MeasuredValuesOfChainsAndAlignedDimensions) {
     CKT_DrawBeams d;
-    d.push_dimension_H0m1(100, 250, 400.4, -7);
-    d.push_dimension_rotated({0, 0}, {0, 10}, 1, 2);
+    CKT_DrawBeams_Layout layout(d);
+    layout.push_dimension_H0m1(100, 250, 400.4, -7);
+    layout.push_dimension_rotated({0, 0}, {0, 10}, 1, 2);
     std::vector<Dimension_Text> texts;
     dimension_texts(d, d.get_primitives()[0], texts);
     ASSERT_EQ(texts.size(), 2u);
@@ -189,9 +193,10 @@ TEST(BeamDimensions, MeasuredValuesOfChainsAndAlignedDimensions) {
 // style: offset 0.1 + gap 0.05 on the left; + text height 0.25 on the right.
 TEST(BeamDimensions, AlignedTextOnTheSideAsked) {
     CKT_DrawBeams d;
-    d.push_dimension_rotated({0, 0}, {0, 10}, 1, 2);
-    d.push_dimension_rotated({0, 0}, {0, 10}, -1, 2);
-    d.push_dimension_rotated({0, 0}, {10, 0}, 1, 0);
+    CKT_DrawBeams_Layout layout(d);
+    layout.push_dimension_rotated({0, 0}, {0, 10}, 1, 2);
+    layout.push_dimension_rotated({0, 0}, {0, 10}, -1, 2);
+    layout.push_dimension_rotated({0, 0}, {10, 0}, 1, 0);
     EXPECT_EQ(dimensions_of(d), (std::vector<std::string>{"0 17 0: 0.00 0.00 0.00 10.00 -2.15 5.00",
                                                           "0 17 0: 0.00 0.00 0.00 10.00 2.40 5.00",
                                                           "0 17 0: 0.00 0.00 10.00 0.00 5.00 0.15"}));
@@ -206,7 +211,8 @@ TEST(BeamDimensions, DrawnChainsOfOneTwoAndThreePoints) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         CKT_DrawBeams d;
-        d.push_dimension_Hn(c.n, xs, 5, 2, 0.5, 0.25);
+        CKT_DrawBeams_Layout layout(d);
+        layout.push_dimension_Hn(c.n, xs, 5, 2, 0.5, 0.25);
         size_t segments = 0, arrows = 0;
         for (const CKT_Draw::Primitive& p : d.get_primitives()) {
             if (p.kind == CKT_Draw::KIND_SEG) ++segments;
@@ -251,7 +257,8 @@ TEST(BeamDimensions, LevelDifferenceFromOneCentimetre) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.face) + " " + fmt(c.yr - c.yl));
         CKT_DrawBeams d;
-        const int drawn = d.push_dimension_level_difference(c.face, 100, c.yl, 140, c.yr, 2.0);
+        CKT_DrawBeams_Layout layout(d);
+        const int drawn = layout.push_dimension_level_difference(c.face, 100, c.yl, 140, c.yr, 2.0);
         const std::vector<std::string> dims = dimensions_of(d);
         EXPECT_EQ(drawn, *c.expected ? 1 : 0);
         if (*c.expected) {
@@ -267,17 +274,18 @@ TEST(BeamDimensions, LevelDifferenceFromOneCentimetre) {
 // one development-length dimension; another length gives its own.
 TEST(BeamDimensions, DevelopmentLengthsOncePerRepeatedLayer) {
     CKT_DrawBeams d;
-    std::vector<CKT_DrawBeams::Ld_Pair> pairs = {
+    CKT_DrawBeams_Layout layout(d);
+    std::vector<CKT_DrawBeams_Layout::Ld_Pair> pairs = {
         {{30, -4}, {187, -4}}, {{30, -10}, {187, -10}}, {{30, -16}, {187, -16}}, {{30, -22}, {200, -22}}};
-    EXPECT_EQ(d.push_dimension_Ld(pairs, 6.0, 0.2), 2);
+    EXPECT_EQ(layout.push_dimension_Ld(pairs, 6.0, 0.2), 2);
     const std::vector<std::string> dims = dimensions_of(d);
     ASSERT_EQ(dims.size(), 2u);
     EXPECT_EQ(dims[0].substr(0, 39), "0 17 0: 30.00 -4.00 187.00 -4.00 108.50");
     // Not a pitch apart: each is dimensioned.
     CKT_DrawBeams e;
-    EXPECT_EQ(e.push_dimension_Ld({{{30, -4}, {187, -4}}, {{30, -14}, {187, -14}}}, 6.0, 0.2), 2);
+    EXPECT_EQ(CKT_DrawBeams_Layout(e).push_dimension_Ld({{{30, -4}, {187, -4}}, {{30, -14}, {187, -14}}}, 6.0, 0.2), 2);
     CKT_DrawBeams f;
-    EXPECT_EQ(f.push_dimension_Ld({}, 6.0, 0.2), 0);
+    EXPECT_EQ(CKT_DrawBeams_Layout(f).push_dimension_Ld({}, 6.0, 0.2), 0);
 }
 
 // Break marks: one six-point polyline each, the zig-zag at the middle;
@@ -289,9 +297,10 @@ TEST(BeamDimensions, BreakMarks) {
         return out;
     };
     CKT_DrawBeams d;
-    d.push_dimension_cut_beam(10, -60, 0, 5, 8, 3);
-    d.push_dimension_cut_column(100, 160, 20, 5, 10, 4);
-    d.push_dimension_cut_wall(200, 220, 0, 30, 2, 6, 3);
+    CKT_DrawBeams_Layout layout(d);
+    layout.push_dimension_cut_beam(10, -60, 0, 5, 8, 3);
+    layout.push_dimension_cut_column(100, 160, 20, 5, 10, 4);
+    layout.push_dimension_cut_wall(200, 220, 0, 30, 2, 6, 3);
     ASSERT_EQ(d.get_primitives().size(), 5u);
     EXPECT_EQ(points(d, 0), "10.00,-65.00 10.00,-34.00 7.00,-34.00 13.00,-26.00 10.00,-26.00 10.00,5.00");
     EXPECT_EQ(points(d, 1), "95.00,20.00 125.00,20.00 125.00,24.00 135.00,16.00 135.00,20.00 165.00,20.00");
@@ -379,11 +388,15 @@ struct model {
         d->set_entity_attributes(&control().get_array_entity_attribute());
         return d;
     }
+    static void draw(CKT_DrawBeams_Layout& layout) {
+        layout.get_drawing().empty();
+        layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+        layout.drawing_boundary_Taiwan();
+        layout.drawing_rebar_Taiwan();
+    }
     static void draw(CKT_DrawBeams& d) {
-        d.empty();
-        d.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-        d.drawing_boundary_Taiwan();
-        d.drawing_rebar_Taiwan();
+        CKT_DrawBeams_Layout layout(d);
+        draw(layout);
     }
 };
 
@@ -417,9 +430,10 @@ protected:
 TEST_F(BeamBarTexts, TextsLeadersAndAnchorsOfOneSpan) {
     model m({600});
     CKT_DrawBeams* d = m.drawing({600});
+    CKT_DrawBeams_Layout pass(*d);
     CKT_DrawSpan& span = *d->get_DrawSpan(0);
     set_bars(span, 4, 2, 4, 2, 3, 2);
-    model::draw(*d);
+    model::draw(pass);
     const double mid = (span.md_Cut_TL + span.md_Cut_TR) / 2;
     EXPECT_EQ(texts_of(*d), (std::vector<std::string>{
                                 "guide 69.00 -4.00 69.00 25.00 119.00 25.00", "4-#8 124.00 25.00",
@@ -430,7 +444,7 @@ TEST_F(BeamBarTexts, TextsLeadersAndAnchorsOfOneSpan) {
                                 "guide " + fmt(mid) + " -56.00 " + fmt(mid) + " -85.00 " + fmt(mid + 50) + " -85.00",
                                 "3-#8 " + fmt(mid + 55) + " -85.00",
                                 "guide 531.00 -56.00 531.00 -85.00 481.00 -85.00", "2-#8 436.00 -85.00"}));
-    const CTMP_Span& table = *d->get_TMP_Span(0);
+    const CTMP_Span& table = *pass.get_TMP_Span(0);
     const MKT_Vector2d anchors[2][4] = {{{30, 0}, {span.md_Cut_TL, 0}, {span.md_Cut_TR, 0}, {570, 0}},
                                         {{30, -60}, {span.md_Cut_TL, -60}, {span.md_Cut_TR, -60}, {570, -60}}};
     for (int f = 0; f < 2; ++f)

@@ -16,6 +16,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Editor.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -115,7 +116,7 @@ TEST(RebarPolyline, HookIsTwoLegsAndAQuarterArcOfTheBendRadius) {
     ASSERT_GT(r, 7.0);
     for (int start : {1, 0}) {
         CKT_DrawBeams d;
-        d.push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, 20, start);
+        CKT_DrawBeams_Layout(d).push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, 20, start);
         ASSERT_EQ(d.get_primitives().size(), 1u);
         const CKT_Draw::Primitive& p = d.get_primitives()[0];
         EXPECT_EQ(p.kind, CKT_Draw::KIND_CTL);
@@ -134,7 +135,7 @@ TEST(RebarPolyline, HookIsTwoLegsAndAQuarterArcOfTheBendRadius) {
     }
     // Turning clockwise sweeps the other way.
     CKT_DrawBeams d;
-    d.push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, -20, 1);
+    CKT_DrawBeams_Layout(d).push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, -20, 1);
     const std::vector<float> got = numbers_of(d, d.get_primitives()[0]);
     ASSERT_EQ(got.size(), 18u);
     EXPECT_NEAR(got[6 + 2], -r, 1e-4);        // centre below the bar
@@ -147,7 +148,7 @@ TEST(RebarPolyline, StraightOrTooLongListsAndTheScale) {
     {
         // A middle point within 0.001 of the line: a plain two-point polyline.
         CKT_DrawBeams d;
-        d.push_ply_rebar_3p(1.0, size, 0, 0, 50, 0.0005, 100, 0, 1);
+        CKT_DrawBeams_Layout(d).push_ply_rebar_3p(1.0, size, 0, 0, 50, 0.0005, 100, 0, 1);
         ASSERT_EQ(d.get_primitives().size(), 1u);
         EXPECT_EQ(d.get_primitives()[0].kind, CKT_Draw::KIND_PLY);
         EXPECT_EQ(d.get_primitives()[0].points.size(), 2u);
@@ -156,15 +157,15 @@ TEST(RebarPolyline, StraightOrTooLongListsAndTheScale) {
         // Five corners left after simplification: nothing.
         CKT_DrawBeams d;
         std::vector<MKT_Vector2d> zigzag = {{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}};
-        d.push_ply_rebar(1.0, size, zigzag, 1);
+        CKT_DrawBeams_Layout(d).push_ply_rebar(1.0, size, zigzag, 1);
         EXPECT_TRUE(d.get_primitives().empty());
         EXPECT_TRUE(d.get_Array_Boundary_Ply_Point().empty());
     }
     {
         // A point that is not a number: nothing.
         CKT_DrawBeams d;
-        d.push_ply_rebar_3p(1.0, size, 0, 0, std::nan(""), 0, 100, 20, 1);
-        d.push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, INFINITY, 1);
+        CKT_DrawBeams_Layout(d).push_ply_rebar_3p(1.0, size, 0, 0, std::nan(""), 0, 100, 20, 1);
+        CKT_DrawBeams_Layout(d).push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, INFINITY, 1);
         EXPECT_TRUE(d.get_primitives().empty());
         EXPECT_TRUE(d.get_Array_Boundary_Ply_Point().empty());
     }
@@ -172,7 +173,7 @@ TEST(RebarPolyline, StraightOrTooLongListsAndTheScale) {
         // A U bar (four points, two corners); scale 2 halves the radius.
         CKT_DrawBeams d;
         std::vector<MKT_Vector2d> u = {{0, 20}, {0, 0}, {100, 0}, {100, 20}};
-        d.push_ply_rebar(2.0, size, u, 1);
+        CKT_DrawBeams_Layout(d).push_ply_rebar(2.0, size, u, 1);
         ASSERT_EQ(d.get_primitives().size(), 1u);
         const CKT_Draw::Primitive& p = d.get_primitives()[0];
         // Start, A, arc, B; A', arc, B'; end.
@@ -188,14 +189,15 @@ TEST(RebarPolyline, StraightOrTooLongListsAndTheScale) {
 
 TEST(OutlinePhase0, OneSpanOnTwoColumns) {
     auto d = plain_drawing({{600, 60}});
-    d->drawing_boundary_Taiwan_phase0_setup_2D_supports();
-    ASSERT_EQ(d->mo_Supports_2D.size(), 2u);
-    ASSERT_EQ(d->mo_TMP_Spans.size(), 1u);
-    EXPECT_EQ(d->mo_TMP_Spans[0].mp_Span, d->get_DrawSpan(0));
-    EXPECT_EQ(d->mo_TMP_Spans[0].mp_Beam, nullptr);
-    expect_corners(d->mo_Supports_2D[0], {0, -25, -25, 25, 25, 0, -60, 0, -60, 0, 50}, "left");
-    expect_corners(d->mo_Supports_2D[1], {600, 575, 575, 625, 625, 0, -60, 0, -60, 0, 50}, "right");
-    EXPECT_NEAR(d->mo_TMP_Spans[0].md_Net_Length, 550, 1e-9);
+    CKT_DrawBeams_Layout layout(*d);
+    layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    ASSERT_EQ(layout.mo_Supports_2D.size(), 2u);
+    ASSERT_EQ(layout.mo_TMP_Spans.size(), 1u);
+    EXPECT_EQ(layout.mo_TMP_Spans[0].mp_Span, d->get_DrawSpan(0));
+    EXPECT_EQ(layout.mo_TMP_Spans[0].mp_Beam, nullptr);
+    expect_corners(layout.mo_Supports_2D[0], {0, -25, -25, 25, 25, 0, -60, 0, -60, 0, 50}, "left");
+    expect_corners(layout.mo_Supports_2D[1], {600, 575, 575, 625, 625, 0, -60, 0, -60, 0, 50}, "right");
+    EXPECT_NEAR(layout.mo_TMP_Spans[0].md_Net_Length, 550, 1e-9);
 }
 
 TEST(OutlinePhase0, ColumnsAboveContinuingEndsAndLevelSteps) {
@@ -208,48 +210,52 @@ TEST(OutlinePhase0, ColumnsAboveContinuingEndsAndLevelSteps) {
     CKT_DrawBeams_Editor(*d).set_span_LR(0, 300, 70);
     CKT_DrawBeams_Editor(*d).set_span_LR(1, 300, 45);
     d->set_relative_height_RSpan(10);
-    d->drawing_boundary_Taiwan_phase0_setup_2D_supports();
-    ASSERT_EQ(d->mo_Supports_2D.size(), 3u);
+    CKT_DrawBeams_Layout layout(*d);
+    layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    ASSERT_EQ(layout.mo_Supports_2D.size(), 3u);
     // Left end continues: the column above centred, the outer span's bottom.
-    expect_corners(d->mo_Supports_2D[0], {0, -20, -25, 20, 25, 0, -70, 0, -60, 40, 50}, "first");
+    expect_corners(layout.mo_Supports_2D[0], {0, -20, -25, 20, 25, 0, -70, 0, -60, 40, 50}, "first");
     // A girder with a column above: the faces of the column above, no width below.
-    expect_corners(d->mo_Supports_2D[1], {500, 485, 485, 515, 515, 0, -60, -20, -70, 30, 0}, "girder");
+    expect_corners(layout.mo_Supports_2D[1], {500, 485, 485, 515, 515, 0, -60, -20, -70, 30, 0}, "girder");
     // The right end continues 10 above the last span, outer depth 45.
-    expect_corners(d->mo_Supports_2D[2], {900, 880, 875, 920, 925, -20, -70, -10, -55, 40, 50}, "last");
-    EXPECT_NEAR(d->mo_Supports_2D[1].md_Top_L, 0, 1e-9);
-    EXPECT_NEAR(d->mo_Supports_2D[1].md_Top_R, -20, 1e-9);
-    EXPECT_NEAR(d->mo_Supports_2D[2].md_Top_R, -10, 1e-9);
+    expect_corners(layout.mo_Supports_2D[2], {900, 880, 875, 920, 925, -20, -70, -10, -55, 40, 50}, "last");
+    EXPECT_NEAR(layout.mo_Supports_2D[1].md_Top_L, 0, 1e-9);
+    EXPECT_NEAR(layout.mo_Supports_2D[1].md_Top_R, -20, 1e-9);
+    EXPECT_NEAR(layout.mo_Supports_2D[2].md_Top_R, -10, 1e-9);
 }
 
 TEST(OutlinePhase0, EndsThatDoNotContinueKeepTheColumnAboveFlushOutside) {
     auto d = plain_drawing({{600, 60}});
     d->get_DrawSpan(0)->set_UpColumn_Width_L(40);
     d->set_UpColumn_Width_R(40);
-    d->drawing_boundary_Taiwan_phase0_setup_2D_supports();
-    expect_corners(d->mo_Supports_2D[0], {0, -25, -25, 15, 25, 0, -60, 0, -60, 40, 50}, "left");
-    expect_corners(d->mo_Supports_2D[1], {600, 585, 575, 625, 625, 0, -60, 0, -60, 40, 50}, "right");
+    CKT_DrawBeams_Layout layout(*d);
+    layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    expect_corners(layout.mo_Supports_2D[0], {0, -25, -25, 15, 25, 0, -60, 0, -60, 40, 50}, "left");
+    expect_corners(layout.mo_Supports_2D[1], {600, 585, 575, 625, 625, 0, -60, 0, -60, 40, 50}, "right");
 }
 
 TEST(OutlinePhase0, ADrawingWithoutSpansHasOneSupport) {
     CKT_DrawBeams d;
-    d.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-    EXPECT_EQ(d.mo_Supports_2D.size(), 1u);
-    EXPECT_TRUE(d.mo_TMP_Spans.empty());
-    d.drawing_boundary_Taiwan();
+    CKT_DrawBeams_Layout layout(d);
+    layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    EXPECT_EQ(layout.mo_Supports_2D.size(), 1u);
+    EXPECT_TRUE(layout.mo_TMP_Spans.empty());
+    layout.drawing_boundary_Taiwan();
     EXPECT_TRUE(d.get_primitives().empty());
 }
 
 TEST(OutlinePhase0, EachDrawingKeepsItsOwnSpanTable) {
     auto a = plain_drawing({{600, 60}, {500, 60}});
     auto b = plain_drawing({{300, 50}});
-    a->drawing_boundary_Taiwan_phase0_setup_2D_supports();
-    b->drawing_boundary_Taiwan_phase0_setup_2D_supports();
-    ASSERT_EQ(a->mo_TMP_Spans.size(), 2u);
-    EXPECT_EQ(a->mo_TMP_Spans[1].mp_Span, a->get_DrawSpan(1));
-    ASSERT_EQ(b->mo_TMP_Spans.size(), 1u);
-    EXPECT_EQ(b->mo_TMP_Spans[0].mp_Span, b->get_DrawSpan(0));
-    EXPECT_EQ(a->get_TMP_Span(0)->mp_Span, a->get_DrawSpan(0));
-    EXPECT_EQ(a->get_TMP_Span(2), nullptr);
+    CKT_DrawBeams_Layout la(*a), lb(*b);
+    la.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    lb.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    ASSERT_EQ(la.mo_TMP_Spans.size(), 2u);
+    EXPECT_EQ(la.mo_TMP_Spans[1].mp_Span, a->get_DrawSpan(1));
+    ASSERT_EQ(lb.mo_TMP_Spans.size(), 1u);
+    EXPECT_EQ(lb.mo_TMP_Spans[0].mp_Span, b->get_DrawSpan(0));
+    EXPECT_EQ(la.get_TMP_Span(0)->mp_Span, a->get_DrawSpan(0));
+    EXPECT_EQ(la.get_TMP_Span(2), nullptr);
 }
 
 TEST(RebarPolyline, TheContainerDrawsTheBarWithItsArc) {
@@ -258,7 +264,7 @@ TEST(RebarPolyline, TheContainerDrawsTheBarWithItsArc) {
     const long size = REBAR_ID("#8");
     const double r = 0.5 * rebar_bend_diameter(size);
     CKT_DrawBeams d;
-    d.push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, 20, 1);
+    CKT_DrawBeams_Layout(d).push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, 20, 1);
     std::vector<std::vector<MKT_Vector2d>> lines;
     d.outline(d.get_primitives()[0], lines);
     ASSERT_EQ(lines.size(), 1u);
@@ -314,10 +320,15 @@ bool all_finite(const CKT_Draw& d) {
     return true;
 }
 
+void draw_outline(CKT_DrawBeams_Layout& layout) {
+    layout.get_drawing().empty();
+    layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    layout.drawing_boundary_Taiwan();
+}
+
 void draw_outline(CKT_DrawBeams& d) {
-    d.empty();
-    d.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-    d.drawing_boundary_Taiwan();
+    CKT_DrawBeams_Layout layout(d);
+    draw_outline(layout);
 }
 
 }  // namespace
@@ -444,10 +455,11 @@ namespace {
 
 // Stories 2F and 1F; on 2F RC beams B1 (600) and B2 (500) in a row over
 // columns; a drawing of both from 2F on a sheet of the building's beam
-// drawing controller.
+// drawing controller; a layout on the drawing.
 struct outline_model {
     std::unique_ptr<CKT_Building> building;
     CKT_DrawBeams* drawing = nullptr;
+    std::unique_ptr<CKT_DrawBeams_Layout> layout;
 
     outline_model() {
         building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
@@ -465,6 +477,7 @@ struct outline_model {
         drawing->get_DrawSpan(0)->set_model_name("B1");
         drawing->get_DrawSpan(1)->set_model_name("B2");
         EXPECT_EQ(sheet->add_record(drawing), 1);
+        layout = std::make_unique<CKT_DrawBeams_Layout>(*drawing);
     }
 };
 
@@ -476,7 +489,7 @@ TEST(Outline, SlabsThickerThanFiveAndSpanNames) {
     for (double t : {5.0, 15.0}) {
         story.get_mpParameter_RC_Slab()->set_Thickness(t);
         story.get_mpParameter_RC_Slab()->set_Thickness_Lower(t);
-        draw_outline(*m.drawing);
+        draw_outline(*m.layout);
         const std::vector<Line_Of> slabs = lines_of(*m.drawing, 29);
         if (t <= 5.0) {
             EXPECT_TRUE(slabs.empty());
@@ -493,7 +506,7 @@ TEST(Outline, SlabsThickerThanFiveAndSpanNames) {
     EXPECT_FALSE(m.drawing->get_DrawSpan(0)->get_name().IsEmpty());
     EXPECT_NE(m.drawing->get_DrawSpan(0)->get_name().Find("B1"), -1);
     m.drawing->get_DrawSpan(1)->set_model_name("NULL");
-    draw_outline(*m.drawing);
+    draw_outline(*m.layout);
     EXPECT_EQ(m.drawing->get_DrawSpan(1)->get_model_name(), "nil");
 }
 
@@ -525,14 +538,14 @@ TEST(Outline, SpansUnfitForBarsAreReportedAndDrawnWithoutNaN) {
     };
     for (const Case& c : cases) {
         outline_model m;
-        draw_outline(*m.drawing);
-        ASSERT_EQ(m.drawing->mo_TMP_Spans.size(), 2u);
-        EXPECT_EQ(m.drawing->mo_TMP_Spans[0].mb_No_Rebar + m.drawing->mo_TMP_Spans[1].mb_No_Rebar, 0) << c.what;
+        draw_outline(*m.layout);
+        ASSERT_EQ(m.layout->mo_TMP_Spans.size(), 2u);
+        EXPECT_EQ(m.layout->mo_TMP_Spans[0].mb_No_Rebar + m.layout->mo_TMP_Spans[1].mb_No_Rebar, 0) << c.what;
         c.spoil(m);
         CVORN_Diagnostics::Capture capture;
-        draw_outline(*m.drawing);
+        draw_outline(*m.layout);
         for (long i = 0; i < 2; ++i) {
-            const CTMP_Span& t = m.drawing->mo_TMP_Spans[static_cast<size_t>(i)];
+            const CTMP_Span& t = m.layout->mo_TMP_Spans[static_cast<size_t>(i)];
             const bool want = c.span < 0 || c.span == i;
             EXPECT_EQ(t.mb_No_Rebar, want ? 1 : 0) << c.what << " span " << i;
             if (want) { EXPECT_NE(t.mo_No_Rebar_Why.Find(c.why), -1) << c.what << ": " << t.mo_No_Rebar_Why.GetString(); }
@@ -558,9 +571,9 @@ TEST(Outline, TypedSpansAreDrawnWithTheirOwnBars) {
         outline_model m;
         m.drawing->get_DrawSpan(1)->set_model_name(c.name);
         CVORN_Diagnostics::Capture capture;
-        draw_outline(*m.drawing);
-        ASSERT_EQ(m.drawing->mo_TMP_Spans.size(), 2u);
-        EXPECT_EQ(m.drawing->mo_TMP_Spans[1].mb_No_Rebar, 0) << c.name;
+        draw_outline(*m.layout);
+        ASSERT_EQ(m.layout->mo_TMP_Spans.size(), 2u);
+        EXPECT_EQ(m.layout->mo_TMP_Spans[1].mb_No_Rebar, 0) << c.name;
         const auto reports = capture.reports();
         ASSERT_EQ(reports.size(), c.reports) << c.name;
         if (c.reports) { EXPECT_NE(reports[0].text.find("drawn with the span's own bars"), std::string::npos) << reports[0].text; }
@@ -599,7 +612,7 @@ TEST(Outline, DxfForLooking) {
     // A bar with two hooks along span 0 to see the bends.
     d.push_attribute(4);
     std::vector<MKT_Vector2d> bar = {{40, -30}, {40, -4}, {560, -4}, {560, -30}};
-    d.push_ply_rebar(1.0, REBAR_ID("#8"), bar, 1);
+    CKT_DrawBeams_Layout(d).push_ply_rebar(1.0, REBAR_ID("#8"), bar, 1);
     CDxfOut out;
     out.open_file_new();
     EXPECT_GT(d.create_ACAD_entities(out, nullptr, 0, nullptr), 0);
@@ -620,13 +633,13 @@ TEST(OutlinePhase1, ASteelReinforcedColumnGetsItsCouplerZoneAndBarLevels) {
     left->get_rebar().mo_Core[2].mo_Group[0].ml_Num[1] = 2;
     left->get_rebar().mo_Core[2].mo_Group[1].ml_Num[0] = 3;
     right->get_rebar().mo_Core[0].mo_Group[0].ml_Num[0] = 5;
-    m.drawing->drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    m.layout->drawing_boundary_Taiwan_phase0_setup_2D_supports();
     const CKT_DrawBeams_Parameters& P = m.drawing->get_parameters_in_force();
     const auto& coupler = P.get_Coupler2Column();
-    const CTMP_Support& s = m.drawing->mo_Supports_2D[1];
+    const CTMP_Support& s = m.layout->mo_Supports_2D[1];
     ASSERT_EQ(s.mb_SRC, 1);
-    EXPECT_EQ(m.drawing->mo_Supports_2D[0].mb_SRC, 0);  // a column of no SRC section
-    EXPECT_EQ(m.drawing->mo_Supports_2D[2].mb_SRC, 0);
+    EXPECT_EQ(m.layout->mo_Supports_2D[0].mb_SRC, 0);  // a column of no SRC section
+    EXPECT_EQ(m.layout->mo_Supports_2D[2].mb_SRC, 0);
     EXPECT_NEAR(s.md_Face_L, 575, 1e-6);
     EXPECT_NEAR(s.md_Face_R, 625, 1e-6);
     const double want_x[4] = {575 + coupler.md_Cover, 625 - coupler.md_Cover, 575 + coupler.md_Cover + coupler.md_T_Wall,
@@ -644,8 +657,8 @@ TEST(OutlinePhase1, ASteelReinforcedColumnGetsItsCouplerZoneAndBarLevels) {
 
     // Couplers switched off: no zone.
     m.building->get_DrawCtl_Beam()->get_Parameters().get_Coupler2Column().mb_Enable = 0;
-    m.drawing->drawing_boundary_Taiwan_phase0_setup_2D_supports();
-    EXPECT_EQ(m.drawing->mo_Supports_2D[1].mb_SRC, 0);
+    m.layout->drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    EXPECT_EQ(m.layout->mo_Supports_2D[1].mb_SRC, 0);
 }
 
 namespace {

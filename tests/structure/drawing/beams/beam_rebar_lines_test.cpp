@@ -20,6 +20,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -116,7 +117,7 @@ TEST(BeamRebarLines, SevenPatternsPlainAndHooked) {
     ASSERT_EQ(drawing.add_record(span), 1);
     const CTMP_Support left = support_at(0, 30, 30, 0, -60);
     const CTMP_Support right = support_at(600, 30, 30, 0, -60);
-    CKT_DrawBeams::Rebar_Lines_Layout layout;
+    CKT_DrawBeams_Layout::Rebar_Lines_Layout layout;
     layout.xTL = 180;
     layout.xBL = 100;
     layout.xTR = 420;
@@ -170,8 +171,8 @@ TEST(BeamRebarLines, SevenPatternsPlainAndHooked) {
         layout.hook_L = row.hook_L;
         layout.hook_R = row.hook_R;
         layout.layers[0] = layout.layers[1] = 1;
-        CKT_DrawBeams::Rebar_Cut_Pairs pairs[2];
-        drawing.drawing_rebar_Taiwan_lines(*span, left, right, layout, pairs);
+        CKT_DrawBeams_Layout::Rebar_Cut_Pairs pairs[2];
+        CKT_DrawBeams_Layout(drawing).drawing_rebar_Taiwan_lines(*span, left, right, layout, pairs);
         EXPECT_EQ(lines_of(drawing), row.expected);
         for (const auto& p : pairs) EXPECT_TRUE(p.TL.empty() && p.BL.empty() && p.TR.empty() && p.BR.empty());
     }
@@ -184,8 +185,8 @@ TEST(BeamRebarLines, SevenPatternsPlainAndHooked) {
     layout.hook_L = 1;
     layout.hook_R = 0;
     layout.layers[0] = 2;
-    CKT_DrawBeams::Rebar_Cut_Pairs pairs[2];
-    drawing.drawing_rebar_Taiwan_lines(*span, left, right, layout, pairs);
+    CKT_DrawBeams_Layout::Rebar_Cut_Pairs pairs[2];
+    CKT_DrawBeams_Layout(drawing).drawing_rebar_Taiwan_lines(*span, left, right, layout, pairs);
     EXPECT_EQ(lines_of(drawing), (std::vector<std::string>{"bar -22.00 -38.48 180.00 -8.00 1"}));
 }
 
@@ -194,7 +195,7 @@ namespace {
 // Story 2F (and 1F below) with RC beams B1, B2, B3 of 40 x 60 in a row at
 // the given centre-to-centre lengths; drawings on one sheet of the
 // building's beam drawing controller, drawn in the elevation format step by
-// step as the drawing's update runs them.
+// step as its layout's draw runs them.
 struct model {
     std::unique_ptr<CKT_Building> building;
     std::vector<CKT_Beam_RC*> beams;
@@ -272,11 +273,15 @@ struct model {
         EXPECT_EQ(sheet->add_record(d), 1);
         return d;
     }
+    static void draw(CKT_DrawBeams_Layout& layout) {
+        layout.get_drawing().empty();
+        layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+        layout.drawing_boundary_Taiwan();
+        layout.drawing_rebar_Taiwan();
+    }
     static void draw(CKT_DrawBeams& d) {
-        d.empty();
-        d.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-        d.drawing_boundary_Taiwan();
-        d.drawing_rebar_Taiwan();
+        CKT_DrawBeams_Layout layout(d);
+        draw(layout);
     }
 };
 
@@ -322,8 +327,9 @@ protected:
 TEST_F(BeamRebarLayout, CutPositionsOfTwoGirders) {
     model m({700, 500});
     CKT_DrawBeams* d = m.drawing({"B1", "B2"}, {700, 500});
+    CKT_DrawBeams_Layout pass(*d);
     for (long i = 0; i < 2; ++i) set_bars(*d->get_DrawSpan(i), 4, 2, 4, 2, 3, 2);
-    model::draw(*d);
+    model::draw(pass);
     const struct {
         double TL, BL, TR, BR;
     } expected[] = {{225, 110, 475, 590}, {925, 785, 1010, 1115}};
@@ -334,15 +340,15 @@ TEST_F(BeamRebarLayout, CutPositionsOfTwoGirders) {
         EXPECT_NEAR(span.md_Cut_BL, expected[i].BL, 1e-6);
         EXPECT_NEAR(span.md_Cut_TR, expected[i].TR, 1e-6);
         EXPECT_NEAR(span.md_Cut_BR, expected[i].BR, 1e-6);
-        ASSERT_EQ(d->mo_TMP_Spans.size(), 2u);
-        EXPECT_EQ(d->mo_TMP_Spans[static_cast<size_t>(i)].mb_Girder, 1);
-        EXPECT_NEAR(d->mo_TMP_Spans[static_cast<size_t>(i)].md_Net_Length, i == 0 ? 640 : 440, 1e-6);
+        ASSERT_EQ(pass.mo_TMP_Spans.size(), 2u);
+        EXPECT_EQ(pass.mo_TMP_Spans[static_cast<size_t>(i)].mb_Girder, 1);
+        EXPECT_NEAR(pass.mo_TMP_Spans[static_cast<size_t>(i)].md_Net_Length, i == 0 ? 640 : 440, 1e-6);
     }
     // Span 2 (440) is not above 195 + 160 + 80 = 435: no overlap, its
     // middle stays.
     EXPECT_EQ(d->get_DrawSpan(1)->get_rebar(0, 0, 1), 2);
     // Anchor points: top at the faces and the top cuts, bottom the same x.
-    const CTMP_Span& t = d->mo_TMP_Spans[0];
+    const CTMP_Span& t = pass.mo_TMP_Spans[0];
     EXPECT_NEAR(t.mo_Anchor[0][0].x, 30, 1e-6);
     EXPECT_NEAR(t.mo_Anchor[0][1].x, 225, 1e-6);
     EXPECT_NEAR(t.mo_Anchor[0][2].x, 475, 1e-6);
@@ -362,7 +368,7 @@ TEST_F(BeamRebarLayout, CutPositionsOfTwoGirders) {
 
     // Rounding off: the lengths as the fractions give them.
     m.parameters().md_Rebar_Round_Off_Cutting_Length = 0;
-    model::draw(*d);
+    model::draw(pass);
     EXPECT_NEAR(d->get_DrawSpan(1)->md_Cut_TR, 1170 - 157.47, 0.01);
     EXPECT_NEAR(d->get_DrawSpan(0)->md_Cut_BL, 30 + 80, 1e-6);
 }
@@ -401,21 +407,22 @@ TEST_F(BeamRebarLayout, OverlapRaisesTheStoredMiddleCounts) {
 TEST_F(BeamRebarLayout, SymmetricInputSymmetricLinesInsideTheOutline) {
     model m({600, 450, 600});
     CKT_DrawBeams* d = m.drawing({"B1", "B2", "B3"}, {600, 450, 600});
+    CKT_DrawBeams_Layout pass(*d);
     set_bars(*d->get_DrawSpan(0), 3, 2, 5, 2, 4, 3);
     set_bars(*d->get_DrawSpan(1), 5, 3, 5, 3, 3, 3);
     set_bars(*d->get_DrawSpan(2), 5, 2, 3, 3, 4, 2);
     ASSERT_EQ(d->get_DrawSpan(0)->set_rebars(0, 1, bar8(), 2, 0, 0), 1);
     ASSERT_EQ(d->get_DrawSpan(2)->set_rebars(0, 1, bar8(), 0, 0, 2), 1);
-    model::draw(*d);
+    model::draw(pass);
 
     const double total = 600 + 450 + 600;
     std::vector<std::string> drawn, mirrored;
     double ymin = 1e9, ymax = -1e9, xmin = 1e9, xmax = -1e9;
     // The outline's extent: the outer faces of the end supports (no outer
     // spans here), the tops and bottoms of the spans.
-    xmin = std::min(d->mo_Supports_2D.front().mo_Corner_UL.x, d->mo_Supports_2D.front().mo_Corner_LL.x);
-    xmax = std::max(d->mo_Supports_2D.back().mo_Corner_UR.x, d->mo_Supports_2D.back().mo_Corner_LR.x);
-    for (const CTMP_Support& s : d->mo_Supports_2D) {
+    xmin = std::min(pass.mo_Supports_2D.front().mo_Corner_UL.x, pass.mo_Supports_2D.front().mo_Corner_LL.x);
+    xmax = std::max(pass.mo_Supports_2D.back().mo_Corner_UR.x, pass.mo_Supports_2D.back().mo_Corner_LR.x);
+    for (const CTMP_Support& s : pass.mo_Supports_2D) {
         ymax = std::max(ymax, static_cast<double>(s.mo_Corner_UR.y));
         ymin = std::min(ymin, static_cast<double>(s.mo_Corner_LR.y));
     }
@@ -471,6 +478,7 @@ TEST_F(BeamRebarLayout, UnfitSpansGetNoBars) {
 TEST_F(BeamRebarLayout, StaggeredCutsOfTheSizeTable) {
     model m({700});
     CKT_DrawBeams* d = m.drawing({"B1"}, {700});
+    CKT_DrawBeams_Layout pass(*d);
     CKT_DrawSpan& span = *d->get_DrawSpan(0);
     span.reset_rebar();
     ASSERT_EQ(span.set_rebars(0, 0, bar8(), 4, 2, 4), 1);
@@ -479,18 +487,18 @@ TEST_F(BeamRebarLayout, StaggeredCutsOfTheSizeTable) {
     ASSERT_EQ(span.set_rebars(1, 1, bar8(), 0, 2, 0), 1);
     m.parameters().rebar_cut.girder.TB_extend.m_Flag = 1;
     m.parameters().rebar_cut.girder.TB_extend.m_Table_ID2Len = {{"#8", 30.0}};
-    model::draw(*d);
-    const CTMP_Support& S_L = d->mo_Supports_2D[0];
-    const CTMP_Support& S_R = d->mo_Supports_2D[1];
-    CKT_DrawBeams::Rebar_Lines_Layout layout;
+    model::draw(pass);
+    const CTMP_Support& S_L = pass.mo_Supports_2D[0];
+    const CTMP_Support& S_R = pass.mo_Supports_2D[1];
+    CKT_DrawBeams_Layout::Rebar_Lines_Layout layout;
     layout.xTL = span.md_Cut_TL;
     layout.xBL = span.md_Cut_BL;
     layout.xTR = span.md_Cut_TR;
     layout.xBR = span.md_Cut_BR;
     layout.layers[0] = layout.layers[1] = 2;
-    CKT_DrawBeams::Rebar_Cut_Pairs pairs[2];
+    CKT_DrawBeams_Layout::Rebar_Cut_Pairs pairs[2];
     const size_t from = d->get_primitives().size();
-    d->drawing_rebar_Taiwan_lines(span, S_L, S_R, layout, pairs);
+    pass.drawing_rebar_Taiwan_lines(span, S_L, S_R, layout, pairs);
     EXPECT_EQ(pairs[0].TL, (std::vector<double>{layout.xTL, layout.xTL + 30}));
     EXPECT_EQ(pairs[0].TR, (std::vector<double>{layout.xTR - 30, layout.xTR}));
     EXPECT_EQ(pairs[1].BL, (std::vector<double>{layout.xBL, layout.xBL + 30}));
@@ -603,11 +611,12 @@ TEST_F(BeamRebarLayout, SpansOnOrUnderAWallKeepTheirBars) {
         SCOPED_TRACE(under ? "wall under span 1" : "wall on span 1");
         model m({600, 600});
         CKT_DrawBeams* d = m.drawing({"B1", "B2"}, {600, 600});
+        CKT_DrawBeams_Layout pass(*d);
         for (long i = 0; i < 2; ++i) set_bars(*d->get_DrawSpan(i), 4, 2, 4, 2, 3, 2);
         (under ? d->get_DrawSpan(0)->get_walls_btm() : d->get_DrawSpan(0)->get_walls_top()) = {-10.f, 610.f};
         CVORN_Diagnostics::Capture capture;
-        model::draw(*d);
-        EXPECT_EQ(d->mo_TMP_Spans[0].mb_No_Rebar, 0) << d->mo_TMP_Spans[0].mo_No_Rebar_Why.GetString();
+        model::draw(pass);
+        EXPECT_EQ(pass.mo_TMP_Spans[0].mb_No_Rebar, 0) << pass.mo_TMP_Spans[0].mo_No_Rebar_Why.GetString();
         for (const auto& r : capture.reports()) EXPECT_EQ(r.text.find("drawn without bars"), std::string::npos) << r.text;
         EXPECT_FALSE(bars_of(*d, d->get_DrawSpan(0)).empty());
         EXPECT_FALSE(bars_of(*d, d->get_DrawSpan(1)).empty());

@@ -16,6 +16,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -97,11 +98,15 @@ struct model {
         EXPECT_EQ(sheet->add_record(d), 1);
         return d;
     }
+    static void draw(CKT_DrawBeams_Layout& layout) {
+        layout.get_drawing().empty();
+        layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+        layout.drawing_boundary_Taiwan();
+        layout.drawing_rebar_Taiwan();
+    }
     static void draw(CKT_DrawBeams& d) {
-        d.empty();
-        d.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-        d.drawing_boundary_Taiwan();
-        d.drawing_rebar_Taiwan();
+        CKT_DrawBeams_Layout layout(d);
+        draw(layout);
     }
 };
 
@@ -293,11 +298,12 @@ TEST_F(BeamStirrup, NarrowGirderOnWideColumnsZonesByHand) {
 TEST_F(BeamStirrup, WallLayouts) {
     model m({600});
     CKT_DrawBeams* d = m.drawing({600});
+    CKT_DrawBeams_Layout pass(*d);
     CKT_DrawSpan& span = *d->get_DrawSpan(0);
-    model::draw(*d);
-    ASSERT_EQ(d->mo_Supports_2D.size(), 2u);
-    const CTMP_Support& S_L = d->mo_Supports_2D[0];
-    const CTMP_Support& S_R = d->mo_Supports_2D[1];
+    model::draw(pass);
+    ASSERT_EQ(pass.mo_Supports_2D.size(), 2u);
+    const CTMP_Support& S_L = pass.mo_Supports_2D[0];
+    const CTMP_Support& S_R = pass.mo_Supports_2D[1];
     CVORN_DesignCtl_BeamRC::get()->md_Wall_Zone_Reduction = 20;
     const struct {
         const char* what;
@@ -489,6 +495,7 @@ TEST_F(BeamStirrup, SideBars) {
     story.get_mpParameter_RC_Slab()->set_Thickness(15);
     story.get_mpParameter_RC_Slab()->set_Thickness_Lower(0);
     CKT_DrawBeams* d = m.drawing({600});
+    CKT_DrawBeams_Layout pass(*d);
     CKT_DrawSpan& span = *d->get_DrawSpan(0);
     const struct {
         const char* what;
@@ -507,8 +514,8 @@ TEST_F(BeamStirrup, SideBars) {
         span.set_dimension(40, r.depth);
         span.get_rebar().ml_Torsion_Size = bar("#4");
         span.get_rebar().ml_Torsion_Num = r.n;
-        model::draw(*d);
-        const double top = d->mo_Supports_2D[0].md_Top_R;
+        model::draw(pass);
+        const double top = pass.mo_Supports_2D[0].md_Top_R;
         std::vector<double> expected;
         for (double v : r.below_top) expected.push_back(std::round((top - v) * 1000.0) / 1000.0);
         const std::vector<double> got = side_bar_heights(*d, &span);
@@ -522,9 +529,9 @@ TEST_F(BeamStirrup, SideBars) {
     // marked when the parameters ask for arrows.
     story.get_mpParameter_RC_Slab()->set_Thickness(15);
     span.get_rebar().ml_Torsion_Num = 2;
-    model::draw(*d);
+    model::draw(pass);
     EXPECT_EQ(texts_of(*d, 15, &span), (std::vector<std::string>{"2-#4 E.F."}));
-    const double top = d->mo_Supports_2D[0].md_Top_R;
+    const double top = pass.mo_Supports_2D[0].md_Top_R;
     for (const CKT_Draw::Primitive& q : d->get_primitives()) {
         if (q.mark != &span || q.attribute != 14) continue;
         ASSERT_EQ(q.kind, CKT_Draw::KIND_GUIDE_PLY);
@@ -537,7 +544,7 @@ TEST_F(BeamStirrup, SideBars) {
     p.torsion.m_Guide.set_value(1);
     p.md_Length_Torsion_Text_Guide_Ydif = -0.1;
     p.md_X_Arrow = 0.2;
-    model::draw(*d);
+    model::draw(pass);
     for (const CKT_Draw::Primitive& q : d->get_primitives())
         if (q.mark == &span && q.attribute == 14) { EXPECT_NEAR(q.points[2].y, top - 37.667 - 35, 2e-3); }
     EXPECT_EQ(CKT_DrawBeams::inq_text_torsion(CTeam_Rebar{bar("#4"), 3}, "-", 1), "2x3-#4");
@@ -546,7 +553,7 @@ TEST_F(BeamStirrup, SideBars) {
     // slab (band from 16 down to 12 below the top... upside down).
     span.set_dimension(40, 30);
     CVORN_Diagnostics::Capture capture;
-    model::draw(*d);
+    model::draw(pass);
     EXPECT_TRUE(side_bar_heights(*d, &span).empty());
     bool found = false;
     for (const auto& report : capture.reports())

@@ -20,6 +20,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -83,9 +84,10 @@ CTMP_Support support(double xl, double xr, double tl, double bl, double tr, doub
 }
 
 // Two spans in a drawing without building (built-in parameters; the spans
-// are beams: their supports are no columns).
+// are beams: their supports are no columns), and a layout on it.
 struct two_spans {
     CKT_DrawBeams drawing;
+    CKT_DrawBeams_Layout layout{drawing};
     CKT_DrawSpan* left = new CKT_DrawSpan;
     CKT_DrawSpan* right = new CKT_DrawSpan;
     CKT_DrawBeams_Parameters parameters;
@@ -109,8 +111,8 @@ struct two_spans {
         polylines.clear();
         drawing.empty();
         const long layers[2] = {top_layers, bottom_layers};
-        drawing.draw_1_support(*CVORN_Code::get(), parameters, material, 1.0, 4.0, 4.0, 2.0, layers, s, 0, 0.0, 0,
-                               0.0, with_left ? left : nullptr, with_right ? right : nullptr, ids, polylines);
+        layout.draw_1_support(*CVORN_Code::get(), parameters, material, 1.0, 4.0, 4.0, 2.0, layers, s, 0, 0.0, 0, 0.0,
+                              with_left ? left : nullptr, with_right ? right : nullptr, ids, polylines);
     }
 };
 
@@ -234,7 +236,7 @@ TEST(BeamSupportBars, SupportCases) {
         EXPECT_EQ(pieces_of(t.polylines), row.expected);
         EXPECT_EQ(t.ids.size(), t.polylines.size());
         for (long id : t.ids) EXPECT_EQ(id, bar8());
-        EXPECT_TRUE(t.drawing.mo_Support_Faults.empty());
+        EXPECT_TRUE(t.layout.mo_Support_Faults.empty());
     }
 }
 
@@ -311,7 +313,7 @@ TEST(BeamSupportBars, SrcColumnCutsTheThroughBar) {
     s.mo_Levels_R = {-4};
     t.run(s, true, true);
     ASSERT_EQ(pieces_of(t.polylines), (std::vector<std::string>{"270.00 -4.00 330.00 -4.00"}));
-    t.drawing.draw_lower_column_SRC(t.left, 1, s, 1.0, 4.0, 4.0, t.ids, t.polylines);
+    t.layout.draw_lower_column_SRC(t.left, 1, s, 1.0, 4.0, 4.0, t.ids, t.polylines);
     std::vector<std::string> bars, couplers;
     long steel = 0, steel_inner = 0, plates = 0;
     for (const auto& p : t.drawing.get_primitives()) {
@@ -334,17 +336,17 @@ TEST(BeamSupportBars, SrcColumnCutsTheThroughBar) {
     EXPECT_EQ(plates, 2);
     // No level-difference or development-length dimension at an SRC column.
     EXPECT_EQ(count_of(t.drawing, CKT_Draw::KIND_CTL, -1, 17), 0);
-    EXPECT_TRUE(t.drawing.mo_Support_Faults.empty());
+    EXPECT_TRUE(t.layout.mo_Support_Faults.empty());
 
     // Steel lines that do not fit in the column: drawn as a plain support,
     // the fault kept.
     s.md_Coupler_X[2] = 330;
     t.drawing.empty();
-    t.drawing.draw_lower_column_SRC(t.left, 1, s, 1.0, 4.0, 4.0, t.ids, t.polylines);
+    t.layout.draw_lower_column_SRC(t.left, 1, s, 1.0, 4.0, 4.0, t.ids, t.polylines);
     EXPECT_EQ(count_of(t.drawing, CKT_Draw::KIND_PLY, 5), 1);
     EXPECT_EQ(count_of(t.drawing, CKT_Draw::KIND_RECT, 33), 0);
-    ASSERT_EQ(t.drawing.mo_Support_Faults.size(), 1u);
-    EXPECT_NE(t.drawing.mo_Support_Faults[0].why.Find("SRC"), -1);
+    ASSERT_EQ(t.layout.mo_Support_Faults.size(), 1u);
+    EXPECT_NE(t.layout.mo_Support_Faults[0].why.Find("SRC"), -1);
 }
 
 // A bar size the design code does not know: the hook is drawn without its
@@ -358,13 +360,13 @@ TEST(BeamSupportBars, UnknownBarSizeGivesNoExtension) {
     t.run(support(270, 330, 0, -60, 20, -40, 60, 60), true, true);
     // Step up: the left top bar would run on by ldt; there is none.
     EXPECT_TRUE(t.polylines.empty());
-    ASSERT_EQ(t.drawing.mo_Support_Faults.size(), 1u);
-    EXPECT_EQ(t.drawing.mo_Support_Faults[0].span, t.left);
-    t.drawing.mo_Support_Faults.clear();
+    ASSERT_EQ(t.layout.mo_Support_Faults.size(), 1u);
+    EXPECT_EQ(t.layout.mo_Support_Faults[0].span, t.left);
+    t.layout.mo_Support_Faults.clear();
     t.run(support(270, 330, 0, -60, 0, -60, 60, 60), true, false);
     EXPECT_EQ(pieces_of(t.polylines), (std::vector<std::string>{"270.00 -4.00 326.00 -4.00"}));
-    ASSERT_EQ(t.drawing.mo_Support_Faults.size(), 1u);
-    EXPECT_NE(t.drawing.mo_Support_Faults[0].why.Find("hook"), -1);
+    ASSERT_EQ(t.layout.mo_Support_Faults.size(), 1u);
+    EXPECT_NE(t.layout.mo_Support_Faults[0].why.Find("hook"), -1);
     for (const auto& p : t.polylines)
         for (const auto& q : p) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
 }
@@ -391,13 +393,13 @@ TEST(BeamSupportBars, PolylineCut) {
 TEST(BeamSplice, LapLengthsAndLabels) {
     const CVORN_Material_Properties material;
     const CVORN_Code& code = *CVORN_Code::get();
-    EXPECT_NEAR(CKT_DrawBeams::inq_lap_length(code, bar8(), 0, material), 157.47, 0.01);
-    EXPECT_NEAR(CKT_DrawBeams::inq_lap_length(code, bar8(), 1, material), 204.71, 0.01);
-    EXPECT_EQ(CKT_DrawBeams::inq_lap_length(code, 999, 1, material), 0.0);
-    EXPECT_EQ(CKT_DrawBeams::inq_lap_length(code, -1, 0, material), 0.0);
-    EXPECT_EQ(std::string(CKT_DrawBeams::format_lap_label(72.3).GetString()), "73");
-    EXPECT_EQ(std::string(CKT_DrawBeams::format_lap_label(157.47).GetString()), "158");
-    EXPECT_EQ(std::string(CKT_DrawBeams::format_lap_label(72.0).GetString()), "72");
+    EXPECT_NEAR(CKT_DrawBeams_Layout::inq_lap_length(code, bar8(), 0, material), 157.47, 0.01);
+    EXPECT_NEAR(CKT_DrawBeams_Layout::inq_lap_length(code, bar8(), 1, material), 204.71, 0.01);
+    EXPECT_EQ(CKT_DrawBeams_Layout::inq_lap_length(code, 999, 1, material), 0.0);
+    EXPECT_EQ(CKT_DrawBeams_Layout::inq_lap_length(code, -1, 0, material), 0.0);
+    EXPECT_EQ(std::string(CKT_DrawBeams_Layout::format_lap_label(72.3).GetString()), "73");
+    EXPECT_EQ(std::string(CKT_DrawBeams_Layout::format_lap_label(157.47).GetString()), "158");
+    EXPECT_EQ(std::string(CKT_DrawBeams_Layout::format_lap_label(72.0).GetString()), "72");
 }
 
 namespace {
@@ -460,12 +462,17 @@ struct splice_model {
         EXPECT_EQ(sheet->add_record(d), 1);
         return d;
     }
-    static void draw(CKT_DrawBeams& d) {
+    static void draw(CKT_DrawBeams_Layout& layout) {
+        CKT_DrawBeams& d = layout.get_drawing();
         d.empty();
         d.set_entity_attributes(&d.get_building()->get_DrawCtl_Beam()->get_array_entity_attribute());
-        d.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-        d.drawing_boundary_Taiwan();
-        d.drawing_rebar_Taiwan();
+        layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+        layout.drawing_boundary_Taiwan();
+        layout.drawing_rebar_Taiwan();
+    }
+    static void draw(CKT_DrawBeams& d) {
+        CKT_DrawBeams_Layout layout(d);
+        draw(layout);
     }
 };
 
@@ -515,11 +522,12 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
     ASSERT_FALSE(m.building->get_floor("3F")->is_bottom_floor());
     ASSERT_TRUE(m.building->get_floor("2F")->is_bottom_floor());
     CKT_DrawBeams* upper = m.drawing("3F", "G");
-    splice_model::draw(*upper);
-    ASSERT_EQ(upper->mo_TMP_Spans.size(), 2u);
-    ASSERT_EQ(upper->mo_TMP_Spans[0].mb_Girder, 0);
-    const CTMP_Span& s1 = upper->mo_TMP_Spans[0];
-    const CTMP_Span& s2 = upper->mo_TMP_Spans[1];
+    CKT_DrawBeams_Layout upper_pass(*upper);
+    splice_model::draw(upper_pass);
+    ASSERT_EQ(upper_pass.mo_TMP_Spans.size(), 2u);
+    ASSERT_EQ(upper_pass.mo_TMP_Spans[0].mb_Girder, 0);
+    const CTMP_Span& s1 = upper_pass.mo_TMP_Spans[0];
+    const CTMP_Span& s2 = upper_pass.mo_TMP_Spans[1];
     const double top = s1.mo_Anchor[0][0].y, bottom = s1.mo_Anchor[1][0].y;
     // The zones stand beyond the annotation rows (1:50, one layer a face):
     // top ones over the top cut-off row (100) and its text (0.3 here, the
@@ -561,10 +569,11 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
     // The bottom floor: bottom zone in the middle, top zone over the support
     // in the top zones' row.
     CKT_DrawBeams* lower = m.drawing("2F", "G");
-    splice_model::draw(*lower);
+    CKT_DrawBeams_Layout lower_pass(*lower);
+    splice_model::draw(lower_pass);
     const auto swapped = zones_of(*lower);
     ASSERT_EQ(swapped.size(), 9u);
-    const CTMP_Span& t1 = lower->mo_TMP_Spans[0];
+    const CTMP_Span& t1 = lower_pass.mo_TMP_Spans[0];
     std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(t1.mo_Anchor[1][1].x).c_str(),
                   fmt(t1.mo_Anchor[1][1].y - i0 - 20).c_str(), fmt(t1.mo_Anchor[1][2].x).c_str(),
                   fmt(t1.mo_Anchor[1][2].y - i0).c_str());
@@ -577,10 +586,10 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
 
     // Without the line: rectangles and texts only; switched off: nothing.
     m.parameters().splice.mb_DrawSeg = 0;
-    splice_model::draw(*upper);
+    splice_model::draw(upper_pass);
     EXPECT_EQ(zones_of(*upper).size(), 6u);
     m.parameters().splice.mb_Enable = 0;
-    splice_model::draw(*upper);
+    splice_model::draw(upper_pass);
     EXPECT_TRUE(zones_of(*upper).empty());
 }
 
@@ -592,9 +601,10 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
 TEST_F(BeamSpliceZones, GirderEndZones) {
     splice_model m;
     CKT_DrawBeams* d = m.drawing("3F", "C");
-    splice_model::draw(*d);
-    ASSERT_EQ(d->mo_TMP_Spans[0].mb_Girder, 1);
-    const double bottom = d->mo_TMP_Spans[0].mo_Anchor[1][0].y;
+    CKT_DrawBeams_Layout pass(*d);
+    splice_model::draw(pass);
+    ASSERT_EQ(pass.mo_TMP_Spans[0].mb_Girder, 1);
+    const double bottom = pass.mo_TMP_Spans[0].mo_Anchor[1][0].y;
     const auto zones = zones_of(*d);
     ASSERT_EQ(zones.size(), 18u);
     EXPECT_EQ(zones[3], "rect 150.00 " + fmt(bottom - 136.25) + " 307.47 " + fmt(bottom - 116.25));
@@ -606,8 +616,9 @@ TEST_F(BeamSpliceZones, GirderEndZones) {
     // The bottom floor: the top bars' end zones, 204.71 long, above the top
     // in the top zones' row (106.55).
     CKT_DrawBeams* lower = m.drawing("2F", "C");
-    splice_model::draw(*lower);
-    const double top = lower->mo_TMP_Spans[0].mo_Anchor[0][0].y;
+    CKT_DrawBeams_Layout lower_pass(*lower);
+    splice_model::draw(lower_pass);
+    const double top = lower_pass.mo_TMP_Spans[0].mo_Anchor[0][0].y;
     const auto swapped = zones_of(*lower);
     ASSERT_EQ(swapped.size(), 18u);
     EXPECT_EQ(swapped[3], "rect 150.00 " + fmt(top + 106.55) + " 354.71 " + fmt(top + 126.55));
@@ -622,13 +633,14 @@ TEST_F(BeamSpliceZones, GirderEndZones) {
 TEST_F(BeamSpliceZones, UnknownBarSizeIsReportedBySpan) {
     splice_model m;
     CKT_DrawBeams* d = m.drawing("3F", "C");
+    CKT_DrawBeams_Layout pass(*d);
     ASSERT_EQ(d->get_DrawSpan(1)->set_rebars(1, 0, 999, 2, 3, 2), 1);
     CVORN_Diagnostics::Capture capture;
-    splice_model::draw(*d);
-    ASSERT_EQ(d->mo_TMP_Spans.size(), 2u);
-    EXPECT_EQ(d->mo_TMP_Spans[0].mb_Incomplete, 0);
-    EXPECT_EQ(d->mo_TMP_Spans[1].mb_Incomplete, 1);
-    EXPECT_NE(d->mo_TMP_Spans[1].mo_Incomplete_Why.Find("lap length"), -1);
+    splice_model::draw(pass);
+    ASSERT_EQ(pass.mo_TMP_Spans.size(), 2u);
+    EXPECT_EQ(pass.mo_TMP_Spans[0].mb_Incomplete, 0);
+    EXPECT_EQ(pass.mo_TMP_Spans[1].mb_Incomplete, 1);
+    EXPECT_NE(pass.mo_TMP_Spans[1].mo_Incomplete_Why.Find("lap length"), -1);
     long reports = 0;
     for (const auto& r : capture.reports())
         if (r.text.find("span 2 (B2)") != std::string::npos) ++reports;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Editor.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -546,11 +548,12 @@ namespace {
 
 // Stories 2F and 1F over the base, RC beams B1 and B2 on each, columns C1
 // under their left ends; a beam sheet with one drawing of both beams from 2F
-// over both stories.
+// over both stories, and a layout on it holding working supports.
 struct drawn_model {
     std::unique_ptr<CKT_Building> building;
     CKT_DrawBeams* drawing = nullptr;
     CKT_Column_RC* column = nullptr;
+    std::optional<CKT_DrawBeams_Layout> layout;
 
     drawn_model() {
         building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
@@ -593,7 +596,8 @@ struct drawn_model {
         EXPECT_EQ(sheet->add_record(drawing), 1);
         building->get_DrawCtl_Beam()->add_record(sheet);
         building->get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
-        drawing->mo_Supports_2D.resize(3);
+        layout.emplace(*drawing);
+        layout->mo_Supports_2D.resize(3);
     }
 };
 
@@ -634,7 +638,7 @@ TEST(DrawBeams, TheBinaryModelFileCarriesTheDrawingTree) {
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->get_name(), "C1");
     EXPECT_EQ(member->get_ancestor(RUNTIME_CLASS(CKT_Floor)), loaded.get_floor("2F"));
-    EXPECT_TRUE(drawing->mo_Supports_2D.empty());
+    EXPECT_TRUE(CKT_DrawBeams_Layout(*drawing).mo_Supports_2D.empty());
     ASSERT_EQ(drawing->get_DrawSpans_Count(), 2);
     for (long i = 0; i < 2; ++i) {
         CKT_DrawSpan* span = drawing->get_DrawSpan(i);
