@@ -103,10 +103,10 @@ public:
     // count - 1. 0, nothing changed, for a range not inside the source.
     int init_data_return(CKT_DrawBeams* source, long start, long count);
     // Redraws the drawing: every span's own update, the name, then the
-    // primitives by format (CKT_DrawBeams_Layout::draw). Format 0 draws the
-    // continuous elevation; formats 1 to 3 are not built in this build (a
-    // warning says so, nothing is drawn); any other format is reported as
-    // an error. Always 1.
+    // primitives by format (CKT_DrawBeams_Layout::draw): format 0 the
+    // continuous elevation, formats 1 and 3 the sections of each span,
+    // format 2 the drawing's rows in its sheet's beam table; any other
+    // format is reported as an error. Always 1.
     long update() override;
     // Redraws each drawing (update), side by side on `threads` threads (0:
     // as vorn::reading_threads counts them for the drawings, one under 16):
