@@ -90,8 +90,12 @@ int CKT_Steel_Table::refuse(int line, const char* detail) {
 }
 
 CKT_Steel_Record* CKT_Steel_Table::new_row() const {
+    // A section's own row class: the base row has no cells and would take
+    // any line as a section without a name.
     const CRuntimeClass* cls = CRuntimeClass::FromName(moClassName);
-    if (!cls || !cls->m_pfnCreateObject || !cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Steel_Record))) return nullptr;
+    if (!cls || !cls->m_pfnCreateObject || !cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Steel_Record)) ||
+        cls == RUNTIME_CLASS(CKT_Steel_Record))
+        return nullptr;
     return static_cast<CKT_Steel_Record*>(cls->CreateObject());
 }
 
@@ -129,7 +133,7 @@ int CKT_Steel_Table::Read(const char* path) {
     std::vector<CString> pieces;
     if (string_2_tokens(lines[1].c_str(), pieces, " \t") != 2) return refuse(2, nullptr);
     moClassName = pieces[1];
-    if (!new_row()) {
+    if (!std::unique_ptr<CKT_Steel_Record>(new_row())) {
         CString detail;
         detail.Format("無法產生之物件 : %s", moClassName.GetString());
         return refuse(2, detail);

@@ -194,6 +194,9 @@ TEST_F(SteelTables, BadFilesAreRefusedNamingFileAndLine) {
          "無法產生之物件 : CKT_Steel_Table"},
         {"a class that cannot be made", "t\n物件名稱: CRecord\n前置碼: RH\n┌\n│\n├\n", 2,
          "無法產生之物件 : CRecord"},
+        // The base row class took every line as a section without a name.
+        {"the base row class", "t\n物件名稱: CKT_Steel_Record\n前置碼: RH\n┌\n│\n├\n│ RH300x150 │ 300 │\n", 2,
+         "無法產生之物件 : CKT_Steel_Record"},
         {"no prefix", "t\n物件名稱: CKT_Steel_Record_RH\n前置碼:  , \n┌\n│\n├\n", 3, "正確如 \"前置碼:   RH\""},
         {"a cell abc", head + row + "│ RH350x175 │ 350 │ abc │ 7 │ 11 │ 49.6 │\n", 8, "abc"},
         {"paint cell abc", head + row + "│ RH350x175 │ 350 │ 175 │ 7 │ 11 │ 49.6 │ abc │\n", 8, "abc"},
