@@ -48,6 +48,11 @@ public:
     // other format is reported as an error. Without a building (no
     // controller) the drawing stays empty.
     void draw();
+    // One pass of the continuous elevation into the drawing as it stands:
+    // the working supports and span table, the outline, then the bars with
+    // their texts, dimensions, stirrups and side bars. Sets what found no
+    // room; draw() decides from it whether to draw again.
+    void draw_elevation_pass();
 
     // Working supports of the elevation drawing, rebuilt by each of its
     // passes; never stored or copied.

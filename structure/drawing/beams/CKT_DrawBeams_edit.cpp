@@ -160,13 +160,7 @@ CKT_DrawSpan_Loan::~CKT_DrawSpan_Loan() {
 
 long CKT_DrawBeams::update() {
     for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) span->update();
-    CKT_DrawCtl_Beam* control = controller_of(*this);
     update_name();
-    empty();
-    // Without a building there is no controller to draw by: the drawing
-    // stays empty.
-    if (!control) return 1;
-    set_entity_attributes(&control->get_array_entity_attribute());
     CKT_DrawBeams_Layout(*this).draw();
     return 1;
 }
@@ -174,6 +168,8 @@ long CKT_DrawBeams::update() {
 void CKT_DrawBeams_Layout::draw() {
     CKT_DrawCtl_Beam* control = controller_of(m_drawing);
     m_drawing.empty();
+    // Without a building there is no controller to draw by: the drawing
+    // stays empty.
     if (!control) return;
     m_drawing.set_entity_attributes(&control->get_array_entity_attribute());
     switch (m_drawing.get_format_drawing()) {
@@ -189,9 +185,7 @@ void CKT_DrawBeams_Layout::draw() {
             mb_Bar_Texts_Misfit[0] = mb_Bar_Texts_Misfit[1] = false;
             m_drawing.set_annotation_misfit(false);
             Diagnostics_Held held;
-            drawing_boundary_Taiwan_phase0_setup_2D_supports();
-            drawing_boundary_Taiwan();
-            drawing_rebar_Taiwan();
+            draw_elevation_pass();
             bool again = false;
             if (mb_Stirrup_Texts_Misfit && !mb_Stirrup_Texts_Under) {
                 mb_Stirrup_Texts_Under = true;
@@ -227,6 +221,12 @@ void CKT_DrawBeams_Layout::draw() {
         CVORN_Error::report("CKT_DrawBeams::update", 740, "");
         break;
     }
+}
+
+void CKT_DrawBeams_Layout::draw_elevation_pass() {
+    drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    drawing_boundary_Taiwan();
+    drawing_rebar_Taiwan();
 }
 
 void CKT_DrawBeams::update_drawings(const std::vector<CKT_DrawBeams*>& drawings, size_t threads) {

@@ -27,8 +27,9 @@
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_DimStyleTableRecord.h"
 #include "CVORN_RebarTableCtl.h"
-#include "draw_dimension_text.h"
 #include "binary_file_support.h"
+#include "draw_dimension_text.h"
+#include "elevation_pass.h"
 #include "model_builder.h"
 
 using namespace binary_file_test;
@@ -388,16 +389,8 @@ struct model {
         d->set_entity_attributes(&control().get_array_entity_attribute());
         return d;
     }
-    static void draw(CKT_DrawBeams_Layout& layout) {
-        layout.get_drawing().empty();
-        layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-        layout.drawing_boundary_Taiwan();
-        layout.drawing_rebar_Taiwan();
-    }
-    static void draw(CKT_DrawBeams& d) {
-        CKT_DrawBeams_Layout layout(d);
-        draw(layout);
-    }
+    static void draw(CKT_DrawBeams_Layout& layout) { draw_elevation_pass(layout); }
+    static void draw(CKT_DrawBeams& d) { draw_elevation_pass(d); }
 };
 
 void set_bars(CKT_DrawSpan& span, long top_L, long top_M, long top_R, long btm_L, long btm_M, long btm_R) {

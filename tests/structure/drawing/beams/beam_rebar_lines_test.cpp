@@ -20,8 +20,8 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
-#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Editor.h"
+#include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -35,6 +35,7 @@
 #include "CVORN_Stirrup.h"
 #include "CVORN_Support.h"
 #include "binary_file_support.h"
+#include "elevation_pass.h"
 #include "model_builder.h"
 
 using namespace binary_file_test;
@@ -273,16 +274,8 @@ struct model {
         EXPECT_EQ(sheet->add_record(d), 1);
         return d;
     }
-    static void draw(CKT_DrawBeams_Layout& layout) {
-        layout.get_drawing().empty();
-        layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-        layout.drawing_boundary_Taiwan();
-        layout.drawing_rebar_Taiwan();
-    }
-    static void draw(CKT_DrawBeams& d) {
-        CKT_DrawBeams_Layout layout(d);
-        draw(layout);
-    }
+    static void draw(CKT_DrawBeams_Layout& layout) { draw_elevation_pass(layout); }
+    static void draw(CKT_DrawBeams& d) { draw_elevation_pass(d); }
 };
 
 // Top, then bottom: (size, L, M, R) of layer 0.

@@ -30,6 +30,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
 #include "beam_stirrup_zones.h"
+#include "elevation_pass.h"
 #include "model_builder.h"
 
 namespace {
@@ -98,16 +99,8 @@ struct model {
         EXPECT_EQ(sheet->add_record(d), 1);
         return d;
     }
-    static void draw(CKT_DrawBeams_Layout& layout) {
-        layout.get_drawing().empty();
-        layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-        layout.drawing_boundary_Taiwan();
-        layout.drawing_rebar_Taiwan();
-    }
-    static void draw(CKT_DrawBeams& d) {
-        CKT_DrawBeams_Layout layout(d);
-        draw(layout);
-    }
+    static void draw(CKT_DrawBeams_Layout& layout) { draw_elevation_pass(layout); }
+    static void draw(CKT_DrawBeams& d) { draw_elevation_pass(d); }
 };
 
 void set_stirrups(CKT_DrawSpan& span, const CVORN_Stirrup& L, const CVORN_Stirrup& M, const CVORN_Stirrup& R) {

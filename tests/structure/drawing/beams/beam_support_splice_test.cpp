@@ -34,6 +34,7 @@
 #include "CVORN_Material_Properties.h"
 #include "CVORN_RebarTableCtl.h"
 #include "binary_file_support.h"
+#include "elevation_pass.h"
 #include "model_builder.h"
 
 using namespace binary_file_test;
@@ -464,11 +465,8 @@ struct splice_model {
     }
     static void draw(CKT_DrawBeams_Layout& layout) {
         CKT_DrawBeams& d = layout.get_drawing();
-        d.empty();
         d.set_entity_attributes(&d.get_building()->get_DrawCtl_Beam()->get_array_entity_attribute());
-        layout.drawing_boundary_Taiwan_phase0_setup_2D_supports();
-        layout.drawing_boundary_Taiwan();
-        layout.drawing_rebar_Taiwan();
+        draw_elevation_pass(layout);
     }
     static void draw(CKT_DrawBeams& d) {
         CKT_DrawBeams_Layout layout(d);
