@@ -3,6 +3,7 @@
 #include "CKTUI_Manager.h"
 #include "CVORN_FileSystem.h"
 #include "KTUI_profile.h"
+#include "KTUI_profile_path.h"
 #include "file_type_rows.h"
 
 namespace vorn::startup {
@@ -82,6 +83,9 @@ void write_file_type_rows() {
 PluginLoadResult init_application(CObject* application, const std::filesystem::path& plugins) {
     prepare_file_registry(application);
     PluginLoadResult result = load_program_plugins(plugins.empty() ? plugin_folder() : plugins);
+    // A settings file that cannot be used as it stands is named once, with
+    // the plug-ins lost.
+    result.report += vorn::application_profile_problems();
     write_profile_defaults();
     // The modules register their commands, menus and toolbars now, so a
     // model named on the command line opens with every command in place.

@@ -174,6 +174,19 @@ long CCmd3Structure_Import_Rebar_RC_Beam::OnGridNotify(unsigned long long code, 
 
 long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
     const CString path = mo_Folder + mo_File;
+    // The file read is one of the model's folder: a link there that leads
+    // out of it is refused as a path outside would be.
+    if (!mo_File.IsEmpty()) {
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::canonical(path.str(), ec);
+        if (!ec && !same_folder(target.parent_path().string(), mo_Folder.str())) {
+            CString text;
+            text.Format("NG: 檔案路徑必須為%s (%s 連到 %s)", mo_Folder.GetString(), mo_File.GetString(),
+                        target.string().c_str());
+            refuse(text);
+            return 0;
+        }
+    }
     std::string raw, why;
     if (mo_File.IsEmpty() || !vorn::read_input(path.str(), size_t{256} << 20, raw, why)) {
         CString text;

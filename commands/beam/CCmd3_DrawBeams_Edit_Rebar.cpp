@@ -22,6 +22,7 @@
 #include "CKT_Model.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
+#include "DialogDriver.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
 #include "dialog_codes.h"
@@ -638,6 +639,8 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_section(const CString& text) {
     push_undo_record(0);
     keep_drawing(mo_Pos.mp_DrawBeams);
     if (!mo_Pos.mp_DrawSpan->set_dimension(" ,xX\t", text.GetString())) {
+        drop_refused_step();
+        beep();
         refresh_rows();
         return 0;
     }
@@ -702,6 +705,7 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_geometry(int row, CString& text) {
         push_undo_record(0);
         keep_drawing(d);
         if (!CKT_DrawBeams_Editor(*d).set_span_LR(row == 0 ? 0 : 1, values[0], values[1])) {
+            drop_refused_step();
             show_outer_span_example(row == 0 ? 0 : 1);
             rebuild_geometry_row(row);
             return 0;
@@ -732,6 +736,7 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_geometry(int row, CString& text) {
         }
     }
     if (!done) {
+        drop_refused_step();
         beep();
         rebuild_geometry_row(row);
         return 0;
@@ -849,29 +854,45 @@ long CCmd3_DrawBeams_Edit_Rebar::OnGridNotify(unsigned long long code, long long
         refresh_rows();
         return 0;
     }
+    // A text a row refuses changes nothing; it is said in the output, and a
+    // script's statement that typed it fails.
+    auto refused = [&](const char* row, const CString& typed, const char* form) {
+        const CString why = CString("NG: ") + row + " \"" + typed + "\" 不接受 (" + form + ")";
+        CKTUI_Manager::get()->report_error(why);
+        vorn::DialogDriver::refuse_statement(why.str());
+    };
     for (int i = 0; i < 4; ++i)
         if (is(ml_Id_Text[i])) {
             // Rows 2.1 top outer, 2.2 top inner, 2.3 bottom inner, 2.4 bottom outer.
             static const int face[4] = {0, 0, 1, 1}, layer[4] = {0, 1, 1, 0};
-            edit_bars(face[i], layer[i], mo_Text[i]);
+            static const char* const rows[4] = {"2.1 Top外", "2.2 Top內", "2.3 Btm內", "2.4 Btm外"};
+            const CString typed = mo_Text[i];
+            if (!edit_bars(face[i], layer[i], mo_Text[i]))
+                refused(rows[i], typed, "號數與左,中,右支數, 例 #7,4,2,4");
             return 0;
         }
     for (int i = 0; i < 8; ++i)
         if (is(ml_Id_Geometry[i])) {
-            edit_geometry(i, mo_Geometry[i]);
+            const CString typed = mo_Geometry[i];
+            if (!edit_geometry(i, mo_Geometry[i])) refused(kGeometryCaptions[i], typed, "見訊息之範例");
             return 0;
         }
-    if (is(ml_Id_Stirrup))
-        edit_stirrups(mo_Stirrup);
-    else if (is(ml_Id_Waist))
-        edit_waist(mo_Waist);
-    else if (is(ml_Id_Number))
+    if (is(ml_Id_Stirrup)) {
+        const CString typed = mo_Stirrup;
+        if (!edit_stirrups(mo_Stirrup)) refused("LMR (左,中,右)", typed, "號數與左,中,右間距, 例 #4@10,15,10");
+    } else if (is(ml_Id_Waist)) {
+        const CString typed = mo_Waist;
+        if (!edit_waist(mo_Waist)) refused("腰E.F", typed, "例 2#4");
+    } else if (is(ml_Id_Number)) {
         edit_number(mo_Number);
-    else if (is(ml_Id_Section))
-        edit_section(mo_Section);
-    else if (is(ml_Id_Origin))
-        edit_origin(mo_Origin);
-    else
+    } else if (is(ml_Id_Section)) {
+        const CString typed = mo_Section;
+        if (!edit_section(mo_Section)) refused("5.2 斷面", typed, "寬 x 深, cm, 例 40x70");
+    } else if (is(ml_Id_Origin)) {
+        const CString typed = mo_Origin;
+        if (!edit_origin(mo_Origin)) refused("5.3 X,Y", typed, "x,y, cm");
+    } else {
         refresh_rows();
+    }
     return 0;
 }

@@ -259,6 +259,15 @@ int CCmd3_DrawBeams_Export_Excel::do_compute_k0_MOLP() {
         refuse(text);
         return 0;
     }
+    // A row carries one bar size a zone: a span with two there would be
+    // listed with bars it does not have. Nothing is written.
+    if (!rcb.two_sizes.empty()) {
+        CString text = "NG: 梁跨同一位置有兩種主筋號數, 無法列於一列, 未輸出 " + path + ": ";
+        for (size_t k = 0; k < rcb.two_sizes.size(); ++k) text += (k ? "," : "") + rcb.two_sizes[k];
+        write_report(note + text + "\n" + rcb.report);
+        refuse(text);
+        return 0;
+    }
     if (rcb.ungrouped > 0)
         CKTUI_Manager::get()->KTUI_output_strings(vorn::beam_excel::ungrouped_note(rcb.ungrouped), "\r\n");
     if (!rcb.mixed.empty()) {

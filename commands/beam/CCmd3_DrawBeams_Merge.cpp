@@ -278,19 +278,21 @@ long CCmd3_DrawBeams_Split::DLG() {
 }
 
 long CCmd3_DrawBeams_Split::LBD(unsigned, double* point) {
-    CKT_DrawBeams* hit = beam_pick_drawing(mp_Control, false);
-    if (!hit) {
+    // A click that cuts nothing says so (in the output; a script's click
+    // fails with it).
+    auto nothing = [](const char* why) {
         MessageBeep(MB_ICONWARNING);
+        CKTUI_Manager::get()->report_error(CString("NG: 手動排版-分割: ") + why);
         return KTUI_CMD_STAY;
-    }
+    };
+    CKT_DrawBeams* hit = beam_pick_drawing(mp_Control, false);
+    if (!hit) return nothing("點選處沒有梁配筋圖, 沒有分割");
     // The span nearest the cursor, seen from above.
     const MKT_Vector3d at = MKT_Vector3d(point ? point[0] : 0, point ? point[1] : 0, 0), eye(0, 0, 1);
     CPos_DrawBeams pos;
-    if (!hit->hitest_nearest_DrawSpan(&at, &eye, pos) || !pos.mp_DrawBeams) {
-        MessageBeep(MB_ICONWARNING);
-        return KTUI_CMD_STAY;
-    }
-    if (!cut(pos.mp_DrawBeams, pos.md_Position)) MessageBeep(MB_ICONWARNING);
+    if (!hit->hitest_nearest_DrawSpan(&at, &eye, pos) || !pos.mp_DrawBeams)
+        return nothing("點選處沒有梁跨, 沒有分割");
+    if (!cut(pos.mp_DrawBeams, pos.md_Position)) return nothing("此處不能分割 (連續梁只有一跨或點在端點)");
     return KTUI_CMD_STAY;
 }
 

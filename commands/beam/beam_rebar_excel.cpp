@@ -105,6 +105,22 @@ std::vector<CVORN_EXCEL_Field> rcb_header() {
     return header;
 }
 
+bool zone_sizes(const CKT_DrawSpan& span, int face, long sizes[3]) {
+    std::map<long, long> zones[3];
+    span.get_rebars_LMR(face, zones[0], zones[1], zones[2]);
+    for (int z = 0; z < 3; ++z) {
+        sizes[z] = -1;
+        long found = 0;
+        for (const auto& [size, count] : zones[z]) {
+            if (count <= 0) continue;
+            sizes[z] = size;
+            ++found;
+        }
+        if (found > 1) return false;
+    }
+    return true;
+}
+
 std::vector<CString> rcb_row(CKT_Beam_RC& beam, CKT_DrawSpan& span, size_t beams_in_group) {
     std::vector<CString> cells;
     cells.reserve(32);
@@ -120,16 +136,23 @@ std::vector<CString> rcb_row(CKT_Beam_RC& beam, CKT_DrawSpan& span, size_t beams
     span.get_rebar_MS(main_sizes, stirrup_sizes);
     const CString main_name = main_sizes.empty() ? CString() : bar_name(main_sizes.front());
     const CString stirrup_name = stirrup_sizes.empty() ? CString() : bar_name(stirrup_sizes.front());
-    for (const long* face : {top, bottom})
+    // Each zone of a face names its own bars (a span with #8 at the bottom
+    // and #7 at the top lists both as drawn); an empty zone names the first
+    // size of the span. A zone of two sizes has no row (make_rcb).
+    const long* counts[2] = {top, bottom};
+    for (int face = 0; face < 2; ++face) {
+        long sizes[3] = {-1, -1, -1};
+        zone_sizes(span, face, sizes);
         for (int z = 0; z < 3; ++z) {
-            cells.push_back(fmt_long(face[z]));
-            cells.push_back(main_name);
+            cells.push_back(fmt_long(counts[face][z]));
+            cells.push_back(sizes[z] >= 0 ? bar_name(sizes[z]) : main_name);
         }
+    }
     for (int z = 0; z < 3; ++z) {
         const CVORN_Stirrup none;
         const CVORN_Stirrup& s = stirrups[z] ? *stirrups[z] : none;
         cells.push_back(fmt_long(s.ml_Num));
-        cells.push_back(stirrup_name);
+        cells.push_back(!s.is_empty() && s.ml_Size >= 0 ? bar_name(s.ml_Size) : stirrup_name);
         cells.push_back(value_2_string(s.md_Spacing, "%.1lf", 1, 1, 1));
     }
     const CVORN_MemberRebar_BeamRC& rebar = span.get_rebar();
@@ -202,6 +225,12 @@ RcbResult make_rcb(const BeamLists& lists) {
     result.sheet = CVORN_EXCEL_Sheet("RCB", 32);
     result.sheet.mo_Header = rcb_header();
     result.report = "      樓層      梁跨數          OK          NG\n" + kRule;
+    // One row a beam group: a group of a floor group's stories is listed
+    // once, at its first story, counting its beams on every story.
+    std::map<CKT_Group*, size_t> group_beams;
+    for (const StoryEntry& s : stories)
+        for (const GroupEntry& g : s.groups) group_beams[g.group] += g.beams.size();
+    std::map<CKT_Group*, bool> listed;
     long sum_all = 0, sum_ok = 0, sum_ng = 0;
     for (StoryEntry& s : stories) {
         long ok = 0, ng = 0;
@@ -213,15 +242,20 @@ RcbResult make_rcb(const BeamLists& lists) {
                 continue;
             }
             ok += static_cast<long>(g.beams.size());
+            if (listed[g.group]) continue;
+            listed[g.group] = true;
             std::vector<long> main_sizes, stirrup_sizes;
             span->get_rebar_MS(main_sizes, stirrup_sizes);
             if (main_sizes.empty() || stirrup_sizes.empty()) {
                 result.mixed.push_back(span->get_name());
                 continue;
             }
-            if (main_sizes.size() > 1 || stirrup_sizes.size() != main_sizes.size())
-                result.mixed.push_back(span->get_name());
-            for (CString& cell : rcb_row(*first, *span, g.beams.size())) result.sheet.mo_Cells.push_back(cell);
+            long sizes[3];
+            if (!zone_sizes(*span, 0, sizes) || !zone_sizes(*span, 1, sizes)) {
+                result.two_sizes.push_back(span->get_name());
+                continue;
+            }
+            for (CString& cell : rcb_row(*first, *span, group_beams[g.group])) result.sheet.mo_Cells.push_back(cell);
         }
         result.report += summary_line(s.story ? s.story->get_name().GetString() : "", s.beams, ok, ng);
         sum_all += s.beams;

@@ -1,6 +1,6 @@
 #pragma once
 // The cells of the beam rebar workbooks, apart from the command that writes
-// them: the "RCB" table (one row per beam group and story) and the Vandex
+// them: the "RCB" table (one row per beam group) and the Vandex
 // workbook's beam blocks and column rows, which the Vandex readers of the
 // beam and column drawings read back at the same cells.
 #include <string>
@@ -36,22 +36,29 @@ CKT_Floor* story_of(const CRecord* record);
 
 // The 32 header fields of "RCB" (text, column width in characters).
 std::vector<CVORN_EXCEL_Field> rcb_header();
-// The 32 cells of a row: the span's name, sizes, bars and stirrups, the
-// group's beam count, and the representative beam's length, slab, support
-// and cover figures.
+// The bar size of each zone (left, middle, right) of a span's face, -1
+// where it has no bars; false when a zone holds two sizes.
+bool zone_sizes(const CKT_DrawSpan& span, int face, long sizes[3]);
+// The 32 cells of a row: the span's name, sizes, bars and stirrups (each
+// zone of each face with its own bar size), the group's beam count, and the
+// representative beam's length, slab, support and cover figures.
 std::vector<CString> rcb_row(CKT_Beam_RC& representative, CKT_DrawSpan& span, size_t beams_in_group);
 
 struct RcbResult {
     CVORN_EXCEL_Sheet sheet;
     // The story report (the OK/NG table).
     CString report;
-    // Names of the spans with more than one bar size (or none).
+    // Names of the spans without bars or stirrups (no row).
     std::vector<CString> mixed;
+    // Names of the spans with two bar sizes in one zone of a face, which a
+    // row cannot carry (no row: the export refuses them).
+    std::vector<CString> two_sizes;
     // The RC beams left out for having no beam group.
     long ungrouped = 0;
 };
-// The "RCB" sheet of the lists: grouped beams only, one row per group and
-// story whose first beam has a drawn span. The beams without a group are
+// The "RCB" sheet of the lists: grouped beams only, one row per group (at
+// its first story, counting its beams on every story) whose first beam has
+// a drawn span. The beams without a group are
 // counted, and the report says they were left out and how to group them.
 RcbResult make_rcb(const BeamLists& lists);
 // What the report and the command say of count beams left out for having

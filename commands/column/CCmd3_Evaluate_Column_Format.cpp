@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CKTUI_Manager.h"
 #include "CStdioFile.h"
+#include "DialogDriver.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_RebarTableCtl.h"
 #include "KTUI_profile.h"
@@ -83,7 +85,9 @@ long CCmd3_Evaluate_Column_Format::OnGridNotify(unsigned long long code, long lo
                                                  initial);
         std::error_code ec;
         if (!path || !std::filesystem::is_regular_file(*path, ec)) return 0;
-        const std::filesystem::path p(*path);
+        // A bare name is a file of the working folder, not of "/".
+        std::filesystem::path p = std::filesystem::absolute(*path, ec);
+        if (ec) p = *path;
         mo_Path = (p.parent_path().string() + "/").c_str();
         mo_Name_In = p.filename().string().c_str();
         mo_Name_In_Prev = mo_Name_In;
@@ -101,6 +105,9 @@ long CCmd3_Evaluate_Column_Format::OnGridNotify(unsigned long long code, long lo
             evaluate();
         } catch (const CString& text) {
             AfxMessageBox(text, MB_OK);
+            // Said in the output too, and a script's press fails with it.
+            CKTUI_Manager::get()->report_error(text);
+            vorn::DialogDriver::refuse_statement(text.str());
         }
         profile_io(1);
     }

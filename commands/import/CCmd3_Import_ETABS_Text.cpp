@@ -59,17 +59,14 @@ long CCmd3_Import_ETABS_Text::DoCmd_by_args(char* args) {
         path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
         building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
         building->get_JPoints().get_count());
-    if (!result.report_error.IsEmpty())
-        line.AppendFormat("  the report %s: %s\n", result.report_path.GetString(), result.report_error.GetString());
-    else
-        line.AppendFormat("  the report lists %ld item%s not read or left out: %s\n", result.left_out,
+    line.AppendFormat("  the report lists %ld item%s not read or left out: %s\n", result.left_out,
                           result.left_out == 1 ? "" : "s", result.report_path.GetString());
     if (result.bar_strengths > 0)
         line.AppendFormat("  fy and fys of %ld RC section%s are not all their concrete material's own: the report "
                           "says where each came from\n",
                           result.bar_strengths, result.bar_strengths == 1 ? "" : "s");
     CKTUI_Manager::get()->KTUI_output_strings(line);
-    if (result.report_error.IsEmpty() && (result.left_out > 0 || result.bar_strengths > 0))
+    if (result.left_out > 0 || result.bar_strengths > 0)
         KTUI_invoke_text_editor(result.report_path);
     if (file) file->set_done();
     return KTUI_CMD_FINISHED;

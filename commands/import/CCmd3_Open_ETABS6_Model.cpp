@@ -142,8 +142,10 @@ CString attach_etabs6_model(CKT_Model& building, const CString& path, const std:
     }
     CKT_ForceFile_ETABS6* etabs6 = file.get();
     CString report;
-    // A design output that cannot be indexed is reported against itself.
-    CString rebar_refusal;
+    // A design output that cannot be indexed is reported against itself; the
+    // rebar is read, and its report written, as part of the reading, so a
+    // report that cannot be written undoes the whole attach.
+    CString rebar_refusal, report_refusal, rebar_line;
     auto index_rebar = [&]() {
         vorn::attach::drop_rebar_report(where);
         if (has_rebar) {
@@ -154,9 +156,25 @@ CString attach_etabs6_model(CKT_Model& building, const CString& path, const std:
                 rebar_refusal = reason;
                 throw;
             }
+            try {
+                rebar_line = vorn::attach::read_member_rebar(building, where, vorn::attach::read_text_rebar, true);
+            } catch (const CString& reason) {
+                if (reason.Left(11) == "the report ") report_refusal = reason;
+                throw;
+            }
             return;
         }
         vorn::attach::clear_rebar(building);
+        try {
+            vorn::attach::write_rebar_warning(where, "***Warning***: 無配筋資料或配筋資料異常 <" + path +
+                                                         ">\n  no CONKER output (" +
+                                                         CString(conker_output.string().c_str()) +
+                                                         "): design from the analysis rebar refuses every member\n");
+        } catch (const CString& reason) {
+            report_refusal = reason;
+            throw;
+        }
+        rebar_line = "  no CONKER output, so no analysis rebar\n";
     };
     if (!member_read_forces_swap(building, {file.release()}, report, index_rebar)) {
         kept.restore(building);
@@ -164,23 +182,15 @@ CString attach_etabs6_model(CKT_Model& building, const CString& path, const std:
         if (!rebar_refusal.IsEmpty())
             failure = head + CString(conker_output.string().c_str()) + ": " + rebar_refusal +
                       "\n(the model keeps what it had)";
+        else if (!report_refusal.IsEmpty())
+            failure = head + path + ": " + report_refusal + "\n(the model keeps what it had)";
         else
             failure = vorn::attach::failed_read(head, path, report);
         return CString();
     }
     CString line = vorn::attach::attached_line(COMMAND, path, building, etabs6->get_basic_load_count(),
                                                etabs6->get_LoadingCombination_EQ_count());
-    if (!has_rebar) {
-        CString problem;
-        vorn::attach::write_report(where, "tmp-rebar-info.txt",
-                                   "***Warning***: 無配筋資料或配筋資料異常 <" + path + ">\n  no CONKER output (" +
-                                       CString(conker_output.string().c_str()) +
-                                       "): design from the analysis rebar refuses every member\n",
-                                   problem);
-        line += "  no CONKER output, so no analysis rebar\n";
-    } else {
-        line += vorn::attach::read_member_rebar(building, where, vorn::attach::read_text_rebar, true);
-    }
+    line += rebar_line;
     return line;
 }
 

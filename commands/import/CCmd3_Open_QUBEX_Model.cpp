@@ -200,34 +200,39 @@ CString attach_qubex_file(CKT_Model& building, const CString& path, double kgf, 
     CString report;
     CString folder = (where.parent_path() / "").string().c_str();
     CString name = where.filename().string().c_str();
+    // The rebar is read, and its report written, as part of the reading: a
+    // report that cannot be written undoes the whole attach.
+    CString rebar_line, report_refusal;
     auto index_rebar = [&]() {
-        vorn::attach::drop_rebar_report(where);
-        if (has_rebar) {
-            s3d->setup_table_member_rebar(folder, name, 1, 0, model);
-            return;
+        try {
+            vorn::attach::drop_rebar_report(where);
+            if (has_rebar) {
+                s3d->setup_table_member_rebar(folder, name, 1, 0, model);
+                rebar_line = vorn::attach::read_member_rebar(*model, where, vorn::attach::read_text_rebar, true);
+                return;
+            }
+            vorn::attach::clear_rebar(*model);
+            vorn::attach::write_rebar_warning(
+                where, "***Warning***: 無配筋資料或配筋資料異常 <" + path +
+                           ">\n  the S3D file holds no analysis rebar: design from the analysis rebar refuses every "
+                           "member\n");
+            rebar_line = "  the file holds no analysis rebar: " +
+                         CString((where.parent_path() / "tmp-rebar-info.txt").string().c_str()) + "\n";
+        } catch (const CString& reason) {
+            if (reason.Left(11) == "the report ") report_refusal = reason;
+            throw;
         }
-        vorn::attach::clear_rebar(*model);
     };
     if (!member_read_forces_swap(*model, {file.release()}, report, index_rebar)) {
         kept.restore(*model);
-        failure = vorn::attach::failed_read(head, path, report);
+        failure = !report_refusal.IsEmpty() ? head + path + ": " + report_refusal + "\n(the model keeps what it had)"
+                                            : vorn::attach::failed_read(head, path, report);
         return CString();
     }
 
     CString line = vorn::attach::attached_line(COMMAND, path, *model, s3d->get_basic_load_count(),
                                                s3d->get_LoadingCombination_EQ_count());
-    if (!has_rebar) {
-        CString error;
-        const std::filesystem::path at = vorn::attach::write_report(
-            where, "tmp-rebar-info.txt",
-            "***Warning***: 無配筋資料或配筋資料異常 <" + path +
-                ">\n  the S3D file holds no analysis rebar: design from the analysis rebar refuses every member\n",
-            error);
-        line += "  the file holds no analysis rebar";
-        line += at.empty() ? CString("\n") : CString(": " + CString(at.string().c_str()) + "\n");
-    } else {
-        line += vorn::attach::read_member_rebar(*model, where, vorn::attach::read_text_rebar, true);
-    }
+    line += rebar_line;
     return line;
 }
 

@@ -226,8 +226,11 @@ CString read_member_rebar(CKT_Model& building, const std::filesystem::path& besi
     text += "***Warning***: 無配筋資料或配筋資料異常\n" + reasons;
     CString problem;
     const std::filesystem::path report = write_report(beside, "tmp-rebar-info.txt", text, problem);
-    line.AppendFormat("; %zu without rebar (%s): %s\n", missing.size(),
-                      report.empty() ? problem.GetString() : report.string().c_str(), first_names(missing).GetString());
+    if (report.empty())
+        throw CString("the report ") + CString((beside.parent_path() / "tmp-rebar-info.txt").string().c_str()) +
+            " cannot be written (" + problem + ")";
+    line.AppendFormat("; %zu without rebar (%s): %s\n", missing.size(), report.string().c_str(),
+                      first_names(missing).GetString());
     return line;
 }
 
@@ -243,8 +246,20 @@ int read_text_rebar(CKT_Member_Line& member, CString& why) {
 }
 
 void drop_rebar_report(const std::filesystem::path& beside) {
-    std::error_code gone;
-    std::filesystem::remove(beside.parent_path() / "tmp-rebar-info.txt", gone);
+    // Only a report of ours goes: a folder or anything else of that name
+    // stays (the report written next then fails naming it).
+    const std::filesystem::path at = beside.parent_path() / "tmp-rebar-info.txt";
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(at, ec);
+    if (ec || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))) return;
+    std::filesystem::remove(at, ec);
+}
+
+void write_rebar_warning(const std::filesystem::path& beside, const CString& text) {
+    CString problem;
+    if (write_report(beside, "tmp-rebar-info.txt", text, problem).empty())
+        throw CString("the report ") + CString((beside.parent_path() / "tmp-rebar-info.txt").string().c_str()) +
+            " cannot be written (" + problem + ")";
 }
 
 void clear_rebar(CKT_Model& building) {

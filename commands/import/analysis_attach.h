@@ -80,13 +80,21 @@ CString attached_line(const char* command, const CString& path, CKT_Model& build
 // listed under "***Warning***: 無配筋資料或配筋資料異常" in
 // "tmp-rebar-info.txt" beside `beside`, after what the file already holds
 // when `append` is set (the indexing's report). The summary line ("  rebar
-// of <n> RC members read", then the count, the report and the first names).
+// of <n> RC members read", then the count, the report and the first names);
+// a report that cannot be written throws "the report <path> cannot be
+// written (<why>)".
 CString read_member_rebar(CKT_Model& building, const std::filesystem::path& beside,
                           const std::function<int(CKT_Member_Line&, CString&)>& read, bool append);
 
 // Before a new attach indexes the analysis rebar: the rebar report of an
-// earlier attach beside `beside` goes (the indexing writes its own).
+// earlier attach beside `beside` goes (the indexing writes its own); only
+// a file, never a folder of that name.
 void drop_rebar_report(const std::filesystem::path& beside);
+
+// Writes the warning of a file without analysis rebar to
+// "tmp-rebar-info.txt" beside `beside`; throws "the report <path> cannot be
+// written (<why>)" when it cannot be.
+void write_rebar_warning(const std::filesystem::path& beside, const CString& text);
 
 // A file without analysis rebar: every beam and column forgets the rebar it
 // had read, and the channel has none.

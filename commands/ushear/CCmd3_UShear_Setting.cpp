@@ -8,6 +8,7 @@
 #include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile.h"
+#include "DialogDriver.h"
 #include "KTUI_notify.h"
 #include "MessageService.h"
 #include "input_file.h"
@@ -196,6 +197,8 @@ long CCmd3_UShear_Setting::CBS() {
     CString message;
     if (!mo_Ctl.verify_data(message)) {
         AfxMessageBox(message, MB_OK);
+        // Nothing is applied: a script's 計算 fails with the reason.
+        vorn::DialogDriver::refuse_statement(message.str());
         return 0;
     }
     CVORN_Ctl_UShear* ctl = mp_Building->UShear_get_ctl();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "DialogDriver.h"
 #include "MessageService.h"
 
 namespace {
@@ -38,7 +39,11 @@ bool CBrowseForFolder::GetFolder(CString& folder) {
     if (!chosen || chosen->empty()) return false;
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::path(*chosen), ec)) {
-        AfxMessageBox(("NG: 資料夾不存在: " + *chosen).c_str(), MB_OK);
+        const std::string why = "NG: 資料夾不存在: " + *chosen;
+        AfxMessageBox(why.c_str(), MB_OK);
+        // A script's folder that the dialog refuses fails the statement that
+        // asked for it, whatever the command does next.
+        if (!handler) vorn::DialogDriver::refuse_statement(why);
         return false;
     }
     folder = chosen->c_str();

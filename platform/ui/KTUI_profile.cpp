@@ -71,10 +71,16 @@ public:
         bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
         encoding = vorn::detect_encoding(bytes);
         std::string text;
-        try {
-            text = vorn::decode(bytes, encoding);
-        } catch (const vorn::CodecError&) {
+        // A settings file never holds a NUL: one that does is binary or
+        // UTF-16, whose every text reads as something else.
+        if (bytes.find('\0') != std::string::npos) {
             unreadable = true;
+        } else {
+            try {
+                text = vorn::decode(bytes, encoding);
+            } catch (const vorn::CodecError&) {
+                unreadable = true;
+            }
         }
         lines.clear();
         size_t pos = 0;
@@ -180,6 +186,17 @@ public:
         lines.erase(lines.begin() + static_cast<long>(s->header), lines.begin() + static_cast<long>(s->end));
         reindex();
         return true;
+    }
+
+    // "[name]" headers after the first of their name (which alone is read
+    // and written): each one's line and the first one's, counted from 1.
+    std::vector<std::pair<size_t, size_t>> repeated_sections() const {
+        std::vector<std::pair<size_t, size_t>> out;
+        for (size_t i = 0; i < m_sections.size(); ++i) {
+            const Section* first = find_section(m_sections[i].name);
+            if (first && first != &m_sections[i]) out.emplace_back(m_sections[i].header + 1, first->header + 1);
+        }
+        return out;
     }
 
 private:
@@ -407,6 +424,31 @@ bool ProfileBatch::close() {
         }
     }
     return m_written;
+}
+
+std::string application_profile_problems() {
+    const fs::path path = application_profile_path();
+    const std::string name = path.string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return {};
+    if (fs::is_directory(status))
+        return "NG: the settings file " + name + " is a folder: the default settings are used and none is kept\n";
+    if (!fs::is_regular_file(status))
+        return "NG: the settings file " + name + " is not a file: the default settings are used and none is kept\n";
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const IniDocument* doc = load(path);
+    if (!doc) return "NG: the settings file " + name + " cannot be read: the default settings are used\n";
+    if (doc->unreadable)
+        return "NG: the settings file " + name +
+               " is not a text file in UTF-8 or code page 950 (binary or UTF-16?): the default settings are used and "
+               "the file is not written over\n";
+    std::string text;
+    for (const auto& [line, first] : doc->repeated_sections())
+        text += "NG: the settings file " + name + ", line " + std::to_string(line) + ": " +
+                doc->lines[line - 1] + " is given again (first on line " + std::to_string(first) +
+                "): only the first is read\n";
+    return text;
 }
 
 fs::path application_profile_path() {

@@ -835,12 +835,9 @@ ImportResult import_text_model_file(const CString& path, CKT_Building& target) {
     std::vector<ImportNote> notes;
     std::vector<CString> outside;
     std::vector<ImportNote> strengths;
-    {
-        auto fresh = std::make_unique<CKT_Building>();
-        fresh->copy_settings(target);
-        build_building(model, *fresh, notes, &outside, &strengths);
-        target.take_over_model(*fresh);
-    }
+    auto fresh = std::make_unique<CKT_Building>();
+    fresh->copy_settings(target);
+    build_building(model, *fresh, notes, &outside, &strengths);
 
     ImportResult result;
     std::error_code ec;
@@ -850,9 +847,14 @@ ImportResult import_text_model_file(const CString& path, CKT_Building& target) {
     result.report_path = report.string();
     result.left_out = static_cast<long>(model.skipped.size() + notes.size());
     result.bar_strengths = static_cast<long>(strengths.size());
+    // The report says what was not read: an import whose report cannot be
+    // written is refused, and the open model stays as it was.
     std::string error;
     if (!vorn::write_file_atomically(report, import_report(model, notes, outside, strengths).str(), &error))
-        result.report_error = error.empty() ? std::string("cannot be written") : error;
+        throw CString("NG: Import_ETABS_Text: the report ") + CString(report.string().c_str()) +
+            " cannot be written (" + CString((error.empty() ? std::string("cannot be written") : error).c_str()) +
+            "); the model is unchanged";
+    target.take_over_model(*fresh);
     return result;
 }
 

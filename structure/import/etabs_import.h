@@ -125,13 +125,12 @@ struct ImportResult {
     CString report_path;     // where the report was written
     long left_out = 0;       // report lines (items not read or left out)
     long bar_strengths = 0;  // RC sections listed with their bar strengths
-    CString report_error;    // why the report could not be written; empty when it was
 };
 
 // The whole import of the file at path into target: read, build a new
-// building, and only when both succeed replace target's model by it; then
-// the report goes next to the model file. Throws the reader's or the
-// building's CString, with target unchanged.
+// building, write the report next to the model file, and only when all
+// three succeed replace target's model by it. Throws the reader's, the
+// building's or the report's CString, with target unchanged.
 ImportResult import_text_model_file(const CString& path, CKT_Building& target);
 
 }  // namespace vorn::etabs

@@ -4,6 +4,7 @@
 // ("UShearCal") and the whole-building beam and column design runs exit 1,
 // name the file, and leave the report of the last run whole, with no
 // temporary file beside it; so does the span check over a read-only report.
+// The imports whose reports cannot be written fail and change nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -141,6 +142,41 @@ TEST_F(TalmReportWrites, TheDesignRunsFailWhenTheirFilesCannotBeWritten) {
             << full.err;
         expect_older(c.files);
     }
+}
+
+// The imports write their reports as part of the reading: a report that
+// cannot be written (here a folder of its name) fails the command, names the
+// file, and the model and the folder are as they were. A script that is a
+// folder is refused, not run as an empty one.
+TEST(TalmImportReports, AReportThatCannotBeWrittenFailsTheImport) {
+    vorn_test::TempDir dir;
+    for (const char* name : {"demo.e2k", "demo.s3d"})
+        vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(TALM_DEMO_DIR) + "/" + name));
+    struct Case {
+        const char* report;
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"tmp-import-etabs.txt", {dir.file("demo.e2k")}, "the model is unchanged"},
+        {"tmp-rebar-info.txt",
+         {dir.file("demo.e2k"), "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";"},
+         "the model keeps what it had"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        std::filesystem::create_directory(dir.file(c.report));
+        vorn_test::ProcessRun run = talm(c.args, dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.err, "the report " + dir.file(c.report) + " cannot be written")) << run.err;
+        EXPECT_TRUE(contains(run.err, c.said)) << run.err;
+        // The folder is not the writer's to remove.
+        EXPECT_TRUE(std::filesystem::is_directory(dir.file(c.report)));
+        std::filesystem::remove(dir.file(c.report));
+    }
+    vorn_test::ProcessRun folder = talm({"--script", dir.path().string()}, dir);
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_TRUE(contains(folder.err, "is a folder, not a file")) << folder.err;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -36,6 +37,51 @@ namespace {
 
 enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
 
+// A text for the terminal: what it says may quote a damaged file, whose NUL,
+// control and broken UTF-8 bytes (a binary or UTF-16 file) would reach the
+// terminal as they are. Those bytes are written "\xNN"; line breaks and tabs
+// stay.
+std::string terminal_text(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    auto escaped = [&out](unsigned char c) {
+        static const char* const kHex = "0123456789ABCDEF";
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F)
+                escaped(c);
+            else
+                out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // One whole UTF-8 character, or its first byte escaped.
+        size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+        if (c >= 0xF5) n = 0;
+        bool whole = n > 0 && i + n <= text.size();
+        for (size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (whole && n >= 3) {
+            const auto c1 = static_cast<unsigned char>(text[i + 1]);
+            if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
+                (c == 0xF4 && c1 >= 0x90))
+                whole = false;
+        }
+        if (!whole) {
+            escaped(c);
+            ++i;
+            continue;
+        }
+        out.append(text, i, n);
+        i += n;
+    }
+    return out;
+}
+
 // Prints the message boxes asked since the last call, with their answers,
 // so a headless run shows what the program would have shown.
 class MessageEcho {
@@ -45,7 +91,7 @@ public:
         auto records = vorn::MessageService::get().records();
         for (; m_shown < records.size(); ++m_shown) {
             const auto& r = records[m_shown];
-            m_err << "[message] " << r.text;
+            m_err << "[message] " << terminal_text(r.text);
             if (r.text.empty() || r.text.back() != '\n') m_err << '\n';
             if ((r.type & MB_TYPEMASK) != MB_OK)
                 m_err << "[answer] " << vorn::MessageService::answer_name(r.answer) << '\n';
@@ -136,6 +182,13 @@ std::string save_command() {
 }
 
 bool read_script(const std::string& path, std::string& text, std::ostream& err) {
+    // A folder opens as a stream that reads nothing: the run would do
+    // nothing and say nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err << "talm: the script " << path << " is a folder, not a file\n";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err << "talm: cannot read the script " << path << '\n';
@@ -143,6 +196,10 @@ bool read_script(const std::string& path, std::string& text, std::ostream& err) 
     }
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        err << "talm: cannot read the script " << path << '\n';
+        return false;
+    }
     text = ss.str();
     return true;
 }
@@ -226,7 +283,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     // The same start-up as the program's: file registry and template folder,
     // the plug-ins of the start-up list, the profile defaults, module set-up.
     // The plug-ins lost are named once on the error output.
-    err << vorn::startup::init_application(nullptr, folder).report;
+    err << terminal_text(vorn::startup::init_application(nullptr, folder).report);
     echo.flush();
 
     // The document: a new, empty building that the commands work on, with
@@ -251,7 +308,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
         std::string error = run_file_command(open_command_for(model).c_str(), model);
         echo.flush();
         if (!error.empty()) {
-            err << "talm: opening " << model << ": " << error << '\n';
+            err << "talm: opening " << model << ": " << terminal_text(error) << '\n';
             status = kFailed;
         }
     }
@@ -266,7 +323,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
         std::string error = driver.run_line(s);
         echo.flush();
         if (!error.empty()) {
-            err << "talm: " << s.substr(4) << ": " << error << '\n';
+            err << "talm: " << terminal_text(s.substr(4)) << ": " << terminal_text(error) << '\n';
             status = kFailed;
             break;
         }
@@ -275,7 +332,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
         std::string error = driver.run_script(script);
         echo.flush();
         if (!error.empty()) {
-            err << "talm: " << script_path << ": " << error << '\n';
+            err << "talm: " << script_path << ": " << terminal_text(error) << '\n';
             status = kFailed;
         }
     }
@@ -283,7 +340,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
         std::string error = run_file_command(save_command().c_str(), save_path);
         echo.flush();
         if (!error.empty()) {
-            err << "talm: saving " << save_path << ": " << error << '\n';
+            err << "talm: saving " << save_path << ": " << terminal_text(error) << '\n';
             status = kFailed;
         }
     }

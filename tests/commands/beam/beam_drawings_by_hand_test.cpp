@@ -580,9 +580,10 @@ TEST(DrawBeamsSplit, AClickOnADrawingCutsAtTheSupportNextToTheCursor) {
     CKT_DrawSheet_Beam* p1 = f.sheets()[0];
     CKT_DrawBeams* b12 = f.drawings(p1)[0];
     ASSERT_EQ(f.run("run CCmd3_DrawBeams_Split"), "");
-    // On empty plane: a beep, nothing cut.
+    // On empty plane: a beep and the reason, nothing cut.
     click(-9000, -9000);
     EXPECT_EQ(vorn::MessageService::get().beeps().size(), 1u);
+    EXPECT_EQ(CKTUI_Manager::get()->last_error(), "NG: 手動排版-分割: 點選處沒有梁配筋圖, 沒有分割");
     EXPECT_EQ(f.drawings(p1).size(), 2u);
     // Left of the first span's centre: the cut would fall at the first
     // support; refused.

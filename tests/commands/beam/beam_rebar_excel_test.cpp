@@ -145,15 +145,59 @@ TEST(BeamRebarExcel, VandexCellMap) {
     EXPECT_NE(report.Find("        1F           4           0           0"), -1) << report.GetString();
 }
 
-TEST(BeamRebarExcel, ASpanOfSeveralBarSizesIsListedAndStillWritten) {
+TEST(BeamRebarExcel, EachZoneNamesItsOwnBarSizeAndTwoSizesInAZoneHaveNoRow) {
+    // (bottom layer 1 bars of B1's span besides its #7 at the top, the
+    // names each bottom zone shows or a refusal)
+    struct Case {
+        const char* what;
+        long outer_size;
+        long inner_size;  // -1: no inner bottom layer
+        std::vector<std::string> bottom_names;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"one size", REBAR_ID("#7"), -1, {"D22", "D22", "D22"}, false},
+        {"#8 bottom, #7 top", REBAR_ID("#8"), -1, {"D25", "D25", "D25"}, false},
+        {"#8 outer with #7 inner at the bottom", REBAR_ID("#8"), REBAR_ID("#7"), {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Line m;
+        CKT_DrawSpan& span = *m.drawing.get_DrawSpan(0);
+        span.set_rebars(1, 0, c.outer_size, 4, 4, 4);
+        if (c.inner_size >= 0) span.set_rebars(1, 1, c.inner_size, 2, 0, 2);
+        const vorn::beam_excel::RcbResult r = vorn::beam_excel::make_rcb(m.lists());
+        // B2's span has no bars: listed, no row, either way.
+        ASSERT_EQ(r.mixed.size(), 1u);
+        EXPECT_EQ(r.mixed[0], m.drawing.get_DrawSpan(1)->get_name());
+        if (c.refused) {
+            EXPECT_TRUE(r.sheet.mo_Cells.empty());
+            ASSERT_EQ(r.two_sizes.size(), 1u);
+            EXPECT_EQ(r.two_sizes[0], span.get_name());
+            continue;
+        }
+        EXPECT_TRUE(r.two_sizes.empty());
+        ASSERT_EQ(r.sheet.mo_Cells.size(), 32u);
+        const std::vector<std::string> row = row_of(r.sheet, 0);
+        // top zones keep #7; bottom counts and their own size
+        EXPECT_EQ(row[4], "D22");
+        EXPECT_EQ(row[8], "D22");
+        for (int z = 0; z < 3; ++z) {
+            EXPECT_EQ(row[static_cast<size_t>(9 + 2 * z)], "4");
+            EXPECT_EQ(row[static_cast<size_t>(10 + 2 * z)], c.bottom_names[static_cast<size_t>(z)]);
+        }
+    }
+}
+
+TEST(BeamRebarExcel, AGroupOfTwoStoriesHasOneRowCountingBothStories) {
     Line m;
-    // #8 at the bottom of B1's span besides its #7 at the top.
-    m.drawing.get_DrawSpan(0)->set_rebars(1, 0, REBAR_ID("#8"), 3, 3, 3);
+    // 1F's B1 joins 2F's group G1: one row, the group's two beams counted.
+    auto* g1 = dynamic_cast<CKT_Group_Beam*>(m.beams[0][0]->get_mpGroup());
+    ASSERT_NE(g1, nullptr);
+    m.beams[1][0]->set_group(g1, 0);
     const vorn::beam_excel::RcbResult r = vorn::beam_excel::make_rcb(m.lists());
+    // (the group lives on 2F: 1F's beam leaves it before the stories go)
+    m.beams[1][0]->set_group(nullptr, 0);
     ASSERT_EQ(r.sheet.mo_Cells.size(), 32u);
-    // B1's span and B2's (no bars) are listed; B1's row names the first
-    // main size found.
-    ASSERT_EQ(r.mixed.size(), 2u);
-    EXPECT_EQ(r.mixed[0], m.drawing.get_DrawSpan(0)->get_name());
-    EXPECT_EQ(r.sheet.mo_Cells[9], "3");
+    EXPECT_EQ(row_of(r.sheet, 0)[26], "2");
 }

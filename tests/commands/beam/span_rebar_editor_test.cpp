@@ -255,7 +255,10 @@ TEST(SpanRebarEditor, TheRowTextsAreTakenOrRefusedAndRefusedOnesChangeNothing) {
         ASSERT_NE(cmd, nullptr) << c.line;
         ASSERT_EQ(cmd->current_span(), s);
         const std::string before = f.text_model();
-        f.run(c.line);
+        // A refused text fails its statement, naming the row.
+        const std::string said = f.run(c.line);
+        EXPECT_EQ(said.empty(), c.taken) << c.line << ": " << said;
+        if (!c.taken) EXPECT_NE(said.find(std::string("NG: ") + c.row + " \""), std::string::npos) << said;
         const std::string after = f.text_model();
         EXPECT_EQ(after != before, c.taken) << c.line;
         if (*c.shown) {

@@ -279,12 +279,16 @@ TEST(ColumnBarLayout, BarLinePositionsInBothDirections) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, "讀檔完成 !\n計算完成!\n輸出完成 !\n已處理之柱斷面數: 1\n");
 
-    // Unequal top and bottom rows: the message, and what was written stays.
+    // Unequal top and bottom rows: the message, and what was written stays;
+    // a script's press fails with it.
     vorn_test::write_bytes(f.dir.file("layout.txt"), "C1\n60 80\n4 4\n1\n8 8 8\n8 8 8 8\n");
     vorn::MessageService::get().reset();
     vorn::MessageService::get().push_answer(IDYES);
-    EXPECT_EQ(driver.press("Compute"), "");
-    EXPECT_EQ(vorn::MessageService::get().records().back().text, "NG: 上下排配筋不等數");
+    EXPECT_EQ(driver.run_line("press Compute"), "NG: 上下排配筋不等數");
+    EXPECT_EQ(vorn::MessageService::get().records().front().text.substr(0, 5), "Note:");
+    bool said = false;
+    for (const vorn::MessageRecord& r : vorn::MessageService::get().records()) said = said || r.text == "NG: 上下排配筋不等數";
+    EXPECT_TRUE(said);
     EXPECT_EQ(vorn_test::read_bytes(f.dir.file("layout-out.txt")), "$X向\n");
     CKTUI_Manager::get()->end_all_commands();
 }

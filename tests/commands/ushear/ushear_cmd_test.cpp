@@ -374,6 +374,19 @@ TEST(UShearSettingDialog, AppliesOnlyEditsAndShowsTheFactor) {
     EXPECT_EQ(cmd->DBM_Counter(), 0);
 }
 
+// "計算" on settings that cannot run (the X quake on the dead load) is
+// refused: a script's press fails with the reason and nothing is applied.
+TEST(UShearSettingDialog, ARefusedApplyFailsItsStatement) {
+    demo_fixture f;
+    vorn::DialogDriver d;
+    ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
+    const long before = f.ctl().mo_Seismic_Loads[0].ml_Load;
+    EXPECT_EQ(d.run_line("set 1.00 x=DL"), "");
+    EXPECT_EQ(d.run_line("set 3.2 基本載重=DL"), "");
+    EXPECT_TRUE(contains(d.run_line("press 200"), "NG: X向地震力不可與靜載重相同"));
+    EXPECT_EQ(f.ctl().mo_Seismic_Loads[0].ml_Load, before);
+}
+
 // The hinge dialog: choosing the same lowest story again changes nothing
 // and records no step; "全部清除" is one step that UNDO takes back.
 TEST(UShearPlasticHingeDialog, LowestStoryClearAndUndo) {

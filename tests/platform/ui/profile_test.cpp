@@ -178,6 +178,49 @@ TEST_F(ProfileTest, AFileInNoKnownEncodingReadsAsEmptyAndIsNotWrittenOver) {
     EXPECT_EQ(read_bytes(odd), bytes);
 }
 
+TEST_F(ProfileTest, AnApplicationProfileThatCannotBeUsedAsItStandsIsNamed) {
+    const std::string utf16("\xFF\xFE[\0A\0]\0\n\0k\0=\0v\0\n\0", 18);
+    const struct {
+        const char* what;
+        const char* bytes;  // null: a folder of the profile's name
+        size_t size;
+        const char* said;   // "" nothing
+    } cases[] = {
+        {"good", "[A]\nk=v\n", 8, ""},
+        {"UTF-16", utf16.data(), utf16.size(), "is not a text file in UTF-8 or code page 950"},
+        {"binary", "[A]\nk=\0\1\2\n", 10, "is not a text file in UTF-8 or code page 950"},
+        {"a folder", nullptr, 0, "is a folder: the default settings are used"},
+        {"a section twice", "[A]\nk=v\n[a]\nk=w\n", 16, ", line 3: [a] is given again (first on line 1): only the first is read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_dir->file(std::string("app-") + c.what + ".ini");
+        ::setenv("VORN_TALM_PROFILE", path.c_str(), 1);
+        EXPECT_EQ(vorn::application_profile_problems(), "") << "not there yet";
+        if (c.bytes)
+            write_bytes(path, std::string(c.bytes, c.size));
+        else
+            std::filesystem::create_directory(path);
+        const std::string said = vorn::application_profile_problems();
+        if (!*c.said) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_NE(said.find("NG: the settings file " + path), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (std::string(c.what) == "a section twice") {
+            // The first section is the one read.
+            EXPECT_EQ(ini_read("A", "k", "dflt", nullptr), "v");
+            continue;
+        }
+        // The defaults are used and a file is not written over.
+        EXPECT_EQ(ini_read("A", "k", "dflt", nullptr), "dflt");
+        EXPECT_EQ(ini_write("A", "k", nullptr, "%s", "x"), 0);
+        if (c.bytes) EXPECT_EQ(read_bytes(path), std::string(c.bytes, c.size));
+    }
+    ::setenv("VORN_TALM_PROFILE", m_profile.c_str(), 1);
+}
+
 TEST_F(ProfileTest, PointsRoundTrip) {
     double pt[3] = {50, 60.25, -1};
     ASSERT_EQ(ini_writePt("CCmd3_Test", "rect.mo_Dimension", pt, 3, "%.3lf", m_file.c_str()), 1);

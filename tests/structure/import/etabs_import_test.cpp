@@ -780,7 +780,6 @@ TEST(EtabsImport, ChineseStoryNamesInCodePage950) {
 
     // The report stands next to the model, in UTF-8.
     EXPECT_EQ(result.report_path.str(), dir.file("tmp-import-etabs.txt"));
-    EXPECT_TRUE(result.report_error.IsEmpty());
     const std::string report = vorn_test::read_bytes(dir.file("tmp-import-etabs.txt"));
     EXPECT_TRUE(vorn::is_valid_utf8(report));
     EXPECT_TRUE(contains(report, "line 19: $ 中文段落: not read (1 line)\n")) << report;
