@@ -118,6 +118,26 @@ TEST(Talm, FailedOrUnknownCommandStopsWithStatusOne) {
     EXPECT_TRUE(contains(unknown.err, "no.such.command")) << unknown.err;
 }
 
+// What talm prints may quote a damaged file: control and broken UTF-8 bytes
+// reach the terminal as "\xNN". A settings file that is a folder is named
+// at the start and the run goes on with the defaults.
+TEST(Talm, TheTerminalGetsNoRawControlBytesAndAnUnusableProfileIsNamed) {
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("odd.talm"), std::string("run no\x01such\x1b[2J\xff\n"));
+    Result odd = talm({"--script", dir.file("odd.talm")}, dir);
+    EXPECT_EQ(odd.status, 1);
+    EXPECT_TRUE(contains(odd.err, "no\\x01such\\x1B[2J\\xFF")) << odd.err;
+    EXPECT_EQ(odd.err.find('\x01'), std::string::npos);
+    EXPECT_EQ(odd.err.find('\x1b'), std::string::npos);
+
+    std::filesystem::create_directory(dir.file("folder.ini"));
+    Result folder = vorn_test::run_process({TALM_EXE, "--profile", dir.file("folder.ini"), "--plugin-dir",
+                                            TALM_TEST_PLUGIN_DIR, "--print-tree"},
+                                           dir);
+    EXPECT_EQ(folder.status, 0) << folder.err;
+    EXPECT_TRUE(contains(folder.err, "NG: the settings file " + dir.file("folder.ini") + " is a folder")) << folder.err;
+}
+
 TEST(Talm, ScriptAnswersADialog) {
     vorn_test::TempDir dir;
     vorn_test::write_bytes(dir.file("s.txt"),

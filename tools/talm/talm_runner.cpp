@@ -39,7 +39,7 @@ enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
 
 // A text for the terminal: what it says may quote a damaged file, whose NUL,
 // control and broken UTF-8 bytes (a binary or UTF-16 file) would reach the
-// terminal as they are. Those bytes are written "\xNN"; line breaks and tabs
+// terminal as they are. Those bytes are written "\xNN"; line ends and tabs
 // stay.
 std::string terminal_text(const std::string& text) {
     std::string out;
@@ -53,7 +53,7 @@ std::string terminal_text(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F)
+            if ((c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7F)
                 escaped(c);
             else
                 out += static_cast<char>(c);
@@ -266,7 +266,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     program.progress = &progress;
     KTUI_register_program(std::move(program));
     KTUI_main_window window;
-    window.output = [&out](const std::string& text) { out << text; };
+    window.output = [&out](const std::string& text) { out << terminal_text(text); };
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->set_main_window(std::move(window));
 
