@@ -125,6 +125,8 @@ bool CCmd3Material_System_Parameter::change_folder() {
             CString why;
             why.Format("%s 路徑沒有 %s.tbl!", chosen.GetString(), name.GetString());
             AfxMessageBox(why, MB_OK | MB_ICONERROR);
+            // The folder stays as it was; a script's press fails with why.
+            vorn::DialogDriver::refuse_statement(why.str());
             return false;
         }
     }

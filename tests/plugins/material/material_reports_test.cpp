@@ -481,13 +481,16 @@ TEST(MaterialSystemParameter, FolderAndTables) {
     auto* cmd = dynamic_cast<CCmd3Material_System_Parameter*>(CKTUI_Manager::get()->active_command());
     ASSERT_NE(cmd, nullptr);
     vorn::DialogDriver driver;
-    // A folder that lacks a listed table is refused by name; the old one stays.
-    ASSERT_EQ(driver.run_script("input " + lacking + "\npress 更改路徑\n"), "");
+    // A folder that lacks a listed table is refused by name (the script's
+    // press fails with it); the old one stays.
+    EXPECT_EQ(driver.run_script("input " + lacking + "\npress 更改路徑\n"),
+              "line 2: " + lacking + "/ 路徑沒有 RH.tbl!");
     EXPECT_EQ(cmd->mo_Folder, "");
     EXPECT_EQ(f.boxes().back(), lacking + "/ 路徑沒有 RH.tbl!");
-    // No folder chosen, or one that is not there, changes nothing.
+    // No folder chosen changes nothing; one that is not there is refused.
     ASSERT_EQ(driver.run_script("input-cancel\npress 更改路徑\n"), "");
-    ASSERT_EQ(driver.run_script("input " + f.dir.file("none") + "\npress 更改路徑\n"), "");
+    EXPECT_EQ(driver.run_script("input " + f.dir.file("none") + "\npress 更改路徑\n"),
+              "line 2: NG: 資料夾不存在: " + f.dir.file("none"));
     EXPECT_EQ(cmd->mo_Folder, "");
     EXPECT_EQ(f.boxes().back(), "NG: 資料夾不存在: " + f.dir.file("none"));
     ASSERT_EQ(driver.run_script("input " + good + "\npress 更改路徑\n"), "");
