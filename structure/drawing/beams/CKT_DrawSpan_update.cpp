@@ -108,17 +108,21 @@ bool lay_bars(CKT_Beam_Rebar_Group& g, long size, long n, long per_layer, long l
     return true;
 }
 
-// The bars of one face of a span designed over its drawn bars ("配筋先歸零"
-// off): at each section whichever of the drawn and the computed bars carry
-// more. Where that mixes bar sizes along a layer, the sections are laid out
-// again in one size that someone chose: the drawn size first (the drawn bars
-// stay where they carry more, the others take at least the computed area in
-// that size), else the design's size (the drawn sections take at least
-// their drawn area in it). per_layer(size) is how many bars of a size a
-// layer takes; layers the most layers of the face.
+// The bars of one face of a span designed over its drawn bars: at each
+// section whichever of the drawn and the computed bars carry more (drawn
+// bars all empty when the span takes the design anew). Where that mixes bar
+// sizes along a layer, which the drawing cannot draw, the sections are laid
+// out again in one size that someone chose, each carrying at least what it
+// carried: over drawn bars the drawn size first (the drawn bars stay where
+// they carry more, the others take at least the computed area in that
+// size), else the design's; over none the size that takes the least steel.
+// per_layer(size) is how many bars of a size a layer takes; layers the most
+// layers of the face.
 template <class PerLayer>
 void keep_drawn_face(const CKT_Beam_Rebar_Group (&drawn)[3], const CKT_Beam_Rebar_Group (&computed)[3],
                      PerLayer per_layer, long layers, CKT_Beam_Rebar_Group (&out)[3]) {
+    bool any_drawn = false;
+    for (const CKT_Beam_Rebar_Group& g : drawn) any_drawn = any_drawn || g.inq_count() > 0;
     CKT_Beam_Rebar_Group more[3];
     for (int p = 0; p < 3; ++p)
         more[p] = computed[p].inq_area() > drawn[p].inq_area() + 1e-9 ? computed[p] : drawn[p];
@@ -129,6 +133,8 @@ void keep_drawn_face(const CKT_Beam_Rebar_Group (&drawn)[3], const CKT_Beam_Reba
         for (const CKT_Beam_Rebar_Group& g : *face)
             if (g.inq_count() > 0 && std::find(sizes.begin(), sizes.end(), g.ml_Size) == sizes.end())
                 sizes.push_back(g.ml_Size);
+    double least = 0.0;
+    bool found = false;
     for (long size : sizes) {
         const double bar = REBAR_AREA(size);
         if (!(bar > 0.0)) continue;
@@ -143,10 +149,14 @@ void keep_drawn_face(const CKT_Beam_Rebar_Group (&drawn)[3], const CKT_Beam_Reba
             const long n = static_cast<long>(std::ceil(g.inq_area() / bar - 1e-9));
             ok = lay_bars(trial[p], size, n, per_layer(size), layers);
         }
-        if (ok && one_size_per_layer(trial)) {
+        if (!ok || !one_size_per_layer(trial)) continue;
+        const double steel = trial[0].inq_area() + trial[1].inq_area() + trial[2].inq_area();
+        if (!found || steel < least - 1e-9) {
             for (int p = 0; p < 3; ++p) out[p] = trial[p];
-            return;
+            least = steel;
+            found = true;
         }
+        if (any_drawn) return;
     }
     // No one size takes them within the layers: each section keeps the
     // bars that carry more.
@@ -285,12 +295,14 @@ int CKT_DrawSpan::update_rebar() {
         }
     }
     CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
-    if (reset) {
+    if (reset)
         mo_Rebar.copy_rebar(computed);
-    } else {
-        // The drawn bars stay where they carry more than the computed ones,
-        // face by face and section by section, in a size someone chose.
+    else
         CVORN_MemberRebar_BeamRC::update_criticalx(mo_Rebar, computed, 0, 0);
+    // The main bars of each face: without reset the drawn bars stay where
+    // they carry more than the computed ones, section by section; with or
+    // without, a layer keeps one size along the span, a size someone chose.
+    {
         CKT_Beam_RC* first = beams.empty() ? nullptr : beams.front();
         CKT_Parameter_RC_Beam parameter;
         double b = md_Width, h = 0.0;
@@ -308,7 +320,7 @@ int CKT_DrawSpan::update_rebar() {
         for (int face = 0; face < 2; ++face) {
             CKT_Beam_Rebar_Group drawn[3], designed[3], out[3];
             for (int p = 0; p < 3; ++p) {
-                drawn[p] = before.mo_Core[p].mo_Group[face];
+                if (!reset) drawn[p] = before.mo_Core[p].mo_Group[face];
                 designed[p] = computed.mo_Core[p].mo_Group[face];
             }
             keep_drawn_face(drawn, designed, per_layer, design->ml_Max_Layers[face], out);

@@ -423,5 +423,19 @@ TEST_F(SpanUpdate, WithoutResetNoDrawnBarAreaIsLoweredAndNoSizeIsInvented) {
         // The other face kept its drawn bar.
         EXPECT_EQ(spans[0]->get_rebar6(1 - c.face, 1), 1);
     }
+
+    // Taken anew, the envelope of the stories (2F 2 #10 at the left, 1F #7)
+    // is laid in one size too, each section at least its envelope, in the
+    // size that takes less steel: #7 5 3 3 (42.6 cm²; ⌈16.29 / 3.871⌉ = 5)
+    // before #10 2 2 2 (48.9 cm²).
+    control()->mb_Rebar_Reset = 1;
+    set_group(*beams[0][0]->get_rebar(), 0, "#10", 2, 1, 1);
+    set_group(*beams[1][0]->get_rebar(), 0, "#7", 2, 3, 3);
+    spans[0]->update_rebar();
+    const long expected[3] = {5, 3, 3};
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(spans[0]->get_rebar().mo_Core[p].mo_Group[0].ml_Size, id("#7")) << p;
+        EXPECT_EQ(spans[0]->get_rebar6(0, p), expected[p]) << p;
+    }
     CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 1;
 }
