@@ -375,7 +375,7 @@ TEST_F(SpanUpdate, WithoutResetNoDrawnBarAreaIsLoweredAndNoSizeIsInvented) {
     };
     const Case cases[] = {
         // Only the left end needs more: the drawn #9 stays in the middle and
-        // at the right, the left takes ⌈15.48 / 6.45⌉ = 3 #9.
+        // at the right, the left takes ⌈15.48 / 6.469⌉ = 3 #9.
         {"top #9 drawn, #7 computed", 0, {"#9", 2, 2, 2}, {"#7", 4, 2, 2}, {"#9", 3, 2, 2}},
         // 3 #7 = 11.61 over 4 #6 = 11.46 at the ends: 5 #6, never 4 #7 in
         // the middle.
