@@ -303,18 +303,23 @@ int CKT_DrawSpan::update_rebar() {
     // they carry more than the computed ones, section by section; with or
     // without, a layer keeps one size along the span, a size someone chose.
     {
+        // The bars a layer takes, by the span's first beam (width, covers,
+        // stirrup); read only when sizes must be laid out again.
         CKT_Beam_RC* first = beams.empty() ? nullptr : beams.front();
-        CKT_Parameter_RC_Beam parameter;
+        bool known = false;
         double b = md_Width, h = 0.0;
+        long stirrup = computed.mo_Core[0].mo_Stirrup.ml_Size;
         CVORN_Material_Properties block;
-        if (first) {
-            first->get_design_parameter(parameter);
-            first->get_bh(b, h);
-            if (auto* story = dynamic_cast<CKT_Floor*>(first->get_ancestor(RUNTIME_CLASS(CKT_Floor))))
-                block = story->get_Material_Properties();
-        }
-        const long stirrup = first ? parameter.get_Stirrup() : computed.mo_Core[0].mo_Stirrup.ml_Size;
         auto per_layer = [&](long size) {
+            if (!known && first) {
+                CKT_Parameter_RC_Beam parameter;
+                first->get_design_parameter(parameter);
+                first->get_bh(b, h);
+                stirrup = parameter.get_Stirrup();
+                if (auto* story = dynamic_cast<CKT_Floor*>(first->get_ancestor(RUNTIME_CLASS(CKT_Floor))))
+                    block = story->get_Material_Properties();
+            }
+            known = true;
             return design->cal_max_count_longitude_rebar_each_Layer(b, block, stirrup, size);
         };
         for (int face = 0; face < 2; ++face) {
