@@ -36,6 +36,11 @@
 namespace {
 const vorn::ArgTable kArgs("CCmd3Structure_Design_BeamRC_Rectangle", {
     {.name = "span", .type = vorn::ArgType::Int, .help = "the span mode of the dialog", .def = "0"},
+    {.name = "reset", .type = vorn::ArgType::Yes,
+     .help = "1.6.1 配筋先歸零: 1 the drawn spans take the design anew; 0 a drawn span keeps its bars where the "
+             "design needs less (as the drawings say when not given)"},
+    {.name = "boundary", .type = vorn::ArgType::Yes,
+     .help = "1.6.2 更新幾何資訊: recompute the drawn spans' boundaries (as the drawings say when not given)"},
 });
 }  // namespace
 
@@ -135,6 +140,11 @@ long CCmd3Structure_Design_BeamRC_Rectangle::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     ml_Span_Mode = a.integer("span");
+    // The dialog's drawing switches, as its rows would set them.
+    if (CKT_DrawCtl_Beam* ctl = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr) {
+        if (a.has("reset")) ctl->mb_Rebar_Reset = a.yes("reset") ? 1 : 0;
+        if (a.has("boundary")) ctl->mb_ReCompute_Boundary = a.yes("boundary") ? 1 : 0;
+    }
     // The records handed over, else the selection.
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)
@@ -494,13 +504,25 @@ long CCmd3Structure_Design_BeamRC_Rectangle::CBS() {
     }
     CString report;
     std::vector<CString> held;
+    // Only this run's changes are marked.
+    if (CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam()) {
+        std::vector<CKT_DrawSpan*> spans;
+        control->search_DrawSpan(spans);
+        for (CKT_DrawSpan* span : spans) span->mark_set(1, 0);
+    }
     vorn::design_drawings::update_beams(*mp_Building, list, report, held);
     show_held_drawing_messages(held, nullptr);
     // The groups that followed and, when the drawings kept their bars
     // where the design asks for less, the spans whose bars changed ("**")
-    // close the calculation file.
+    // close the calculation file; then every drawn span whose bars the
+    // design changed, also when the spans took the design anew.
     CString changed;
     if (CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam()) control->inq_changed_spans(changed);
+    std::vector<CString> lines;
+    vorn::design_drawings::changed_span_lines(*mp_Building, lines);
+    const CString listed = vorn::design_drawings::changed_span_text(lines);
+    changed += listed;
+    CKTUI_Manager::get()->KTUI_output_strings(listed.GetString() + 1);
     file += report.str();
     file += changed.str();
     if (!vorn::write_file_atomically(path, file, &error)) {

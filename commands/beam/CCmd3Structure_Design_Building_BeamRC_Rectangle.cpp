@@ -1,6 +1,8 @@
 #include "CCmd3Structure_Design_Building_BeamRC_Rectangle.h"
 #include "dialog_codes.h"
 
+#include <cstdlib>
+
 #include "CKTUI_Manager.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "KTUI_views.h"
@@ -30,6 +32,23 @@ const vorn::ArgTable kArgs("CCmd3Structure_Design_Building_BeamRC_Rectangle", {
      .def = "result.txt"},
     {.name = "log", .type = vorn::ArgType::Path, .help = "the log file, in the model folder", .def = "log.txt"},
     {.name = "ng", .type = vorn::ArgType::Path, .help = "the NG file, in the model folder", .def = "ng_beam.txt"},
+    // The dialog's other rows, for this run only.
+    {.name = "set", .type = vorn::ArgType::Text,
+     .help = "1.2 the design parameter set, by name or number (1 the first); the set in force when not given"},
+    {.name = "main", .type = vorn::ArgType::Yes, .help = "1.3 design the main bars (as the set says when not given)"},
+    {.name = "stirrups", .type = vorn::ArgType::Yes, .help = "1.4 design the stirrups (as the set says when not given)"},
+    {.name = "torsion", .type = vorn::ArgType::Yes,
+     .help = "1.5 design the torsion bars (as the set says when not given)"},
+    {.name = "reset", .type = vorn::ArgType::Yes,
+     .help = "2.1 配筋先歸零: 1 every drawn span takes the design anew; 0 a drawn span keeps its bars where the "
+             "design needs less",
+     .def = "1"},
+    {.name = "boundary", .type = vorn::ArgType::Yes,
+     .help = "2.2 更新幾何資訊: recompute the drawn spans' boundaries (as the drawings say when not given)"},
+    {.name = "numbered", .type = vorn::ArgType::Yes,
+     .help = "4.3.3 only beams with a number get a report (as the set says when not given)"},
+    {.name = "marked", .type = vorn::ArgType::Yes,
+     .help = "4.3.4 only beams with a drawing mark get a report (as the set says when not given)"},
 });
 }  // namespace
 
@@ -118,7 +137,54 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd_by_args(char* args) 
         CKTUI_Manager::get()->report_error(a.error());
         return KTUI_CMD_FAILED;
     }
+    // The design parameter set chosen, by name or number.
+    long chosen = CVORN_DesignCtl_BeamRC::ml_Active_ID;
+    if (a.has("set")) {
+        CVORN_DesignCtl_BeamRC::get();  // the list holds at least one set
+        const CString name = a.text("set");
+        const auto& sets = CVORN_DesignCtl_BeamRC::mo_DesignCtls;
+        chosen = -1;
+        for (size_t k = 0; k < sets.size() && chosen < 0; ++k)
+            if (sets[k]->mo_Name == name) chosen = static_cast<long>(k);
+        char* end = nullptr;
+        const long number = std::strtol(name.GetString(), &end, 10);
+        if (chosen < 0 && end && *end == '\0' && number >= 1 && number <= static_cast<long>(sets.size()))
+            chosen = number - 1;
+        if (chosen < 0) {
+            CString why;
+            why.Format("set=%s: 無此設計參數組 (%ld 組)", name.GetString(), static_cast<long>(sets.size()));
+            CKTUI_Manager::get()->report_error(why);
+            return KTUI_CMD_FAILED;
+        }
+    }
+    // The choices hold for this run; the set, its switches and the
+    // drawings' switches are as they were afterwards.
+    const long active_was = CVORN_DesignCtl_BeamRC::ml_Active_ID;
+    CVORN_DesignCtl_BeamRC::ml_Active_ID = chosen;
+    CVORN_DesignCtl_BeamRC* set = CVORN_DesignCtl_BeamRC::get();
+    const CVORN_DesignCtl_BeamRC set_was = *set;
+    if (a.has("main")) set->mb_Design_Longitude = a.yes("main") ? 1 : 0;
+    if (a.has("stirrups")) set->mb_Design_Stirrup = a.yes("stirrups") ? 1 : 0;
+    if (a.has("torsion")) set->mb_Design_Torsion = a.yes("torsion") ? 1 : 0;
+    std::vector<int>& options = set->mo_Output_Option.mb_Options;
+    if (options.size() >= 2) {
+        if (a.has("numbered")) options[0] = a.yes("numbered") ? 1 : 0;
+        if (a.has("marked")) options[1] = a.yes("marked") ? 1 : 0;
+    }
+    CKT_DrawCtl_Beam* drawings = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    const int boundary_was = drawings ? drawings->mb_ReCompute_Boundary : 0;
+    if (drawings) {
+        drawings->mb_Rebar_Reset = a.yes("reset") ? 1 : 0;
+        if (a.has("boundary")) drawings->mb_ReCompute_Boundary = a.yes("boundary") ? 1 : 0;
+        if (drawings->mb_ReCompute_Group_Rebar == 0) drawings->mb_ReCompute_Group_Rebar = 1;
+    }
     const long status = design_run_command_for(*this, Design_Run_Kind::beams, args);
+    if (drawings) {
+        drawings->mb_Rebar_Reset = 1;
+        drawings->mb_ReCompute_Boundary = boundary_was;
+    }
+    *set = set_was;
+    CVORN_DesignCtl_BeamRC::ml_Active_ID = active_was;
     if (status != KTUI_CMD_FAILED) set_model_changed(1);
     return status;
 }

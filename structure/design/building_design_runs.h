@@ -38,9 +38,12 @@ size_t design_threads(size_t stories);
 // design_update through CKT_Drawing_Part); the boxes the beam drawings'
 // update would show on the worker go to held, which the entry shows
 // when the run is over.
-int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log);
+// changed_spans, when given, gets a line for each drawn span whose bars the
+// run changed (as the log lists them).
+int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log,
+                 std::vector<CString>* changed_spans = nullptr);
 void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
-                   FILE* calc, FILE* log, std::vector<CString>& held);
+                   FILE* calc, FILE* log, std::vector<CString>& held, std::vector<CString>* changed_spans = nullptr);
 // Columns: methods 4 (from forces, through the capacity tables) and 3
 // (bars of the analysis program).
 void design_columns(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, int load_combination,

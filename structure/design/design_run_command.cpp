@@ -129,34 +129,52 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
     // Both files must be replaceable before the run starts. What the run
     // writes gathers in memory; the files of the last run stay until both
     // new ones are written whole (a full disk keeps them).
-    vorn::ReplacingFile calc_file, log_file;
+    // The NG file too: a run whose NG file cannot be written is refused
+    // before it designs anything or touches a drawing.
+    vorn::ReplacingFile calc_file, log_file, ng_file;
     if (!calc_file.open(calc_path.str())) return refuse_open(calc_path);
     if (!log_file.open(log_path.str())) return refuse_open(log_path);
+    std::string error;
+    if (!ng_path.IsEmpty() && !ng_file.open(ng_path.str(), &error))
+        return refuse(("NG 檔寫入失敗: " + error).c_str());
 
     Design_Run_Result r;
     r.status = KTUI_CMD_FINISHED;
     if (columns) {
         design_columns(*building, floors, method, combination, ductile, calc_file.stream(), log_file.stream());
-    } else if (!design_beams(*building, floors, method, calc_file.stream(), log_file.stream())) {
+    } else if (!design_beams(*building, floors, method, calc_file.stream(), log_file.stream(), &r.changed_spans)) {
         r.summary += "run cancelled\n";
     }
-    try {
-        calc_file.Finish();
-        log_file.Finish();
-        calc_file.Close();
-        log_file.Close();
-    } catch (const CString& why) {
-        return refuse(("計算檔或 Log File 寫入失敗: " + why.str()).c_str());
-    }
-
-    std::string error;
     CString ng;
     if (columns)
         NG_message_inq_column(*building, ng);
     else
         NG_message_inq_beam(*building, ng);
-    if (!ng_path.IsEmpty() && !vorn::write_file_atomically(ng_path.str(), ng.str(), &error))
-        return refuse(("NG 檔寫入失敗: " + error).c_str());
+    // The same bytes as the calculation and log files (no conversion).
+    if (!ng_path.IsEmpty() && !ng.IsEmpty()) std::fwrite(ng.GetString(), 1, ng.str().size(), ng_file.stream());
+    // Every file written whole before any replaces the last run's.
+    try {
+        calc_file.Finish();
+        log_file.Finish();
+    } catch (const CString& why) {
+        return refuse(("計算檔或 Log File 寫入失敗: " + why.str()).c_str());
+    }
+    try {
+        if (!ng_path.IsEmpty()) ng_file.Finish();
+    } catch (const CString& why) {
+        return refuse(("NG 檔寫入失敗: " + why.str()).c_str());
+    }
+    try {
+        calc_file.Close();
+        log_file.Close();
+    } catch (const CString& why) {
+        return refuse(("計算檔或 Log File 寫入失敗: " + why.str()).c_str());
+    }
+    try {
+        if (!ng_path.IsEmpty()) ng_file.Close();
+    } catch (const CString& why) {
+        return refuse(("NG 檔寫入失敗: " + why.str()).c_str());
+    }
 
     long all_rc = 0, all_designed = 0;
     CString by_story;
@@ -175,6 +193,11 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
     r.members = all_rc;
     r.designed = all_designed;
     r.summary.AppendFormat("  not designed by story:%s\n", by_story.GetString());
+    if (!columns) {
+        // Each drawn span whose bars the run changed, as the log lists them.
+        r.summary.AppendFormat("  drawn spans whose bars changed: %ld\n", static_cast<long>(r.changed_spans.size()));
+        for (const CString& line : r.changed_spans) r.summary += "    " + line + "\n";
+    }
     r.calc_path = calc_path;
     r.log_path = log_path;
     return r;

@@ -25,6 +25,9 @@ struct Design_Run_Result {
     CString calc_path, log_path;
     long members = 0;    // RC members of the kind on the stories run
     long designed = 0;   // how many of them carry a design that succeeded
+    // Beams: the drawn spans whose bars the run changed, a line each
+    // ("<sheet> <drawing> <span>"), as the log lists them.
+    std::vector<CString> changed_spans;
 };
 
 // The box after a dialog run: "設計完成: 23 根梁設計, 0 根未設計" (柱 for
@@ -34,8 +37,9 @@ CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r);
 Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args);
 
 // The run on chosen stories with its method and files (names in the model
-// folder unless absolute; no NG file for an empty ng_name): both files
-// checked replaceable before the run and replaced only once both are
+// folder unless absolute; no NG file for an empty ng_name): the three files
+// checked replaceable before the run (a NG file that cannot be written
+// refuses the run before anything changes) and replaced only once all are
 // written whole (a failed write refuses the run, naming the file, the last
 // run's files kept), refused with the message box
 // "請輸入 計算檔 檔名!", "請輸入 Log File 檔名!" or "開檔失敗:%s".

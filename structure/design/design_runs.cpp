@@ -292,14 +292,15 @@ void pack_kept_designs(const std::vector<CKT_Beam_RC*>& beams, size_t threads) {
 
 // ---- beams ------------------------------------------------------------------------------
 
-int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log) {
+int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log,
+                 std::vector<CString>* changed_spans) {
     CString title;
     title.Format("全棟梁設計: 樓層數=%ld", static_cast<long>(floors.size()));
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title(title);
     std::vector<CString> held;
     dlg.mo_Work = [&] {
-        _design_beams(building, &dlg, floors, method, calc, log, held);
+        _design_beams(building, &dlg, floors, method, calc, log, held, changed_spans);
         dlg.prepare_to_exit();
         return 99u;
     };
@@ -310,7 +311,7 @@ int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long meth
 }
 
 void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
-                                 FILE* calc, FILE* log, std::vector<CString>& held) {
+                                 FILE* calc, FILE* log, std::vector<CString>& held, std::vector<CString>* changed_spans) {
     std::vector<CKT_Beam_RC*> design;
     for (CKT_Floor* story : floors) collect_below(story, design);
     // The members of continuous beams are designed as part of them.
@@ -376,7 +377,7 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
     // The spans whose bars changed ("**") go to the log; their marks are
     // then cleared and the span checks close the drawings' report.
     CString changed, checks;
-    drawings.close_beam_design_run(building, changed, checks);
+    drawings.close_beam_design_run(building, changed, checks, changed_spans);
     put(log, changed);
     if (dlg) {
         CString done;

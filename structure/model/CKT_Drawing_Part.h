@@ -271,7 +271,8 @@ public:
     // members. Each report is set to the groups that changed.
     virtual void update_beam_drawings(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
                                       std::vector<CString>& held) = 0;
-    virtual void close_beam_design_run(CKT_Model& building, CString& changed, CString& checks) = 0;
+    virtual void close_beam_design_run(CKT_Model& building, CString& changed, CString& checks,
+                                       std::vector<CString>* spans) = 0;
     virtual void update_column_drawings(CKT_Model& building, std::vector<CKT_Member_Line*>& members,
                                         CString& report) = 0;
     // ---- end of the drawings' update after a design ----

@@ -4,6 +4,7 @@
 // drawn bars; the drawn spans keep the stirrup steel the design asked for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -117,4 +118,62 @@ TEST(TalmBeamDesignClose, KeptBarsOfADesignAfterTheDrawingsListTheChangedSpans) 
     EXPECT_TRUE(contains(log.substr(changed), "sheet: RF-1\n")) << log;
     EXPECT_TRUE(contains(log.substr(changed), "4F~RF: <B1>, <B2>, <B3>\n")) << log;
     EXPECT_TRUE(contains(log.substr(changed), "2F~3F: <B1>, <B2>, <B3>\n")) << log;
+}
+
+// Bars set on a drawn span (2F B1 designed alone with #10, its neighbour
+// B2 balanced to it) then whole-building runs: with reset=0 (2.1 配筋先歸零
+// off) the drawings stay exactly as they were and no span is listed; with
+// the default every span whose bars the run replaced is named in the log
+// and in the run's summary. A run whose NG file is a folder is refused
+// before it designs or draws anything: the last run's log stays.
+TEST(TalmBeamDesignClose, HandSetBarsAreKeptWithoutResetAndEveryReplacedSpanIsNamed) {
+    vorn_test::TempDir dir;
+    std::filesystem::create_directory(dir.file("ng-folder"));
+    const auto dump = [&](const char* name) {
+        return "run Drawing_Dump record=/;form=TYPE_K;file=" + dir.file(name) + ";\n";
+    };
+    const std::string design = "run CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;";
+    write(dir.file("design.talm"),
+          "select 2F B1\n"
+          "run Design_BeamRC\n"
+          "set 3.1 梁頂主筋=#10\n"
+          "set 3.2 梁底主筋=#10\n"
+          "set 5.2.2 開計算檔=0\n"
+          "press 200\n"
+          "end\n" +
+              dump("hand.txt") + design + "reset=0;log=keep.txt;\n" + dump("kept.txt") + design +
+              "log=reset.txt;\n" + dump("reset.txt.dump") + design + "log=reset.txt;ng=ng-folder;\n");
+    std::vector<std::string> args = designed_demo_with_drawings(dir);
+    args.insert(args.end(), {"--script", dir.file("design.talm")});
+    const vorn_test::ProcessRun run = talm(args, dir);
+    EXPECT_EQ(run.status, 1) << run.err << run.out;
+    EXPECT_TRUE(contains(run.err, "NG 檔寫入失敗")) << run.err;
+
+    // The design alone changed B1 and B2 of 2F~3F, and said so.
+    EXPECT_TRUE(contains(run.out, "*** 配筋已改變之繪圖跨: 2\n    3F-2  (2~3)<B1>\n    3F-2  (2~3)<B2>\n")) << run.out;
+    const std::string hand = read(dir.file("hand.txt"));
+    ASSERT_TRUE(contains(hand, "#10")) << hand;
+    // Without reset nothing the drawings hold is lowered: they stay whole.
+    EXPECT_EQ(read(dir.file("kept.txt")), hand);
+    EXPECT_TRUE(contains(read(dir.file("keep.txt")), "*** 配筋已改變之繪圖跨: 0\n"));
+    // With it the #10 bars give way to the design's, and each span is named.
+    EXPECT_FALSE(contains(read(dir.file("reset.txt.dump")), "#10"));
+    const std::string log = read(dir.file("reset.txt"));
+    EXPECT_TRUE(contains(log, "*** 配筋已改變之繪圖跨: 2\n    3F-2  (2~3)<B1>\n    3F-2  (2~3)<B2>\n")) << log;
+    EXPECT_TRUE(contains(run.out, "  drawn spans whose bars changed: 2\n    3F-2  (2~3)<B1>\n    3F-2  (2~3)<B2>\n"))
+        << run.out;
+}
+
+// The dialog's rows as arguments: a design parameter set the profile lacks
+// refuses the run.
+TEST(TalmBeamDesignClose, AnUnknownDesignParameterSetIsRefused) {
+    vorn_test::TempDir dir;
+    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
+    std::vector<std::string> args = vorn_test::designed_demo_runs(
+        dir, {.columns = false, .beams = false, .column_sheets = false, .beam_sheets = false});
+    args.insert(args.end(), {"--run", "CCmd3Structure_Design_Building_BeamRC_Rectangle set=nothing;log=x.txt;"});
+    const vorn_test::ProcessRun run = talm(args, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.err, "set=nothing: 無此設計參數組 (1 組)")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.txt")));
 }

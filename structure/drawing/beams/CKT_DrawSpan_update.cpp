@@ -14,6 +14,8 @@
 #include "CKT_Group_Beam.h"
 #include "CKT_Material.h"
 #include "CKT_Model.h"
+#include "CKT_Parameter_RC_Beam.h"
+#include "CVORN_Material_Properties.h"
 #include "CVORN_Code.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
@@ -72,6 +74,92 @@ void lay_top(CKT_Beam_Section_Rebar_Core& core, long size, long count, long per_
         n = std::min(rest, per_layer);
         rest -= n;
     }
+}
+
+// Whether the layers with bars hold one size per layer along the span, as
+// the drawing draws them (a bar runs on from section to section).
+bool one_size_per_layer(const CKT_Beam_Rebar_Group (&g)[3]) {
+    for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+        long size = -1;
+        for (const CKT_Beam_Rebar_Group& group : g) {
+            if (group.ml_Num[k] <= 0) continue;
+            if (size < 0)
+                size = group.size_of(k);
+            else if (group.size_of(k) != size)
+                return false;
+        }
+    }
+    return true;
+}
+
+// n bars of size, at most per_layer a layer, outer layer first; false when
+// not one bar fits a layer or they take more than layers layers.
+bool lay_bars(CKT_Beam_Rebar_Group& g, long size, long n, long per_layer, long layers) {
+    g = CKT_Beam_Rebar_Group();
+    g.ml_Size = size;
+    if (n <= 0) return true;
+    if (per_layer < 1) return false;
+    const long need = (n + per_layer - 1) / per_layer;
+    if (need > std::min<long>(std::max(1L, layers), CKT_Beam_Rebar_Group::kLayers)) return false;
+    for (long& count : g.ml_Num) {
+        count = std::min(n, per_layer);
+        n -= count;
+    }
+    return true;
+}
+
+// The bars of one face of a span designed over its drawn bars: at each
+// section whichever of the drawn and the computed bars carry more (drawn
+// bars all empty when the span takes the design anew). Where that mixes bar
+// sizes along a layer, which the drawing cannot draw, the sections are laid
+// out again in one size that someone chose, each carrying at least what it
+// carried: over drawn bars the drawn size first (the drawn bars stay where
+// they carry more, the others take at least the computed area in that
+// size), else the design's; over none the size that takes the least steel.
+// per_layer(size) is how many bars of a size a layer takes; layers the most
+// layers of the face.
+template <class PerLayer>
+void keep_drawn_face(const CKT_Beam_Rebar_Group (&drawn)[3], const CKT_Beam_Rebar_Group (&computed)[3],
+                     PerLayer per_layer, long layers, CKT_Beam_Rebar_Group (&out)[3]) {
+    bool any_drawn = false;
+    for (const CKT_Beam_Rebar_Group& g : drawn) any_drawn = any_drawn || g.inq_count() > 0;
+    CKT_Beam_Rebar_Group more[3];
+    for (int p = 0; p < 3; ++p)
+        more[p] = computed[p].inq_area() > drawn[p].inq_area() + 1e-9 ? computed[p] : drawn[p];
+    for (int p = 0; p < 3; ++p) out[p] = more[p];
+    if (one_size_per_layer(more)) return;
+    std::vector<long> sizes;
+    for (const auto* face : {&drawn, &computed})
+        for (const CKT_Beam_Rebar_Group& g : *face)
+            if (g.inq_count() > 0 && std::find(sizes.begin(), sizes.end(), g.ml_Size) == sizes.end())
+                sizes.push_back(g.ml_Size);
+    double least = 0.0;
+    bool found = false;
+    for (long size : sizes) {
+        const double bar = REBAR_AREA(size);
+        if (!(bar > 0.0)) continue;
+        CKT_Beam_Rebar_Group trial[3];
+        bool ok = true;
+        for (int p = 0; p < 3 && ok; ++p) {
+            const CKT_Beam_Rebar_Group& g = more[p];
+            if (g.inq_count() == 0 || (g.ml_Size == size && !g.has_layer_sizes())) {
+                trial[p] = g;
+                continue;
+            }
+            const long n = static_cast<long>(std::ceil(g.inq_area() / bar - 1e-9));
+            ok = lay_bars(trial[p], size, n, per_layer(size), layers);
+        }
+        if (!ok || !one_size_per_layer(trial)) continue;
+        const double steel = trial[0].inq_area() + trial[1].inq_area() + trial[2].inq_area();
+        if (!found || steel < least - 1e-9) {
+            for (int p = 0; p < 3; ++p) out[p] = trial[p];
+            least = steel;
+            found = true;
+        }
+        if (any_drawn) return;
+    }
+    // No one size takes them within the layers: each section keeps the
+    // bars that carry more.
 }
 
 }  // namespace
@@ -190,26 +278,64 @@ int CKT_DrawSpan::update_rebar() {
 
     CVORN_MemberRebar_BeamRC before;
     before.copy_rebar(mo_Rebar);
-    if (!control || control->mb_Rebar_Reset) mo_Rebar.reset_data();
+    const bool reset = !control || control->mb_Rebar_Reset;
 
+    // The computed bars: the envelope of the span's model beams.
     std::vector<CKT_Floor*> floors;
     get_floors(floors);
-    CVORN_MemberRebar_BeamRC scratch;
+    CVORN_MemberRebar_BeamRC computed, scratch;
     for (CKT_Floor* floor : floors) {
         CKT_Beam* beam = floor->get_beam(mo_Model_Name);
         if (!beam) continue;
         if (dynamic_cast<CKT_Group_Beam*>(beam->get_mpGroup())) {
             group_rebar(beam, scratch);
-            CVORN_MemberRebar_BeamRC::update_criticalx(mo_Rebar, scratch, beam->get_mbGroupReverse() ? 1 : 0, 0);
+            CVORN_MemberRebar_BeamRC::update_criticalx(computed, scratch, beam->get_mbGroupReverse() ? 1 : 0, 0);
         } else if (CVORN_MemberRebar_BeamRC* rebar = beam->get_MemberRebar()) {
-            CVORN_MemberRebar_BeamRC::update_criticalx(mo_Rebar, *rebar, 0, 0);
+            CVORN_MemberRebar_BeamRC::update_criticalx(computed, *rebar, 0, 0);
+        }
+    }
+    CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
+    if (reset)
+        mo_Rebar.copy_rebar(computed);
+    else
+        CVORN_MemberRebar_BeamRC::update_criticalx(mo_Rebar, computed, 0, 0);
+    // The main bars of each face: without reset the drawn bars stay where
+    // they carry more than the computed ones, section by section; with or
+    // without, a layer keeps one size along the span, a size someone chose.
+    {
+        // The bars a layer takes, by the span's first beam (width, covers,
+        // stirrup); read only when sizes must be laid out again.
+        CKT_Beam_RC* first = beams.empty() ? nullptr : beams.front();
+        bool known = false;
+        double b = md_Width, h = 0.0;
+        long stirrup = computed.mo_Core[0].mo_Stirrup.ml_Size;
+        CVORN_Material_Properties block;
+        auto per_layer = [&](long size) {
+            if (!known && first) {
+                CKT_Parameter_RC_Beam parameter;
+                first->get_design_parameter(parameter);
+                first->get_bh(b, h);
+                stirrup = parameter.get_Stirrup();
+                if (auto* story = dynamic_cast<CKT_Floor*>(first->get_ancestor(RUNTIME_CLASS(CKT_Floor))))
+                    block = story->get_Material_Properties();
+            }
+            known = true;
+            return design->cal_max_count_longitude_rebar_each_Layer(b, block, stirrup, size);
+        };
+        for (int face = 0; face < 2; ++face) {
+            CKT_Beam_Rebar_Group drawn[3], designed[3], out[3];
+            for (int p = 0; p < 3; ++p) {
+                if (!reset) drawn[p] = before.mo_Core[p].mo_Group[face];
+                designed[p] = computed.mo_Core[p].mo_Group[face];
+            }
+            keep_drawn_face(drawn, designed, per_layer, design->ml_Max_Layers[face], out);
+            for (int p = 0; p < 3; ++p) mo_Rebar.mo_Core[p].mo_Group[face] = out[p];
         }
     }
 
     // A girder's ends keep top steel not below bottom steel, by the design's
     // rule; a raised end's top bars are laid out anew by the bars a layer of
     // the span's first beam takes.
-    CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
     if (girder && design->mb_Girder_Top_GE_Btm && !beams.empty()) {
         long per_layer_top = 0, per_layer_bottom = 0;
         beams.front()->longitude_cal_max_num_per_Layer(per_layer_top, per_layer_bottom);

@@ -305,8 +305,9 @@ public:
                               std::vector<CString>& held) override {
         vorn::design_drawings::update_beams(building, beams, report, held);
     }
-    void close_beam_design_run(CKT_Model& building, CString& changed, CString& checks) override {
-        vorn::design_drawings::close_beam_run(building, changed, checks);
+    void close_beam_design_run(CKT_Model& building, CString& changed, CString& checks,
+                               std::vector<CString>* spans) override {
+        vorn::design_drawings::close_beam_run(building, changed, checks, spans);
     }
     void update_column_drawings(CKT_Model& building, std::vector<CKT_Member_Line*>& members,
                                 CString& report) override {

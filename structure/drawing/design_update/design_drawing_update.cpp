@@ -9,6 +9,8 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Column.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
@@ -75,12 +77,47 @@ void update_beams(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString
     report += "*** 梁配筋圖已經更新:\n";
 }
 
-void close_beam_run(CKT_Model& building, CString& changed, CString& checks) {
+void changed_span_lines(CKT_Model& building, std::vector<CString>& lines) {
+    lines.clear();
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+    if (!control) return;
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control->get_DrawSheets_Beam(sheets);
+    for (CKT_DrawSheet_Beam* sheet : sheets) {
+        std::vector<CKT_DrawBeams*> drawings;
+        sheet->get_DrawBeams(drawings);
+        for (CKT_DrawBeams* drawing : drawings) {
+            std::vector<CKT_DrawSpan*> spans;
+            drawing->get_DrawSpans(spans);
+            for (CKT_DrawSpan* span : spans)
+                if (span->mark_get(1)) {
+                    CString line;
+                    line.Format("%s  %s", sheet->get_name().GetString(), span->get_name().GetString());
+                    lines.push_back(line);
+                }
+        }
+    }
+}
+
+CString changed_span_text(const std::vector<CString>& lines) {
+    CString text;
+    text.Format("\n*** 配筋已改變之繪圖跨: %ld\n", static_cast<long>(lines.size()));
+    for (const CString& line : lines) text += "    " + line + "\n";
+    return text;
+}
+
+void close_beam_run(CKT_Model& building, CString& changed, CString& checks, std::vector<CString>* listed) {
     changed.Empty();
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return;
     control->relate_DrawSpan_2_BeamRC();
     control->inq_changed_spans(changed);
+    // Every span whose bars changed is named, also when every span took the
+    // design anew: drawn bars set by hand are never replaced unsaid.
+    std::vector<CString> lines;
+    changed_span_lines(building, lines);
+    changed += changed_span_text(lines);
+    if (listed) *listed = lines;
     std::vector<CKT_DrawSpan*> spans;
     control->search_DrawSpan(spans);
     for (CKT_DrawSpan* span : spans) span->mark_set(1, 0);

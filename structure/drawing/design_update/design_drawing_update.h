@@ -25,9 +25,20 @@ void update_beams(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString
 
 // The close of a whole-building beam design, after update_beams: the beam
 // controller relates its spans to the beams again, gives its changed-span
-// text (into changed, emptied first), clears mark 1 of every drawn span and
+// text (into changed, emptied first) followed by the list of the drawn
+// spans whose bars the update changed, whatever the reset switch says
+// ("*** 配筋已改變之繪圖跨: n", a line "<sheet>  <span>" each; the same
+// lines into spans when given), clears mark 1 of every drawn span and
 // appends its span checks to checks. Nothing without a controller.
-void close_beam_run(CKT_Model& building, CString& changed, CString& checks);
+void close_beam_run(CKT_Model& building, CString& changed, CString& checks, std::vector<CString>* spans = nullptr);
+
+// The drawn spans whose bars the last update changed (mark 1), a line
+// "<sheet>  <span>" each, in the sheets' order.
+void changed_span_lines(CKT_Model& building, std::vector<CString>& lines);
+
+// The list the beam designs end with: "*** 配筋已改變之繪圖跨: n" and the
+// lines, each indented.
+CString changed_span_text(const std::vector<CString>& lines);
 
 // The column drawings of these members brought up to date: the column groups
 // the members touch are updated, then the column sheets and drawings and

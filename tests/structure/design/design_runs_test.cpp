@@ -496,6 +496,29 @@ TEST(DesignRunCommand, RefusesBeforeTheRunAndWritesNoFile) {
     EXPECT_EQ(run_design_command(nullptr, Design_Run_Kind::beams, "").summary.str(), "NG: No data!");
 }
 
+// A NG file that cannot be written (a folder of its name) refuses the beam
+// run before it designs anything: the members, the drawings and the last
+// run's files are as they were.
+TEST(DesignRunCommand, ANGFileThatCannotBeWrittenRefusesBeforeAnythingChanges) {
+    design_fixture f;
+    f.attach_forces();
+    std::filesystem::create_directory(f.dir.file("ng_beam.txt"));
+    vorn_test::write_bytes(f.dir.file("log.txt"), "earlier log\n");
+    vorn_test::write_bytes(f.dir.file("result.txt"), "earlier results\n");
+    const Design_Run_Result r = run_design_command(f.building.get(), Design_Run_Kind::beams, "method=1;");
+    EXPECT_EQ(r.status, KTUI_CMD_FAILED);
+    EXPECT_TRUE(contains(r.summary.str(), "NG: NG 檔寫入失敗: ")) << r.summary.str();
+    EXPECT_EQ(vorn_test::read_bytes(f.dir.file("log.txt")), "earlier log\n");
+    EXPECT_EQ(vorn_test::read_bytes(f.dir.file("result.txt")), "earlier results\n");
+    for (CKT_Beam* beam : f.building->get_floor("2F")->get_Beams().get_list())
+        if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) EXPECT_FALSE(rc->is_designed()) << rc->get_name().str();
+    // The same run with its NG file where it can be written designs them.
+    std::filesystem::remove(f.dir.file("ng_beam.txt"));
+    ASSERT_EQ(run_design_command(f.building.get(), Design_Run_Kind::beams, "method=1;").status, KTUI_CMD_FINISHED);
+    EXPECT_TRUE(std::filesystem::is_regular_file(f.dir.file("ng_beam.txt")));
+    EXPECT_NE(vorn_test::read_bytes(f.dir.file("log.txt")), "earlier log\n");
+}
+
 // A full disk (the file size limit, in a child process): the run fails
 // naming the file that could not be written, and the calculation, log and
 // NG files of the last run stay whole, with nothing left beside them.

@@ -357,3 +357,85 @@ TEST_F(SpanUpdate, BoundaryFromTheModelBeam) {
     EXPECT_EQ(spans[1]->update(), 0);
     EXPECT_DOUBLE_EQ(spans[1]->get_Length_C2C(), 123.0);
 }
+
+// "配筋先歸零" off: the drawn bars stay wherever they carry more than the
+// computed ones, face by face and section by section, and a layer keeps one
+// bar size along the span, a size that either the drawing or the design
+// chose. No section's area falls below either.
+TEST_F(SpanUpdate, WithoutResetNoDrawnBarAreaIsLoweredAndNoSizeIsInvented) {
+    struct Bars {
+        const char* size;
+        long L, M, R;
+    };
+    struct Case {
+        const char* what;
+        int face;
+        Bars drawn, computed;
+        Bars expected;  // size "" when only the rules are checked
+    };
+    const Case cases[] = {
+        // Only the left end needs more: the drawn #9 stays in the middle and
+        // at the right, the left takes ⌈15.48 / 6.469⌉ = 3 #9.
+        {"top #9 drawn, #7 computed", 0, {"#9", 2, 2, 2}, {"#7", 4, 2, 2}, {"#9", 3, 2, 2}},
+        // 3 #7 = 11.61 over 4 #6 = 11.46 at the ends: 5 #6, never 4 #7 in
+        // the middle.
+        {"bottom #6 drawn, #7 computed", 1, {"#6", 4, 4, 4}, {"#7", 3, 2, 3}, {"#6", 5, 4, 5}},
+        {"same size", 1, {"#8", 2, 2, 2}, {"#8", 4, 3, 4}, {"#8", 4, 3, 4}},
+        {"drawn carries more everywhere", 0, {"#10", 4, 4, 4}, {"#8", 3, 2, 3}, {"#10", 4, 4, 4}},
+        // 40.7 cm² at the left takes 15 #6, more than two layers hold: the
+        // design's #10 is taken and the drawn middle keeps its 20.06 cm².
+        {"drawn size does not fit", 0, {"#6", 2, 7, 2}, {"#10", 5, 1, 2}, {"#10", 0, 0, 0}},
+    };
+    control()->mb_Rebar_Reset = 0;
+    CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_group(spans[0]->get_rebar(), c.face, c.drawn.size, c.drawn.L, c.drawn.M, c.drawn.R);
+        set_group(spans[0]->get_rebar(), 1 - c.face, "#8", 1, 1, 1);
+        for (auto& story : beams) {
+            set_group(*story[0]->get_rebar(), c.face, c.computed.size, c.computed.L, c.computed.M, c.computed.R);
+            set_group(*story[0]->get_rebar(), 1 - c.face, "#8", 1, 1, 1);
+        }
+        CVORN_MemberRebar_BeamRC drawn;
+        drawn.copy_rebar(spans[0]->get_rebar());
+        spans[0]->update_rebar();
+        const CVORN_MemberRebar_BeamRC& got = spans[0]->get_rebar();
+        const long sizes[2] = {id(c.drawn.size), id(c.computed.size)};
+        for (int p = 0; p < 3; ++p) {
+            const CKT_Beam_Rebar_Group& g = got.mo_Core[p].mo_Group[c.face];
+            EXPECT_GE(g.inq_area() + 1e-9, drawn.mo_Core[p].mo_Group[c.face].inq_area()) << p;
+            EXPECT_GE(g.inq_area() + 1e-9, beams[0][0]->get_rebar()->mo_Core[p].mo_Group[c.face].inq_area()) << p;
+            for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+                if (g.ml_Num[k] > 0) {
+                    EXPECT_TRUE(g.size_of(k) == sizes[0] || g.size_of(k) == sizes[1]) << p << " layer " << k;
+                    // One size per layer along the span, as it is drawn.
+                    EXPECT_EQ(g.size_of(k), spans[0]->get_rebar_id(c.face, k)) << p << " layer " << k;
+                }
+        }
+        if (c.expected.L > 0) {
+            EXPECT_EQ(spans[0]->get_rebar_id(c.face, 0), id(c.expected.size));
+            EXPECT_EQ(spans[0]->get_rebar6(c.face, 0), c.expected.L);
+            EXPECT_EQ(spans[0]->get_rebar6(c.face, 1), c.expected.M);
+            EXPECT_EQ(spans[0]->get_rebar6(c.face, 2), c.expected.R);
+        } else {
+            EXPECT_EQ(spans[0]->get_rebar_id(c.face, 0), id(c.expected.size));
+        }
+        // The other face kept its drawn bar.
+        EXPECT_EQ(spans[0]->get_rebar6(1 - c.face, 1), 1);
+    }
+
+    // Taken anew, the envelope of the stories (2F 2 #10 at the left, 1F #7)
+    // is laid in one size too, each section at least its envelope, in the
+    // size that takes less steel: #7 5 3 3 (42.6 cm²; ⌈16.29 / 3.871⌉ = 5)
+    // before #10 2 2 2 (48.9 cm²).
+    control()->mb_Rebar_Reset = 1;
+    set_group(*beams[0][0]->get_rebar(), 0, "#10", 2, 1, 1);
+    set_group(*beams[1][0]->get_rebar(), 0, "#7", 2, 3, 3);
+    spans[0]->update_rebar();
+    const long expected[3] = {5, 3, 3};
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(spans[0]->get_rebar().mo_Core[p].mo_Group[0].ml_Size, id("#7")) << p;
+        EXPECT_EQ(spans[0]->get_rebar6(0, p), expected[p]) << p;
+    }
+    CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 1;
+}
