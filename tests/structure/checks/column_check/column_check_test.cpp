@@ -168,7 +168,8 @@ TEST(ColumnCheck, RowOfADrawnSection) {
     std::vector<MKT_Vector3d> points;
     CString text;
     EXPECT_EQ(column_check::check_column(*column, m.story, text, &rect, &table, ids, forces, &points), 1);
-    EXPECT_TRUE(contains(text, "  -150.000     0.000    42.414     0.000    4")) << text;
+    // 150 t of compression prints as the legend says, compression positive.
+    EXPECT_TRUE(contains(text, "   150.000     0.000    42.414     0.000    4")) << text;
     EXPECT_TRUE(contains(text, "  OK\n")) << text;
     EXPECT_TRUE(contains(text, "  NG***\n")) << text;
     ASSERT_EQ(points.size(), 2u);
@@ -198,7 +199,7 @@ TEST(ColumnCheck, RowsLayout) {
     // new combination) carry one; the second and the fourth (after a
     // header, the combination index as before) are blank.
     EXPECT_EQ(count_of(s, "         ? "), 2) << s;
-    EXPECT_EQ(count_of(s, "\n" + std::string(11, ' ') + "  0.00  -100.000"), 2) << s;
+    EXPECT_EQ(count_of(s, "\n" + std::string(11, ' ') + "  0.00   100.000"), 2) << s;
 }
 
 // Without a drawing or a table the column fails with a line naming it.
