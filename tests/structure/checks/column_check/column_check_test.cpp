@@ -136,7 +136,7 @@ TEST(ColumnCheck, RowStatusByRatioAndSectionKind) {
         std::vector<MKT_Vector3d> points;
         CString text;
         EXPECT_EQ(column_check::check_column(*column, m.story, text, drawing, table.get(), ids, forces, &points), 1);
-        EXPECT_TRUE(contains(text, "  -200.000    30.000    10.000     0.000     0.000   1.99990  NG***\n")) << text;
+        EXPECT_TRUE(contains(text, "   200.000    30.000    10.000     0.000     0.000   1.99990  NG***\n")) << text;
         ASSERT_EQ(points.size(), 1u);
         EXPECT_EQ(points[0].z, 0.0);
     }
@@ -452,7 +452,7 @@ TEST(ColumnCheck, ASpiralColumnOnlyWithASpiralOverTheWholeHeight) {
         column_check::check_column(*column, m.story, text, &circ, table.get(), ids, forces, nullptr);
         EXPECT_TRUE(contains(text, c.spiral ? "螺箍柱 (φ=0.75, 0.85Po)" : "橫箍柱 (φ=0.65, 0.80Po): ")) << text;
         const std::string all = text.str();
-        const size_t at = all.find("  -500.000");
+        const size_t at = all.find("   500.000");
         ASSERT_NE(at, std::string::npos) << all;
         double P = 0, m2 = 0, m3 = 0, c2 = 0, c3 = 0, ratio = 0;
         ASSERT_EQ(std::sscanf(all.c_str() + at, "%lf %lf %lf %lf %lf %lf", &P, &m2, &m3, &c2, &c3, &ratio), 6) << all;
