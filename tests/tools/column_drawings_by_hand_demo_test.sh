@@ -76,6 +76,24 @@ assert re.search(r"^柱1-1 圖紙p-1, 2F C1.*  \.\.\.(OK|NG)\n  \S", text, re.M)
 PY
 grep -q "重算繫筋: 1 柱, " "$d/out3" || fail "the one-column recompute says nothing"
 
+# ---- the column design over the hand-set 2F C1: named in the log and the
+# output; reset=0 keeps the larger drawn bars; a parameter set of no name is
+# refused ----
+design="CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;"
+"$talm" "$d/edited.TALM" --run "$design" --save "$d/redesigned.TALM" > "$d/out14" 2>&1 || fail "the design"
+grep -q "被異動的柱配筋圖個數= 1, 如下:" "$d/out14" || fail "the design does not say what it changed"
+grep -qE "^ +1-1 +p-1  2F C1x$" "$d/log_column.txt" || fail "the log does not name 2F C1"
+read -r e s n _ <<< "$(bundles "$d/redesigned.TALM" 2F C1)"
+[ "$e $s $n" = "4 4 12" ] || fail "the design left 2F C1 at $e x $s"
+"$talm" "$d/edited.TALM" --run "${design}reset=0;" --save "$d/kept.TALM" > "$d/out14" 2>&1 || fail "reset=0"
+grep -q "被異動的柱配筋圖個數= 0, 如下:" "$d/out14" || fail "reset=0 changed drawings"
+read -r e s n _ <<< "$(bundles "$d/kept.TALM" 2F C1)"
+[ "$e $s $n" = "4 5 14" ] || fail "reset=0 left 2F C1 at $e x $s, not the hand-set 4 x 5"
+if "$talm" "$d/edited.TALM" --run "${design}parameters=NOSUCH;" > "$d/out14" 2>&1; then
+    fail "a parameter set of no name taken"
+fi
+grep -q "parameters=NOSUCH: no such design parameter set" "$d/out14" || fail "the unknown parameter set not named"
+
 # ---- column sheets made again: refused without existing=, replace keeps
 # the bars set by hand, add with nothing to add and a sheet too small make
 # nothing and exit 1 ----
