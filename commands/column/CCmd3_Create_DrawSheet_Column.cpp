@@ -396,9 +396,11 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
     const std::set<CKT_DrawColumns*> was(before.begin(), before.end());
     std::vector<CKT_DrawColumns*> old;
     if (ml_Existing != 0) old = drawings_of_chosen();
-    std::map<CString, std::pair<CKT_DrawColumns*, CKT_DrawColumns*>> kept;  // key: (drawing, its copy)
+    // By story and column line: each drawing with its copy (a line drawn
+    // twice by an older run has two; the first gives the bars).
+    std::map<CString, std::vector<std::pair<CKT_DrawColumns*, CKT_DrawColumns*>>> kept;
     if (ml_Existing == 1)
-        for (CKT_DrawColumns* d : old) kept.emplace(drawing_key(*d), std::make_pair(d, copy_of(d)));
+        for (CKT_DrawColumns* d : old) kept[drawing_key(*d)].emplace_back(d, copy_of(d));
     // Added: only the members without a drawing.
     std::set<CKT_Member_Line*> drawn_members;
     if (ml_Existing == 2)
@@ -429,10 +431,11 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
         d->update_drawing();
     };
     if (fresh.empty()) {
-        for (auto& [key, pair] : kept) {
-            restore(pair.first, pair.second);
-            let_go(pair.second);
-        }
+        for (auto& [key, list] : kept)
+            for (auto& [drawing, copy] : list) {
+                restore(drawing, copy);
+                let_go(copy);
+            }
         control->relate_plot_2_member();
         if (ml_Existing == 2 && !old.empty())
             why = "no drawing was made: every chosen column has its drawing already (existing=replace draws them "
@@ -455,10 +458,12 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
     std::set<CKT_DrawColumns*> going;
     for (CKT_DrawColumns* d : fresh) {
         const auto it = kept.find(drawing_key(*d));
-        if (it == kept.end()) continue;
-        CKT_DrawColumns* copy = it->second.second;
-        going.insert(it->second.first);
-        ++replaced;
+        if (it == kept.end() || it->second.empty()) continue;
+        CKT_DrawColumns* copy = it->second.front().second;
+        for (const auto& entry : it->second) {
+            going.insert(entry.first);
+            ++replaced;
+        }
         if (copy && copy->GetRuntimeClass() == d->GetRuntimeClass() && d->is_equal(copy, 1, 0, 0, 0, 0)) {
             d->edit_items(copy, _EditOption::EDIT_REPLACE, 0.0, 0, 1, 1, 1, 1);
             d->update_drawing();
@@ -468,13 +473,14 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
         }
     }
     std::set<CKT_DrawSheet_Column*> touched;
-    for (auto& [key, pair] : kept) {
-        if (going.count(pair.first))
-            take_out(pair.first, touched);
-        else
-            restore(pair.first, pair.second);
-        let_go(pair.second);
-    }
+    for (auto& [key, list] : kept)
+        for (auto& [drawing, copy] : list) {
+            if (going.count(drawing))
+                take_out(drawing, touched);
+            else
+                restore(drawing, copy);
+            let_go(copy);
+        }
     for (CKT_DrawSheet_Column* sheet : touched) sheet->update();
     control->relate_plot_2_member();
 
@@ -510,8 +516,15 @@ void CCmd3_Create_DrawSheet_Column::settings_done(bool made) {
     CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
     if (!control) return;
     if (!made) {
-        // Nothing made: the scale and paper as before the run.
-        if (md_Scale_Before > 0.0) control->set_scale_paper(md_Scale_Before, md_Paper_W_Before, md_Paper_H_Before);
+        // Nothing made: the scale and paper as before the run, and the
+        // sheets there (drawn again with the run) drawn at them again.
+        if (!(md_Scale_Before > 0.0)) return;
+        double w = 0.0, h = 0.0;
+        control->get_paper(w, h);
+        if (control->get_scale() == md_Scale_Before && w == md_Paper_W_Before && h == md_Paper_H_Before) return;
+        control->set_scale_paper(md_Scale_Before, md_Paper_W_Before, md_Paper_H_Before);
+        for (CKT_DrawSheet* sheet : control->get_DrawSheets())
+            if (auto* columns = dynamic_cast<CKT_DrawSheet_Column*>(sheet)) columns->update();
         return;
     }
     // The sheets are drawn again from the settings whenever they are
