@@ -13,7 +13,9 @@
 #include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "CVORN_DesignCtl_Column_RC.h"
@@ -41,7 +43,83 @@ const vorn::ArgTable kArgs("CCmd3Structure_Design_Building_Column_RC_Rectangle",
      .def = "result_column.txt"},
     {.name = "log", .type = vorn::ArgType::Path, .help = "the log file, in the model folder", .def = "log_column.txt"},
     {.name = "ng", .type = vorn::ArgType::Path, .help = "the NG file, in the model folder", .def = "ng_column.txt"},
+    {.name = "reset", .type = vorn::ArgType::Choice,
+     .help = "1.3 原配筋量先歸零: 1 the drawn columns take the design's bars, 0 they keep bars larger than the "
+             "design's",
+     .def = "1", .choices = "0|1"},
+    {.name = "parameters", .type = vorn::ArgType::Text, .help = "1.2 設計參數: the design parameter set, by name"},
 });
+
+// The column drawings before a run, each with a copy: after it, those whose
+// section, confined length, bars, hoops or ties the run changed.
+class Drawings_Before {
+public:
+    explicit Drawings_Before(CKT_Model* building) {
+        CKT_DrawCtl_Column* ctl = building ? building->get_DrawCtl_Column() : nullptr;
+        if (!ctl) return;
+        ctl->get_DrawColumns(mo_Drawings);
+        for (CKT_DrawColumns* d : mo_Drawings) {
+            auto* copy = static_cast<CKT_DrawColumns*>(d->duplicate());
+            if (copy) copy->copy(d);
+            mo_Copies.push_back(copy);
+            mo_Serials.push_back(d->get_serial());
+        }
+    }
+    ~Drawings_Before() {
+        for (CKT_DrawColumns* copy : mo_Copies)
+            if (copy) {
+                copy->set_name("");
+                delete copy;
+            }
+    }
+    Drawings_Before(const Drawings_Before&) = delete;
+    Drawings_Before& operator=(const Drawings_Before&) = delete;
+
+    const std::vector<CKT_DrawColumns*>& all() const { return mo_Drawings; }
+    std::vector<CKT_DrawColumns*> changed() const {
+        std::vector<CKT_DrawColumns*> out;
+        for (size_t k = 0; k < mo_Drawings.size(); ++k) {
+            CKT_DrawColumns* d = mo_Drawings[k];
+            if (CRecord::find_live(mo_Serials[k]) != d || !mo_Copies[k]) continue;
+            if (!d->is_equal(mo_Copies[k], 1, 1, 1, 1, 1)) out.push_back(d);
+        }
+        return out;
+    }
+
+private:
+    std::vector<CKT_DrawColumns*> mo_Drawings, mo_Copies;
+    std::vector<ULONGLONG> mo_Serials;
+};
+
+// "被異動的柱配筋圖個數= n, 如下:" and a line a changed drawing: number, sheet,
+// story and column line.
+CString changed_report(const std::vector<CKT_DrawColumns*>& changed) {
+    CString report;
+    report.Format("\n\n被異動的柱配筋圖個數= %lu, 如下:\n", static_cast<unsigned long>(changed.size()));
+    if (changed.empty()) return report;
+    report += "      序號  圖紙名稱  樓層柱位\n";
+    report += CString(std::string(50, '=').c_str()) + "\n";
+    for (size_t k = 0; k < changed.size(); ++k) {
+        CString number;
+        number.Format("%ld-%lu", static_cast<long>(changed.size()), static_cast<unsigned long>(k + 1));
+        CKT_DrawColumns* d = changed[k];
+        CRecord* sheet = d->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column));
+        report.AppendFormat("%10s  %8s  %s\n", number.GetString(), sheet ? sheet->get_name().GetString() : "",
+                            CKT_DrawColumns_RECT::name_location(*d, "%s %s").GetString());
+    }
+    return report;
+}
+
+// The report at the end of the run's log, which is replaced whole.
+bool append_to_log(const CString& path, const CString& report, std::string& error) {
+    std::ifstream in(path.str(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        error = "cannot read " + path.str();
+        return false;
+    }
+    return vorn::write_file_atomically(path.str(), log + report.str(), &error);
+}
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Building_Column_RC_Rectangle, CCmd3)
@@ -127,9 +205,44 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd_by_args(char* arg
         CKTUI_Manager::get()->report_error(a.error());
         return KTUI_CMD_FAILED;
     }
-    const long status = design_run_command_for(*this, Design_Run_Kind::columns, args);
-    if (status != KTUI_CMD_FAILED) set_model_changed(1);
-    return status;
+    // 1.3: whether the drawn columns take the design's bars whole; 1.2: the
+    // design parameter set.
+    if (a.has("parameters")) {
+        const CString name = CString(a.text("parameters")).Trim();
+        CVORN_DesignCtl_Column_RC::get();  // the list of sets, loaded when first asked
+        long found = -1;
+        CString names;
+        const std::vector<CVORN_DesignCtl_Column_RC*>& sets = CVORN_DesignCtl_Column_RC::mo_DesignCtls;
+        for (size_t k = 0; k < sets.size(); ++k) {
+            if (sets[k] && sets[k]->mo_Name == name && found < 0) found = static_cast<long>(k);
+            names.AppendFormat("%s%s", k ? ", " : "", sets[k] ? sets[k]->mo_Name.GetString() : "");
+        }
+        if (found < 0) {
+            CKTUI_Manager::get()->report_error("NG: CCmd3Structure_Design_Building_Column_RC_Rectangle: parameters=" +
+                                               name + ": no such design parameter set (" + names + ")");
+            return KTUI_CMD_FAILED;
+        }
+        CVORN_DesignCtl_Column_RC::ml_Active_ID = found;
+    }
+    CKT_DrawCtl_Column* ctl = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
+    if (ctl) ctl->mb_Reset_Before_Update = a.text("reset") == "0" ? 0 : 1;
+    const Drawings_Before before(mp_Building);
+    const Design_Run_Result r = run_design_command(mp_Building, Design_Run_Kind::columns, CString(args ? args : ""));
+    if (r.status == KTUI_CMD_FAILED) {
+        CKTUI_Manager::get()->report_error(r.summary);
+        return r.status;
+    }
+    set_model_changed(1);
+    // The drawings whose bars the run changed, named in the log and here.
+    const CString report = changed_report(before.changed());
+    std::string error;
+    if (!r.log_path.IsEmpty() && !append_to_log(r.log_path, report, error)) {
+        CKTUI_Manager::get()->report_error(r.summary + CString(("NG: " + error).c_str()));
+        return KTUI_CMD_FAILED;
+    }
+    CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+    CKTUI_Manager::get()->KTUI_output_strings(report.Mid(2));
+    return r.status;
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::DLG() {
@@ -211,40 +324,21 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
     }
     profile_io(1);
     mo_Stories.keep_choice(kSection);
-    // The drawings before the run. The run would bring the drawings of its
-    // columns up to date (design_drawings::update_columns); drawings do not carry bars
-    // in this build, so none changes and the changed list stays empty.
+    // The drawings before the run, to name those whose bars it changed.
     mo_Drawings.clear();
     mo_Changed.clear();
-    if (CKT_DrawCtl_Column* ctl = mp_Building->get_DrawCtl_Column()) {
-        record_rules_guard guard(RUNTIME_CLASS(CKT_DrawColumns), SELECT_RECORD_COLLECT, 1);
-        collect_records_by_rules_with_root(ctl, mo_Drawings);
-    }
+    const Drawings_Before before(mp_Building);
+    mo_Drawings = before.all();
     const Design_Run_Result r = run_design_files(mp_Building, Design_Run_Kind::columns, chosen, method,
                                                  mb_Load_Combination, mb_Load_Ductile, moFileName_Details,
                                                  moFileName_Log, kNG_File);
     if (r.status == KTUI_CMD_FAILED) return 0;
     set_model_changed(1);
-    CString report;
-    report.Format("\n\n被異動的柱配筋圖個數= %lu, 如下:\n", static_cast<unsigned long>(mo_Changed.size()));
-    if (!mo_Changed.empty()) {
-        report += "      序號  圖紙名稱  樓層柱位\n";
-        report += CString(std::string(50, '=').c_str()) + "\n";
-        for (size_t k = 0; k < mo_Changed.size(); ++k) {
-            CString number;
-            number.Format("%ld-%lu", static_cast<long>(mo_Changed.size()), static_cast<unsigned long>(k + 1));
-            CKT_DrawColumns* d = mo_Changed[k];
-            CRecord* sheet = d->get_father();
-            report.AppendFormat("%10s  %8s  %s\n", number.GetString(), sheet ? sheet->get_name().GetString() : "",
-                                d->get_name().GetString());
-        }
-    }
+    mo_Changed = before.changed();
+    const CString report = changed_report(mo_Changed);
     // The list goes at the end of the run's log, which is replaced whole.
     std::string error;
-    std::ifstream in(r.log_path.str(), std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) error = "cannot read " + r.log_path.str();
-    if (!error.empty() || !vorn::write_file_atomically(r.log_path.str(), log + report.str(), &error)) {
+    if (!append_to_log(r.log_path, report, error)) {
         AfxMessageBox(CString(("NG: " + error).c_str()), MB_OK);
         return 0;
     }

@@ -109,16 +109,83 @@ long CCmd3Structure_Design_Column_RC_Rectangle::DoCmd_by_args(char* args) {
         AfxMessageBox(a.error().GetString(), MB_OK);
         return KTUI_CMD_NOTHING;
     }
-    // "members=<story> <name>, ...;": each a pick step.
+    // "members=<story> <name>, ...;": each a pick step, designed at once.
+    const bool named = records.empty();
     if (records.empty() && mp_Building) collect_named_members(*mp_Building, args, false, records);
     if (records.empty()) {
         AfxMessageBox("NG: select ?", MB_OK);
         return KTUI_CMD_NOTHING;
     }
-    if (!mp_Building || ml_Methods.empty()) return DoCmd();
+    if (!mp_Building || ml_Methods.empty()) {
+        // Named members are designed or refused, never passed over.
+        if (named) {
+            CKTUI_Manager::get()->report_error(
+                "NG: CCmd3Structure_Design_Column_RC_Rectangle: 無內力資料, 亦無配筋資料!");
+            return KTUI_CMD_FAILED;
+        }
+        return DoCmd();
+    }
     if (!dlg_is_displayed()) DLG();
+    if (named) {
+        std::vector<CString> entries;
+        const CString list = a.text("members");
+        int at = 0;
+        for (CString entry = list.Tokenize(",", at); at >= 0; entry = list.Tokenize(",", at)) {
+            entry.Trim();
+            if (!entry.IsEmpty()) entries.push_back(entry);
+        }
+        return design_named(entries);
+    }
     for (CRecord* r : records) process_object(r);
     redraw_all_views(1);
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::design_named(const std::vector<CString>& entries) {
+    // Each entry names one RC column or brace, or nothing is designed.
+    std::vector<CRecord*> members;
+    CString unknown;
+    for (const CString& entry : entries) {
+        std::vector<CRecord*> found;
+        const CString one = "members=" + entry + ";";
+        collect_named_members(*mp_Building, one.GetString(), false, found);
+        if (found.empty() || !rc_member(found.front())) {
+            unknown.AppendFormat("%s%s", unknown.IsEmpty() ? "" : ", ", entry.GetString());
+            continue;
+        }
+        members.push_back(found.front());
+    }
+    if (!unknown.IsEmpty() || members.empty()) {
+        CKTUI_Manager::get()->report_error("NG: CCmd3Structure_Design_Column_RC_Rectangle: no RC column or brace " +
+                                           (unknown.IsEmpty() ? CString("named") : unknown) + ", nothing designed");
+        return KTUI_CMD_FAILED;
+    }
+    // One member a run: its story's bar sizes, its section's material and
+    // a report of its own.
+    CString done, failed;
+    for (CRecord* member : members) {
+        while (take_back()) {
+        }
+        if (!process_object(member)) continue;
+        const CString name = mo_Name;
+        const CString report = mo_Output;
+        mo_Failure.Empty();
+        if (CBS())
+            done.AppendFormat("單柱設計: %s -> %s\n", name.GetString(), report.GetString());
+        else
+            failed.AppendFormat("%s: %s\n", name.GetString(),
+                                mo_Failure.IsEmpty() ? "設計失敗" : mo_Failure.GetString());
+    }
+    // The named members stay picked, as picks do after a design.
+    while (take_back()) {
+    }
+    for (CRecord* member : members) process_object(member);
+    redraw_all_views(1);
+    if (!done.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(done);
+    if (!failed.IsEmpty()) {
+        CKTUI_Manager::get()->report_error("NG: CCmd3Structure_Design_Column_RC_Rectangle: " + failed);
+        return KTUI_CMD_FAILED;
+    }
     return KTUI_CMD_STAY;
 }
 
@@ -310,6 +377,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
             return 0;
         }
         if (mo_Output.IsEmpty()) {
+            mo_Failure = "無暫存檔名 ?";
             AfxMessageBox("無暫存檔名 ?", MB_OK);
             return 0;
         }
@@ -363,6 +431,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
             if (!missing.IsEmpty()) {
                 CString box;
                 box.Format("無法設計:此桿件無內力資料 或 內力資料不完整 \n  %s", missing.GetString());
+                mo_Failure = box;
                 AfxMessageBox(box, MB_OK);
                 return 0;
             }
@@ -394,6 +463,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
             }
         }
         if (failed) {
+            mo_Failure = failures;
             AfxMessageBox(failures, MB_OK);
             return 0;
         }
@@ -406,7 +476,11 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
                                                   nullptr, d.table);
             members[k]->ColumnBrace_output_force_As(report, d.forces, d.As, d.fai);
         }
-        if (mb_Open_Report) KTUI_invoke_text_editor2(mo_Output.GetString(), 0, report.GetString());
+        if (mb_Open_Report && !KTUI_invoke_text_editor2(mo_Output.GetString(), 0, report.GetString())) {
+            // The design is made; its report is not: said, never passed over.
+            mo_Failure = "NG: 存檔失敗: " + mo_Output;
+            AfxMessageBox(mo_Failure, MB_OK);
+        }
         std::vector<CKT_Member_Line*> list = members;
         CString text;
         // The drawings may be made anew: their marks come off before (newest

@@ -10,6 +10,11 @@
 // aux_notify(1); or headless the text "members=<story> <name>, <story>
 // <name>, ...;" (each entry one pick step). All of them become pick steps
 // the same way (process_object). A column drawing adds its RC columns.
+// Members named in the text are designed at once, each with its own story's
+// bar sizes and its section's material, a report "col-<story>-<name>.txt"
+// each, and stay picked; an entry that names no RC column or brace refuses
+// the statement before anything is designed, and a design that fails
+// refuses it with the reason (exit 1 in talm).
 // Picked members are drawn with the highlight attribute ("7. Highlight")
 // and their column drawings marked until the step is taken back or the
 // command ends.
@@ -48,12 +53,18 @@ public:
     long aux_notify(unsigned short code, long value) override;
     long OnGridNotify(unsigned long long code, long long item) override;
 
+    // The members named in the text designed one by one (above): the
+    // command's result.
+    long design_named(const std::vector<CString>& entries);
     // A new pick step from a record; 1 when one was made.
     int process_object(CRecord* record);
     // Takes back the last pick step; 1 when there was one.
     int take_back();
     std::vector<CKT_Member_Line*> picked() const;
 
+    // Why the last design (CBS) made nothing, or its report was not
+    // written; "" when all went well.
+    CString mo_Failure;
     std::vector<CString> mo_Method_Names;
     std::vector<long> ml_Methods;
     long design_method = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "CKTUI_Manager.h"
@@ -14,6 +15,8 @@
 #include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawCtl_Column.h"
@@ -31,6 +34,9 @@ const vorn::ArgTable kArgs("CCmd3_Create_DrawSheet_Column", {
     {.name = "frames", .type = vorn::ArgType::Names, .help = "the frame lines", .def = "all"},
     {.name = "scale", .type = vorn::ArgType::Text, .help = "the sheets' scale, 1:<n> or <n> (n from 1 to 1000)"},
     {.name = "paper", .type = vorn::ArgType::Text, .help = "the paper: a size name or <width>x<height> mm"},
+    {.name = "existing", .type = vorn::ArgType::Text,
+     .help = "the chosen groups' column drawings already there: replace (keeping their bars) or add (only the "
+             "columns without one); required when there are some"},
 });
 }  // namespace
 
@@ -166,6 +172,20 @@ long CCmd3_Create_DrawSheet_Column::DoCmd_by_args(char* args) {
     const CString frames = a.text("frames");
     mo_Scale = a.has("scale") ? a.text("scale") : CString();
     mo_Paper = a.has("paper") ? a.text("paper") : CString();
+    mb_Typed = true;
+    ml_Existing = 0;
+    if (a.has("existing")) {
+        const CString existing = CString(a.text("existing")).Trim();
+        if (existing.CompareNoCase("replace") == 0) {
+            ml_Existing = 1;
+        } else if (existing.CompareNoCase("add") == 0) {
+            ml_Existing = 2;
+        } else {
+            CKTUI_Manager::get()->report_error("NG: RC.DrawSheet_Column.Create: existing=" + existing +
+                                               ": replace or add");
+            return KTUI_CMD_FAILED;
+        }
+    }
     if (groups.CompareNoCase("all") != 0) {
         const std::vector<CString> names = split_names(groups);
         for (const CString& name : names) {
@@ -199,8 +219,18 @@ long CCmd3_Create_DrawSheet_Column::DoCmd_by_args(char* args) {
             mo_Frame_Checked[i] = chosen && mo_Frame_Enabled[i] ? 1 : 0;
         }
     }
+    CString why;
+    if (!settle_existing(why)) {
+        CKTUI_Manager::get()->report_error("NG: RC.DrawSheet_Column.Create: " + why);
+        return KTUI_CMD_FAILED;
+    }
     if (!take_settings()) return KTUI_CMD_FAILED;
-    create_sheets();
+    const int made = create_sheets(why);
+    settings_done(made != 0);
+    if (!made) {
+        CKTUI_Manager::get()->report_error("NG: RC.DrawSheet_Column.Create: " + why);
+        return KTUI_CMD_FAILED;
+    }
     set_model_changed(1);
     return KTUI_CMD_FINISHED;
 }
@@ -249,43 +279,275 @@ long CCmd3_Create_DrawSheet_Column::OnGridNotify(unsigned long long code, long l
     return 0;
 }
 
-void CCmd3_Create_DrawSheet_Column::create_sheets() {
+namespace {
+
+CString drawing_key(CKT_DrawColumns& drawing) { return CKT_DrawColumns_RECT::name_location(drawing, "%s-%s"); }
+
+// A drawing's copy, standing alone (no father, never in the tree).
+CKT_DrawColumns* copy_of(CKT_DrawColumns* drawing) {
+    auto* copy = static_cast<CKT_DrawColumns*>(drawing->duplicate());
+    if (copy) copy->copy(drawing);
+    return copy;
+}
+
+void let_go(CKT_DrawColumns* copy) {
+    if (!copy) return;
+    copy->set_name("");
+    delete copy;
+}
+
+// Takes the drawing out of its table, the table out of its sheet when it
+// holds no drawing then, and the sheet when it holds no table; the sheets
+// that stay are drawn again.
+void take_out(CKT_DrawColumns* drawing, std::set<CKT_DrawSheet_Column*>& touched) {
+    auto* table = static_cast<CKT_DrawGrid_Column*>(drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)));
+    CRecord::del_record(drawing);
+    if (!table || table->DrawColumns_get().get_count() > 0) {
+        if (table)
+            if (auto* sheet = static_cast<CKT_DrawSheet_Column*>(table->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column))))
+                touched.insert(sheet);
+        return;
+    }
+    auto* sheet = static_cast<CKT_DrawSheet_Column*>(table->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column)));
+    CRecord::del_record(table);
+    if (!sheet) return;
+    bool tables = false;
+    for (CRecord* child : sheet->get_children()) tables = tables || dynamic_cast<CKT_DrawGrid_Column*>(child);
+    if (tables) {
+        touched.insert(sheet);
+    } else {
+        touched.erase(sheet);
+        CRecord::del_record(sheet);
+    }
+}
+
+}  // namespace
+
+std::vector<CKT_DrawColumns*> CCmd3_Create_DrawSheet_Column::drawings_of_chosen() const {
+    std::vector<CKT_DrawColumns*> out;
+    CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
+    if (!control) return out;
+    std::set<CKT_Floor*> floors;
+    for (size_t i = 0; i < mo_FloorGroups.size() && i < mo_FloorGroup_Checked.size(); ++i)
+        if (mo_FloorGroup_Checked[i])
+            for (CKT_Floor* story : mo_FloorGroups[i].get_floors()) floors.insert(story);
+    std::vector<CKT_Frame*> frames;
+    for (size_t i = 0; i < mo_Frames.size() && i < mo_Frame_Checked.size(); ++i)
+        if (mo_Frame_Checked[i]) frames.push_back(mo_Frames[i]);
+    std::vector<CKT_DrawColumns*> all;
+    control->get_DrawColumns(all);
+    for (CKT_DrawColumns* drawing : all) {
+        if (!floors.count(drawing->get_floor_start())) continue;
+        std::vector<CKT_Member_Line*> members;
+        drawing->get_members(members);
+        bool on = members.empty();
+        for (CKT_Member_Line* m : members) on = on || (m && m->is_on_frame(frames) != nullptr);
+        if (on) out.push_back(drawing);
+    }
+    return out;
+}
+
+bool CCmd3_Create_DrawSheet_Column::settle_existing(CString& why) {
+    why.Empty();
+    if (ml_Existing != 0) return true;
+    const std::vector<CKT_DrawColumns*> drawings = drawings_of_chosen();
+    if (drawings.empty()) return true;
+    if (mb_Typed) {
+        why.Format("the chosen floor groups and frames have %ld column drawings already: existing=replace draws "
+                   "them again (each keeping its bars, hoops and ties), existing=add draws only the columns "
+                   "without a drawing",
+                   static_cast<long>(drawings.size()));
+        return false;
+    }
+    CString question;
+    question.Format("所選樓群已有柱配筋圖 %ld 個。\n是: 取代 (重新繪製, 沿用原圖之配筋)\n"
+                    "否: 新增 (僅繪製尚無配筋圖之柱)\n取消: 不執行",
+                    static_cast<long>(drawings.size()));
+    // Unanswered (Enter, a script without an answer), nothing is done.
+    const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_DEFBUTTON3);
+    if (answer == IDYES) {
+        ml_Existing = 1;
+    } else if (answer == IDNO) {
+        ml_Existing = 2;
+    } else {
+        why = "取消: 未繪製柱配筋圖";
+        return false;
+    }
+    return true;
+}
+
+int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
+    why.Empty();
+    CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
+    if (!control) {
+        why = "no column drawing controller";
+        return 0;
+    }
     std::vector<CKT_Frame*> frames;
     for (size_t i = 0; i < mo_Frames.size(); ++i)
         if (mo_Frame_Checked[i]) frames.push_back(mo_Frames[i]);
     std::vector<CVORN_FloorGroup> groups = mo_FloorGroups;
     for (size_t i = 0; i < groups.size(); ++i) groups[i].set_drawn(mo_FloorGroup_Checked[i]);
+
+    // The drawings there before, and what a replacing run keeps of those it
+    // draws again: their bars, by story and column line.
+    std::vector<CKT_DrawColumns*> before;
+    control->get_DrawColumns(before);
+    const std::set<CKT_DrawColumns*> was(before.begin(), before.end());
+    std::vector<CKT_DrawColumns*> old;
+    if (ml_Existing != 0) old = drawings_of_chosen();
+    // By story and column line: each drawing with its copy (a line drawn
+    // twice by an older run has two; the first gives the bars).
+    std::map<CString, std::vector<std::pair<CKT_DrawColumns*, CKT_DrawColumns*>>> kept;
+    if (ml_Existing == 1)
+        for (CKT_DrawColumns* d : old) kept[drawing_key(*d)].emplace_back(d, copy_of(d));
+    // Added: only the members without a drawing.
+    std::set<CKT_Member_Line*> drawn_members;
+    if (ml_Existing == 2)
+        for (CKT_DrawColumns* d : before) {
+            std::vector<CKT_Member_Line*> members;
+            d->get_members(members);
+            drawn_members.insert(members.begin(), members.end());
+        }
+    std::function<bool(CKT_Member_Line*)> skip;
+    if (ml_Existing == 2) skip = [&](CKT_Member_Line* m) { return drawn_members.count(m) != 0; };
+
     // The column drawings of the sheets' tables.
-    drawings_made made(mp_Building->get_DrawCtl_Column(), [](CRecord* sheet, std::vector<CRecord*>& out) {
+    drawings_made made(control, [](CRecord* sheet, std::vector<CRecord*>& out) {
         for (CRecord* child : sheet->get_children())
             if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child))
                 for (CKT_DrawColumns* drawing : table->DrawColumns_get().get_list()) out.push_back(drawing);
     });
-    create_drawing_column(*mp_Building, groups, frames);
+    create_drawing_column(*mp_Building, groups, frames, skip);
+    std::vector<CKT_DrawColumns*> after, fresh;
+    control->get_DrawColumns(after);
+    for (CKT_DrawColumns* d : after)
+        if (!was.count(d)) fresh.push_back(d);
+
+    // The drawings there before were drawn again with the new ones: those
+    // not replaced stay as they were.
+    const auto restore = [&](CKT_DrawColumns* d, CKT_DrawColumns* copy) {
+        d->copy(copy);
+        d->update_drawing();
+    };
+    if (fresh.empty()) {
+        for (auto& [key, list] : kept)
+            for (auto& [drawing, copy] : list) {
+                restore(drawing, copy);
+                let_go(copy);
+            }
+        control->relate_plot_2_member();
+        if (ml_Existing == 2 && !old.empty())
+            why = "no drawing was made: every chosen column has its drawing already (existing=replace draws them "
+                  "again)";
+        else {
+            double w = 0.0, h = 0.0;
+            control->get_paper(w, h);
+            why.Format("no drawing was made: no column line of the chosen floor groups and frames fits a sheet of "
+                       "%g x %g mm at 1:%g beside the labels (a larger paper or a scale 1:N of a larger N is needed)",
+                       w, h, control->get_scale());
+        }
+        return 0;
+    }
+
+    // Replaced: each new drawing of a column line drawn before takes over
+    // the bars, hoops, ties and confined length of the old one of the same
+    // section, and the old one goes.
+    long replaced = 0, carried = 0;
+    CString other_sections;
+    std::set<CKT_DrawColumns*> going;
+    for (CKT_DrawColumns* d : fresh) {
+        const auto it = kept.find(drawing_key(*d));
+        if (it == kept.end() || it->second.empty()) continue;
+        CKT_DrawColumns* copy = it->second.front().second;
+        for (const auto& entry : it->second) {
+            going.insert(entry.first);
+            ++replaced;
+        }
+        if (copy && copy->GetRuntimeClass() == d->GetRuntimeClass() && d->is_equal(copy, 1, 0, 0, 0, 0)) {
+            d->edit_items(copy, _EditOption::EDIT_REPLACE, 0.0, 0, 1, 1, 1, 1);
+            d->update_drawing();
+            ++carried;
+        } else {
+            other_sections.AppendFormat("%s%s", other_sections.IsEmpty() ? "" : ", ", it->first.GetString());
+        }
+    }
+    std::set<CKT_DrawSheet_Column*> touched;
+    for (auto& [key, list] : kept)
+        for (auto& [drawing, copy] : list) {
+            if (going.count(drawing))
+                take_out(drawing, touched);
+            else
+                restore(drawing, copy);
+            let_go(copy);
+        }
+    for (CKT_DrawSheet_Column* sheet : touched) sheet->update();
+    control->relate_plot_2_member();
+
     // What was made, in the output pane; the first new sheet shown.
     made.count();
-    CKTUI_Manager::get()->KTUI_output_strings(made.line("柱配筋圖", "柱配筋圖", nullptr), "\n");
+    CString line = made.line("柱配筋圖", "柱配筋圖", nullptr);
+    if (ml_Existing == 1)
+        line.AppendFormat(", 取代原柱配筋圖 %ld 個 (沿用原配筋 %ld 個)", replaced, carried);
+    if (ml_Existing == 2) {
+        const long had = static_cast<long>(old.size());
+        if (had > 0) line.AppendFormat(", 已有配筋圖之柱 %ld 個未重繪", had);
+    }
+    CKTUI_Manager::get()->KTUI_output_strings(line, "\n");
+    if (!other_sections.IsEmpty())
+        CKTUI_Manager::get()->KTUI_output_strings(
+            "NOTE: 斷面已變更, 依設計配筋 (未沿用原配筋): " + other_sections, "\n");
     if (CRecord* sheet = made.shown()) CKTUI_Manager::get()->run_command("view.adjust", {sheet});
+    return 1;
 }
 
 int CCmd3_Create_DrawSheet_Column::take_settings() {
     CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
     if (!control) return 1;
+    md_Scale_Before = control->get_scale();
+    control->get_paper(md_Paper_W_Before, md_Paper_H_Before);
     CString error;
-    if (take_scale_paper(*control, mo_Scale, mo_Paper, error)) {
-        // The sheets are drawn again from the settings whenever they are
-        // exported, also after the model is opened again: they keep them.
-        if (!CString(mo_Scale).Trim().IsEmpty() || !CString(mo_Paper).Trim().IsEmpty()) control->profile_io(1);
-        return 1;
-    }
+    if (take_scale_paper(*control, mo_Scale, mo_Paper, error)) return 1;
     CKTUI_Manager::get()->report_error("NG: RC.DrawSheet_Column.Create: " + error);
     return 0;
 }
 
+void CCmd3_Create_DrawSheet_Column::settings_done(bool made) {
+    CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
+    if (!control) return;
+    if (!made) {
+        // Nothing made: the scale and paper as before the run, and the
+        // sheets there (drawn again with the run) drawn at them again.
+        if (!(md_Scale_Before > 0.0)) return;
+        double w = 0.0, h = 0.0;
+        control->get_paper(w, h);
+        if (control->get_scale() == md_Scale_Before && w == md_Paper_W_Before && h == md_Paper_H_Before) return;
+        control->set_scale_paper(md_Scale_Before, md_Paper_W_Before, md_Paper_H_Before);
+        for (CKT_DrawSheet* sheet : control->get_DrawSheets())
+            if (auto* columns = dynamic_cast<CKT_DrawSheet_Column*>(sheet)) columns->update();
+        return;
+    }
+    // The sheets are drawn again from the settings whenever they are
+    // exported, also after the model is opened again: they keep them.
+    if (!CString(mo_Scale).Trim().IsEmpty() || !CString(mo_Paper).Trim().IsEmpty()) control->profile_io(1);
+}
+
 long CCmd3_Create_DrawSheet_Column::CBS() {
     if (!mp_Building) return 1;
+    mb_Typed = false;
+    ml_Existing = 0;
+    CString why;
+    if (!settle_existing(why)) {
+        AfxMessageBox(why, MB_OK);
+        return 1;
+    }
     if (!take_settings()) return 1;
-    create_sheets();
+    const int made = create_sheets(why);
+    settings_done(made != 0);
+    if (!made) {
+        AfxMessageBox("NG: " + why, MB_OK);
+        return 1;
+    }
     set_model_changed(1);
     dlg_flushControl_Item();
     CKTUI_Manager::get()->call_UIM_CMD("redraw");

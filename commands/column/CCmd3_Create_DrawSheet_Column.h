@@ -18,6 +18,16 @@
 // The dialog has the same two rows. A value that cannot be taken is refused
 // with a message naming the setting, the settings in force kept and no
 // sheet made.
+//   existing=replace|add   what becomes of the column drawings the chosen
+//                 floor groups and frames have already: replace draws them
+//                 again, each new drawing keeping the bars, hoops and ties
+//                 of the one it replaces (of the same section); add draws
+//                 only the columns without a drawing. Required when there
+//                 are some (the dialog asks); a run without it is refused
+//                 naming it, nothing changed.
+// A run that makes no drawing (the column lines do not fit the sheet at that
+// scale and paper, nothing left to draw) is refused with the reason and
+// leaves the drawings, the scale and the paper as they were.
 #include <vector>
 
 #include "CCmd3.h"
@@ -29,6 +39,7 @@ class CKT_Frame;
 class CRecord;
 class CKT_Column_RC;
 class CKT_DrawCtl;
+class CKT_DrawColumns;
 
 // Takes the scale text (N of 1:N; empty keeps the one in force) and the
 // paper text (empty keeps the one in force) into control: 1; 0 with error
@@ -55,8 +66,17 @@ public:
 
     // Fills the lists from the building; 0 when it has no frames.
     int fill_lists(bool messages);
-    // The sheets of the checked groups and frames.
-    void create_sheets();
+    // The sheets of the checked groups and frames, the drawings there
+    // already as ml_Existing says: 1, or 0 with the reason when no drawing
+    // was made (the drawings, scale and paper then as before).
+    int create_sheets(CString& why);
+    // The column drawings of the checked groups (their first story) whose
+    // members stand on a checked frame.
+    std::vector<CKT_DrawColumns*> drawings_of_chosen() const;
+    // Without an existing= choice and with drawings of the chosen groups:
+    // typed, refused naming the argument; in the dialog, asked (yes
+    // replace, no add, cancel nothing). false with why when not to run.
+    bool settle_existing(CString& why);
 
     std::vector<CVORN_FloorGroup> mo_FloorGroups;
     std::vector<CString> mo_FloorGroup_Texts;
@@ -76,7 +96,15 @@ public:
 private:
     // The rows' values taken into the controller: 1, or 0 with the message.
     int take_settings();
+    // After the run: its scale and paper kept in the profile when it made
+    // drawings, else those before it put back.
+    void settings_done(bool made);
     CKT_Model* mp_Building = nullptr;
+    // 0 not chosen, 1 replace, 2 add.
+    long ml_Existing = 0;
+    bool mb_Typed = false;
+    // The scale and paper before the settings were taken.
+    double md_Scale_Before = 0.0, md_Paper_W_Before = 0.0, md_Paper_H_Before = 0.0;
     long ml_Id_Group_All = -1, ml_Id_Group_Invert = -1;
     long ml_Id_Frame_All = -1, ml_Id_Frame_Invert = -1;
 };

@@ -342,16 +342,20 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
         const CBundle_Rebar at = rect->inq_rebar(mo_Bundle);
         mo_Other = column_rows::bundle_text(at);
         mi_Tie = at.ml_Tie ? 1 : 0;
-        const auto shear = [&](long zone, long end_bars, int which) {
-            const double have = rect->inq_Av_s(zone, end_bars), need = rect->get_Av_s(which);
+        // Each plane's steel against its own need, paired as the shear
+        // check pairs them (V2 the rows "Shear22", V3 "Shear33").
+        const CKT_DrawColumns_RECT::Shear_Steel steel = rect->shear_steel();
+        const auto shear = [&](int zone, int plane) {
+            const int face = rect->face_of_plane(plane);
+            const double have = steel.have[zone][face], need = steel.need[zone][face];
             CString text;
             text.Format("%.4lf %s %.4lf", have, have >= need ? " >= " : " < ", need);
             return text;
         };
-        mo_Shear22_Confined = shear(1, 1, 0);
-        mo_Shear33_Confined = shear(1, 0, 1);
-        mo_Shear22_Middle = shear(2, 1, 0);
-        mo_Shear33_Middle = shear(2, 0, 1);
+        mo_Shear22_Confined = shear(0, 0);
+        mo_Shear33_Confined = shear(0, 1);
+        mo_Shear22_Middle = shear(1, 0);
+        mo_Shear33_Middle = shear(1, 1);
         for (int k = 0; k < 3; ++k) mo_Hoop[k] = rect->get_stirrup(k).inq_text();
         mp_Current->get_dimension(" x ", mo_Dimension);
     } else if (auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(mp_Current)) {
@@ -635,10 +639,13 @@ int CCmd3_DrawColumns_Edit_Rebar::on_value_changed(long id) {
             refuse(column_rows::kEndSideError);
             return 0;
         }
-        if (!change([&] { return rect->op_bundle_$EndNum_SideNum(ends, sides); })) {
+        CString note;
+        if (!change([&] { return rect->op_bundle_$EndNum_SideNum(ends, sides, &note); })) {
             refuse(column_rows::kEndSideError);
             return 0;
         }
+        // Ties a face could not keep are said, never dropped quietly.
+        if (!note.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(note, "\n");
         return 1;
     }
     if (id == ml_Id_EndSide && circ) {
@@ -828,26 +835,15 @@ int CCmd3_DrawColumns_Edit_Rebar::on_buttons_item(long id) {
 
 long CCmd3_DrawColumns_Edit_Rebar::recompute_ties(int range) {
     if (!mp_Current) return 0;
+    // One drawing, its sheet or every sheet: each is recomputed and the
+    // report written alike; the one drawing's verdict is shown as well.
+    std::vector<CKT_DrawColumns*> all;
     if (range == 0) {
-        CString message;
-        int ok = 0;
-        CKT_DrawColumns* d = mp_Current;
-        if (!change([&] {
-                ok = d->redesign_tie_confined(mb_Make_BC_Equal_Confined, mb_Make_Middle_Legal,
-                                              mb_Make_Middle_Maximum, &message);
-                return 1;
-            }))
-            return 0;
-        CString text;
-        text.Format("重算柱繫筋: 圖紙=%s, %s %s\n", sheet_name(d).GetString(),
-                    CKT_DrawColumns_RECT::name_location(*d, "%s %s").GetString(), d->get_dimension().GetString());
-        text += ok ? "...OK" : "...NG";
-        text.AppendFormat("  %s", message.GetString());
-        AfxMessageBox(text.GetString(), MB_OK);
-        return 1;
+        all.push_back(mp_Current);
+    } else {
+        CRecord* root = range == 1 ? static_cast<CRecord*>(mo_Places.current_sheet) : mp_Control;
+        all = drawn_columns::under(root);
     }
-    CRecord* root = range == 1 ? static_cast<CRecord*>(mo_Places.current_sheet) : mp_Control;
-    const std::vector<CKT_DrawColumns*> all = drawn_columns::under(root);
     if (all.empty()) {
         drawn_columns::refuse("NG: 無柱");
         return 0;
@@ -856,6 +852,7 @@ long CCmd3_DrawColumns_Edit_Rebar::recompute_ties(int range) {
     CString report;
     report.Format("重算繫筋: 總柱數= %ld\n", total);
     const size_t before = mo_Records.size();
+    CString shown;
     push_step(all);
     for (long i = 0; i < total; ++i) {
         CKT_DrawColumns* d = all[static_cast<size_t>(i)];
@@ -873,6 +870,12 @@ long CCmd3_DrawColumns_Edit_Rebar::recompute_ties(int range) {
         // Each row says what was recomputed, or why not.
         report.AppendFormat("  ...%s\n  %s\n", ok ? "OK" : "NG", message.GetString());
         d->update_drawing();
+        if (range == 0) {
+            shown.Format("重算柱繫筋: 圖紙=%s, %s %s\n", sheet_name(d).GetString(),
+                         CKT_DrawColumns_RECT::name_location(*d, "%s %s").GetString(), d->get_dimension().GetString());
+            shown += ok ? "...OK" : "...NG";
+            shown.AppendFormat("  %s", message.GetString());
+        }
     }
     const CString path = vorn::folder_with_separator(mo_Folder) + "tmp-Col-重算繫筋.txt";
     if (!KTUI_invoke_text_editor2(path.GetString(), 0, report.GetString())) {
@@ -892,5 +895,6 @@ long CCmd3_DrawColumns_Edit_Rebar::recompute_ties(int range) {
     CString done;
     done.Format("重算繫筋: %ld 柱, %s\n", total, path.GetString());
     CKTUI_Manager::get()->KTUI_output_strings(done);
+    if (!shown.IsEmpty()) AfxMessageBox(shown.GetString(), MB_OK);
     return total;
 }

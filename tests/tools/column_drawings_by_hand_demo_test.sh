@@ -59,6 +59,73 @@ TXT
 grep -q "^2.3 端數x邊數 = 4 x 5$" "$d/out3" || fail "the row shows 4 x 5"
 read -r e s n _ <<< "$(bundles "$d/edited.TALM" 2F C1)"
 [ "$e $s $n" = "4 5 14" ] || fail "2F C1 has $e x $s, $n bundles, not 4 x 5, 14"
+# The designed 4 x 4 has two cross ties each way: the new bundles keep them.
+read -r te ts <<< "$("$talm" "$d/edited.TALM" --run "Drawing_Dump column=2F C1;" 2>/dev/null |
+    awk '/繫筋數/ { getline a; getline b; split(a, x, " "); split(b, y, " "); print x[1], y[1]; exit }')"
+[ "${te:-0}" -ge 2 ] && [ "${ts:-0}" -ge 2 ] || fail "4 x 5 left $te and $ts cross ties"
+
+# ---- the one-column tie recompute writes its report as the sheet's does ----
+rm -f "$d/tmp-Col-重算繫筋.txt"
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\npress 2.10重算繫筋-1柱\nend\n' > "$d/tie1.talm"
+"$talm" "$d/demo.TALM" --script "$d/tie1.talm" > "$d/out3" 2>&1 || fail "the one-column tie recompute"
+python3 - "$d/tmp-Col-重算繫筋.txt" <<'PY' || fail "the one-column tie report"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+assert text.startswith("重算繫筋: 總柱數= 1\n"), text[:80]
+assert re.search(r"^柱1-1 圖紙p-1, 2F C1.*  \.\.\.(OK|NG)\n  \S", text, re.M), text
+PY
+grep -q "重算繫筋: 1 柱, " "$d/out3" || fail "the one-column recompute says nothing"
+
+# ---- the column design over the hand-set 2F C1: named in the log and the
+# output; reset=0 keeps the larger drawn bars; a parameter set of no name is
+# refused ----
+design="CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;"
+"$talm" "$d/edited.TALM" --run "$design" --save "$d/redesigned.TALM" > "$d/out14" 2>&1 || fail "the design"
+grep -q "被異動的柱配筋圖個數= 1, 如下:" "$d/out14" || fail "the design does not say what it changed"
+grep -qE "^ +1-1 +p-1  2F C1x$" "$d/log_column.txt" || fail "the log does not name 2F C1"
+read -r e s n _ <<< "$(bundles "$d/redesigned.TALM" 2F C1)"
+[ "$e $s $n" = "4 4 12" ] || fail "the design left 2F C1 at $e x $s"
+"$talm" "$d/edited.TALM" --run "${design}reset=0;" --save "$d/kept.TALM" > "$d/out14" 2>&1 || fail "reset=0"
+grep -q "被異動的柱配筋圖個數= 0, 如下:" "$d/out14" || fail "reset=0 changed drawings"
+read -r e s n _ <<< "$(bundles "$d/kept.TALM" 2F C1)"
+[ "$e $s $n" = "4 5 14" ] || fail "reset=0 left 2F C1 at $e x $s, not the hand-set 4 x 5"
+if "$talm" "$d/edited.TALM" --run "${design}parameters=NOSUCH;" > "$d/out14" 2>&1; then
+    fail "a parameter set of no name taken"
+fi
+grep -q "parameters=NOSUCH: no such design parameter set" "$d/out14" || fail "the unknown parameter set not named"
+
+# ---- column sheets made again: refused without existing=, replace keeps
+# the bars set by hand, add with nothing to add and a sheet too small make
+# nothing and exit 1 ----
+create="RC.DrawSheet_Column.Create groups=all;frames=all;"
+if "$talm" "$d/edited.TALM" --run "$create" --save "$d/twice.TALM" > "$d/out13" 2>&1; then
+    fail "a second set of column sheets taken without existing="
+fi
+grep -q "existing=replace" "$d/out13" || fail "the refusal does not name existing="
+[ ! -e "$d/twice.TALM" ] || fail "a model saved after the refused second run"
+"$talm" "$d/edited.TALM" --run "${create}existing=replace;" --run "ListColumns style=1;" \
+    --save "$d/replaced.TALM" > "$d/out13" 2>&1 || fail "existing=replace"
+grep -q "取代原柱配筋圖 48 個 (沿用原配筋 48 個)" "$d/out13" || fail "replace does not say what it carried"
+read -r e s n _ <<< "$(bundles "$d/replaced.TALM" 2F C1)"
+[ "$e $s $n" = "4 5 14" ] || fail "replace: 2F C1 has $e x $s, $n bundles, not the hand-set 4 x 5, 14"
+python3 - "$d/tmp-sheets-columns.txt" <<'PY' || fail "replace left other than one drawing a column"
+import re, sys
+rows = re.findall(r"^ +(\S+)  (C\d+x)\(", open(sys.argv[1], encoding="utf-8").read(), re.M)
+assert len(rows) == 48 and len(set(rows)) == 48, len(rows)
+PY
+"$talm" "$d/replaced.TALM" --run "CCmd3_ColumnCheck_Column_RC_1 column=2F C1;" > "$d/out13" 2>&1 ||
+    fail "the check of 2F C1 after replace"
+grep -q "14-#8" "$d/tmp-2F-C1.txt" || fail "the check of 2F C1 does not take the hand-set 14-#8"
+for bad in "existing=add;|every chosen column has its drawing already" \
+    "existing=replace;scale=1;paper=A3;|no drawing was made"; do
+    cp "$d/p.ini" "$d/p-before.ini"
+    if "$talm" "$d/edited.TALM" --run "$create${bad%%|*}" --save "$d/none.TALM" > "$d/out13" 2>&1; then
+        fail "${bad%%|*}: made nothing, exit 0"
+    fi
+    grep -qF "${bad##*|}" "$d/out13" || fail "${bad%%|*}: no \"${bad##*|}\""
+    [ ! -e "$d/none.TALM" ] || fail "${bad%%|*}: a model saved"
+    cmp -s "$d/p.ini" "$d/p-before.ini" || fail "${bad%%|*}: the profile changed"
+done
 
 cat > "$d/abort.talm" <<TXT
 select 2F C1

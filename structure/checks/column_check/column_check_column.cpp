@@ -77,8 +77,11 @@ long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table
         }
         const double location =
             id.ml_Loc >= 0 && static_cast<size_t>(id.ml_Loc) < locations.size() ? locations[id.ml_Loc] : 0.0;
-        text.AppendFormat("%6.2f %9.3f %9.3f %9.3f", location / 100.0, force.md_P / 1000.0, force.md_M2 / 100000.0,
-                          force.md_M3 / 100000.0);
+        // The axial force as the report's legend gives it, compression
+        // positive (the forces hold compression negative); 0 - P never
+        // prints a zero as -0.000.
+        text.AppendFormat("%6.2f %9.3f %9.3f %9.3f", location / 100.0, (0.0 - force.md_P) / 1000.0,
+                          force.md_M2 / 100000.0, force.md_M3 / 100000.0);
         // The capacity under the load's own M2 and M3 columns.
         text.AppendFormat(" %9.3f %9.3f %9.5f  ", Column_Axes::M2_of(capacity.x, capacity.y) / 100000.0,
                           Column_Axes::M3_of(capacity.x, capacity.y) / 100000.0, ratio);

@@ -109,6 +109,23 @@ public:
     // The zone hoop's Av/s plus one bar of its size per marked inner bundle
     // of the end bars (endBars non-zero) or side bars, over its spacing.
     double inq_Av_s(long zone, long endBars);
+    // The shear steel of the drawing, provided against asked, by the values
+    // it keeps per drawn face (face 0 the first Av/s value, along the drawn
+    // width, carried with the ties of the side bars; face 1 the second, along
+    // the drawn depth, with the ties of the end bars) and zone (0 confined,
+    // 1 middle): the confined zone asks the drawing's Av/s, the middle zone
+    // the members' middle-zone need (their design's, else the drawing's
+    // Av/s). The shear check and the rebar editor pair them here alone.
+    struct Shear_Steel {
+        double have[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+        double need[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+        // Whether the members have a design (the middle need is its).
+        bool designed = false;
+    };
+    Shear_Steel shear_steel();
+    // The face (of Shear_Steel) whose values carry a design plane's shear
+    // (0: V2, 1: V3), as the first member's section stands in the drawing.
+    int face_of_plane(int plane) const;
 
     // ---- bars ----------------------------------------------------------------
     // total bars of size on the faces: nEnd along the width and nSide along
@@ -205,7 +222,10 @@ public:
     // The bundles per end face and per side face (CEdge_Rebar::
     // set_bundle_count of both lists) when either count is 2 or more: 1 when
     // both took it (else 0 and nothing changed).
-    int op_bundle_$EndNum_SideNum(long nEnd, long nSide);
+    // Each face keeps its count of cross ties, spread over its new inner
+    // bundles; where a face has fewer inner bundles than ties, note (when
+    // given) says which face lost how many, else it is emptied.
+    int op_bundle_$EndNum_SideNum(long nEnd, long nSide, CString* note = nullptr);
     // The first inner side bundle, else the first inner end bundle (all: the
     // side list's first), with its centre: 1; 0 and kind 0 when none.
     int inq_any_bundle(int all, CBundlePos& out) override;

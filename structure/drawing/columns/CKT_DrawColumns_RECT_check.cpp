@@ -18,6 +18,7 @@
 #include "CKT_Member_Line.h"
 #include "CKT_Model.h"
 #include "CVORN_RebarTableCtl.h"
+#include "column_axes.h"
 #include "column_shear.h"
 #include "model_of.h"
 
@@ -92,6 +93,39 @@ void CKT_DrawColumns_RECT::shear_cal_15_3(double& a3y, double& a4y, double& a3x,
     shear_cal_15_3(shear_inputs(), a3y, a4y, a3x, a4x);
 }
 
+CKT_DrawColumns_RECT::Shear_Steel CKT_DrawColumns_RECT::shear_steel() {
+    Shear_Steel out;
+    for (int z = 0; z < 2; ++z)
+        for (int face = 0; face < 2; ++face) out.have[z][face] = inq_Av_s(z + 1, face);
+    out.need[0][0] = mf_Av_s_22;
+    out.need[0][1] = mf_Av_s_33;
+    // The middle zone's demand from the members' designs, in the drawing's
+    // axes; without a design, the drawing's own Av/s.
+    const Member_Hoop_Demand design = member_hoop_demand();
+    out.designed = design.found;
+    float middle[2] = {design.found ? 0.0f : mf_Av_s_22, design.found ? 0.0f : mf_Av_s_33};
+    if (design.found) {
+        std::vector<CKT_Member_Line*> members;
+        get_members(members);
+        const long axis = members.empty() || !members.front() ? 0 : members.front()->inq_DrawSection_End_Axis();
+        raise_Av_s(axis, design.av_s_middle, middle[0], middle[1]);
+    }
+    out.need[1][0] = middle[0];
+    out.need[1][1] = middle[1];
+    return out;
+}
+
+int CKT_DrawColumns_RECT::face_of_plane(int plane) const {
+    std::vector<CKT_Member_Line*> members;
+    get_members(members);
+    const long axis = members.empty() || !members.front() ? 0 : members.front()->inq_DrawSection_End_Axis();
+    // As raise_Av_s keeps them: the plane whose shear runs along the
+    // section's b (V3) on the drawn width unless the section is turned.
+    const bool along_b = Column_Axes::shear_along_b(plane);
+    const int face_b = axis == 0 ? 0 : 1;
+    return along_b ? face_b : 1 - face_b;
+}
+
 int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
     const Shear_Inputs in = shear_inputs();
     const double B = in.B, H = in.H, cover = in.cover, fc = in.fc, fyh = in.fyh, db = in.db;
@@ -100,10 +134,9 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
     double a3[2], a4[2];
     shear_cal_15_3(in, a3[0], a4[0], a3[1], a4[1]);
 
-    // The middle zone's demand from the members' designs, in the drawing's
-    // axes; without a design, the drawing's own Av/s.
+    // The shear steel provided and asked, paired by face (shear_steel).
     const Member_Hoop_Demand design = member_hoop_demand();
-    float middle_22 = design.found ? 0.0f : mf_Av_s_22, middle_33 = design.found ? 0.0f : mf_Av_s_33;
+    const Shear_Steel steel = shear_steel();
     // Where the design's Vs exceeds 1.06 √fc' bw d the shear spacing limit
     // is d/4 (11.4.5.3), in the drawing's axes as the shear steel.
     float quarter[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
@@ -111,7 +144,6 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
         std::vector<CKT_Member_Line*> members;
         get_members(members);
         const long axis = members.empty() || !members.front() ? 0 : members.front()->inq_DrawSection_End_Axis();
-        raise_Av_s(axis, design.av_s_middle, middle_22, middle_33);
         for (int z = 0; z < 2; ++z) raise_Av_s(axis, design.quarter[z], quarter[z][0], quarter[z][1]);
     }
     // The middle zone's spacing limit with the bars drawn.
@@ -159,8 +191,9 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
         // "//y": across the width, the ties through the end bars; "//x":
         // across the depth, through the side bars.
         const bool y = k == 0;
+        const int face = y ? 1 : 0;
         const double dim = y ? B : H;
-        const double av_s = y ? mf_Av_s_33 : mf_Av_s_22;
+        const double av_s = steel.need[0][face];
         const double hc = dim - 2.0 * cover;
         detail.AppendFormat("\n[算%s向之剪力筋Ash= ?]:\n", y ? "//y" : "//x");
         detail += CString(std::string(24, '-').c_str()) + "\n";
@@ -175,7 +208,7 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
         const double A = std::max({a3[k], a4[k], av_s});
         detail += "Ash = max[ Ash(15-3), Ash(15-4), Ash(分析值)]\n";
         detail.AppendFormat("    = max[ %.5lf, %.5lf, %.5lf x %.0lf] = %.5lf", a3[k], a4[k], av_s, s1, A);
-        const double P1 = inq_Av_s(1, y ? 1 : 0);
+        const double P1 = steel.have[0][face];
         // One rule for both texts: the hoops provided pass when they reach
         // the demand within the shear's spacing limit.
         const bool area_ok1 = P1 >= A;
@@ -199,8 +232,8 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
         // middle zone's shear and the spacing limit.
         detail += "\n中段剪力筋部分\n";
         detail += "依中段剪力需求Av/s與間距上限核算 (21.6.4.5: 中段不需圍束箍筋 Ash)\n";
-        const double A2 = y ? middle_33 : middle_22;
-        const double P2 = inq_Av_s(2, y ? 1 : 0);
+        const double A2 = steel.need[1][face];
+        const double P2 = steel.have[1][face];
         const bool shear_ok = P2 >= A2;
         detail.AppendFormat("Av/s(中段%s) = %.5lf", design.found ? "設計值" : "分析值", A2);
         detail.AppendFormat(" %s %.5lf ...%s\n", shear_ok ? "<=" : "> ", P2, shear_ok ? "OK" : "NG***");

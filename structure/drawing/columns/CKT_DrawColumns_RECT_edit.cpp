@@ -102,15 +102,57 @@ int CKT_DrawColumns_RECT::op_bundle_$delete(CBundlePos& at) {
     return 1;
 }
 
-int CKT_DrawColumns_RECT::op_bundle_$EndNum_SideNum(long nEnd, long nSide) {
+namespace {
+
+long marked_ties(const CEdge_Rebar& edge) {
+    long ties = 0;
+    for (const CBundle_Rebar& b : edge.mo_Bundles) ties += b.ml_Tie == 1 ? 1 : 0;
+    return ties;
+}
+
+// The face's ties as many as before (as its inner bundles allow), spread
+// evenly over the inner bundles; answers how many were marked.
+long spread_ties(CEdge_Rebar& edge, long ties) {
+    const long n = edge.inq_bundles();
+    for (CBundle_Rebar& b : edge.mo_Bundles) b.ml_Tie = 0;
+    const long slots = std::max<long>(n - 2, 0);
+    const long t = std::min(ties, slots);
+    for (long k = 1; k <= t; ++k) {
+        long i = std::lround(static_cast<double>(k) * static_cast<double>(slots + 1) / static_cast<double>(t + 1));
+        i = std::clamp<long>(i, 1, slots);
+        // Two rounded to the same bundle: the next free one.
+        while (edge.mo_Bundles[static_cast<size_t>(i)].ml_Tie && i < slots) ++i;
+        while (edge.mo_Bundles[static_cast<size_t>(i)].ml_Tie && i > 1) --i;
+        edge.mo_Bundles[static_cast<size_t>(i)].ml_Tie = 1;
+    }
+    return t;
+}
+
+}  // namespace
+
+int CKT_DrawColumns_RECT::op_bundle_$EndNum_SideNum(long nEnd, long nSide, CString* note) {
     if (nEnd < 2 && nSide < 2) return 0;
     // Both lists change or neither does.
     CEdge_Rebar end = mo_End, side = mo_Side;
     if (!end.set_bundle_count(nEnd) || !side.set_bundle_count(nSide)) return 0;
+    // The bundles are laid anew: each face keeps the cross ties it had (the
+    // hoop legs the shear steel counts on), spread over its inner bundles;
+    // a face with fewer inner bundles than ties keeps what it can and the
+    // note says so. The limit between held bundles may add more.
+    const long ties_before[2] = {marked_ties(mo_End), marked_ties(mo_Side)};
+    const long kept[2] = {spread_ties(end, ties_before[0]), spread_ties(side, ties_before[1])};
     mo_End = end;
     mo_Side = side;
     set_tie_phase3(mo_End, tie_limit());
     set_tie_phase3(mo_Side, tie_limit());
+    if (note) {
+        note->Empty();
+        const char* faces[2] = {"端筋", "邊筋"};
+        for (int k = 0; k < 2; ++k)
+            if (kept[k] < ties_before[k])
+                note->AppendFormat("%s繫筋 %ld -> %ld (內束只有 %ld 束); ", faces[k], ties_before[k], kept[k], kept[k]);
+        if (!note->IsEmpty()) *note = "NOTE: 柱線 " + get_name() + ": " + note->Left(note->GetLength() - 2);
+    }
     return 1;
 }
 

@@ -152,7 +152,8 @@ void create_drawing_column_phase0_compute_heights(CKT_Model& building, std::vect
     }
 }
 
-int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames) {
+int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames,
+                          const std::function<bool(CKT_Member_Line*)>& skip) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return 1;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
@@ -175,7 +176,7 @@ int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& gr
     auto finish = [&]() {
         if (batch.empty()) return;
         if (reversed) std::reverse(batch.begin(), batch.end());
-        drawn = create_drawing_column_phase1(building, batch, frames, kept) == 2 || drawn;
+        drawn = create_drawing_column_phase1(building, batch, frames, kept, skip) == 2 || drawn;
         batch.clear();
     };
     double free_height = 0.0;
@@ -199,7 +200,8 @@ int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& gr
 }
 
 int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames,
-                                 const std::vector<CKT_DrawSheet_Column*>& kept) {
+                                 const std::vector<CKT_DrawSheet_Column*>& kept,
+                                 const std::function<bool(CKT_Member_Line*)>& skip) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return 0;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
@@ -216,6 +218,7 @@ int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGro
         CKT_Floor* first = g.get_floors().empty() ? nullptr : g.get_floors().front();
         const short count = static_cast<short>(g.get_floors().size());
         members_on_frames(first, frames, members);
+        if (skip) members.erase(std::remove_if(members.begin(), members.end(), skip), members.end());
         all_members.insert(all_members.end(), members.begin(), members.end());
         for (CKT_Member_Line* m : members) {
             CString line;

@@ -15,6 +15,7 @@ class CKT_DrawSheet_Column;
 class CKT_Floor;
 class CKT_Frame;
 class CKT_Group_Beam;
+class CKT_Member_Line;
 class CKT_Model;
 class CLocal_Row;
 class CVORN_FloorGroup;
@@ -41,9 +42,11 @@ void read_talm_update_drawings(CKT_Model& building);
 void create_sketra(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, CString& text);
 // Column tables of the groups whose drawn flag is set and the RC columns
 // and braces on the frames, on new column sheets "p-<n>" of the column
-// controller; existing sheets stay. 1.
+// controller; existing sheets stay. A member skip answers true for is left
+// out (a column that keeps the drawing it has). 1.
 int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups,
-                          std::vector<CKT_Frame*>& frames);
+                          std::vector<CKT_Frame*>& frames,
+                          const std::function<bool(CKT_Member_Line*)>& skip = {});
 // The tallest section of each group's first story on the frames (0 for
 // a group not drawn).
 void create_drawing_column_phase0_compute_heights(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups,
@@ -56,7 +59,8 @@ void create_drawing_column_phase0_compute_heights(CKT_Model& building, std::vect
 // batch had none to draw, 0 without a column controller.
 int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGroup>& batch,
                                  std::vector<CKT_Frame*>& frames,
-                                 const std::vector<CKT_DrawSheet_Column*>& kept = {});
+                                 const std::vector<CKT_DrawSheet_Column*>& kept = {},
+                                 const std::function<bool(CKT_Member_Line*)>& skip = {});
 // (structure/drawing/control/CKT_Building_drawing_beam.cpp)
 // The continuous-beam drawings of the used floor groups on new beam
 // sheets, in the controller's drawing format: 0 continuous elevation

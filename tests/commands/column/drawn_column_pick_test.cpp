@@ -14,6 +14,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns_CIRC.h"
+#include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
@@ -180,6 +181,48 @@ TEST(DrawnColumnPick, AClickOnABarOfACircularDrawingPicksItsBundle) {
             EXPECT_EQ(f.sizes(i), i == 3 || (k == 8 && i == 8) ? bar10 : bar8) << "after the click on " << k
                                                                                << ": bundle " << i;
     }
+    f.driver.run_script("end");
+}
+
+TEST(DrawnColumnPick, TheShearRowsPairEachPlaneWithItsOwnNeed) {
+    // A 40 x 60 drawing of no member (the section as drawn: V3 along the
+    // drawn width, V2 along the drawn depth), #4 hoops @10 / @15, 3 end and
+    // 4 side bundles with both inner side bundles tied: the legs along the
+    // width are the hoop's two and the two ties, 4 · 1.267 / 10 = 0.5068
+    // (middle 0.3379), along the depth the hoop's two, 0.2534 (0.1689).
+    // The drawing asks 0.45 along the width (V3) and 0.30 along the depth
+    // (V2): each row sets a plane's steel against that plane's need, as the
+    // shear check does (they were crossed: V2's 0.2534 against V3's 0.45).
+    fixture f;
+    auto* table = static_cast<CKT_DrawGrid_Column*>(f.drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)));
+    ASSERT_NE(table, nullptr);
+    auto* rect = new CKT_DrawColumns_RECT;
+    ASSERT_EQ(table->add_record(rect), 1);
+    rect->init_data(f.building->get_floor("2F"), 2, "C9");
+    rect->set_dimension(40.0, 60.0);
+    const long bar8 = REBAR_ID("#8"), hoop4 = REBAR_ID("#4");
+    rect->get_end_bars().init_rebar(bar8, 3);
+    rect->get_side_bars().init_rebar(bar8, 4);
+    for (size_t i : {1u, 2u}) rect->get_side_bars().mo_Bundles[i].ml_Tie = 1;
+    for (int z = 0; z < 3; ++z) rect->get_stirrup(z) = CVORN_Stirrup(1, hoop4, z == 2 ? 15.0 : 10.0);
+    rect->set_Av_s(0.45f, 0.30f);
+    const CKT_DrawColumns_RECT::Shear_Steel steel = rect->shear_steel();
+    EXPECT_NEAR(steel.have[0][0], 4 * 1.267 / 10.0, 2e-3);
+    EXPECT_NEAR(steel.have[0][1], 2 * 1.267 / 10.0, 2e-3);
+    KTUI_set_selection({{rect, rect->get_serial()}});
+    ASSERT_EQ(f.driver.run_script("run CCmd3_DrawColumns_Edit_Rebar"), "");
+    const std::string rows = f.driver.show();
+    EXPECT_NE(rows.find("Shear22圍束 = 0.2534  <  0.3000"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear33圍束 = 0.5068  >=  0.4500"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear22中段 = 0.1689  <  0.3000"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear33中段 = 0.3379  <  0.4500"), std::string::npos) << rows;
+    // The shear check takes the same pairs: along the width 0.45 (with
+    // confinement's Ash) against the 0.5068 provided, along the depth 0.30
+    // against 0.2534.
+    CString summary, detail;
+    rect->check_shear(summary, detail);
+    EXPECT_NE(detail.Find("0.45000 x 10] = 0.69000 >  0.50680"), -1) << detail.GetString();
+    EXPECT_NE(detail.Find("0.30000 x 10] = 0.42462 >  0.25340"), -1) << detail.GetString();
     f.driver.run_script("end");
 }
 

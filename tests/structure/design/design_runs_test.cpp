@@ -989,7 +989,8 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     dialog_scope d(f);
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->set_report_folder(f.dir.path().string());
-    ASSERT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=2F C1, 2F C2, 2F S1, 9F C1;"),
+    // Handed over (as a view's picks are): pick steps, designed by 計算.
+    ASSERT_EQ(ui->run_command("CCmd3Structure_Design_Column_RC_Rectangle", {f.column("2F", "C1"), f.column("2F", "C2")}),
               KTUI_CMD_STAY);
     CCmd* cmd = ui->active_command();
     ASSERT_NE(cmd, nullptr);
@@ -1020,7 +1021,7 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     EXPECT_NE(d.driver.press("計算"), "") << "nothing picked: the main button is disabled";
     // A member without forces stops the design before anything is designed
     // (a command started anew replaces the one before).
-    ASSERT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=3F C2;"), KTUI_CMD_STAY);
+    ASSERT_EQ(ui->run_command("CCmd3Structure_Design_Column_RC_Rectangle", {f.column("3F", "C2")}), KTUI_CMD_STAY);
     EXPECT_EQ(d.driver.press("計算"), "");
     EXPECT_EQ(d.last_message().rfind("無法設計:此桿件無內力資料 或 內力資料不完整 \n  ", 0), 0u) << d.last_message();
     EXPECT_FALSE(f.column("3F", "C2")->is_designed());
@@ -1032,6 +1033,36 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     // Nothing picked.
     EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=9F C9;"), KTUI_CMD_NOTHING);
     EXPECT_EQ(d.last_message(), "NG: select ?");
+}
+
+TEST(PickedColumnDesign, MembersNamedInTheStatementAreDesignedOrRefused) {
+    design_fixture f;
+    f.attach_forces();
+    dialog_scope d(f);
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->set_report_folder(f.dir.path().string());
+    // A name that is no RC column or brace refuses the statement before
+    // anything is designed.
+    for (const char* bad : {"members=2F C1, 9F C1;", "members=2F C1, 2F S1;"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(ui->call_UIM_CMD((std::string("CCmd3Structure_Design_Column_RC_Rectangle ") + bad).c_str()),
+                  KTUI_CMD_FAILED);
+        EXPECT_NE(ui->last_error().Find("nothing designed"), -1) << ui->last_error().GetString();
+        EXPECT_FALSE(f.column("2F", "C1")->is_designed());
+        ui->end_all_commands();
+    }
+    // Named members are designed at once, each with a report of its own,
+    // and stay picked.
+    ASSERT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=2F C1;"), KTUI_CMD_STAY);
+    EXPECT_TRUE(f.column("2F", "C1")->is_designed());
+    EXPECT_TRUE(contains(vorn_test::read_bytes(f.dir.file("col-2F-C1.txt")), "樓層柱位: 2F C1\n"));
+    ASSERT_NE(ui->active_command(), nullptr);
+    EXPECT_EQ(ui->active_command()->dlg_get_title(), "單柱設計, num=1");
+    ui->end_all_commands();
+    // A member without forces: refused with the reason, nothing designed.
+    EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=3F C2;"), KTUI_CMD_FAILED);
+    EXPECT_NE(ui->last_error().Find("無法設計"), -1) << ui->last_error().GetString();
+    EXPECT_FALSE(f.column("3F", "C2")->is_designed());
 }
 
 namespace {

@@ -146,12 +146,11 @@ TEST(PickedColumnsInTheView, ClicksMakePickStepsThatAreLitAndDesigned) {
     EXPECT_EQ(axis_colour(c2), own);
 }
 
-TEST(PickedColumnsInTheView, NamedMembersAreHeldAsPicksAre) {
+TEST(PickedColumnsInTheView, HandedMembersAreHeldAsPicksAre) {
     three_columns f;
     CKT_Column_RC* c2 = f.column("C2");
     const std::vector<float> own = axis_colour(c2);
-    ASSERT_EQ(CKTUI_Manager::get()->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=2F C2, 2F C2;"),
-              KTUI_CMD_STAY);
+    ASSERT_EQ(CKTUI_Manager::get()->run_command("CCmd3Structure_Design_Column_RC_Rectangle", {c2, c2}), KTUI_CMD_STAY);
     // Picked twice: two steps, taken back one at a time.
     EXPECT_EQ(axis_colour(c2), highlight_colour());
     EXPECT_EQ(click(KTUI_Mouse::MBD, {}), 1);

@@ -217,20 +217,26 @@ TEST_F(TextFileCommands, TheDesignedDemoOpenedFromTextHasTheGroupsDrawingsAndSet
     ASSERT_EQ(run(from_binary, "Export_VORN_TALM binary=no;", again_binary), KTUI_CMD_FINISHED);
     ASSERT_EQ(run(from_text, "Export_VORN_TALM binary=no;", again_text), KTUI_CMD_FINISHED);
     EXPECT_TRUE(vorn_test::read_bytes(again_text) == vorn_test::read_bytes(again_binary));
-    // The column sheets made again hold every drawing from either file: the
-    // 48 read and 48 more (four column groups of 12 columns), never 12.
-    // (Their bars differ: the text does not carry the column design.)
+    // The column sheets made again over the drawings read (existing=replace)
+    // draw every one of them from either file: 48 new drawings (four column
+    // groups of 12 columns), never 12, in place of the 48 read.
     auto drawn_columns = [&](CKT_Building& b, const std::string& path) {
         ui->set_database(&b);
-        EXPECT_EQ(ui->call_UIM_CMD("RC.DrawSheet_Column.Create groups=all;frames=all;"), KTUI_CMD_FINISHED);
+        const size_t said = ui->outputs().size();
+        EXPECT_EQ(ui->call_UIM_CMD("RC.DrawSheet_Column.Create groups=all;frames=all;existing=replace;"),
+                  KTUI_CMD_FINISHED);
+        std::string out;
+        for (size_t k = said; k < ui->outputs().size(); ++k) out += ui->outputs()[k];
+        EXPECT_NE(out.find("柱配筋圖 48 個"), std::string::npos) << out;
+        EXPECT_NE(out.find("取代原柱配筋圖 48 個"), std::string::npos) << out;
         EXPECT_EQ(run(b, "Export_VORN_TALM binary=no;", path), KTUI_CMD_FINISHED);
         const std::string sheets = vorn_test::read_bytes(path);
         size_t n = 0;
         for (size_t at = sheets.find(" RECT "); at != std::string::npos; at = sheets.find(" RECT ", at + 1)) ++n;
         return n;
     };
-    EXPECT_EQ(drawn_columns(from_binary, again_binary), 96u);
-    EXPECT_EQ(drawn_columns(from_text, again_text), 96u);
+    EXPECT_EQ(drawn_columns(from_binary, again_binary), 48u);
+    EXPECT_EQ(drawn_columns(from_text, again_text), 48u);
 }
 
 // The analysis model a text model file names (MODEL=) is found in the

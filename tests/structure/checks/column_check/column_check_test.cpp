@@ -136,7 +136,7 @@ TEST(ColumnCheck, RowStatusByRatioAndSectionKind) {
         std::vector<MKT_Vector3d> points;
         CString text;
         EXPECT_EQ(column_check::check_column(*column, m.story, text, drawing, table.get(), ids, forces, &points), 1);
-        EXPECT_TRUE(contains(text, "  -200.000    30.000    10.000     0.000     0.000   1.99990  NG***\n")) << text;
+        EXPECT_TRUE(contains(text, "   200.000    30.000    10.000     0.000     0.000   1.99990  NG***\n")) << text;
         ASSERT_EQ(points.size(), 1u);
         EXPECT_EQ(points[0].z, 0.0);
     }
@@ -168,7 +168,8 @@ TEST(ColumnCheck, RowOfADrawnSection) {
     std::vector<MKT_Vector3d> points;
     CString text;
     EXPECT_EQ(column_check::check_column(*column, m.story, text, &rect, &table, ids, forces, &points), 1);
-    EXPECT_TRUE(contains(text, "  -150.000     0.000    42.414     0.000    4")) << text;
+    // 150 t of compression prints as the legend says, compression positive.
+    EXPECT_TRUE(contains(text, "   150.000     0.000    42.414     0.000    4")) << text;
     EXPECT_TRUE(contains(text, "  OK\n")) << text;
     EXPECT_TRUE(contains(text, "  NG***\n")) << text;
     ASSERT_EQ(points.size(), 2u);
@@ -198,7 +199,7 @@ TEST(ColumnCheck, RowsLayout) {
     // new combination) carry one; the second and the fourth (after a
     // header, the combination index as before) are blank.
     EXPECT_EQ(count_of(s, "         ? "), 2) << s;
-    EXPECT_EQ(count_of(s, "\n" + std::string(11, ' ') + "  0.00  -100.000"), 2) << s;
+    EXPECT_EQ(count_of(s, "\n" + std::string(11, ' ') + "  0.00   100.000"), 2) << s;
 }
 
 // Without a drawing or a table the column fails with a line naming it.
@@ -451,7 +452,7 @@ TEST(ColumnCheck, ASpiralColumnOnlyWithASpiralOverTheWholeHeight) {
         column_check::check_column(*column, m.story, text, &circ, table.get(), ids, forces, nullptr);
         EXPECT_TRUE(contains(text, c.spiral ? "螺箍柱 (φ=0.75, 0.85Po)" : "橫箍柱 (φ=0.65, 0.80Po): ")) << text;
         const std::string all = text.str();
-        const size_t at = all.find("  -500.000");
+        const size_t at = all.find("   500.000");
         ASSERT_NE(at, std::string::npos) << all;
         double P = 0, m2 = 0, m3 = 0, c2 = 0, c3 = 0, ratio = 0;
         ASSERT_EQ(std::sscanf(all.c_str() + at, "%lf %lf %lf %lf %lf %lf", &P, &m2, &m3, &c2, &c3, &ratio), 6) << all;

@@ -220,7 +220,7 @@ namespace {
 // The ratio of the check's row of one force (the number before its verdict).
 double row_ratio(const CString& text) {
     const std::string s = text.str();
-    const size_t end = s.find_first_of("ON", s.find("-150.000"));
+    const size_t end = s.find_first_of("ON", s.find(" 150.000"));
     if (end == std::string::npos) return -1;
     const size_t start = s.find_last_not_of(' ', end - 1);
     const size_t begin = s.find_last_of(' ', start);

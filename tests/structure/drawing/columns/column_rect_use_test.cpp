@@ -215,6 +215,40 @@ TEST(ColumnRectBundles, AnyTwoCountsOfAtLeastTwoLayTheBundlesOut) {
     EXPECT_EQ(counts(many.get_end_bars()), (std::vector<long>{1, 3, 1}));
 }
 
+TEST(ColumnRectBundles, NewCountsKeepTheCrossTiesOfEachFace) {
+    // 60 x 60 with 4 x 4 bundles, both inner bundles of each face tied (two
+    // ties a direction, as the demo's 2F C1): each face keeps its two ties
+    // over its new inner bundles; a face left one inner bundle keeps one and
+    // the note names the face and the count.
+    struct Case {
+        long ends, sides;
+        std::vector<long> end_ties, side_ties;
+        const char* note;
+    } cases[] = {
+        {4, 5, {0, 1, 1, 0}, {0, 1, 0, 1, 0}, ""},
+        {5, 4, {0, 1, 0, 1, 0}, {0, 1, 1, 0}, ""},
+        {3, 4, {0, 1, 0}, {0, 1, 1, 0}, "NOTE: 柱線 C1: 端筋繫筋 2 -> 1 (內束只有 1 束)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ends << "x" << c.sides);
+        CKT_DrawColumns_RECT d;
+        d.set_name("C1");
+        section(d, 60, 60, 4, 4);
+        for (long face : {0L, 1L})
+            for (long i : {1L, 2L}) d.set_rebar_inner(at(face, i), 1, 0);
+        ASSERT_EQ(d.get_end_bars().inq_ties(), 2);
+        ASSERT_EQ(d.get_side_bars().inq_ties(), 2);
+        CString note = "stale";
+        ASSERT_EQ(d.op_bundle_$EndNum_SideNum(c.ends, c.sides, &note), 1);
+        std::vector<long> end, side;
+        for (const CBundle_Rebar& b : d.get_end_bars().mo_Bundles) end.push_back(b.ml_Tie);
+        for (const CBundle_Rebar& b : d.get_side_bars().mo_Bundles) side.push_back(b.ml_Tie);
+        EXPECT_EQ(end, c.end_ties);
+        EXPECT_EQ(side, c.side_ties);
+        EXPECT_EQ(std::string(note.GetString()), c.note);
+    }
+}
+
 TEST(ColumnRectBundles, TieMarksKeepTheLimit) {
     // 60 x 80, eight side bundles of #8: 66.92 cm between the corner bars,
     // 9.56 apart. A mark set by hand stays; the ties laid again keep every
