@@ -193,6 +193,13 @@ public:
 
     bool done() const { return m_done; }
     void feed(std::string_view text);
+    // Lines after the model's end that are not blank: listed with what was
+    // not read, from the first of them.
+    void dropped_after_end(long first, long count) {
+        skip("END", "the lines after the END line", first);
+        m_model.skipped.back().count = count;
+    }
+    long line() const { return m_line; }
     TextModel finish();
 
 private:
@@ -323,6 +330,11 @@ void Parser::feed(std::string_view text) {
     ++m_line;
     const std::string_view line = trim_text(text, kBlanks);
     if (line.empty()) return;
+    // No text line holds a NUL: the bytes are damaged (and a name or a
+    // heading cut at it would be cut in every message).
+    if (const size_t nul = line.find('\0'); nul != std::string_view::npos)
+        fail("a NUL byte at column " + std::to_string(nul + 1 + static_cast<size_t>(line.data() - text.data())) +
+             ": not a line of text");
     if (line.front() == '$') {
         start_section(line.substr(1));
         return;
@@ -959,6 +971,25 @@ TextModel parse(std::string_view text, const CString& file_name, bool whole_file
         throw;
     }
     if (whole_file && !parser.done()) refuse_cut(text, file_name);
+    if (parser.done() && !rest.empty()) {
+        // What follows the END line, besides "$ END OF MODEL FILE" and
+        // blank lines, is not read: listed, so that nothing goes unsaid.
+        long line = parser.line(), first = 0, count = 0;
+        std::string_view after = rest;
+        const size_t eol = after.find('\n');
+        after = eol == std::string_view::npos ? std::string_view() : after.substr(eol + 1);
+        while (!after.empty()) {
+            const size_t end = after.find('\n');
+            ++line;
+            const std::string_view l = trim_text(after.substr(0, end), kBlanks);
+            if (!l.empty() && !closes_model(l)) {
+                if (first == 0) first = line;
+                ++count;
+            }
+            after = end == std::string_view::npos ? std::string_view() : after.substr(end + 1);
+        }
+        if (count > 0) parser.dropped_after_end(first, count);
+    }
     TextModel model = parser.finish();
     model.path = file_name;
     return model;

@@ -21,13 +21,12 @@ long check_story_members(CKT_Floor& floor, CVORN_DLG_ProgressCtl_Std* dialog, co
                          const CString& path, std::vector<CKT_Beam_RC*>& beams) {
     CKT_AdoDataBase db;
     if (!db.Open(path.GetString())) {
-        // The run goes on without this story; the user is told which file.
+        // A story's results that cannot be read fail the check: its beams
+        // would keep states of no run.
         CString text;
-        text.Format("NG: %s: the result file cannot be opened, its beams are not checked: %s",
-                    floor.get_name().GetString(), path.GetString());
-        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
-        if (dialog) dialog->append_txt((text + "\r\n").GetString());
-        return 0;
+        text.Format("NG: %s: the result file cannot be read: %s", floor.get_name().GetString(), path.GetString());
+        if (!db.get_error().IsEmpty()) text += " (" + db.get_error() + ")";
+        throw text;
     }
     CKT_AdoTable table;
     if (!db.get_Table(kBeamTable, table)) {

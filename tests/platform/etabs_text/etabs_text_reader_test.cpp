@@ -481,6 +481,28 @@ TEST(EtabsErrors, ADefinitionGivenAgainWithOtherValues) {
     EXPECT_TRUE(listed);
 }
 
+// The lines after an END line in the middle of a file are listed with
+// what was not read; a NUL byte refuses its line.
+TEST(EtabsErrors, LinesAfterEndAreListedAndANulIsRefused) {
+    const TextModel m = parse_text_model(head + "  END\n$ LINE CONNECTIVITIES\n  LINE \"B1\" BEAM \"1\" \"2\" 0\n\n"
+                                                "$ END OF MODEL FILE\n",
+                                         "end.e2k");
+    EXPECT_TRUE(m.lines.empty());
+    ASSERT_FALSE(m.skipped.empty());
+    const SkippedItem& s = m.skipped.back();
+    EXPECT_EQ(s.section.str(), "END");
+    EXPECT_EQ(s.item.str(), "the lines after the END line");
+    EXPECT_EQ(s.line, 11);
+    EXPECT_EQ(s.count, 2);
+    // END with only the closing heading after it lists nothing.
+    for (const SkippedItem& k : parse_text_model(head + "  END\n\n$ END OF MODEL FILE\n", "end.e2k").skipped)
+        EXPECT_NE(k.section.str(), "END");
+
+    const std::string e =
+        error_of([&] { parse_text_model(head + std::string("$ FRAME\0 SECTIONS\n", 18), "nul.e2k"); });
+    EXPECT_NE(e.find("\"nul.e2k\", line 10: a NUL byte at column 8: not a line of text"), std::string::npos) << e;
+}
+
 TEST(EtabsErrors, StoriesThatCannotStand) {
     struct Case {
         const char* text;
