@@ -260,12 +260,14 @@ TEST_F(BinaryFile, RefusedFilesLeaveTheBuildingAsItWasAndSayWhy) {
         // character is refused, naming the name and the byte.
         {"a damaged building name",
          [&] {
-             std::string bytes = good;
-             bytes[bytes.find("辦公大樓")] = '\x18';
+             auto building = sample_building();
+             building->set_name("Building");
+             std::string bytes = file_bytes(*building);
+             bytes[bytes.find("Building")] = '\x18';
              return file_with("name.TALM", bytes);
          },
-         "NGS: the header of the model file is damaged: the building name \"?" + std::string("辦公大樓").substr(1) +
-             "\" holds the control character 0x18 at byte 1",
+         "NGS: the header of the model file is damaged: the building name \"?uilding\" holds the control character "
+         "0x18 at byte 1",
          0, ""},
         {"a damaged story name",
          [&] {

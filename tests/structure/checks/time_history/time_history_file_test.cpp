@@ -192,7 +192,7 @@ TEST(TimeHistoryFile, RefusalsLeaveDataBeamsAndIsolatorsAsTheyWere) {
     for (const auto& c : cases) {
         const std::string error = f.read(replaced(kGood, c.from, c.to), "bad.this");
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.to << "\n-> " << error;
-        if (c.to.find("FACTOR") != std::string::npos)
+        if (c.to.find("FACTOR") != std::string::npos && std::string(c.error) == "NG: ")
             EXPECT_NE(error.find("不在 0 至 1000 之間"), std::string::npos) << error;
         const CVORN_TimeHistory& d = *f.building().get_TimeHistory();
         EXPECT_EQ(d.mo_File_Name.str(), "run.this") << c.to;

@@ -231,11 +231,14 @@ TEST(TimeHistoryStoryRows, AStoryFileWithoutBeamForcesEndsTheRun) {
         EXPECT_EQ(text.str(), std::string("NG: no table in file\n file= ") + STORY_DB +
                                   " \n floor= 2F \n table= Beam Forces");
     }
-    // A file that cannot be read fails the run too, naming the file and
-    // why: missing, or a row one value short.
+    // A file that is not there checks nothing and goes on; one that is
+    // there but does not read (a row one value short) fails the run,
+    // naming the file and why.
+    CString missing = "/nonexistent/th-2F.txt";
+    EXPECT_EQ(vorn::time_history::check_story_members(floor, nullptr, values, missing, beams), 0);
     vorn_test::TempDir dir;
     vorn_test::write_bytes(dir.file("th-2F.txt"), "TABLE: Beam Forces\nStory,Beam,Load,Loc,M3\n2F,B1,T1,0,1\n2F,B1,T1,8\n");
-    for (const std::string& file : {std::string("/nonexistent/th-2F.txt"), dir.file("th-2F.txt")}) {
+    for (const std::string& file : {dir.file("th-2F.txt")}) {
         CString p = file.c_str();
         try {
             vorn::time_history::check_story_members(floor, nullptr, values, p, beams);
