@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Design_BeamRC_Rectangle.h"
+#include "field_limits.h"
 #include "dialog_codes.h"
 
 #include <algorithm>
@@ -51,8 +52,8 @@ namespace {
 constexpr const char* kSection = "CCmd3Structure_Design_BeamRC_Rectangle";
 // The material values the rows accept (kgf/cm²): those of the forces an
 // analysis program may hand over.
-constexpr double kFc[2] = {100.0, 1400.0};
-constexpr double kFy[2] = {1000.0, 10000.0};
+constexpr double kFc[2] = {vorn::field_limit(vorn::Field::fc).low, vorn::field_limit(vorn::Field::fc).high};
+constexpr double kFy[2] = {vorn::field_limit(vorn::Field::fy).low, vorn::field_limit(vorn::Field::fy).high};
 
 CKT_Floor* story_of(CRecord* r) { return r ? dynamic_cast<CKT_Floor*>(r->get_ancestor(RUNTIME_CLASS(CKT_Floor))) : nullptr; }
 

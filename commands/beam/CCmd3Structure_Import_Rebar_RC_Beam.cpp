@@ -263,7 +263,10 @@ long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
         CString ask = ml_Format_Index == 0 ? error + "\n\t可能並未完全的讀取資料" : error;
         // No answer takes nothing: a damaged file is not partly imported.
         if (AfxMessageBox(ask.GetString(), MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2) != IDYES) {
-            vorn::DialogDriver::refuse_statement(("NG: 匯入取消: " + error).str());
+            // The error says NG itself: said once.
+            std::string why = error.str();
+            if (why.rfind("NG: ", 0) == 0) why.erase(0, 4);
+            vorn::DialogDriver::refuse_statement("NG: 匯入取消: " + why);
             return 0;
         }
     }

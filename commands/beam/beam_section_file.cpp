@@ -1,4 +1,5 @@
 #include "beam_section_file.h"
+#include "field_limits.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -83,6 +84,12 @@ CString validate(const SectionInput& s) {
     if (why.IsEmpty() && !(s.fyt > 0)) why.Format("%s: fyt=%g 須大於 0", s.name.GetString(), s.fyt);
     if (why.IsEmpty() && !(s.b > 0)) why.Format("%s: b=%g 須大於 0", s.name.GetString(), s.b);
     if (why.IsEmpty() && !(s.h > 0)) why.Format("%s: h=%g 須大於 0", s.name.GetString(), s.h);
+    // Past the bounds every reader of the same fields keeps.
+    using vorn::Field;
+    using vorn::field_limit;
+    if (why.IsEmpty()) why = range_error(s, "fyt", s.fyt, 0, field_limit(Field::fy).high);
+    if (why.IsEmpty()) why = range_error(s, "b", s.b, 0, field_limit(Field::beam_size).high);
+    if (why.IsEmpty()) why = range_error(s, "h", s.h, 0, field_limit(Field::beam_size).high);
     if (why.IsEmpty() && (s.cover < 0 || 2 * s.cover >= std::min(s.b, s.h)))
         why.Format("%s: cover=%g 須在 0 與斷面一半 (%g) 之間", s.name.GetString(), s.cover, std::min(s.b, s.h) / 2);
     if (why.IsEmpty()) {

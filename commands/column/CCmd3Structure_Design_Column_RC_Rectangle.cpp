@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Design_Column_RC_Rectangle.h"
+#include "field_limits.h"
 #include "CVORN_Ctl_Ductile.h"
 #include "dialog_codes.h"
 
@@ -45,7 +46,7 @@ namespace {
 
 constexpr const char* kSection = "CCmd3Structure_Design_Column_RC_Rectangle";
 // The material values the rows accept (kgf/cm²).
-constexpr double kFc[2] = {100.0, 1400.0};
+constexpr double kFc[2] = {vorn::field_limit(vorn::Field::fc).low, vorn::field_limit(vorn::Field::fc).high};
 constexpr double kFy[2] = {2000.0, 10000.0};
 
 bool rc_member(CRecord* r) { return dynamic_cast<CKT_Column_RC*>(r) || dynamic_cast<CKT_Brace_RC*>(r); }

@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Read_Member_Forces.h"
+#include "field_limits.h"
 #include "dialog_codes.h"
 
 #include "CKTUI_Manager.h"
@@ -32,8 +33,8 @@ namespace {
 constexpr const char* kSection = "CCmd3Structure_Read_Member_Forces";
 constexpr const char* kGirderVp = "1.9 大梁Vp\n若有梁配筋圖,依主筋量計算Vp\n視為大梁內力之一,於韌性設計時用之";
 // The material values the rows accept (kgf/cm²).
-constexpr double kFc[2] = {100.0, 1400.0};
-constexpr double kFy[2] = {1000.0, 10000.0};
+constexpr double kFc[2] = {vorn::field_limit(vorn::Field::fc).low, vorn::field_limit(vorn::Field::fc).high};
+constexpr double kFy[2] = {vorn::field_limit(vorn::Field::fy).low, vorn::field_limit(vorn::Field::fy).high};
 
 // A size "%lf" with the zeros stripped from both ends: 50 gives "50.".
 CString stripped(double value) {

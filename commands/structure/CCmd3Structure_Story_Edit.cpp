@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "field_limits.h"
 #include "CKT_Beam.h"
 #include "CKT_Column.h"
 #include "CKT_DrawBeams_Parameters.h"
@@ -141,11 +142,16 @@ void QDlgStructure_Story_Edit::build_rows() {
         const int index = static_cast<int>(i);
         auto row = std::make_unique<STaskRecord>();
         row->add_text(mo_Names[i], !last);
-        row->add_number(md_Heights[i], "%.01lf", 0, kMost, !last);
+        // The bounds every reader of the same fields keeps.
+        using vorn::Field;
+        using vorn::field_limit;
+        row->add_number(md_Heights[i], "%.01lf", field_limit(Field::story_height).low,
+                        field_limit(Field::story_height).high, !last);
         row->add_number(md_Elevations[i], "%.01lf", 0, kMost, false);
-        row->add_number(md_Aggregate[i], "%.02lf", 0, kMost, true);
+        row->add_number(md_Aggregate[i], "%.02lf", field_limit(Field::aggregate).low, field_limit(Field::aggregate).high,
+                        true);
         for (auto* v : {&md_Cover_Top, &md_Cover_Bottom, &md_Cover_Left, &md_Cover_Right, &md_Cover_Column})
-            row->add_number((*v)[i], "%.02lf", 0, kMost, true);
+            row->add_number((*v)[i], "%.02lf", field_limit(Field::cover).low, field_limit(Field::cover).high, true);
         row->add_button(std::make_shared<SFunctor_ParamColumn>(this, index));
         row->add_button(std::make_shared<SFunctor_ParamBeam>(this, index, 1));
         row->add_button(std::make_shared<SFunctor_ParamBeam>(this, index, 0));

@@ -277,9 +277,9 @@ size_t CVORN_Ctl_CStdioFile::lines_before(ULONGLONG pos, bool at_too) const {
 CString CVORN_Ctl_CStdioFile::where() {
     CString s;
     if (!mp_File) return s;
-    long line = 0;
+    long line = ml_Line_Shown;
     try {
-        line = line_number(mb_HasLastLine ? ml_LastLinePos : mp_File->GetPosition());
+        if (line == 0) line = line_number(mb_HasLastLine ? ml_LastLinePos : mp_File->GetPosition());
     } catch (const CString&) {
         line = 0;  // a file open for writing has no lines to count
     }

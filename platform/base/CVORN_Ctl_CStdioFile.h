@@ -171,8 +171,11 @@ public:
     long inq_line_last_read();
 
     // Throws a CString: the formatted reason, then the file and the number of
-    // the line last read.
+    // the line last read (or the line shown, below).
     [[noreturn]] void throw_error(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The line throw_error names instead of the line last read, for rows
+    // read ahead and taken afterwards; 0: the line last read again.
+    void show_line(long line) { ml_Line_Shown = line; }
 
     // Reads the groups of lines of a file: each line that contains header
     // starts a group, which holds the lines after it up to the next header
@@ -235,4 +238,5 @@ private:
     std::vector<ULONGLONG> mo_LineStarts;
     ULONGLONG ml_LastLinePos = 0;
     bool mb_HasLastLine = false;
+    long ml_Line_Shown = 0;
 };

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "input_file.h"
 #include "ascii_text.h"
 #include "text_codec.h"
@@ -31,6 +33,20 @@ constexpr std::string_view kBlanks = " \t\r";
 // is cut).
 constexpr size_t kMaxElements = 20'000'000;
 constexpr size_t kMaxCoords = 64'000'000;
+
+// And the elements it makes take so much memory at most: 2 GB, or a
+// quarter of the machine's memory when that is less (a file of small
+// entities, points, is far more in memory than on disk).
+size_t memory_budget() {
+    size_t budget = size_t(2) << 30;
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && page > 0) budget = std::min(budget, static_cast<size_t>(pages) / 4 * static_cast<size_t>(page));
+    return budget;
+}
+
+// The bytes an element takes besides its lists and texts: the object and
+// its heap block.
+constexpr size_t kElementBytes = sizeof(CDxf_Element) + 32;
 
 // The counts an entity gives before its lists: each must be the number of
 // items that follow in the entity, else the file is refused (a count that
@@ -526,6 +542,8 @@ private:
             fail("more than " + std::to_string(kMaxElements) + " entities, past what the reader takes");
             return nullptr;
         }
+        if (!take_bytes(kElementBytes + e.layer.size() + std::strlen(kind) + e.text1.size() + e.text3.size()))
+            return nullptr;
         auto* el = new CDxf_Element;
         el->mo_Kind = kind;
         const std::string layer(e.layer);
@@ -544,8 +562,22 @@ private:
             fail("more than " + std::to_string(kMaxCoords / 3) + " points, past what the reader takes");
             return;
         }
+        // A list grows by half again: counted so.
+        if (!take_bytes(3 * sizeof(double) * 3 / 2)) return;
         m_coords += 3;
         e->mo_Coords.insert(e->mo_Coords.end(), {x, y, z});
+    }
+    // Counts bytes the elements take; false (the file refused) past the
+    // budget.
+    bool take_bytes(size_t bytes) {
+        m_bytes += bytes;
+        if (m_bytes <= m_budget) return true;
+        if (!m_over) {
+            m_over = true;
+            fail("the drawing takes more than " + std::to_string(m_budget >> 20) +
+                 " MB of memory, past what the reader takes");
+        }
+        return false;
     }
     std::string decode(const std::string& s) const {
         if (vorn::is_ascii(s)) return s;
@@ -571,6 +603,9 @@ private:
     bool m_sections = false;
     std::string m_fail;  // why the drawing is refused, with its line
     size_t m_coords = 0;
+    size_t m_bytes = 0;
+    const size_t m_budget = memory_budget();
+    bool m_over = false;
     bool m_cp950 = false;
     bool m_space_block = false;
 };

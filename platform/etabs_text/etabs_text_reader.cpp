@@ -193,6 +193,13 @@ public:
 
     bool done() const { return m_done; }
     void feed(std::string_view text);
+    // Lines after the model's end that are not blank: listed with what was
+    // not read, from the first of them.
+    void dropped_after_end(long first, long count) {
+        skip("END", "the lines after the END line", first);
+        m_model.skipped.back().count = count;
+    }
+    long line() const { return m_line; }
     TextModel finish();
 
 private:
@@ -271,6 +278,14 @@ private:
         });
     }
 
+    // A KEY of a definition that its lines may give more than once: the
+    // same value again is merged; another value refuses the line, naming the
+    // line that gave the first. what is "frame section", "material", ...
+    void define(const char* what, const std::string& name, std::string_view key, const Token& value);
+    void define_all(const char* what, const std::string& name, const std::vector<Param>& ps) {
+        for (const Param& p : ps) define(what, name, p.key, *p.value);
+    }
+
     void set_elevations();
     void check_sections();
     void check_connectivity();
@@ -291,12 +306,35 @@ private:
         m_shell_sections, m_points, m_lines, m_areas, m_line_assigns, m_area_assigns, m_load_patterns,
         m_load_combinations, m_skipped;
     std::unordered_set<std::string> m_lines_not_read;  // labels of lines of a kind not read
+    struct Given {
+        long line;
+        std::string text;
+    };
+    // what, name and KEY (NUL between) -> the line and value that first gave it.
+    std::unordered_map<std::string, Given> m_given;
 };
+
+void Parser::define(const char* what, const std::string& name, std::string_view key, const Token& value) {
+    std::string id = std::string(what) + '\0' + name + '\0' + std::string(key);
+    auto [it, fresh] = m_given.try_emplace(std::move(id), Given{m_line, value.text});
+    if (fresh) return;
+    const std::string& first = it->second.text;
+    if (first == value.text) return;
+    double a = 0.0, b = 0.0;
+    if (!value.quoted && text_to_double(first, a) && text_to_double(value.text, b) && a == b) return;
+    fail(std::string(what) + " \"" + name + "\" is defined again with other values: " + std::string(key) + " \"" +
+         value.text + "\" here, \"" + first + "\" on line " + std::to_string(it->second.line));
+}
 
 void Parser::feed(std::string_view text) {
     ++m_line;
     const std::string_view line = trim_text(text, kBlanks);
     if (line.empty()) return;
+    // No text line holds a NUL: the bytes are damaged (and a name or a
+    // heading cut at it would be cut in every message).
+    if (const size_t nul = line.find('\0'); nul != std::string_view::npos)
+        fail("a NUL byte at column " + std::to_string(nul + 1 + static_cast<size_t>(line.data() - text.data())) +
+             ": not a line of text");
     if (line.front() == '$') {
         start_section(line.substr(1));
         return;
@@ -499,6 +537,7 @@ void Parser::read_material() {
     const std::string& name = name_at(1, "a material name");
     Material& m = named_entry(m_materials, m_model.materials, name);
     const auto ps = params(2, {"TYPE", "DESIGNTYPE", "W", "WEIGHTPERVOLUME", "E", "FC", "FY", "FYS"});
+    define_all("material", name, ps);
     const std::string of = " of material \"" + name + "\"";
     if (const Token* v = find(ps, "TYPE"); v && !is_symmetry_type(v->text)) m.design_type = CString(v->text);
     if (const Token* v = find(ps, "DESIGNTYPE")) m.design_type = CString(v->text);
@@ -516,6 +555,7 @@ void Parser::read_frame_section() {
     const std::string& name = name_at(1, "a section name");
     FrameSection& s = named_entry(m_frame_sections, m_model.frame_sections, name);
     const auto ps = params(2, {"MATERIAL", "SHAPE", "D", "B", "TF", "TW"});
+    define_all("frame section", name, ps);
     const std::string of = " of frame section \"" + name + "\"";
     if (const Token* v = find(ps, "MATERIAL")) s.material = CString(v->text);
     if (const Token* v = find(ps, "SHAPE")) s.shape_text = CString(v->text);
@@ -535,6 +575,7 @@ void Parser::read_concrete_section() {
     const Token* longitudinal = find(ps, "LONGBARMATERIAL");
     const Token* confinement = find(ps, "CONFINEBARMATERIAL");
     if (!longitudinal && !confinement) return skip(std::string());
+    define_all("concrete section", name, ps);
     ConcreteSection& s = named_entry(m_concrete_sections, m_model.concrete_sections, name);
     if (longitudinal) s.longitudinal_rebar = CString(longitudinal->text);
     if (confinement) s.confinement_rebar = CString(confinement->text);
@@ -548,6 +589,7 @@ void Parser::read_shell_section() {
     ShellSection& s = named_entry(m_shell_sections, m_model.shell_sections, name);
     const auto ps = params(2, {"MATERIAL", "CONCMATERIAL", "PROPTYPE", "TM", "TB", "WALLTHICKNESS", "SLABTHICKNESS",
                                "SLABDEPTH", "DECKSLABDEPTH"});
+    define_all("shell section", name, ps);
     const std::string of = " of shell section \"" + name + "\"";
     if (const Token* v = find(ps, "CONCMATERIAL"); v && s.material.IsEmpty()) s.material = CString(v->text);
     if (const Token* v = find(ps, "MATERIAL")) s.material = CString(v->text);
@@ -697,6 +739,7 @@ void Parser::read_load_pattern() {
     const std::string& name = name_at(1, "a load name");
     LoadPattern& p = named_entry(m_load_patterns, m_model.load_patterns, name);
     const auto ps = params(2, {"TYPE", "SELFWEIGHT"});
+    define_all("load", name, ps);
     if (const Token* v = find(ps, "TYPE")) p.type = CString(v->text);
     if (const Token* v = find(ps, "SELFWEIGHT")) p.self_weight = number(*v, "SELFWEIGHT of load \"" + name + "\"");
 }
@@ -715,7 +758,10 @@ void Parser::read_load_combination() {
     if (!is_case && !is_combo) {
         const auto ps = params(2, {"TYPE", "SF"});
         if (find(ps, "SF")) return skip("COMBO " + m_tokens[2].text);
-        if (const Token* v = find(ps, "TYPE")) c.type = CString(v->text);
+        if (const Token* v = find(ps, "TYPE")) {
+            define("combination", name, "TYPE", *v);
+            c.type = CString(v->text);
+        }
         return;
     }
     CombinationItem item;
@@ -724,6 +770,12 @@ void Parser::read_load_combination() {
     const Token* sf = find(params(4, {"SF"}), "SF");
     if (!sf) fail("item \"" + item.name.str() + "\" of combination \"" + name + "\" without SF");
     item.factor = number(*sf, "SF of combination \"" + name + "\"");
+    // An item given again: with another factor refused, with the same one
+    // listed with the skipped items and not added twice.
+    const std::string key = std::string(is_combo ? "COMBO " : "LOAD ") + item.name.str();
+    const size_t before = m_given.size();
+    define("combination", name, key + " SF", *sf);
+    if (m_given.size() == before) return skip("COMBO \"" + name + "\" " + key + " given again with the same SF");
     c.items.push_back(std::move(item));
 }
 
@@ -919,6 +971,25 @@ TextModel parse(std::string_view text, const CString& file_name, bool whole_file
         throw;
     }
     if (whole_file && !parser.done()) refuse_cut(text, file_name);
+    if (parser.done() && !rest.empty()) {
+        // What follows the END line, besides "$ END OF MODEL FILE" and
+        // blank lines, is not read: listed, so that nothing goes unsaid.
+        long line = parser.line(), first = 0, count = 0;
+        std::string_view after = rest;
+        const size_t eol = after.find('\n');
+        after = eol == std::string_view::npos ? std::string_view() : after.substr(eol + 1);
+        while (!after.empty()) {
+            const size_t end = after.find('\n');
+            ++line;
+            const std::string_view l = trim_text(after.substr(0, end), kBlanks);
+            if (!l.empty() && !closes_model(l)) {
+                if (first == 0) first = line;
+                ++count;
+            }
+            after = end == std::string_view::npos ? std::string_view() : after.substr(end + 1);
+        }
+        if (count > 0) parser.dropped_after_end(first, count);
+    }
     TextModel model = parser.finish();
     model.path = file_name;
     return model;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <new>
@@ -647,6 +648,19 @@ VORN_LibXL_Book* VORN_LibXL_open_book(const char* path, CString* error) {
     auto book = vorn::office::XlsxBook::open(path ? path : "", why);
     if (error) *error = why.c_str();
     return book.release();
+}
+
+CString VORN_LibXL_open_refusal(const char* path, const CString& why) {
+    std::error_code ec;
+    const bool there = path && std::filesystem::exists(std::filesystem::path(path), ec);
+    CString text;
+    if (!there) {
+        text.Format("NG: no such file= %s", path ? path : "");
+        if (!why.IsEmpty()) text += " (" + why + ")";
+    } else {
+        text.Format("NG: cannot read the workbook %s: %s", path, why.IsEmpty() ? "not a workbook" : why.GetString());
+    }
+    return text;
 }
 
 const VORN_LibXL_Sheet* VORN_LibXL_get_sheet(const VORN_LibXL_Book* book, const char* name) {

@@ -98,6 +98,10 @@ private:
 using VORN_LibXL_Book = vorn::office::XlsxBook;
 using VORN_LibXL_Sheet = vorn::office::XlsxSheet;
 VORN_LibXL_Book* VORN_LibXL_open_book(const char* path, CString* error = nullptr);
+// The refusal of a book that did not open, with why (the error above):
+// "NG: no such file= <path> (why)" when there is no such file, else
+// "NG: cannot read the workbook <path>: why".
+CString VORN_LibXL_open_refusal(const char* path, const CString& why);
 const VORN_LibXL_Sheet* VORN_LibXL_get_sheet(const VORN_LibXL_Book* book, const char* name);
 long VORN_LibXL_first_row(const VORN_LibXL_Sheet* sheet);
 long VORN_LibXL_last_row(const VORN_LibXL_Sheet* sheet);

@@ -62,7 +62,12 @@ void CKT_ForceFile_QUBEX::open_file(const char* path) {
         close_files();
         throw text;
     }
-    index_file();
+    try {
+        index_file();
+    } catch (const CString&) {
+        close_files();
+        throw;
+    }
     if (!find_value(LOADS, "basic.names")) {
         if (section_index(LOADS) < 0) {
             CString text;
@@ -154,21 +159,23 @@ void CKT_ForceFile_QUBEX::index_file() {
     }
     parts.push_back(text.substr(from));
     long current = -1;
-    auto take_head = [&](std::string_view name) {
+    auto take_head = [&](std::string_view name, uint32_t line) {
         auto [it, fresh] = mo_Section_Index.try_emplace(lower_ascii(name), static_cast<long>(mo_Sections.size()));
         if (fresh) mo_Sections.emplace_back().name = CString(name);
         current = it->second;
+        mo_Sections[static_cast<size_t>(current)].heads.push_back(line);
     };
     auto index_sections = [this](size_t count) {
         std::atomic<size_t> next{0};
         vorn::on_threads(std::min(count, mo_Sections.size()), [&](size_t) {
             for (size_t i; (i = next.fetch_add(1)) < mo_Sections.size();) index_section(mo_Sections[i]);
         });
+        refuse_clashes();
     };
     if (parts.size() == 1) {
         mo_Entries.reserve(text.size() / 32 + 16);
         scan_lines(text, true, [&](const Line& l) {
-            if (l.head) return take_head(l.key());
+            if (l.head) return take_head(l.key(), l.line);
             if (current < 0) return;
             Section& section = mo_Sections[static_cast<size_t>(current)];
             section.entries.push_back(u32(mo_Entries.size()));
@@ -206,6 +213,8 @@ void CKT_ForceFile_QUBEX::index_file() {
     std::vector<std::vector<Run>> runs(parts.size());
     std::vector<size_t> filled;  // keys given to each section so far
     size_t entries = 0;
+    std::vector<uint32_t> lines_before(parts.size(), 0);
+    for (size_t p = 1; p < parts.size(); ++p) lines_before[p] = lines_before[p - 1] + counts[p - 1];
     for (size_t p = 0; p < parts.size(); ++p) {
         size_t begin = 0;
         auto close_run = [&](size_t end) {
@@ -218,7 +227,7 @@ void CKT_ForceFile_QUBEX::index_file() {
         };
         for (size_t h : heads[p]) {
             close_run(h);
-            take_head(lines[p][h].key());
+            take_head(lines[p][h].key(), lines_before[p] + lines[p][h].line);
             filled.resize(mo_Sections.size(), 0);
             begin = h + 1;
         }
@@ -227,8 +236,6 @@ void CKT_ForceFile_QUBEX::index_file() {
     // Sized, not filled: every entry and section place is written below.
     mo_Entries.resize(entries);
     for (size_t i = 0; i < mo_Sections.size(); ++i) mo_Sections[i].entries.resize(filled[i]);
-    std::vector<uint32_t> lines_before(parts.size(), 0);
-    for (size_t p = 1; p < parts.size(); ++p) lines_before[p] = lines_before[p - 1] + counts[p - 1];
     vorn::on_threads(parts.size(), [&](size_t p) {
         const std::vector<Line>& part = lines[p];
         for (const Run& run : runs[p]) {
@@ -257,11 +264,49 @@ void CKT_ForceFile_QUBEX::index_section(Section& s) {
         size_t at = hash(key) & (size - 1);
         // The first of a key repeated counts.
         while (s.index[at] != 0 && !equal(mo_Entries[s.index[at] - 1].key(), key)) at = (at + 1) & (size - 1);
-        if (s.index[at] == 0)
+        if (s.index[at] == 0) {
             s.index[at] = e + 1;
-        else
-            entry.repeat = true;
+            continue;
+        }
+        entry.repeat = true;
+        // The same value again does no harm; another one is kept for the
+        // refusal (the first such key of the section).
+        const uint32_t first = s.index[at] - 1;
+        if (s.clash_again == 0 && mo_Entries[first].value != entry.value) {
+            s.clash_first = first + 1;
+            s.clash_again = e + 1;
+        }
     }
+}
+
+void CKT_ForceFile_QUBEX::refuse_clashes() const {
+    // The clash that comes first in the file.
+    const Section* worst = nullptr;
+    for (const Section& s : mo_Sections)
+        if (s.clash_again != 0 &&
+            (!worst || mo_Entries[s.clash_again - 1].line < mo_Entries[worst->clash_again - 1].line))
+            worst = &s;
+    if (!worst) return;
+    const Entry& first = mo_Entries[worst->clash_first - 1];
+    const Entry& again = mo_Entries[worst->clash_again - 1];
+    CString text;
+    text.Format("NG: %s, lines %u and %u: [%s]%s is given twice with other values (\"%s\" and \"%s\")",
+                mo_Path.GetString(), first.line, again.line, worst->name.GetString(), std::string(again.key()).c_str(),
+                std::string(first.value.substr(0, 80)).c_str(), std::string(again.value.substr(0, 80)).c_str());
+    // The head each copy stands under, when the section is given twice.
+    auto head_of = [&](uint32_t line) {
+        uint32_t head = 0;
+        for (uint32_t h : worst->heads)
+            if (h < line) head = h;
+        return head;
+    };
+    const uint32_t h1 = head_of(first.line), h2 = head_of(again.line);
+    if (h1 != h2) {
+        CString more;
+        more.Format("; the section [%s] is given twice, on lines %u and %u", worst->name.GetString(), h1, h2);
+        text += more;
+    }
+    throw text;
 }
 
 namespace {
@@ -417,6 +462,32 @@ CString CKT_ForceFile_QUBEX::missing_key_text(const char* section, const char* k
     return text;
 }
 
+CString CKT_ForceFile_QUBEX::key_text(const CString& head, const char* section, const char* key,
+                                      const char* why) const {
+    // Looking the key up leaves the members' read order where it was.
+    const size_t next = next_entry;
+    const long line = line_of(section, key);
+    next_entry = next;
+    CString where;
+    if (line > 0)
+        where.Format(": %s (%s, line %ld)", why, mo_Path.GetString(), line);
+    else
+        where.Format(": %s (%s)", why, mo_Path.GetString());
+    return head + where;
+}
+
+CString CKT_ForceFile_QUBEX::fields_text(const char* section, const char* key, int two_lines, size_t expected,
+                                         size_t given) const {
+    CString why;
+    if (!find_value(section, key))
+        why = section_index(section) < 0 ? CString("the file has no such section") : CString("the key is missing");
+    else if (given > expected)
+        why.Format("%zu values expected, more given", expected);
+    else
+        why.Format("%zu values expected, %zu given", expected, given);
+    return key_text(missing_key_text(section, key, two_lines), section, key, why.GetString());
+}
+
 int CKT_ForceFile_QUBEX::split_value(std::string_view value, std::vector<std::string_view>& tokens) {
     tokens.clear();
     size_t i = 0;
@@ -441,7 +512,9 @@ void CKT_ForceFile_QUBEX::read_Load_Combinations(CString& path) {
     auto names_of = [&](const char* key) {
         const std::string_view* v = find_value(LOADS, key);
         split_value(v ? *v : std::string_view(), tokens);
-        if (tokens.empty()) throw missing_key_text(LOADS, key, 0);
+        if (tokens.empty())
+            throw key_text(missing_key_text(LOADS, key, 0), LOADS, key,
+                           v ? "no names given" : "the key is missing");
         return tokens;
     };
 
@@ -453,7 +526,11 @@ void CKT_ForceFile_QUBEX::read_Load_Combinations(CString& path) {
         std::vector<long> out;
         for (std::string_view name : names_of(key)) {
             auto it = position.find(name);
-            if (it == position.end()) throw missing_key_text(LOADS, key, 0);
+            if (it == position.end()) {
+                CString why;
+                why.Format("\"%s\" is not among basic.names", std::string(name).c_str());
+                throw key_text(missing_key_text(LOADS, key, 0), LOADS, key, why.GetString());
+            }
             out.push_back(it->second);
         }
         return out;
@@ -462,16 +539,23 @@ void CKT_ForceFile_QUBEX::read_Load_Combinations(CString& path) {
     const std::vector<long> live = indices_of("live.names");
     const CString title = ini_read(LOADS, "combo.title", "");
     const long start = ini_read_long(LOADS, "combo.start", -1);
-    if (start == -1) throw missing_key_text(LOADS, "combo.start", 0);
+    if (start == -1)
+        throw key_text(missing_key_text(LOADS, "combo.start", 0), LOADS, "combo.start", "the key is missing");
     const long stop = ini_read_long(LOADS, "combo.stop", -1);
-    if (stop == -1) throw missing_key_text(LOADS, "combo.stop", 0);
+    if (stop == -1) throw key_text(missing_key_text(LOADS, "combo.stop", 0), LOADS, "combo.stop", "the key is missing");
     if (stop < start) {
         CString text;
         text.Format("[%s]%s is too small\n", LOADS, "combo.stop");
-        throw text;
+        CString why;
+        why.Format("%ld is less than combo.start %ld", stop, start);
+        throw key_text(text, LOADS, "combo.stop", why.GetString());
     }
     // No file holds more combinations than keys.
-    if (stop - start >= key_count()) throw missing_key_text(LOADS, "combo.stop", 0);
+    if (stop - start >= key_count()) {
+        CString why;
+        why.Format("%ld combinations, more than the file has keys", stop - start + 1);
+        throw key_text(missing_key_text(LOADS, "combo.stop", 0), LOADS, "combo.stop", why.GetString());
+    }
     std::vector<CString> combo_names;
     std::vector<CKT_LoadingCombination> combos;
     for (long k = start; k <= stop; ++k) {
@@ -482,7 +566,12 @@ void CKT_ForceFile_QUBEX::read_Load_Combinations(CString& path) {
         if (tokens.size() != basic.size()) {
             CString text;
             text.Format("[%s]%s=?\n載重組合公式之欄位數不足", LOADS, key.GetString());
-            throw text;
+            CString why;
+            if (v)
+                why.Format("%zu factors expected (one a basic load), %zu given", basic.size(), tokens.size());
+            else
+                why = "the key is missing";
+            throw key_text(text, LOADS, key.GetString(), why.GetString());
         }
         CKT_LoadingCombination c;
         for (size_t t = 0; t < tokens.size(); ++t) {
@@ -520,7 +609,10 @@ int CKT_ForceFile_QUBEX::setup_table_member_rebar(CString& folder, CString& name
 
     auto station_count = [&](const char* section) {
         const long n = ini_read_long(section, "Loc", 0);
-        if (n == 0) throw missing_key_text(section, "Loc", 1);
+        if (n == 0)
+            throw key_text(missing_key_text(section, "Loc", 1), section, "Loc",
+                           find_value(section, "Loc") ? "a station count from 1 up expected, not 0"
+                                                      : "the key is missing");
         if (n < 0 || n > key_count()) {
             CString text;
             text.Format("NG: %s, line %ld: [%s]Loc: a station count from 1 to %ld expected, not %ld",
@@ -534,7 +626,7 @@ int CKT_ForceFile_QUBEX::setup_table_member_rebar(CString& folder, CString& name
         key.Format("%s.%ld", member.GetString(), s);
         const std::string_view* v = find_value(section.view(), key.view());
         if (split_value(v ? *v : std::string_view(), tokens) != 7)
-            throw missing_key_text(section, key, 1);
+            throw fields_text(section, key, 1, 7, tokens.size());
     };
 
     bool any_beam = false, any_column = false;

@@ -23,8 +23,10 @@
 // and line, and gives every section a hash index of its keys, so a keyed
 // read never rescans the file: a read that asks for the key after the one
 // read before (the members read in file order) takes it straight; any other
-// is looked up in its section's index. A key written twice in a section is
-// read from its first copy, however it is asked for. The file is kept open
+// is looked up in its section's index. A key written twice in a section
+// with the same value is read from its first copy; with another value the
+// file is refused, naming both lines (also when the copies stand under two
+// heads of one section: a section given twice is read as one). The file is kept open
 // while the members read. Keyed reads may run on several threads at once
 // (the members' forces read side by side): each thread keeps its own place
 // in the file, and nothing is built after opening.
@@ -100,6 +102,11 @@ public:
 
     // "[%s]%s=?" and "[%s]\n%s=?" with the section and the key.
     static CString missing_key_text(const char* section, const char* key, int two_lines);
+    // head (a missing_key_text) followed by why and where: ": <why> (<file>,
+    // line n)", the key's line when the file has the key.
+    CString key_text(const CString& head, const char* section, const char* key, const char* why) const;
+    // The text for a value of the wrong count of fields (none: missing).
+    CString fields_text(const char* section, const char* key, int two_lines, size_t expected, size_t given) const;
     // Splits a value at blanks, commas and semicolons.
     static int split_value(std::string_view value, std::vector<std::string_view>& tokens);
     // Whether a rebar token marks a design that failed (holds C, H, K or #).
@@ -142,8 +149,16 @@ private:
         // An open hash table of entry numbers + 1 (0 free), a power of two
         // at least twice the keys; the first of a repeated key counts.
         std::vector<uint32_t> index;
+        // The lines of the section's heads, in file order.
+        std::vector<uint32_t> heads;
+        // The first key given again with another value: its entries + 1
+        // (0: none).
+        uint32_t clash_first = 0, clash_again = 0;
     };
+    // Throws the text naming both lines of a key given twice with other
+    // values.
     void index_file();
+    void refuse_clashes() const;
     // Builds a section's hash index and marks its repeated keys.
     void index_section(Section& section);
     // The entry of key in section; npos when there is none.

@@ -286,7 +286,10 @@ void check_value(CKT_Member_Line& member, double value, const CString& file, lon
 
 long qubex_station_count(const CKT_ForceFile_QUBEX& file, const char* counts) {
     const long n = file.ini_read_long(counts, "Loc", 0);
-    if (n == 0) throw CKT_ForceFile_QUBEX::missing_key_text(counts, "Loc", 1);
+    if (n == 0)
+        throw file.key_text(CKT_ForceFile_QUBEX::missing_key_text(counts, "Loc", 1), counts, "Loc",
+                            file.find_value(counts, "Loc") ? "a station count from 1 up expected, not 0"
+                                                           : "the key is missing");
     // A file holds at least one key per station.
     if (n < 0 || n > file.key_count()) {
         CString text;
@@ -312,7 +315,7 @@ CKT_ForceFile_QUBEX* read_qubex_rebar(CKT_Member_Line& member, bool beam, std::v
         const std::string key = member.get_name().str() + "." + std::to_string(i);
         const std::string_view* value = file->find_value(section.view(), key);
         if (CKT_ForceFile_QUBEX::split_value(value ? *value : std::string_view(), tokens) != 7)
-            throw CKT_ForceFile_QUBEX::missing_key_text(section, key.c_str(), beam ? 1 : 0);
+            throw file->fields_text(section, key.c_str(), beam ? 1 : 0, 7, tokens.size());
         const long line = file->line_of(section.view(), key);
         // Stations in the building's length unit, as every other reader.
         locs[static_cast<size_t>(i)] = number(tokens[0], file->get_path(), line, key.c_str()) * L;
@@ -397,8 +400,9 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
             double v[7];
             int bad = -1;
             std::string_view bad_text;
-            if (read_number_fields(value ? *value : std::string_view(), v, 7, bad, bad_text) != 7)
-                throw CKT_ForceFile_QUBEX::missing_key_text(section, key.c_str(), 0);
+            if (const int given = read_number_fields(value ? *value : std::string_view(), v, 7, bad, bad_text);
+                given != 7)
+                throw file.fields_text(section, key.c_str(), 0, 7, static_cast<size_t>(given));
             if (bad >= 0) number(bad_text, file.get_path(), file.line_of(at, key), key.c_str());
             if (i == 0 && file_index == 0) {
                 locs[static_cast<size_t>(j)] = v[0] * L;

@@ -1,5 +1,6 @@
 // The binary model file of the building: its header, the building's body
 // and the reading of a whole file.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -148,6 +149,37 @@ int read_header_fields(CArchive& ar, CString& file_version, CString& analysis_pr
     story_names.assign(static_cast<size_t>(count), CString());
     for (CString& name : story_names) ar >> name;
     ar >> analysis_program >> analysis_version >> model_file >> force_file >> rebar_file;
+
+    // The header is written plain, outside the body's checksum: a damaged
+    // byte in a name shows as a control character, which no name holds.
+    std::vector<std::pair<const char*, const CString*>> texts = {
+        {"unit", &unit},
+        {"building name", &building_name},
+        {"analysis program", &analysis_program},
+        {"analysis program version", &analysis_version},
+        {"model file name", &model_file},
+        {"force file name", &force_file},
+        {"rebar file name", &rebar_file}};
+    for (const CString& name : story_names) texts.emplace_back("story name", &name);
+    for (const auto& [what, text] : texts) {
+        const std::string_view v = text->view();
+        const auto bad = std::find_if(v.begin(), v.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u < 0x20 || u == 0x7F;
+        });
+        if (bad == v.end()) continue;
+        std::string shown(v.substr(0, 60));
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        CString message;
+        message.Format("NGS: the header of the model file is damaged: the %s \"%s\" holds the control character 0x%02X "
+                       "at byte %ld",
+                       what, shown.c_str(), static_cast<unsigned>(static_cast<unsigned char>(*bad)),
+                       static_cast<long>(bad - v.begin()) + 1);
+        if (context) context->mb_HeaderRefused = true;
+        CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
+        return 0;
+    }
 
     const struct {
         const char* module;

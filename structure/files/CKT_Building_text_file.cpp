@@ -61,6 +61,7 @@
 #include "field_count.h"
 #include "class_cast.h"
 #include "parameter_row_fields.h"
+#include "field_limits.h"
 #include "vorn_project_version.h"
 
 namespace {
@@ -329,6 +330,7 @@ std::string_view field_view(std::string_view f) { return f; }
 // while its fields are in use.
 struct Param_Row {
     CString line;
+    long number = 0;  // of the line in the file
     std::vector<CString> held;
     std::vector<std::string_view> fields;
 };
@@ -343,6 +345,7 @@ void read_rows(CVORN_Ctl_CStdioFile& file, const char* section, size_t n, int co
         Param_Row& r = rows[i];
         r.fields.clear();
         const int got = file.read_string(r.line) ? vorn::split_parameter_row(r.line, separators, r.fields, r.held) : 0;
+        r.number = file.inq_line_last_read();
         if (got != count) {
             CString text;
             text.Format(format, count, section);
@@ -350,6 +353,14 @@ void read_rows(CVORN_Ctl_CStdioFile& file, const char* section, size_t n, int co
         }
     }
 }
+
+// The rows read ahead are taken afterwards: an error names the row's own
+// line while one is shown.
+struct Shown_Line {
+    CVORN_Ctl_CStdioFile& file;
+    Shown_Line(CVORN_Ctl_CStdioFile& f, long line) : file(f) { file.show_line(line); }
+    ~Shown_Line() { file.show_line(0); }
+};
 
 template <class Fields>
 void take_girder_row(CVORN_Ctl_CStdioFile& file, const Fields& f, const CVORN_Version& version,
@@ -394,8 +405,23 @@ void take_column_row(CVORN_Ctl_CStdioFile& file, const Fields& f, bool v1200, CK
 
 template <class Fields>
 void take_general_row(CVORN_Ctl_CStdioFile& file, const Fields& f, CVORN_Material_Properties& m) {
-    for (int i = 0; i < 6; ++i) m.set(i, talm_double(file, field_view(f[1 + static_cast<size_t>(i)])));
-    m.set(CVORN_Material_Properties::COVER_COLUMN, talm_double(file, field_view(f[7])));
+    // fc', fy, fys, fyl, the beams' top and bottom covers, the columns'
+    // cover: within the bounds the story editor keeps.
+    using vorn::Field;
+    static const Field fields[7] = {Field::fc, Field::fy, Field::fy, Field::fy, Field::cover, Field::cover, Field::cover};
+    static const int places[7] = {CVORN_Material_Properties::FC,        CVORN_Material_Properties::FY,
+                                  CVORN_Material_Properties::FYS,       CVORN_Material_Properties::FYL,
+                                  CVORN_Material_Properties::COVER_TOP, CVORN_Material_Properties::COVER_BOTTOM,
+                                  CVORN_Material_Properties::COVER_COLUMN};
+    static const char* const names[7] = {"fc'", "fy", "fys", "fyl", "上淨護", "下淨護", "淨保護"};
+    for (size_t i = 0; i < 7; ++i) {
+        const std::string_view text = field_view(f[1 + i]);
+        const double v = talm_double(file, text);
+        if (!vorn::within(fields[i], v))
+            file.throw_error("NG: %s %s: %s: %s", kGeneral, CString(field_view(f[0])).GetString(), names[i],
+                             vorn::out_of_bounds(fields[i], text).c_str());
+        m.set(places[i], v);
+    }
 }
 
 // A rule's numbers as string_2_tokens reads them into whole numbers (those
@@ -764,6 +790,32 @@ void write_talm_file(CKT_Model& building, const CString& path) {
 }
 
 // Stays a member: a record virtual that reading and saving call through the base.
+namespace {
+
+// A story's height and elevation as the file gives them.
+void check_story_numbers(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& f) {
+    for (const auto& [field, at] : {std::pair{vorn::Field::story_height, size_t(1)}, std::pair{vorn::Field::elevation, size_t(2)}}) {
+        const double v = talm_double(file, f[at]);
+        if (!vorn::within(field, v))
+            file.throw_error("NG: %s %s: %s", kStoryData, f[0].GetString(), vorn::out_of_bounds(field, f[at].view()).c_str());
+    }
+}
+
+// The stories of the full form come from the analysis model; the heights
+// and elevations the file lists beside them are checked all the same, so
+// that a file that does not read as written is not opened as good.
+void check_story_data(CVORN_Ctl_CStdioFile& file, long n) {
+    if (!file.inq_section(kStoryData)) return;
+    file.locate_section_next(kStoryData);
+    for (long i = 0; i < n; ++i) {
+        std::vector<CString> f;
+        if (file.read_n_fields(f) != 3) return;
+        check_story_numbers(file, f);
+    }
+}
+
+}  // namespace
+
 int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
     CString& report = mo_Talm_Report;
     report.Empty();
@@ -784,6 +836,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         floorgroup_update(*this, RUNTIME_CLASS(CKT_Column));
         if (!read_talm_beam_drawings(*this, file, report, kIndent)) throw report;
     } else {
+        check_story_data(file, get_floor_num_No_Dummy_Base());
         if (!read_talm_floorparam_all(*this, file, report, kIndent)) throw report;
         try {
             read_talm_frame(*this, file, kIndent);
@@ -1036,6 +1089,7 @@ void read_talm_floor(CVORN_Ctl_CStdioFile& file, const CString& version, long n,
             throw text;
         }
         names[i] = f[0];
+        check_story_numbers(file, f);
         heights[i] = talm_double(file, f[1]);
         elevations[i] = talm_double(file, f[2]);
     }
@@ -1169,12 +1223,16 @@ void read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Model* building,
 
     file.locate_section_next(kGeneral);
     read_rows(file, kGeneral, n, 8, "欄位不足%d,  table=%s", rows);
-    for (size_t i = 0; i < n; ++i) take_general_row(file, rows[i].fields, materials[i]);
+    for (size_t i = 0; i < n; ++i) {
+        const Shown_Line shown(file, rows[i].number);
+        take_general_row(file, rows[i].fields, materials[i]);
+    }
 
     if (version.compare(2011, 8, 2, 0) >= 0) {
         file.locate_section_next(kSlab);
         read_rows(file, kSlab, n, 3, "欄位不是%d,  table=%s", rows);
         for (size_t i = 0; i < n; ++i) {
+            const Shown_Line shown(file, rows[i].number);
             slabs[i].set_Thickness(talm_double(file, rows[i].fields[1]));
             slabs[i].set_Thickness_Lower(talm_double(file, rows[i].fields[2]));
         }
@@ -1184,19 +1242,28 @@ void read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Model* building,
     int rule_errors = 0;
     file.locate_section_next(kGirder);
     read_rows(file, kGirder, n, v1200 ? 5 : 9, "欄位不是%d,  table=%s", rows);
-    for (size_t i = 0; i < n; ++i) take_girder_row(file, rows[i].fields, version, girders[i]);
+    for (size_t i = 0; i < n; ++i) {
+        const Shown_Line shown(file, rows[i].number);
+        take_girder_row(file, rows[i].fields, version, girders[i]);
+    }
     read_factors_and_rules(file, building, version, names, girders, true, rule_errors);
 
     file.locate_section_next(kBeam);
     read_rows(file, kBeam, n, v1200 ? 5 : 9, "欄位不足%d,  table=%s", rows);
-    for (size_t i = 0; i < n; ++i) take_girder_row(file, rows[i].fields, version, beams[i]);
+    for (size_t i = 0; i < n; ++i) {
+        const Shown_Line shown(file, rows[i].number);
+        take_girder_row(file, rows[i].fields, version, beams[i]);
+    }
     read_factors_and_rules(file, building, version, names, beams, false, rule_errors);
 
     if (rule_errors) CVORN_Error::report("CKT_Building::read_talm_floorparam_all_", 764, "");
 
     file.locate_section_next(kColumn);
     read_rows(file, kColumn, n, v1200 ? 9 : 11, "欄位不足%d,  table=%s", rows);
-    for (size_t i = 0; i < n; ++i) take_column_row(file, rows[i].fields, v1200, columns[i]);
+    for (size_t i = 0; i < n; ++i) {
+        const Shown_Line shown(file, rows[i].number);
+        take_column_row(file, rows[i].fields, v1200, columns[i]);
+    }
 }
 
 // ---- member transforms and member rebar -------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "atomic_write.h"
+#include "field_limits.h"
 #include "string_helpers.h"
 #include "time_history_file.h"
 #include "time_history_runs.h"
@@ -346,8 +347,9 @@ long CCmd3_Simulate_Setup::DLG() {
     ml_Id_Inc = dlg_item_long("NP.INC", mp_Data->ml_NP_INC, 0, 1410065408L, 1);
     dlg_item_long("NP.Display", ml_NP_Display, -2147483647L - 1, 2147483647L, 1);
     dlg_item_double("SCALE", mp_Data->md_Scale, 1, 1000, 1);
-    dlg_item_double("YIELD", mp_Data->md_Yield_Factor, 0, 1000, 1);
-    dlg_item_double("FAILURE", mp_Data->md_Failure_Factor, 0, 1000, 1);
+    const vorn::FieldLimit& factor = vorn::field_limit(vorn::Field::yield_factor);
+    dlg_item_double("YIELD", mp_Data->md_Yield_Factor, factor.low, factor.high, 1);
+    dlg_item_double("FAILURE", mp_Data->md_Failure_Factor, factor.low, factor.high, 1);
     dlg_item_long("Timer Elapse", mp_Data->ml_Timer_Elapse, 10, 50000, 1);
     dlg_item_expand();
     dlg_display();

@@ -3,6 +3,9 @@
 // own rows.
 #include "time_history_runs.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "CKT_AdoDataBase.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Floor.h"
@@ -20,14 +23,25 @@ constexpr const char* kBeamTable = "Beam Forces";
 long check_story_members(CKT_Floor& floor, CVORN_DLG_ProgressCtl_Std* dialog, const Check_Values& data,
                          const CString& path, std::vector<CKT_Beam_RC*>& beams) {
     CKT_AdoDataBase db;
-    if (!db.Open(path.GetString())) {
-        // The run goes on without this story; the user is told which file.
+    std::error_code ec;
+    const bool opened = db.Open(path.GetString()) != 0;
+    if (!opened && !std::filesystem::exists(std::filesystem::path(path.str()), ec)) {
+        // A story without its result file is passed over, the user told
+        // which file.
         CString text;
         text.Format("NG: %s: the result file cannot be opened, its beams are not checked: %s",
                     floor.get_name().GetString(), path.GetString());
         CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
         if (dialog) dialog->append_txt((text + "\r\n").GetString());
         return 0;
+    }
+    if (!opened) {
+        // A result file that is there but does not read fails the check:
+        // its beams would keep states of no run.
+        CString text;
+        text.Format("NG: %s: the result file cannot be read: %s", floor.get_name().GetString(), path.GetString());
+        if (!db.get_error().IsEmpty()) text += " (" + db.get_error() + ")";
+        throw text;
     }
     CKT_AdoTable table;
     if (!db.get_Table(kBeamTable, table)) {

@@ -1,6 +1,7 @@
 #include "time_history_check.h"
 
 #include "CKT_AdoDataBase.h"
+#include "field_limits.h"
 #include "string_helpers.h"
 
 namespace {
@@ -75,6 +76,18 @@ int story_beam_rows(CKT_AdoDataBase& db, const CString& story, Story_Rows& out, 
             error.Format("NG: %s: table [%s], %s (beam %s): Loc \"%s\" or M3 \"%s\" is no number",
                          db.get_filename().GetString(), kBeamTable, where.GetString(), beam.GetString(),
                          cell(values, c_loc).GetString(), cell(values, c_m3).GetString());
+            out.clear();
+            return 0;
+        }
+        if (!vorn::within(vorn::Field::result_moment, row.m3)) {
+            CString where;
+            if (has_lines && table->lines[r] > 0)
+                where.Format("line %ld", table->lines[r]);
+            else
+                where.Format("row %ld of story %s", n + 1, story.GetString());
+            error.Format("NG: %s: table [%s], %s (beam %s): %s", db.get_filename().GetString(), kBeamTable,
+                         where.GetString(), beam.GetString(),
+                         vorn::out_of_bounds(vorn::Field::result_moment, cell(values, c_m3).view()).c_str());
             out.clear();
             return 0;
         }

@@ -28,6 +28,7 @@
 #include "atomic_write.h"
 #include "CVORN_TimeHistory.h"
 #include "profile_snapshot.h"
+#include "field_limits.h"
 #include "string_helpers.h"
 
 namespace {
@@ -88,6 +89,24 @@ public:
 private:
     vorn::Profile_Snapshot m_file;
 };
+
+// A file the data set names lies in the model folder: a relative path that
+// never climbs out of it (no "..", no root, no drive).
+void check_in_folder(const char* section, const char* key, const CString& value) {
+    const std::string_view v = value.view();
+    bool inside = v.empty() || (v.front() != '/' && v.front() != '\\' && v.find(':') == std::string_view::npos);
+    // Its parts between either separator.
+    for (std::string_view rest = v; inside;) {
+        const size_t at = rest.find_first_of("/\\");
+        if (rest.substr(0, at) == std::string_view("..")) inside = false;
+        if (at == std::string_view::npos) break;
+        rest.remove_prefix(at + 1);
+    }
+    if (inside) return;
+    CString error;
+    error.Format("NG: the file must lie in the model folder: \n[%s]\n%s=%s", section, key, value.GetString());
+    throw error;
+}
 
 // One value of a profile line: no line break (it would end the line).
 void check_value(const char* section, const char* key, const CString& value) {
@@ -255,6 +274,16 @@ void read_data(CKT_Model& building, const CString& name) {
     if (fresh.md_Yield_Factor == 0.0) throw_empty(kLoad, "YIELD.FACTOR");
     fresh.md_Failure_Factor = file.number(kLoad, "FAILURE.FACTOR", "0.");
     if (fresh.md_Failure_Factor == 0.0) throw_empty(kLoad, "FAILURE.FACTOR");
+    // Within the bounds of the dialog's YIELD and FAILURE.
+    for (const auto& [key, v] : {std::pair{"YIELD.FACTOR", fresh.md_Yield_Factor},
+                                 std::pair{"FAILURE.FACTOR", fresh.md_Failure_Factor}})
+        if (!vorn::within(vorn::Field::yield_factor, v)) {
+            const vorn::FieldLimit& l = vorn::field_limit(vorn::Field::yield_factor);
+            CString error;
+            error.Format("NG: %s: \n[%s]\n%s=%s: 不在 %g 至 %g 之間", path.GetString(), kLoad, key,
+                         file.text(kLoad, key).GetString(), l.low, l.high);
+            throw error;
+        }
     {
         const CString v = file.text(kLoad, "DIRECTION", "0.");
         std::vector<std::string_view> parts;
@@ -278,6 +307,7 @@ void read_data(CKT_Model& building, const CString& name) {
     if (fresh.mo_Name.IsEmpty()) throw_empty(kFiles, "NAME");
     fresh.mo_Gale = file.text(kFiles, "GALE");
     if (fresh.mo_Gale.IsEmpty()) throw_empty(kFiles, "GALE");
+    check_in_folder(kFiles, "GALE", fresh.mo_Gale);
     fresh.read_data_gale(folder + fresh.mo_Gale);
 
     // 6, 7. force and joint files of the stories
@@ -289,6 +319,8 @@ void read_data(CKT_Model& building, const CString& name) {
         const CString key = "STEP." + floors[i]->get_name();
         fresh.mo_Force_Files[i] = file.text(kForce, key.GetString());
         fresh.mo_Joint_Files[i] = file.text(kJoint, key.GetString());
+        check_in_folder(kForce, key.GetString(), fresh.mo_Force_Files[i]);
+        check_in_folder(kJoint, key.GetString(), fresh.mo_Joint_Files[i]);
     }
     fresh.mb_Files_Read = 1;
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "field_limits.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Exchange.h"
 #include "CKT_Floor.h"
@@ -317,16 +318,15 @@ struct Row {
 // The measures of a block (cm): sizes of beams and supports, lengths and
 // heights, each a whole number within what a building has. A size is at
 // least 1 cm, so that the text written ("%3.0f") names a size again.
-struct Measure {
-    const char* what;
-    double low, high;
-};
-constexpr Measure kSpanSize = {"梁寬深", 1.0, 10000.0};
-constexpr Measure kOuterDepth = {"外跨梁深", 0.0, 10000.0};
-constexpr Measure kLength = {"長度", 0.0, 100000.0};
-constexpr Measure kLevel = {"高差", -100000.0, 100000.0};
-constexpr Measure kWidth = {"柱寬", 0.0, 10000.0};
-constexpr Measure kSupport = {"支承寬深", -10000.0, 10000.0};
+// The measures a block gives, bounded by the table every reader and editor
+// of the same field shares.
+using Measure = vorn::Field;
+constexpr Measure kSpanSize = vorn::Field::beam_size;
+constexpr Measure kOuterDepth = vorn::Field::outer_depth;
+constexpr Measure kLength = vorn::Field::length;
+constexpr Measure kLevel = vorn::Field::level;
+constexpr Measure kWidth = vorn::Field::column_size;
+constexpr Measure kSupport = vorn::Field::support;
 
 struct Block {
     bool has_header = false;
@@ -353,10 +353,10 @@ double measure(const CString& field, const Measure& m, const char* row, long lin
     const char* s = field.GetString();
     char* end = nullptr;
     const double v = std::strtod(s, &end);
-    if (end != s && !*end && std::isfinite(v) && v >= m.low && v <= m.high) return v;
+    if (end != s && !*end && vorn::within(m, v)) return v;
     CString detail;
-    detail.Format("NG: 第%ld行 %s, 跨 %s: %s %s 不在 %.0f 至 %.0f 之間\n", line, row,
-                  span.IsEmpty() ? "(右端)" : span.GetString(), m.what, field.GetString(), m.low, m.high);
+    detail.Format("NG: 第%ld行 %s, 跨 %s: %s\n", line, row, span.IsEmpty() ? "(右端)" : span.GetString(),
+                  vorn::out_of_bounds(m, field.view()).c_str());
     throw Block_Failure{CString(row), detail};
 }
 
@@ -380,10 +380,10 @@ private:
 
 long read_count(const CString& field, const CString& row, const CKT_DrawSpan& span) {
     const double v = number(field);
-    if (v < 0.0 || v > 255.0 || v != std::floor(v)) {
+    if (!vorn::within(vorn::Field::bar_count, v) || v != std::floor(v)) {
         CString detail;
-        detail.Format("NG: %s, 跨 %s: 鋼筋根數 %s 不在 0 至 255 之間\n", row.GetString(), span.get_name().GetString(),
-                      field.GetString());
+        detail.Format("NG: %s, 跨 %s: %s\n", row.GetString(), span.get_name().GetString(),
+                      vorn::out_of_bounds(vorn::Field::bar_count, field.view()).c_str());
         throw Block_Failure{row, detail};
     }
     return static_cast<long>(v);
@@ -487,20 +487,27 @@ void read_side_bars(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& span
 }
 
 // The ".req" rows, where present with one field per zone (WEB.req one
-// per span).
+// per span); a field that is no number or past its bounds fails the block.
 void read_required(const Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans) {
     const size_t n = spans.size();
+    auto value = [&](const Row& row, const char* label, size_t at, size_t i, vorn::Field f) {
+        return measure(row.fields[at], f, label, row.line, spans[i]->get_name());
+    };
+    using vorn::Field;
     if (const Row* row = reader.find("TOP.req"); row && row->fields.size() == 3 * n)
         for (size_t i = 0; i < n; ++i)
-            for (int p = 0; p < 3; ++p) spans[i]->get_rebar().mo_Core[p].md_As_Top = number(row->fields[3 * i + p]);
+            for (int p = 0; p < 3; ++p)
+                spans[i]->get_rebar().mo_Core[p].md_As_Top = value(*row, "TOP.req", 3 * i + p, i, Field::steel_area);
     if (const Row* row = reader.find("BOT.req"); row && row->fields.size() == 3 * n)
         for (size_t i = 0; i < n; ++i)
-            for (int p = 0; p < 3; ++p) spans[i]->get_rebar().mo_Core[p].md_As_Bot = number(row->fields[3 * i + p]);
+            for (int p = 0; p < 3; ++p)
+                spans[i]->get_rebar().mo_Core[p].md_As_Bot = value(*row, "BOT.req", 3 * i + p, i, Field::steel_area);
     if (const Row* row = reader.find("STIR.req"); row && row->fields.size() == 3 * n)
         for (size_t i = 0; i < n; ++i)
-            for (int p = 0; p < 3; ++p) spans[i]->get_rebar().mo_Core[p].md_Av_s = number(row->fields[3 * i + p]);
+            for (int p = 0; p < 3; ++p)
+                spans[i]->get_rebar().mo_Core[p].md_Av_s = value(*row, "STIR.req", 3 * i + p, i, Field::steel_per_cm);
     if (const Row* row = reader.find("WEB.req"); row && row->fields.size() == n)
-        for (size_t i = 0; i < n; ++i) spans[i]->get_rebar().md_Al = number(row->fields[i]);
+        for (size_t i = 0; i < n; ++i) spans[i]->get_rebar().md_Al = value(*row, "WEB.req", i, i, Field::steel_area);
 }
 
 void set_support(CVORN_Support& support, double value) {

@@ -23,6 +23,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
+#include "field_limits.h"
 #include "string_helpers.h"
 #include "xlsx_reader.h"
 
@@ -82,12 +83,7 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
                                   std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
     CString why;
     std::unique_ptr<VORN_LibXL_Book, BookRelease> book(VORN_LibXL_open_book(path.GetString(), &why));
-    if (!book) {
-        CString text;
-        text.Format("NG: no such file= %s", path.GetString());
-        if (!why.IsEmpty()) text += " (" + why + ")";
-        throw text;
-    }
+    if (!book) throw VORN_LibXL_open_refusal(path.GetString(), why);
     int found = 0;
     for (const char* name : kSheets)
         if (VORN_LibXL_get_sheet(book.get(), name)) ++found;
@@ -144,6 +140,14 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
             if (width < 1.0 || depth < 1.0) {
                 note(path, name, r, width < 1.0 ? COL_WIDTH : COL_DEPTH, width < 1.0 ? width_text : depth_text,
                      "小於 1 cm, 略過此跨");
+                ++skipped;
+                continue;
+            }
+            if (!vorn::within(vorn::Field::beam_size, width) || !vorn::within(vorn::Field::beam_size, depth)) {
+                const bool wide = !vorn::within(vorn::Field::beam_size, width);
+                const CString& text = wide ? width_text : depth_text;
+                note(path, name, r, wide ? COL_WIDTH : COL_DEPTH, text,
+                     (vorn::out_of_bounds(vorn::Field::beam_size, text.view()) + " (cm), 略過此跨").c_str());
                 ++skipped;
                 continue;
             }

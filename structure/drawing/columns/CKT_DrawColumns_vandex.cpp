@@ -17,6 +17,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
+#include "field_limits.h"
 #include "string_helpers.h"
 #include "xlsx_reader.h"
 
@@ -84,12 +85,7 @@ struct BookRelease {
 void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vector<CKT_DrawColumns*>& out) {
     CString why;
     std::unique_ptr<VORN_LibXL_Book, BookRelease> book(VORN_LibXL_open_book(path.GetString(), &why));
-    if (!book) {
-        CString text;
-        text.Format("NG: no such file= %s", path.GetString());
-        if (!why.IsEmpty()) text += " (" + why + ")";
-        throw text;
-    }
+    if (!book) throw VORN_LibXL_open_refusal(path.GetString(), why);
     const VORN_LibXL_Sheet* sheet = VORN_LibXL_get_sheet(book.get(), kSheet);
     // The columns are all on the one sheet: a workbook without it has
     // nothing to read, and is refused as a file that is no workbook is.
@@ -138,6 +134,10 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
                 ok = false;
             } else if (v < 1.0) {
                 note(row, field, cell[field], "小於 1 cm, 略過此列");
+                ok = false;
+            } else if (!vorn::within(vorn::Field::column_section, v)) {
+                note(row, field, cell[field],
+                     (vorn::out_of_bounds(vorn::Field::column_section, cell[field].view()) + " (cm), 略過此列").c_str());
                 ok = false;
             }
         }

@@ -212,6 +212,9 @@ TEST_F(Vandex, SizesAndCountsAreDecimalNumbers) {
         {"3F", "C5", "60", "60", "12#8", "0x4", "4", "#4@10", "#4@15", "0", "0"},
         {"3F", "C6", "60", "60", "12#8", "4", "4", "#4@10", "#4@15", "-1", "0"},
         {"3F", "C7", "5e1", "60", "12#8", "4", "4", "#4@10", "#4@15", "", ""},
+        // Past the bound every reader of a column's size keeps.
+        {"3F", "C8", "1e30", "1e30", "12#8", "4", "4", "#4@10", "#4@15", "", ""},
+        {"3F", "C9", "60", "10001", "12#8", "4", "4", "#4@10", "#4@15", "", ""},
     };
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < rows[r].size(); ++c)
@@ -231,7 +234,9 @@ TEST_F(Vandex, SizesAndCountsAreDecimalNumbers) {
     EXPECT_TRUE(has(r, "第6列 第4欄(深) \"inf\": 不是十進位數字")) << r;
     EXPECT_TRUE(has(r, "第7列 第6欄(端面根數) \"0x4\": 不是 0 以上的整數")) << r;
     EXPECT_TRUE(has(r, "第8列 第10欄(側面繫筋數) \"-1\": 不是 0 以上的整數")) << r;
-    EXPECT_TRUE(has(r, "NG: 柱: 略過 5 列, 讀入 2 列")) << r;
+    EXPECT_TRUE(has(r, "第10列 第3欄(寬) \"1e30\": 柱寬深 1e30 不在 1 至 10000 之間")) << r;
+    EXPECT_TRUE(has(r, "第11列 第4欄(深) \"10001\": 柱寬深 10001 不在 1 至 10000 之間")) << r;
+    EXPECT_TRUE(has(r, "NG: 柱: 略過 7 列, 讀入 2 列")) << r;
 }
 
 TEST_F(Vandex, AFileThatIsNoWorkbookThrows) {
@@ -242,7 +247,10 @@ TEST_F(Vandex, AFileThatIsNoWorkbookThrows) {
             read(path);
             ADD_FAILURE() << path;
         } catch (const CString& text) {
-            EXPECT_EQ(text.str().rfind("NG: no such file= " + path, 0), 0u) << text;
+            // A file that is there is no missing file: the real reason.
+            const std::string head = path == dir.file("none.xlsx") ? "NG: no such file= " + path
+                                                                   : "NG: cannot read the workbook " + path + ": ";
+            EXPECT_EQ(text.str().rfind(head, 0), 0u) << text;
         }
     }
     EXPECT_TRUE(out.empty());

@@ -208,10 +208,13 @@ TEST_F(StoryEdit, BadNamesAndHeightsAreRefused) {
         {"set 4F|樓名= 5F", "\"4F|樓名\": 重複命名"},
         {"set 4F|樓名=4\tF", "\"4F|樓名\": 名稱不可含控制字元"},
         {"set 4F|樓名=4F\xF0\x9F\x98\x80", "\"4F|樓名\": 名稱含 Big5 (code page 950) 沒有的字"},
-        {"set 4F|樓高=-1", "\"4F|樓高\": -1 is outside [0, 1e+100]"},
+        {"set 4F|樓高=-1", "\"4F|樓高\": -1 is outside [0, 100000]"},
         {"set 4F|樓高=nan", "\"4F|樓高\": \"nan\" is not a number"},
-        {"set 4F|樓高=1e101", "\"4F|樓高\": 1e101 is outside [0, 1e+100]"},
-        {"set 4F|柱淨保護=-2", "\"4F|柱淨保護\": -2 is outside [0, 1e+100]"},
+        {"set 4F|樓高=1e101", "\"4F|樓高\": 1e101 is outside [0, 100000]"},
+        // The bounds the text model file's reader keeps too.
+        {"set 4F|樓高=100001", "\"4F|樓高\": 100001 is outside [0, 100000]"},
+        {"set 4F|梁頂淨保護=100.5", "\"4F|梁頂淨保護\": 100.5 is outside [0, 100]"},
+        {"set 4F|柱淨保護=-2", "\"4F|柱淨保護\": -2 is outside [0, 100]"},
     };
     for (const refusal& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -275,7 +278,7 @@ TEST_F(StoryEdit, PrefixToolsTakeTheirRuleAndCancelPutsThePrefixesBack) {
     }
     // A refused statement closes the table with Cancel: the same.
     ASSERT_EQ(run("run EditStory\nmenu 2\npress 1.柱前置碼重整\nset 3F|樓高=-1\npress OK"),
-              "line 4: \"3F|樓高\": -1 is outside [0, 1e+100]");
+              "line 4: \"3F|樓高\": -1 is outside [0, 100000]");
     EXPECT_EQ(column_prefixes(), before);
     // 3F joins the floor group above it once the groups are rebuilt.
     story("3F")->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), 1, 1);

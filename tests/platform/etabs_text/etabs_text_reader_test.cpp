@@ -427,6 +427,82 @@ TEST(EtabsErrors, MalformedLinesNameTheLineAndProblem) {
     }
 }
 
+// A definition given again: the same values merge (the second line adds
+// nothing), other values refuse the later line naming the first.
+TEST(EtabsErrors, ADefinitionGivenAgainWithOtherValues) {
+    struct Case {
+        const char* tail;  // lines from 10 on
+        long line;         // 0: read
+        const char* problem;
+    };
+    const char* const sec = "$ FRAME SECTIONS\n  FRAMESECTION \"C50X50\" MATERIAL \"C\" SHAPE \"Rectangular\" D 0.5 B 0.5\n";
+    const std::string again = std::string(sec) + "  FRAMESECTION \"C50X50\" MATERIAL \"C\" SHAPE \"Rectangular\" D 0.9 B 0.2\n";
+    const std::string same = std::string(sec) + "  FRAMESECTION \"C50X50\" D 0.50 B 0.5 JMOD 0.7\n";
+    const Case cases[] = {
+        {again.c_str(), 12, "frame section \"C50X50\" is defined again with other values: D \"0.9\" here, \"0.5\" on line 11"},
+        {same.c_str(), 0, ""},
+        {"$ MATERIAL PROPERTIES\n  MATERIAL \"C\" TYPE \"Concrete\" FC 2800\n  MATERIAL \"C\" FC 3500\n", 12,
+         "material \"C\" is defined again with other values: FC \"3500\" here, \"2800\" on line 11"},
+        {"$ MATERIAL PROPERTIES\n  MATERIAL \"C\" TYPE \"Concrete\" FC 2800\n  MATERIAL \"C\" TYPE \"Steel\"\n", 12,
+         "material \"C\" is defined again with other values: TYPE \"Steel\" here, \"Concrete\" on line 11"},
+        {"$ MATERIAL PROPERTIES\n  MATERIAL \"C\" SYMTYPE \"Isotropic\" FC 2800\n  MATERIAL \"C\" E 2.5E6 FC 2800\n", 0,
+         ""},
+        {"$ WALL/SLAB/DECK PROPERTIES\n  SHELLPROP \"S15\" PROPTYPE \"Slab\" TM 0.15\n  SHELLPROP \"S15\" TM 0.2\n", 12,
+         "shell section \"S15\" is defined again with other values: TM"},
+        {"$ CONCRETE SECTIONS\n  CONCRETESECTION \"C\" LONGBARMATERIAL \"A\"\n"
+         "  CONCRETESECTION \"C\" LONGBARMATERIAL \"B\"\n",
+         12, "concrete section \"C\" is defined again with other values: LONGBARMATERIAL"},
+        {"$ LOAD PATTERNS\n  LOADPATTERN \"DL\" TYPE \"Dead\" SELFWEIGHT 1\n  LOADPATTERN \"DL\" TYPE \"Live\"\n", 12,
+         "load \"DL\" is defined again with other values: TYPE"},
+        {"$ LOAD COMBINATIONS\n  COMBO \"U1\" TYPE \"Linear Add\"\n  COMBO \"U1\" TYPE \"Envelope\"\n", 12,
+         "combination \"U1\" is defined again with other values: TYPE"},
+        {"$ LOAD COMBINATIONS\n  COMBO \"U1\" LOAD \"DL\" SF 1.4\n  COMBO \"U1\" LOAD \"DL\" SF 1.2\n", 12,
+         "combination \"U1\" is defined again with other values: LOAD DL SF \"1.2\" here, \"1.4\" on line 11"},
+    };
+    for (const Case& c : cases) {
+        const std::string e = error_of([&] { parse_text_model(head + c.tail, "bad.e2k"); });
+        if (c.line == 0) {
+            EXPECT_EQ(e, "") << c.tail;
+            continue;
+        }
+        EXPECT_NE(e.find("\"bad.e2k\", line " + std::to_string(c.line) + ": "), std::string::npos)
+            << c.tail << " -> " << e;
+        EXPECT_NE(e.find(c.problem), std::string::npos) << c.tail << " -> " << e;
+    }
+    // A combination item given again with the same factor counts once and
+    // is listed with what was not read.
+    const TextModel m =
+        parse_text_model(head + "$ LOAD COMBINATIONS\n  COMBO \"U1\" LOAD \"DL\" SF 1.4\n  COMBO \"U1\" LOAD \"DL\" SF 1.4\n",
+                         "same.e2k");
+    ASSERT_EQ(m.load_combinations.size(), 1u);
+    EXPECT_EQ(m.load_combinations[0].items.size(), 1u);
+    bool listed = false;
+    for (const SkippedItem& s : m.skipped) listed |= s.item.str().find("given again with the same SF") != std::string::npos;
+    EXPECT_TRUE(listed);
+}
+
+// The lines after an END line in the middle of a file are listed with
+// what was not read; a NUL byte refuses its line.
+TEST(EtabsErrors, LinesAfterEndAreListedAndANulIsRefused) {
+    const TextModel m = parse_text_model(head + "  END\n$ LINE CONNECTIVITIES\n  LINE \"B1\" BEAM \"1\" \"2\" 0\n\n"
+                                                "$ END OF MODEL FILE\n",
+                                         "end.e2k");
+    EXPECT_TRUE(m.lines.empty());
+    ASSERT_FALSE(m.skipped.empty());
+    const SkippedItem& s = m.skipped.back();
+    EXPECT_EQ(s.section.str(), "END");
+    EXPECT_EQ(s.item.str(), "the lines after the END line");
+    EXPECT_EQ(s.line, 11);
+    EXPECT_EQ(s.count, 2);
+    // END with only the closing heading after it lists nothing.
+    for (const SkippedItem& k : parse_text_model(head + "  END\n\n$ END OF MODEL FILE\n", "end.e2k").skipped)
+        EXPECT_NE(k.section.str(), "END");
+
+    const std::string e =
+        error_of([&] { parse_text_model(head + std::string("$ FRAME\0 SECTIONS\n", 18), "nul.e2k"); });
+    EXPECT_NE(e.find("\"nul.e2k\", line 10: a NUL byte at column 8: not a line of text"), std::string::npos) << e;
+}
+
 TEST(EtabsErrors, StoriesThatCannotStand) {
     struct Case {
         const char* text;

@@ -130,6 +130,65 @@ TEST(S3DLoads, ErrorsNameTheSectionAndKey) {
     EXPECT_EQ(one.get_moLoadNames_Combination(0).str(), "1");
 }
 
+// A key given twice: the same value reads, another value refuses the file
+// naming both lines, also when the copies stand under two heads of one
+// section.
+TEST(S3DLoads, AKeyGivenTwiceWithOtherValuesIsRefused) {
+    vorn_test::TempDir dir;
+    const std::string b1d1 = "B1.D.1 = 2.5 1121 1122 1123 1124 1125 1126";
+    struct Case {
+        const char* start;
+        std::string replacement;
+        const char* expected;  // "": read
+    } cases[] = {
+        {"B1.D.1", "B1.D.1 = 4.0000 9999.0 1 1 1 1 1\n" + b1d1,
+         "lines 20 and 21: [BEAM FORCES.2F]B1.D.1 is given twice with other values (\"4.0000 9999.0 1 1 1 1 1\" and "
+         "\"2.5 1121 1122 1123 1124 1125 1126\")"},
+        {"B1.D.1", b1d1 + "\n" + b1d1, ""},
+        {"B1.D.1", b1d1 + "\nb1.d.1 = 2.5 1121 1122 1123 1124 1125 1127", "lines 20 and 21: [BEAM FORCES.2F]b1.d.1 is given"},
+        {"[BEAM FORCES.3F", "[BEAM FORCES.2F]\nB1.D.1 = 2.5 1 1 1 1 1 1\n[BEAM FORCES.3F/../x]",
+         "lines 20 and 30: [BEAM FORCES.2F]B1.D.1 is given twice with other values (\"2.5 1121 1122 1123 1124 1125 "
+         "1126\" and \"2.5 1 1 1 1 1 1\"); the section [BEAM FORCES.2F] is given twice, on lines 18 and 29"},
+        {"U1", "U1 = 1.2 1.6 0\nU1 = 1.4 0 0", "lines 9 and 10: [Load Combinations]U1 is given twice with other values"},
+        {"combo.stop", "combo.stop = 2\ncombo.stop = 1", "lines 8 and 9: [Load Combinations]combo.stop is given twice"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = edited_fixture(dir, "s3d_norebar.s3d", c.start, c.replacement, "twice.s3d");
+        const std::string error = load_error(path);
+        if (*c.expected == 0)
+            EXPECT_EQ(error, "(nothing thrown)") << c.replacement;
+        else
+            EXPECT_TRUE(contains(error, std::string("NG: ") + path + ", " + c.expected)) << c.replacement << ": " << error;
+    }
+}
+
+// A missing key or a value of the wrong count of fields says why, with the
+// file and, when the file has the key, its line.
+TEST(S3DLoads, AMissingKeySaysWhyAndWhere) {
+    vorn_test::TempDir dir;
+    struct Case {
+        const char* start;
+        const char* replacement;
+        std::string expected;
+    } cases[] = {
+        {"combo.stop", "", "[Load Combinations]combo.stop=?: the key is missing ("},
+        {"combo.stop", "combo.stop = 0", "[Load Combinations]combo.stop is too small\n: 0 is less than combo.start 1 ("},
+        {"combo.stop", "combo.stop = 99", "[Load Combinations]combo.stop=?: 99 combinations, more than the file has keys"},
+        {"U2", "", "[Load Combinations]U2=?\n載重組合公式之欄位數不足: the key is missing ("},
+        {"U2", "U2 = 0.9 0", "[Load Combinations]U2=?\n載重組合公式之欄位數不足: 3 factors expected (one a basic load), 2 given"},
+        {"dead.names", "dead.names = DX", "[Load Combinations]dead.names=?: \"DX\" is not among basic.names"},
+        {"basic.names", "basic.names = ;", "[Load Combinations]basic.names=?: no names given"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = edited_fixture(dir, "s3d_small.s3d", c.start, c.replacement, "edited.s3d");
+        const std::string error = load_error(path);
+        EXPECT_TRUE(contains(error, c.expected)) << c.start << ": " << error;
+        EXPECT_TRUE(contains(error, path)) << error;
+    }
+    EXPECT_TRUE(contains(load_error(edited_fixture(dir, "s3d_small.s3d", "U2", "U2 = 0.9 0", "edited.s3d")),
+                         "given (" + dir.file("edited.s3d") + ", line 10)"));
+}
+
 TEST(S3DForces, BeamsAndColumnsScaledByTheBuildingsUnits) {
     for (const char* name : {"s3d_small.s3d", "s3d_crlf.s3d"}) {
         SCOPED_TRACE(name);
@@ -229,6 +288,11 @@ TEST(S3DForces, ReaderErrors) {
         {"B1.L.1", "B1.L.1 = 10.9 1221 12x2 1223 1224 1225", "[BEAM FORCES.2F]B1.L.1=?"},
         {"B1.L.1", "B1.L.1 = 10.9 1221 12x2 1223 1224 1225 1226 x", "[BEAM FORCES.2F]B1.L.1=?"},
         {"B1.L.1", "B1.L.1 = ,;", "[BEAM FORCES.2F]B1.L.1=?"},
+        // Why, and where.
+        {"B1.L.1", "B1.L.1 = 10.9 1221 1222 1223 1224 1225", "B1.L.1=?: 7 values expected, 6 given ("},
+        {"B1.L.1", "B1.L.1 = 10.9 1221 1222 1223 1224 1225 1226 7", "B1.L.1=?: 7 values expected, more given ("},
+        {"B1.L.1", "", "B1.L.1=?: the key is missing ("},
+        {"Loc = 3", "Loc = 0", "[BEAM FORCES]\nLoc=?: a station count from 1 up expected, not 0 ("},
         // The first bad number is named, wherever it stands.
         {"B1.L.1", "B1.L.1 = 1e1 1221 1222 1223 1224 1225 1226-", "line 23: B1.L.1: a number expected, not \"1226-\""},
         {"B1.L.1", "B1.L.1 = x1 1221 1222 nan 1224 1225 1226", "line 23: B1.L.1: a number expected, not \"x1\""},

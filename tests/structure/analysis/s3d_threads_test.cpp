@@ -181,7 +181,7 @@ TEST(S3DThreads, FixtureFilesReadAlikeOnOneAndManyThreads) {
 
 TEST(S3DThreads, SectionsSplitAcrossPartsJoinInFileOrder) {
     // Keys before any section, a section written twice (the second time in
-    // other letters), an empty one and a repeated key: the parts' keys go
+    // other letters), an empty one and a repeated key (the same value): the parts' keys go
     // to their sections in file order, whatever part a head falls in.
     vorn_test::TempDir dir;
     const std::string path = dir.file("runs.s3d");
@@ -189,7 +189,7 @@ TEST(S3DThreads, SectionsSplitAcrossPartsJoinInFileOrder) {
         std::ofstream out(path, std::ios::binary);
         out << "stray = 0\n[Load Combinations]\nbasic.names = D L\n[BEAM FORCES.1F]\n";
         for (int i = 0; i < 40; ++i) out << "B" << i << ".D.0 = " << i << "\n";
-        out << "[Empty]\n[COLUMN FORCES.1F]\nC1.D.0 = 1\n; a note\n[beam forces.1f]\nB40.D.0 = 40\nB0.D.0 = 99\n";
+        out << "[Empty]\n[COLUMN FORCES.1F]\nC1.D.0 = 1\n; a note\n[beam forces.1f]\nB40.D.0 = 40\nB0.D.0 = 0\n";
     }
     const std::string one = index_of(path, "1");
     for (const char* threads : {"2", "3", "5", "8"}) EXPECT_EQ(index_of(path, threads), one) << threads;
@@ -209,16 +209,21 @@ TEST(S3DThreads, SectionsSplitAcrossPartsJoinInFileOrder) {
 }
 
 TEST(S3DThreads, ARepeatedKeyIsReadFromItsFirstCopyInAnyOrder) {
-    // "B0.D.0" is written again right after "B2.D.0": read in file order or
-    // not, and on one thread or several, its first copy answers.
+    // "B0.D.0" is written again, the same value in other letters, right
+    // after "B2.D.0": read in file order or not, and on one thread or
+    // several, its first copy answers. Another value refuses the file,
+    // naming both lines.
     vorn_test::TempDir dir;
     const std::string path = dir.file("repeat.s3d");
     {
         std::ofstream out(path, std::ios::binary);
         out << "[Load Combinations]\nbasic.names = D\n[BEAM FORCES.1F]\n";
         for (int i = 0; i < 3; ++i) out << "B" << i << ".D.0 = " << i << "\n";
-        out << "b0.d.0 = 99\nB3.D.0 = 3\n";
+        out << "b0.d.0 = 0\nB3.D.0 = 3\n";
     }
+    std::string other = vorn_test::read_bytes(path);
+    other.replace(other.find("b0.d.0 = 0"), 10, "b0.d.0 = 99");
+    vorn_test::write_bytes(dir.file("other.s3d"), other);
     for (const char* threads : {"1", "3"}) {
         ReadingThreads set(threads);
         CKT_ForceFile_QUBEX file;
@@ -233,6 +238,16 @@ TEST(S3DThreads, ARepeatedKeyIsReadFromItsFirstCopyInAnyOrder) {
         ASSERT_NE(file.find_value(beams, "B2.D.0"), nullptr);
         EXPECT_EQ(file.line_of(beams, "B0.D.0"), 4) << "asked for right after the key before its copy";
         EXPECT_EQ(*file.find_value(beams, "B3.D.0"), "3");
+        CKT_ForceFile_QUBEX refused;
+        try {
+            refused.open_file(dir.file("other.s3d").c_str());
+            ADD_FAILURE() << "read with a key given twice, " << threads << " threads";
+        } catch (const CString& text) {
+            EXPECT_NE(text.str().find("lines 4 and 7: [BEAM FORCES.1F]b0.d.0 is given twice with other values"),
+                      std::string::npos)
+                << text.str();
+        }
+        EXPECT_FALSE(refused.forcefile_is_ready());
     }
 }
 

@@ -256,6 +256,27 @@ TEST_F(BinaryFile, RefusedFilesLeaveTheBuildingAsItWasAndSayWhy) {
          unreadable.str(), 0, ""},
         {"a body cut short", [&] { return file_with("cut.TALM", good.substr(0, good.size() - 8)); }, "", 145,
          "讀檔失敗:因為"},
+        // The plain header's names: a damaged byte that makes a control
+        // character is refused, naming the name and the byte.
+        {"a damaged building name",
+         [&] {
+             auto building = sample_building();
+             building->set_name("Building");
+             std::string bytes = file_bytes(*building);
+             bytes[bytes.find("Building")] = '\x18';
+             return file_with("name.TALM", bytes);
+         },
+         "NGS: the header of the model file is damaged: the building name \"?uilding\" holds the control character "
+         "0x18 at byte 1",
+         0, ""},
+        {"a damaged story name",
+         [&] {
+             std::string bytes = good;
+             bytes[bytes.find("3F")] = '\x01';
+             return file_with("story.TALM", bytes);
+         },
+         "NGS: the header of the model file is damaged: the story name \"?F\" holds the control character 0x01 at byte 1",
+         0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

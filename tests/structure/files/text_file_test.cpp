@@ -532,6 +532,52 @@ TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
     }
 }
 
+// A story's material and heights past the bounds the story editor keeps are
+// refused naming the line, the story and the field; a row read ahead names
+// its own line.
+TEST_F(TextFile, StoryValuesPastTheirBoundsAreRefusedNamingLineAndField) {
+    auto designed = two_story_building(true);
+    const std::string good = utf8(talm_bytes(*designed, m_dir));
+    const std::string general = "   1F           350.0   4200.0   2800.0   2800.0     4.00     4.00     5.00";
+    auto line_no = [&good](const std::string& head) {
+        const size_t at = good.find("\n" + head) + 1;
+        return std::to_string(std::count(good.begin(), good.begin() + static_cast<long>(at), '\n') + 1);
+    };
+    struct Case {
+        const char* what;
+        std::string from, to;
+        std::string expected;  // in the report
+        std::string line;      // the line named
+    } cases[] = {
+        {"fc' -1e308", general, "   1F  -1e308   4200.0   2800.0   2800.0     4.00     4.00     5.00",
+         "NG: STORY MATERIAL DATA GENERAL 1F: fc': fc' -1e308 不在 100 至 1400 之間", line_no(general)},
+        {"fy 0.0", general, "   1F  350.0   0.0   2800.0   2800.0     4.00     4.00     5.00",
+         "NG: STORY MATERIAL DATA GENERAL 1F: fy: fy 0.0 不在 1000 至 10000 之間", line_no(general)},
+        {"fyl 1e308", general, "   1F  350.0   4200.0   2800.0   1e308     4.00     4.00     5.00",
+         "NG: STORY MATERIAL DATA GENERAL 1F: fyl: fy 1e308 不在 1000 至 10000 之間", line_no(general)},
+        {"top cover -50", general, "   1F  350.0   4200.0   2800.0   2800.0     -50.00     4.00     5.00",
+         "NG: STORY MATERIAL DATA GENERAL 1F: 上淨護: 淨保護層 -50.00 不在 0 至 100 之間", line_no(general)},
+        {"a NaN", general, "   1F  350.0   4200.0   nan   2800.0     4.00     4.00     5.00", "NG: not a number: nan",
+         line_no(general)},
+        {"a story height of nan", "   2F           320.0", "   2F           nan     720.0", "NG: not a number: nan",
+         line_no("   2F           320.0")},
+        {"a story height of -5.0", "   2F           320.0", "   2F           -5.0     720.0",
+         "NG: STORY DATA 2F: 樓高 -5.0 不在 0 至 100000 之間", line_no("   2F           320.0")},
+        {"a story height of 1e308", "   2F           320.0", "   2F           1e308     720.0",
+         "NG: STORY DATA 2F: 樓高 1e308 不在 0 至 100000 之間", line_no("   2F           320.0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVORN_Error::Capture errors;
+        auto fresh = two_story_building(false);
+        const std::string report = read_over(*fresh, replace_line(good, c.from, c.to), m_dir);
+        EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+        EXPECT_NE(report.find(", line " + c.line + ")"), std::string::npos) << report;
+        // Nothing of the row was taken.
+        EXPECT_EQ(fresh->get_floor("1F")->get_Material_Properties().get_fc(), 280.0);
+    }
+}
+
 // A member record that does not read, or a member section the file lacks,
 // does not stop the reading: the record is skipped and listed with its line,
 // the records after it and the sections after it are read, and the read

@@ -137,8 +137,10 @@ TEST(ImportedStories, BeamFloorGroupsKeepStoriesOfOtherSupportsApart) {
 
     // Alike columns everywhere: one group of all four stories.
     std::string same = kModel;
-    for (size_t at = same.find("SECTION \"C50\""); at != std::string::npos; at = same.find("SECTION \"C50\""))
-        same.replace(at, 13, "SECTION \"C60\"");
+    // The assigns only: the section's own definition stays (a second
+    // "C60" of other sizes would be refused).
+    for (size_t at = same.find(" SECTION \"C50\""); at != std::string::npos; at = same.find(" SECTION \"C50\""))
+        same.replace(at, 14, " SECTION \"C60\"");
     auto b2 = imported(same);
     floorgroup_update(*b2, RUNTIME_CLASS(CKT_Beam));
     ASSERT_EQ(floorgroup_get(*b2, RUNTIME_CLASS(CKT_Beam))->size(), 1u);

@@ -176,10 +176,24 @@ TEST(TimeHistoryFile, RefusalsLeaveDataBeamsAndIsolatorsAsTheyWere) {
         {"DX=\t200.000", "DX=\t0", "NG: the ground grid's spacing must be positive"},
         {"DY=\t150.000", "DY=\tabc", "NG: not a number: \n[Ground]\nDY=abc"},
         {"GALE=\tgale.txt", "GALE=\tnone.txt", "NG: can't open file= "},
+        // E: factors past the dialog's bounds.
+        {"YIELD.FACTOR=\t1.000000", "YIELD.FACTOR=\t-1e308", "NG: "},
+        {"FAILURE.FACTOR=\t1.500000", "FAILURE.FACTOR=\t1000.5", "NG: "},
+        // F: files outside the model folder.
+        {"GALE=\tgale.txt", "GALE=\t../a/gale.txt",
+         "NG: the file must lie in the model folder: \n[FILES.TIMEHISTORY]\nGALE=../a/gale.txt"},
+        {"GALE=\tgale.txt", "GALE=\t/tmp/gale.txt", "NG: the file must lie in the model folder"},
+        {"GALE=\tgale.txt", "GALE=\tsub\\..\\..\\gale.txt", "NG: the file must lie in the model folder"},
+        {"STEP.2F=\t2F.txt", "STEP.2F=\t../a/2F.txt",
+         "NG: the file must lie in the model folder: \n[FILES.TIMEHISTORY.FORCE]\nSTEP.2F=../a/2F.txt"},
+        {"STEP.2F=\tj2F.txt", "STEP.2F=\tC:/j2F.txt",
+         "NG: the file must lie in the model folder: \n[FILES.TIMEHISTORY.JOINT]\nSTEP.2F=C:/j2F.txt"},
     };
     for (const auto& c : cases) {
         const std::string error = f.read(replaced(kGood, c.from, c.to), "bad.this");
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.to << "\n-> " << error;
+        if (c.to.find("FACTOR") != std::string::npos && std::string(c.error) == "NG: ")
+            EXPECT_NE(error.find("不在 0 至 1000 之間"), std::string::npos) << error;
         const CVORN_TimeHistory& d = *f.building().get_TimeHistory();
         EXPECT_EQ(d.mo_File_Name.str(), "run.this") << c.to;
         EXPECT_EQ(d.mo_Isolator_Story.str(), "2F") << c.to;

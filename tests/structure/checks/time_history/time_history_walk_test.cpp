@@ -231,9 +231,32 @@ TEST(TimeHistoryStoryRows, AStoryFileWithoutBeamForcesEndsTheRun) {
         EXPECT_EQ(text.str(), std::string("NG: no table in file\n file= ") + STORY_DB +
                                   " \n floor= 2F \n table= Beam Forces");
     }
-    // A file that cannot be opened checks nothing and goes on.
+    // A file that is not there checks nothing and goes on; one that is
+    // there but does not read (a row one value short) fails the run,
+    // naming the file and why.
     CString missing = "/nonexistent/th-2F.txt";
     EXPECT_EQ(vorn::time_history::check_story_members(floor, nullptr, values, missing, beams), 0);
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("th-2F.txt"), "TABLE: Beam Forces\nStory,Beam,Load,Loc,M3\n2F,B1,T1,0,1\n2F,B1,T1,8\n");
+    for (const std::string& file : {dir.file("th-2F.txt")}) {
+        CString p = file.c_str();
+        try {
+            vorn::time_history::check_story_members(floor, nullptr, values, p, beams);
+            ADD_FAILURE() << file << ": no throw";
+        } catch (const CString& text) {
+            EXPECT_EQ(text.str().rfind("NG: 2F: the result file cannot be read: " + file, 0), 0u) << text.str();
+        }
+    }
+}
+
+TEST(TimeHistoryStoryRows, AMomentPastItsBoundIsRefused) {
+    story_table t({{"2F", "B1", "T1", "0", "1"}, {"2F", "B7", "T1", "8", "1e308"}});
+    vorn::time_history::Story_Rows rows;
+    CString error;
+    EXPECT_EQ(vorn::time_history::story_beam_rows(t.db, "2F", rows, error), 0);
+    EXPECT_NE(error.str().find("row 2 of story 2F (beam B7): M3 1e308 不在 -1e+13 至 1e+13 之間"), std::string::npos)
+        << error.str();
+    EXPECT_TRUE(rows.empty());
 }
 
 // ---- the story's rows read where the database holds them --------------------------

@@ -213,6 +213,12 @@ TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
         {"a level of 1e300", replace(good, "-15.00", "1e300"),
          {"辨識字串LEVEL之格式不符", "NG: 第" + at("LEVEL") + "行 LEVEL, 跨 G2: 高差 1e300 不在 -100000 至 100000 之間"}},
         {"a support of abc", replace(good, "-300", "abc"), {"NG: 第" + at("DCOL.H") + "行 DCOL.H, 跨 G2: 支承寬深 abc"}},
+        // The required quantities are bounded too, and a field that is no
+        // number is not read as 0.
+        {"a required area of 1e300", replace(good, "25.50", "1e300"),
+         {"辨識字串TOP.req之格式不符", "NG: 第" + at("TOP.req") + "行 TOP.req, 跨 G1: 需求鋼筋量 1e300 不在 0 至 100000 之間"}},
+        {"a required area of -25.5", replace(good, "25.50", "-25.5"), {"TOP.req, 跨 G1: 需求鋼筋量 -25.5 不在"}},
+        {"a required area of abc", replace(good, "25.50", "abc"), {"TOP.req, 跨 G1: 需求鋼筋量 abc 不在"}},
     };
     for (const Case& c : cases) {
         CVORN_Error::Capture errors;
@@ -623,7 +629,8 @@ TEST_F(VandexBeams, WorkbooksThatCannotBeReadThrow) {
         const char* part;
     } cases[] = {
         {"no-sheets.xlsx", "活頁簿中沒有 大梁配筋, 小梁配筋, 地梁配筋 任一工作表"},
-        {"not-a-book.xlsx", "NG: no such file= "},
+        // A file that is there but no workbook says so, not "no such file".
+        {"not-a-book.xlsx", "NG: cannot read the workbook "},
         {"no-such-file.xlsx", "NG: no such file= "},
     };
     for (const auto& c : cases) {
@@ -638,7 +645,8 @@ TEST_F(VandexBeams, WorkbooksThatCannotBeReadThrow) {
 }
 
 // A width or depth is a decimal number not below 0: "-30" is not read as
-// 30, nor "0x1p5" as 32; the span is named and skipped.
+// 30, nor "0x1p5" as 32; nor past the bound the TYPE_K reader keeps; the
+// span is named and skipped.
 TEST_F(VandexBeams, SizesAreDecimalNumbersNotBelowZero) {
     CVORN_EXCEL_Sheet sheet("大梁配筋", 12);
     sheet.set_text(0, 0, "Vandex 大梁配筋");
@@ -647,7 +655,8 @@ TEST_F(VandexBeams, SizesAreDecimalNumbersNotBelowZero) {
         const char* name;
         const char* width;
         const char* depth;
-    } groups[] = {{"G1", "-30", "70"}, {"G2", "0x1p5", "70"}, {"G3", "40", "-70"}, {"G4", "40", "70"}};
+    } groups[] = {{"G1", "-30", "70"}, {"G2", "0x1p5", "70"}, {"G3", "40", "-70"}, {"G4", "40", "70"},
+                  {"G5", "40", "1e308"}, {"G6", "1e30", "70"}, {"G7", "40", "10000.5"}, {"G8", "10000", "70"}};
     long row = 2;
     for (const auto& g : groups) {
         sheet.set_text(row, 0, "3F");
@@ -663,11 +672,15 @@ TEST_F(VandexBeams, SizesAreDecimalNumbersNotBelowZero) {
     CString why;
     ASSERT_EQ(VORN_EXCEL_out1(nullptr, path.c_str(), {sheet}, &why), 1) << why;
     CKT_DrawBeams_Exchange::import_Vandex(building.get(), path.c_str(), out);
-    ASSERT_EQ(out.size(), 1u) << reports();
+    ASSERT_EQ(out.size(), 2u) << reports();
     EXPECT_EQ(out[0]->get_DrawSpan(0)->get_name(), "G4");
+    EXPECT_EQ(out[1]->get_DrawSpan(0)->get_name(), "G8");
     const std::string r = reports();
+    EXPECT_TRUE(has(r, "大梁配筋 第19列 第4欄 \"1e308\": 梁寬深 1e308 不在 1 至 10000 之間")) << r;
+    EXPECT_TRUE(has(r, "大梁配筋 第23列 第3欄 \"1e30\": 梁寬深 1e30 不在 1 至 10000 之間")) << r;
+    EXPECT_TRUE(has(r, "大梁配筋 第27列 第4欄 \"10000.5\": 梁寬深 10000.5 不在 1 至 10000 之間")) << r;
     EXPECT_TRUE(has(r, "大梁配筋 第3列 第3欄 \"-30\": 尺寸為負")) << r;
     EXPECT_TRUE(has(r, "大梁配筋 第7列 第3欄 \"0x1p5\": 寬度不是數字")) << r;
     EXPECT_TRUE(has(r, "大梁配筋 第11列 第4欄 \"-70\": 尺寸為負")) << r;
-    EXPECT_TRUE(has(r, "sizes.xlsx: 略過 3 跨, 讀入 1 跨")) << r;
+    EXPECT_TRUE(has(r, "sizes.xlsx: 略過 6 跨, 讀入 2 跨")) << r;
 }
