@@ -257,6 +257,27 @@ int CRecords<T>::del_child(CRecord* child) {
 }
 
 template <class T>
+long CRecords<T>::release_links(const gone_records& gone) {
+    long dropped = CRecord::release_links(gone);
+    std::vector<CRecord*> gone_items, dead;
+    for (T item : mo_Record_List) {
+        if (is_gone(gone, item))
+            gone_items.push_back(item);
+        else if (item->refers_to_gone(gone))
+            dead.push_back(item);
+    }
+    for (CRecord* item : gone_items) {
+        // Freed already: only the list's own entries go, nothing is asked
+        // of the record.
+        mo_Record_List.erase(std::find(mo_Record_List.begin(), mo_Record_List.end(), item));
+        mo_Name_Index.erase_first_of(item);
+        ++dropped;
+    }
+    for (CRecord* item : dead) dropped += del_child(item);
+    return dropped;
+}
+
+template <class T>
 int CRecords<T>::rem_record(CRecord* child) {
     if (!child) return 1;
     child->TreeNode_delete_this();
