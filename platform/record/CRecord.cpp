@@ -365,7 +365,30 @@ void records_below(CRecord* r, std::vector<std::pair<CRecord*, ULONGLONG>>& out)
     }
 }
 
+// The deletions of the thread's open batches: per tree root, what went.
+struct Pending_Release {
+    int depth = 0;
+    std::vector<std::pair<CRecord*, std::vector<const CRecord*>>> trees;
+};
+thread_local Pending_Release t_pending;
+
 }  // namespace
+
+CRecord::deletion_batch::deletion_batch() { ++t_pending.depth; }
+
+CRecord::deletion_batch::~deletion_batch() {
+    if (--t_pending.depth > 0) return;
+    auto trees = std::move(t_pending.trees);
+    t_pending.trees.clear();
+    gone_records all;
+    for (auto& [root, gone] : trees) all.insert(all.end(), gone.begin(), gone.end());
+    std::sort(all.begin(), all.end());
+    for (auto& [root, gone] : trees) {
+        // A root that went in the batch has nobody left to tell.
+        if (is_gone(all, root)) continue;
+        release_links_under(root, all);
+    }
+}
 
 int CRecord::del_record(CRecord* r) {
     if (!r) return 0;
@@ -387,6 +410,16 @@ int CRecord::del_record(CRecord* r) {
     for (const auto& [record, serial] : below)
         if (find_live(serial) != record) gone.push_back(record);
     if (gone.empty()) return deleted;
+    if (t_pending.depth > 0) {
+        auto tree = std::find_if(t_pending.trees.begin(), t_pending.trees.end(),
+                                 [root](const auto& t) { return t.first == root; });
+        if (tree == t_pending.trees.end()) {
+            t_pending.trees.emplace_back(root, std::move(gone));
+        } else {
+            tree->second.insert(tree->second.end(), gone.begin(), gone.end());
+        }
+        return deleted;
+    }
     std::sort(gone.begin(), gone.end());
     release_links_under(root, gone);
     return deleted;

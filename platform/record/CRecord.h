@@ -212,6 +212,17 @@ public:
     // Asks every record under root (itself included) to release_links; the
     // gone records themselves are not visited. Returns the links dropped.
     static long release_links_under(CRecord* root, const gone_records& gone);
+    // While one lives on the thread, del_record gathers what went and the
+    // last batch to end lets go of it all in one walk of each tree (many
+    // deletions at once: a list emptied, a model cleared). Nothing may follow
+    // a link to a deleted record before the batch ends.
+    class deletion_batch {
+    public:
+        deletion_batch();
+        ~deletion_batch();
+        deletion_batch(const deletion_batch&) = delete;
+        deletion_batch& operator=(const deletion_batch&) = delete;
+    };
     // The children added with add_record, in order.
     const std::vector<CRecord*>& get_children() const { return mo_Children; }
 

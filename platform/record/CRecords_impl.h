@@ -140,6 +140,8 @@ int CRecords<T>::rem_records() {
 template <class T>
 int CRecords<T>::del_all_records() {
     const int count = static_cast<int>(mo_Record_List.size());
+    // What links to the items is let go of once, after the last.
+    CRecord::deletion_batch batch;
     for (size_t i = mo_Record_List.size(); i-- > 0;) {
         // A deletion may take other items with it (through notifications).
         if (i >= mo_Record_List.size()) continue;

@@ -173,6 +173,21 @@ TEST(RecordTree, DelRecordUnlinksTheRecordAndWhatWentWithItEverywhere) {
     EXPECT_EQ(beams->get_at(0)->get_obj(), b);
     EXPECT_EQ(held->get_obj(), nullptr);
     EXPECT_EQ(holder->get_children().size(), 1u);
+
+    // A list emptied at once: its items are let go of together, after the
+    // last one went.
+    auto* leaves = new CRecords<TLeaf*>;
+    root.add_record(leaves);
+    auto* c = new TLeaf("c");
+    auto* d = new TLeaf("d");
+    leaves->add_record(c);
+    leaves->add_record(d);
+    beams->add_record(new CRecordP(c));
+    holder->links = {c, d, b};
+    EXPECT_EQ(leaves->del_all_records(), 2);
+    EXPECT_EQ(holder->links, (std::vector<CRecord*>{nullptr, nullptr, b}));
+    ASSERT_EQ(beams->get_count(), 1);
+    EXPECT_EQ(beams->get_at(0)->get_obj(), b);
 }
 
 TEST(RecordTree, AMemberFieldIsNeverDeletedByDelRecord) {
