@@ -1,10 +1,13 @@
 #include "CCmd3File_Import_VORN_TALM.h"
 
 #include <cstdio>
+#include <unordered_set>
+#include <vector>
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "CKT_Floor.h"
 #include "binary_model_file.h"
 #include "CVORN_Error.h"
 #include "MessageService.h"
@@ -45,6 +48,31 @@ private:
     CString m_text;
 };
 
+// The records under root of that class (by name) or a subclass.
+long count_kind(CRecord* root, const char* class_name) {
+    const CRuntimeClass* cls = CRuntimeClass::FromName(class_name);
+    if (!cls || !root) return 0;
+    long count = 0;
+    std::vector<CRecord*> open{root};
+    std::unordered_set<CRecord*> seen;
+    while (!open.empty()) {
+        CRecord* record = open.back();
+        open.pop_back();
+        if (!seen.insert(record).second) continue;
+        if (record->IsKindOf(cls)) ++count;
+        const long n = record->get_fieldcount();
+        for (long i = 0; i < n; ++i)
+            if (CRecord* f = record->get_field(i); f && f != record) open.push_back(f);
+    }
+    return count;
+}
+
+long count_walls(CKT_Building& building) {
+    long walls = 0;
+    for (CKT_Floor* story : building.get_Floors().get_list()) walls += story->get_Walls().get_count();
+    return walls;
+}
+
 }  // namespace
 
 long CCmd3File_Import_VORN_TALM::DoCmd() { return DoCmd_by_args(nullptr); }
@@ -64,6 +92,14 @@ long CCmd3File_Import_VORN_TALM::DoCmd_by_args(char* args) {
     // those in use before it.
     if (is_binary_model_file(path)) building->save_drawing_settings();
     if (building->load_file(path)) {
+        CString line;
+        line.Format("Import_VORN_TALM: %s: %ld stories over the base, %ld columns, %ld beams, %ld braces, %ld walls, "
+                    "%ld joints, %ld beam drawings, %ld column drawings\n",
+                    path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
+                    building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
+                    building->get_JPoints().get_count(), count_kind(building, "CKT_DrawBeams"),
+                    count_kind(building, "CKT_DrawColumns"));
+        CKTUI_Manager::get()->KTUI_output_strings(line);
         if (file) file->set_done();
         return KTUI_CMD_FINISHED;
     }

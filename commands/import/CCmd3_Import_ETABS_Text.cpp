@@ -7,6 +7,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "KTUI_text_editor.h"
+#include "MessageService.h"
 #include "etabs_import.h"
 #include "typed_path.h"
 #include "command_args.h"
@@ -14,6 +15,9 @@
 namespace {
 const vorn::ArgTable kArgs("CCmd3_Import_ETABS_Text", {
     {.name = "path", .type = vorn::ArgType::Path, .help = "the ETABS text model (.e2k) read; a bare text is the path"},
+    {.name = "replace", .type = vorn::ArgType::Yes,
+     .help = "yes: the model that is open (its design, drawings and bars set by hand) is replaced by the import; "
+             "without it a model that is open is not replaced"},
 });
 }  // namespace
 
@@ -39,6 +43,30 @@ long CCmd3_Import_ETABS_Text::DoCmd_by_args(char* args) {
     if (path.IsEmpty()) return file_command_failed(file, "NG: Import_ETABS_Text: 沒有指定檔案");
     auto* building = dynamic_cast<CKT_Building*>(get_database());
     if (!building) return file_command_failed(file, "NG: Import_ETABS_Text: 沒有模型可讀入");
+    // The import replaces the whole model: one that holds stories (and with
+    // them design, drawings and bars set by hand) is replaced only when the
+    // engineer says so, typed (replace=yes) or answered.
+    int replace = -1;
+    {
+        CString text = args ? args : "";
+        text.Trim();
+        vorn::ArgValues a;
+        if (!file && text.Find('=') >= 0 && read_arguments(text, a) && a.has("replace")) replace = a.yes("replace");
+    }
+    if (!building->is_empty() && replace != 1) {
+        const long stories = building->get_floor_num_No_Dummy_Base();
+        CString question;
+        question.Format("已有模型 (%ld 層) 開啟中。\n讀入 %s 會取代整個模型 (設計, 配筋圖, 手動配筋)。\n要取代嗎?",
+                        stories, path.GetString());
+        // Unanswered (talm without an answer), the model stays.
+        if (replace == 0 || AfxMessageBox(question, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
+            CString why;
+            why.Format("NG: Import_ETABS_Text: 已有模型 (%ld 層) 開啟中, 未讀入, 模型未變更: 讀入會取代整個模型 "
+                       "(設計, 配筋圖, 手動配筋); replace=yes 取代之",
+                       stories);
+            return file_command_failed(file, why);
+        }
+    }
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path.str()), ec);
     if (!ec) path = absolute.string();

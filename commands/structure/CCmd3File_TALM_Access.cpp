@@ -180,6 +180,9 @@ long CCmd3File_TALM_Access::CBS() {
         if (mo_Items[2]) merge_floorparam_girder(*des, mo_Pair);
         if (mo_Items[3]) merge_floorparam_beam(*des, mo_Pair);
         if (mo_Items[4]) merge_floorparam_slab(*des, mo_Pair);
+        // The drawings' column supports follow the columns: those without a
+        // match by position or group take the column of the same name.
+        if (mo_Items[10] || mo_Items[11]) match_columns_by_name(mo_Pair);
         if (mo_Items[10]) merge_DRAWING_BEAM(*des, mo_Pair, notes);
         if (mo_Items[11]) merge_DRAWING_COLUMN(*des, mo_Pair, notes);
     } catch (const CString& e) {

@@ -290,7 +290,14 @@ long CCmd3_Building_Validate_Member::delete_abnormal() {
     if (AfxMessageBox(question, MB_YESNO) != IDYES) return 0;
     CString done;
     done.Format("已刪除%ld異常桿件\n", static_cast<long>(members.size()));
-    for (CRecord* member : members) {
+    // By serial: a deletion may take another listed member with it. Each
+    // deletion lets go of the member everywhere (supports, joints, groups,
+    // drawings).
+    std::vector<ULONGLONG> serials;
+    for (CRecord* member : members) serials.push_back(member->get_serial());
+    for (ULONGLONG serial : serials) {
+        CRecord* member = CRecord::find_live(serial);
+        if (!member) continue;
         auto* story = static_cast<CKT_Floor*>(member->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
         done.AppendFormat("  %s %s\n", story ? story->get_name().GetString() : "", member->get_name().GetString());
         CRecord::del_record(member);

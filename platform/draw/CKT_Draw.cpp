@@ -258,6 +258,16 @@ void CKT_Draw::Mark_Record_highlight_recover() {
 
 // ---- record -----------------------------------------------------------------------------
 
+long CKT_Draw::release_links(const gone_records& gone) {
+    long dropped = CRecord::release_links(gone);
+    dropped += drop_marks_unless([&gone](const CRecord* mark) { return !is_gone(gone, mark); });
+    if (is_gone(gone, mp_Mark)) {
+        mp_Mark = nullptr;
+        ++dropped;
+    }
+    return dropped;
+}
+
 void CKT_Draw::empty() {
     CRecord::empty();
     mo_Primitives.clear();

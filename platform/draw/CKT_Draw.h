@@ -187,6 +187,8 @@ public:
     // Removes every primitive and array (the children stay) and sets the
     // attribute back to 0 and the mark to none.
     void empty() override;
+    // Marks on records that went are cleared.
+    long release_links(const gone_records& gone) override;
     int is_empty() override { return mo_Primitives.empty() && CRecord::is_empty() ? 1 : 0; }
     // The record part, then the primitives (marks and data pointers point to
     // the same records and styles), arrays, starting point, attribute table,

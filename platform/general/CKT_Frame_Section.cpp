@@ -67,6 +67,15 @@ int CKT_Frame_Section::ellipse_outline(double a, double b, std::vector<MKT_Vecto
     return 1;
 }
 
+long CKT_Frame_Section::release_links(const gone_records& gone) {
+    long dropped = CRecord::release_links(gone);
+    if (is_gone(gone, mp_Material)) {
+        mp_Material = nullptr;
+        ++dropped;
+    }
+    return dropped;
+}
+
 void CKT_Frame_Section::copy(CRecord* other) {
     auto* section = dynamic_cast<CKT_Frame_Section*>(other);
     if (!section) {

@@ -84,6 +84,8 @@ public:
     CKT_Curve* get_section_curve() const;
 
     void copy(CRecord* other) override;
+    // The material, when it went.
+    long release_links(const gone_records& gone) override;
     void Serialize(CArchive& ar) override;
 
 protected:

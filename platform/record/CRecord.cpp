@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "CArchive.h"
 #include "CAttribute.h"
@@ -347,15 +348,106 @@ void CRecord::delete_detached(CRecord* r) {
     delete r;
 }
 
+namespace {
+
+// r and every record below it, each once, with its serial.
+void records_below(CRecord* r, std::vector<std::pair<CRecord*, ULONGLONG>>& out) {
+    std::unordered_set<CRecord*> seen;
+    std::vector<CRecord*> open{r};
+    while (!open.empty()) {
+        CRecord* record = open.back();
+        open.pop_back();
+        if (!seen.insert(record).second) continue;
+        out.emplace_back(record, record->get_serial());
+        const long n = record->get_fieldcount();
+        for (long i = 0; i < n; ++i)
+            if (CRecord* f = record->get_field(i); f && f != record) open.push_back(f);
+    }
+}
+
+// The deletions of the thread's open batches: per tree root, what went.
+struct Pending_Release {
+    int depth = 0;
+    std::vector<std::pair<CRecord*, std::vector<const CRecord*>>> trees;
+};
+thread_local Pending_Release t_pending;
+
+}  // namespace
+
+CRecord::deletion_batch::deletion_batch() { ++t_pending.depth; }
+
+CRecord::deletion_batch::~deletion_batch() {
+    if (--t_pending.depth > 0) return;
+    auto trees = std::move(t_pending.trees);
+    t_pending.trees.clear();
+    gone_records all;
+    for (auto& [root, gone] : trees) all.insert(all.end(), gone.begin(), gone.end());
+    std::sort(all.begin(), all.end());
+    for (auto& [root, gone] : trees) {
+        // A root that went in the batch has nobody left to tell.
+        if (is_gone(all, root)) continue;
+        release_links_under(root, all);
+    }
+}
+
 int CRecord::del_record(CRecord* r) {
     if (!r) return 0;
+    CRecord* root = r->get_database();
+    // What may go with r: its fields and children, at any depth. Some of
+    // them may be handed back elsewhere (a union's members go back to their
+    // story): what went is what no longer lives afterwards.
+    std::vector<std::pair<CRecord*, ULONGLONG>> below;
+    if (root != r) records_below(r, below);
     r->record_notify("System_PreDestory");
     CRecord* father = r->get_father();
-    if (!father) {
+    int deleted = 1;
+    if (!father)
         delete_detached(r);
-        return 1;
+    else
+        deleted = father->del_child(r);
+    if (root == r) return deleted;
+    gone_records gone;
+    for (const auto& [record, serial] : below)
+        if (find_live(serial) != record) gone.push_back(record);
+    if (gone.empty()) return deleted;
+    if (t_pending.depth > 0) {
+        auto tree = std::find_if(t_pending.trees.begin(), t_pending.trees.end(),
+                                 [root](const auto& t) { return t.first == root; });
+        if (tree == t_pending.trees.end()) {
+            t_pending.trees.emplace_back(root, std::move(gone));
+        } else {
+            tree->second.insert(tree->second.end(), gone.begin(), gone.end());
+        }
+        return deleted;
     }
-    return father->del_child(r);
+    std::sort(gone.begin(), gone.end());
+    release_links_under(root, gone);
+    return deleted;
+}
+
+long CRecord::release_links(const gone_records& gone) {
+    const size_t before = mo_Fields.size();
+    mo_Fields.erase(std::remove_if(mo_Fields.begin(), mo_Fields.end(),
+                                   [&gone](const Field& f) { return is_gone(gone, f.record); }),
+                    mo_Fields.end());
+    return static_cast<long>(before - mo_Fields.size());
+}
+
+long CRecord::release_links_under(CRecord* root, const gone_records& gone) {
+    if (!root || is_gone(gone, root)) return 0;
+    long dropped = 0;
+    std::unordered_set<CRecord*> seen;
+    std::vector<CRecord*> open{root};
+    while (!open.empty()) {
+        CRecord* record = open.back();
+        open.pop_back();
+        if (!seen.insert(record).second) continue;
+        dropped += record->release_links(gone);
+        const long n = record->get_fieldcount();
+        for (long i = 0; i < n; ++i)
+            if (CRecord* f = record->get_field(i); f && f != record && !is_gone(gone, f)) open.push_back(f);
+    }
+    return dropped;
 }
 
 // ---- copies -------------------------------------------------------------------

@@ -37,6 +37,7 @@
 // Tree view and message boxes. Tree-node calls go to the installed
 // CRecordTreeView (headless: nothing happens); questions go through
 // AfxMessageBox.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -190,7 +191,38 @@ public:
     // Notifies r ("System_PreDestory"), takes it out of its father and
     // deletes it. 1 when deleted; 0 for null, or when the father refuses
     // (r is a registered member of its father, not a child it owns).
+    // Deleting a record is this one function: afterwards every record of the
+    // tree r was in lets go of r and of everything that went with it
+    // (release_links), so that no support, joint, group, drawing or list
+    // keeps a link to freed memory.
     static int del_record(CRecord* r);
+    // The records a deletion took, as sorted addresses: compared, never
+    // followed.
+    using gone_records = std::vector<const CRecord*>;
+    static bool is_gone(const gone_records& gone, const void* r) {
+        return r && std::binary_search(gone.begin(), gone.end(), static_cast<const CRecord*>(r));
+    }
+    // Drops every link the record keeps to a record of gone (kinds that
+    // link to records elsewhere override it); returns how many it dropped.
+    // The base drops gone records registered among its fields.
+    virtual long release_links(const gone_records& gone);
+    // A reference record (CRecordP) whose target is among gone: the list
+    // holding it deletes it in its own release_links. The base: false.
+    virtual bool refers_to_gone(const gone_records& gone) const { return false; }
+    // Asks every record under root (itself included) to release_links; the
+    // gone records themselves are not visited. Returns the links dropped.
+    static long release_links_under(CRecord* root, const gone_records& gone);
+    // While one lives on the thread, del_record gathers what went and the
+    // last batch to end lets go of it all in one walk of each tree (many
+    // deletions at once: a list emptied, a model cleared). Nothing may follow
+    // a link to a deleted record before the batch ends.
+    class deletion_batch {
+    public:
+        deletion_batch();
+        ~deletion_batch();
+        deletion_batch(const deletion_batch&) = delete;
+        deletion_batch& operator=(const deletion_batch&) = delete;
+    };
     // The children added with add_record, in order.
     const std::vector<CRecord*>& get_children() const { return mo_Children; }
 

@@ -42,6 +42,13 @@ long CRecordP::record_notify(const char* what, void* p, void*, CVORN_MenuItem*) 
     return 0;
 }
 
+long CRecordP::release_links(const gone_records& gone) {
+    long dropped = CRecord::release_links(gone);
+    if (!is_gone(gone, mp_Obj)) return dropped;
+    mp_Obj = nullptr;
+    return dropped + 1;
+}
+
 long CRecordP::record_notify1(long code, CRecord* r) {
     if (code == 1 && r && r == mp_Obj) {
         mp_Obj = nullptr;

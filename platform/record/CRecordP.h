@@ -29,6 +29,9 @@ public:
                        CVORN_MenuItem* item = nullptr) override;
     // Code 1 with the target clears it: 1.
     long record_notify1(long code, CRecord* r) override;
+    // A target that went is cleared (the list holding the record deletes it).
+    long release_links(const gone_records& gone) override;
+    bool refers_to_gone(const gone_records& gone) const override { return is_gone(gone, mp_Obj); }
 
     void Serialize(CArchive& ar) override;
     long write_byte(std::vector<unsigned char>& out) override;

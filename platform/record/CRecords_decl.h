@@ -112,6 +112,9 @@ public:
     int ren_child(CRecord* child) override;
     int del_child(CRecord* child) override;
     int rem_record(CRecord* child) override;
+    // Items that went elsewhere leave the list; reference items whose
+    // target went are deleted.
+    long release_links(const gone_records& gone) override;
     int is_visible() override;
     using CRecord::get_field;
     long get_fieldcount() override { return get_count(); }

@@ -140,6 +140,8 @@ int CRecords<T>::rem_records() {
 template <class T>
 int CRecords<T>::del_all_records() {
     const int count = static_cast<int>(mo_Record_List.size());
+    // What links to the items is let go of once, after the last.
+    CRecord::deletion_batch batch;
     for (size_t i = mo_Record_List.size(); i-- > 0;) {
         // A deletion may take other items with it (through notifications).
         if (i >= mo_Record_List.size()) continue;
@@ -254,6 +256,27 @@ int CRecords<T>::del_child(CRecord* child) {
     rem_record(child);
     delete child;
     return 1;
+}
+
+template <class T>
+long CRecords<T>::release_links(const gone_records& gone) {
+    long dropped = CRecord::release_links(gone);
+    std::vector<CRecord*> gone_items, dead;
+    for (T item : mo_Record_List) {
+        if (is_gone(gone, item))
+            gone_items.push_back(item);
+        else if (item->refers_to_gone(gone))
+            dead.push_back(item);
+    }
+    for (CRecord* item : gone_items) {
+        // Freed already: only the list's own entries go, nothing is asked
+        // of the record.
+        mo_Record_List.erase(std::find(mo_Record_List.begin(), mo_Record_List.end(), item));
+        mo_Name_Index.erase_first_of(item);
+        ++dropped;
+    }
+    for (CRecord* item : dead) dropped += del_child(item);
+    return dropped;
 }
 
 template <class T>

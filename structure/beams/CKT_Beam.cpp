@@ -187,6 +187,20 @@ long CKT_Beam::record_notify(const char* what, void* p, void* q, CVORN_MenuItem*
     return CKT_Member_Line::record_notify(what, p, q, item);
 }
 
+long CKT_Beam::release_links(const gone_records& gone) {
+    long dropped = CKT_Member_Line::release_links(gone);
+    for (CVORN_Support& support : mo_Supports) {
+        if (!is_gone(gone, support.get_member())) continue;
+        support.reset();
+        ++dropped;
+    }
+    if (is_gone(gone, mp_FloorFrame)) {
+        mp_FloorFrame = nullptr;
+        ++dropped;
+    }
+    return dropped;
+}
+
 long CKT_Beam::record_notify1(long code, CRecord* r) {
     long result = CKT_Member_Line::record_notify1(code, r);
     if (code != 1 || !r) return result;

@@ -132,6 +132,9 @@ public:
     // Code 1 for the beam itself: it leaves its group and drops its
     // outlines; for its group: the beam leaves it.
     long record_notify1(long code, CRecord* r) override;
+    // The line member's links; a support whose record went becomes a
+    // support of kind none (the beam no longer rests on it).
+    long release_links(const gone_records& gone) override;
 
     // ---- story shear (CKT_Frame_story_shear.cpp) ------------------------------------------
     // The beam's working record in the frame, made or cleared (init) or

@@ -190,7 +190,13 @@ void merge_columngroup(CKT_Model& building, CTALM_Building2& pair, double tol, l
         const std::vector<CKT_Column*>& candidates = des->get_Columns().get_list();
         for (CKT_Column* column : src->get_Columns().get_list()) {
             const CString name = column->get_Group_Name();
-            if (name.IsEmpty()) continue;
+            if (name.IsEmpty()) {
+                // Not numbered: the RC column of the same name on the paired
+                // story is the match (its own group name stays).
+                if (auto* same = dynamic_cast<CKT_Column_RC*>(des->get_column(column->get_name().GetString())))
+                    pair.mo_Columns[column] = same;
+                continue;
+            }
             std::vector<CKT_Column_RC*> found;
             members_between<CKT_Column_RC>(candidates, column, mode, tol, found);
             // Otherwise the RC columns between the source column's ends in
@@ -254,6 +260,17 @@ void merge_floorparam_slab(CKT_Model& building, CTALM_Building2& pair) {
 }
 
 // ---- drawings --------------------------------------------------------------------------------------
+
+void match_columns_by_name(CTALM_Building2& pair) {
+    if (!pair.mp_Source) return;
+    for_paired_stories(pair, [&](CKT_Floor* src, CKT_Floor* des) {
+        for (CKT_Column* column : src->get_Columns().get_list()) {
+            if (pair.mo_Columns.count(column)) continue;
+            if (auto* same = dynamic_cast<CKT_Column_RC*>(des->get_column(column->get_name().GetString())))
+                pair.mo_Columns[column] = same;
+        }
+    });
+}
 
 void merge_DRAWING_BEAM(CKT_Model& building, CTALM_Building2& pair, CString& report) {
     if (pair.mp_Source) CKT_Drawing_Part::get().merge_beam_drawings(building, pair, report);

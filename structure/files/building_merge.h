@@ -26,6 +26,9 @@ void merge_floorparam_column(CKT_Model& building, CTALM_Building2& pair);
 void merge_floorparam_girder(CKT_Model& building, CTALM_Building2& pair);
 void merge_floorparam_beam(CKT_Model& building, CTALM_Building2& pair);
 void merge_floorparam_slab(CKT_Model& building, CTALM_Building2& pair);
+// Source columns the pair has no match for yet take the RC column of the
+// same name on the paired story (the drawings' supports follow them).
+void match_columns_by_name(CTALM_Building2& pair);
 void merge_DRAWING_BEAM(CKT_Model& building, CTALM_Building2& pair, CString& report);
 void merge_DRAWING_COLUMN(CKT_Model& building, CTALM_Building2& pair, CString& report);
 // The source's group-beam attributes, validated against this building's

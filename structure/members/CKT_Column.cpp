@@ -437,6 +437,16 @@ long CKT_Column::record_notify1(long code, CRecord* r) {
     return result;
 }
 
+long CKT_Column::release_links(const gone_records& gone) {
+    long dropped = CKT_Member_Line::release_links(gone);
+    for (std::vector<CKT_FloorFrame*>* list : {&mo_FloorFrames, &mo_UShear_FloorFrames}) {
+        const size_t count = list->size();
+        std::erase_if(*list, [&gone](const CKT_FloorFrame* f) { return is_gone(gone, f); });
+        dropped += static_cast<long>(count - list->size());
+    }
+    return dropped;
+}
+
 long CKT_Column::update() {
     create_curve_2D();
     CKT_Member_Line::update();

@@ -199,6 +199,8 @@ public:
     // The line member's handling; then for code 1: the column itself tells
     // its group, the column's group going makes it leave the group.
     long record_notify1(long code, CRecord* r) override;
+    // The line member's links and the floor frames that went.
+    long release_links(const gone_records& gone) override;
     // Outline, c-c length, name label, solid: 0.
     long update() override;
     // The solid: the section swept up from the bottom plane over the c-c

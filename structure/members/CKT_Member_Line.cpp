@@ -450,6 +450,28 @@ long CKT_Member_Line::record_notify(const char* what, void* p, void* q, CVORN_Me
     return 0;
 }
 
+long CKT_Member_Line::release_links(const gone_records& gone) {
+    long dropped = CKT_Member::release_links(gone);
+    auto drop = [&](auto*& link) {
+        if (!is_gone(gone, link)) return;
+        link = nullptr;
+        ++dropped;
+    };
+    drop(mp_Group);
+    drop(mp_Joint_I);
+    drop(mp_Joint_J);
+    drop(mp_Frame_Section);
+    drop(mp_DrawColumns);
+    const size_t middle = mo_Middle_Joints.size();
+    std::erase_if(mo_Middle_Joints, [&gone](const CKT_Joint* joint) { return is_gone(gone, joint); });
+    dropped += static_cast<long>(middle - mo_Middle_Joints.size());
+    std::vector<CKT_Joint*>& joints = get_joints();
+    const size_t count = joints.size();
+    std::erase_if(joints, [&gone](const CKT_Joint* joint) { return is_gone(gone, joint); });
+    dropped += static_cast<long>(count - joints.size());
+    return dropped;
+}
+
 long CKT_Member_Line::record_notify1(long code, CRecord* r) {
     if (code != 1 || !r) return 0;
     auto it = std::find(mo_Middle_Joints.begin(), mo_Middle_Joints.end(), r);

@@ -241,6 +241,8 @@ public:
     long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
                        CVORN_MenuItem* item = nullptr) override;
     long record_notify1(long code, CRecord* r) override;
+    // Group, joints, section and drawing that went are let go of.
+    long release_links(const gone_records& gone) override;
     // From another line member: releases, section, rotation, joints with
     // offsets, drawing mark and middle joints.
     void copy(CRecord* other) override;

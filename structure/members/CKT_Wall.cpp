@@ -27,6 +27,19 @@ CKT_Wall::~CKT_Wall() {
     if (mp_FloorFrame) mp_FloorFrame->rem_member(this);
 }
 
+long CKT_Wall::release_links(const gone_records& gone) {
+    long dropped = CKT_Member_Area::release_links(gone);
+    if (is_gone(gone, mp_FloorFrame)) {
+        mp_FloorFrame = nullptr;
+        ++dropped;
+    }
+    if (is_gone(gone, get_Shell_Section())) {
+        set_Shell_Section(nullptr);
+        ++dropped;
+    }
+    return dropped;
+}
+
 int CKT_Wall::set_pointer(CRecord* record) {
     auto* floor_frame = dynamic_cast<CKT_FloorFrame*>(record);
     if (!floor_frame) return 0;

@@ -45,6 +45,8 @@ public:
     }
 
     CKT_FloorFrame* get_FloorFrame() override { return mp_FloorFrame; }
+    // The floor frame and shell section, when they went.
+    long release_links(const gone_records& gone) override;
     // A floor frame becomes the wall's floor frame: 1; any other record: 0,
     // nothing changes.
     int set_pointer(CRecord* record);

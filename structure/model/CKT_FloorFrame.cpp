@@ -790,6 +790,25 @@ void CKT_FloorFrame::empty() {
     mp_Floor = nullptr;
 }
 
+long CKT_FloorFrame::release_links(const gone_records& gone) {
+    long dropped = CKT_Structure::release_links(gone);
+    auto drop = [&](auto*& link) {
+        if (!is_gone(gone, link)) return;
+        link = nullptr;
+        ++dropped;
+    };
+    for (CVORN_Frame_Joint& joint : mo_Joints) {
+        drop(joint.mp_Column_Up);
+        drop(joint.mp_Column_Down);
+        drop(joint.mp_Beam_L);
+        drop(joint.mp_Beam_R);
+        drop(joint.mp_Beam_U);
+        drop(joint.mp_Beam_D);
+    }
+    drop(mp_Floor);
+    return dropped;
+}
+
 long CKT_FloorFrame::record_notify(const char* what, void*, void*, CVORN_MenuItem*) {
     if (!what || CString(what).CompareNoCase("System_PreDestory") != 0) return 0;
     empty();

@@ -254,6 +254,8 @@ public:
     // Empties the four lists (releasing the members' back pointers) and
     // forgets the story; joints and nesting data stay.
     void empty() override;
+    // The members of its frame joints and its story, when they went.
+    long release_links(const gone_records& gone) override;
     // "System_PreDestory" (any case): empty(), 1; anything else 0.
     long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
                        CVORN_MenuItem* item = nullptr) override;

@@ -36,6 +36,23 @@ CKT_Model::CKT_Model() = default;
 // The owned parts are released by the building before it goes.
 CKT_Model::~CKT_Model() = default;
 
+long CKT_Model::release_links(const gone_records& gone) {
+    long dropped = CKT_Structure::release_links(gone);
+    for (std::vector<CVORN_FloorGroup>* groups : {&mo_FloorGroups_Beam, &mo_FloorGroups_Column}) {
+        for (CVORN_FloorGroup& group : *groups) {
+            std::vector<CKT_Floor*>& floors = group.get_floors();
+            const size_t count = floors.size();
+            std::erase_if(floors, [&gone](const CKT_Floor* floor) { return is_gone(gone, floor); });
+            dropped += static_cast<long>(count - floors.size());
+            if (is_gone(gone, group.get_floor_open())) {
+                group.set_floor_open(nullptr);
+                ++dropped;
+            }
+        }
+    }
+    return dropped;
+}
+
 void CKT_Model::get_unit_scale(double& length, double& force) const {
     length = md_Scale_Length;
     force = md_Scale_Force;

@@ -58,6 +58,8 @@ class CKT_Model : public CKT_Structure {
 public:
     ~CKT_Model() override;
     CKT_Model(const CKT_Model&) = delete;
+    // Stories that went leave the floor groups.
+    long release_links(const gone_records& gone) override;
     CKT_Model& operator=(const CKT_Model&) = delete;
 
     // ---- the lists ------------------------------------------------------------

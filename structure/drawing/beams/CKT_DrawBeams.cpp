@@ -92,6 +92,19 @@ int CKT_DrawBeams::add_record(CRecord* record) {
     return span ? mo_DrawSpans.add_record(span) : 0;
 }
 
+long CKT_DrawBeams::release_links(const gone_records& gone) {
+    long dropped = CKT_Draw::release_links(gone);
+    if (is_gone(gone, mp_Floor_Start)) {
+        mp_Floor_Start = nullptr;
+        ++dropped;
+    }
+    if (is_gone(gone, mo_Support_RD.get_member())) {
+        mo_Support_RD.set_member(nullptr);
+        ++dropped;
+    }
+    return dropped;
+}
+
 long CKT_DrawBeams::record_notify(const char* what, void*, void*, CVORN_MenuItem*) {
     return what && CString(what).CompareNoCase("System_PreDestory") == 0 ? 1 : 0;
 }

@@ -115,6 +115,9 @@ public:
     static void update_drawings(const std::vector<CKT_DrawBeams*>& drawings, size_t threads = 0);
     // A CKT_DrawSpan is appended to the spans: 1; anything else: 0, not taken.
     int add_record(CRecord* record) override;
+    // The drawing's marks, start story and right support's record, when
+    // they went (the support keeps its kind and sizes: they are drawn).
+    long release_links(const gone_records& gone) override;
     // 1 for "System_PreDestory" (any case), else 0.
     long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
                        CVORN_MenuItem* item = nullptr) override;

@@ -199,6 +199,19 @@ long CKT_DrawSpan::record_notify1(long code, CRecord* r) {
     return answer;
 }
 
+long CKT_DrawSpan::release_links(const gone_records& gone) {
+    long dropped = CKT_Structure::release_links(gone);
+    const size_t beams = mo_Beam_RCs.size();
+    std::erase_if(mo_Beam_RCs, [&gone](const Beam_Link& link) { return is_gone(gone, link.beam); });
+    dropped += static_cast<long>(beams - mo_Beam_RCs.size());
+    std::erase_if(mo_Beam_RCs_read, [&gone](const CKT_Beam_RC* beam) { return is_gone(gone, beam); });
+    if (is_gone(gone, mo_Support_LD.get_member())) {
+        mo_Support_LD.set_member(nullptr);
+        ++dropped;
+    }
+    return dropped;
+}
+
 CKT_DrawBeams* CKT_DrawSpan::get_DrawBeams() const {
     return static_cast<CKT_DrawBeams*>(get_ancestor(RUNTIME_CLASS(CKT_DrawBeams)));
 }

@@ -128,6 +128,9 @@ public:
     int inq_bounding_box(MKT_RangeUVW& box) override;
     // ---- end of context menu, notifications, highlight and extent ----
     long record_notify1(long code, CRecord* r) override;
+    // Beams and the left support's record that went (the support keeps its
+    // kind and sizes: they are drawn).
+    long release_links(const gone_records& gone) override;
     // The beams the drawing's floors give for the model name: on each floor
     // of the run that has such a beam, its group's members (the beam alone
     // without a group). Empties out first.

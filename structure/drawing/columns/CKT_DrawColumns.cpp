@@ -35,6 +35,15 @@ void CKT_DrawColumns::unlink_members() {
     for (CKT_Member_Line* m : members) m->set_plot(nullptr);
 }
 
+long CKT_DrawColumns::release_links(const gone_records& gone) {
+    long dropped = CKT_Draw::release_links(gone);
+    if (is_gone(gone, mp_Floor_Start)) {
+        mp_Floor_Start = nullptr;
+        ++dropped;
+    }
+    return dropped;
+}
+
 long CKT_DrawColumns::record_notify(const char* what, void* p, void* q, CVORN_MenuItem* item) {
     CKT_Draw::record_notify(what, p, q, item);
     if (what && CString(what).CompareNoCase("System_PreDestory") == 0) unlink_members();

@@ -67,6 +67,8 @@ public:
     void copy(CRecord* other) override;
     // update_rebar, then update_drawing's answer.
     long update() override;
+    // The drawing's marks and its start story, when they went.
+    long release_links(const gone_records& gone) override;
     // "System_PreDestory" (compared without regard to case): every member
     // the drawing stands for loses its link. 0.
     long record_notify(const char* what, void* p = nullptr, void* q = nullptr,

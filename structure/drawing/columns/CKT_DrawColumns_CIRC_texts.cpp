@@ -136,10 +136,13 @@ int CKT_DrawColumns_CIRC::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<
     mf_Av_s_3 = static_cast<float>(values_read[3]);
     mo_Bundles = std::move(bundles);
     for (int z = 0; z < 3; ++z) mo_Stirrups[z] = read[z];
+    // The length the file carries is the drawing's own (one set by hand
+    // may be shorter than the diameter and stays so through a round trip);
+    // one under 45 cm, or none, is read as the rule's least.
     double L = confined;
-    if (!(L > 45.0)) L = 45.0;
-    set_confined_length(static_cast<float>(
-        CVORN_DesignCtl_Column_RC::get()->modify_confined_length(std::max(L, static_cast<double>(mf_Diameter)))));
+    if (!(L >= 45.0))
+        L = CVORN_DesignCtl_Column_RC::get()->modify_confined_length(std::max(45.0, static_cast<double>(mf_Diameter)));
+    set_confined_length(static_cast<float>(L));
     return 1;
 }
 

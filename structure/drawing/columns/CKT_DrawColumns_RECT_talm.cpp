@@ -377,8 +377,11 @@ int CKT_DrawColumns_RECT::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<
     mo_End = std::move(end);
     mo_Side = std::move(side);
     for (int z = 0; z < 3; ++z) mo_Stirrups[z] = read[z];
-    Lo = std::max({Lo, 45.0, v[0], v[1]});
-    set_confined_length(static_cast<float>(CVORN_DesignCtl_Column_RC::get()->modify_confined_length(Lo)));
+    // The length the file carries is the drawing's own (one set by hand
+    // may be shorter than the section's size and stays so through a round
+    // trip); one under 45 cm, or none, is read as the rule's least.
+    if (!(Lo >= 45.0)) Lo = CVORN_DesignCtl_Column_RC::get()->modify_confined_length(std::max({45.0, v[0], v[1]}));
+    set_confined_length(static_cast<float>(Lo));
     return 1;
 }
 

@@ -249,6 +249,24 @@ TEST_F(StructureCommands, AMergeMatchesMembersByTheirEndsAndStoriesByName) {
     EXPECT_EQ(report.substr(report.size() - done.size()), done);
 }
 
+// Source columns without group names are matched by story and name: the
+// drawings' column supports follow them, and the open model's own group
+// names stay.
+TEST_F(StructureCommands, AMergeMatchesColumnsWithoutGroupNamesByStoryAndName) {
+    auto source = framed({"2F", "1F"}, {0, 600, 1200}, false);
+    const std::string path = m_dir.file("other.TALM");
+    vorn_test::write_bytes(path, binary_file_test::file_bytes(*source));
+    m_building = framed({"2F", "1F"}, {0, 600}, true);
+    m_building->get_database_channel()->set_filepath(m_dir.path().string().c_str());
+    CKTUI_Manager::get()->set_database(m_building.get());
+
+    ASSERT_EQ(run("run TALM.access\nset 選檔案=" + path + "\npress 開檔"), "");
+    const std::string report = vorn_test::read_bytes(m_dir.file("tmp-merge.txt"));
+    EXPECT_NE(report.find("  匹配柱數:     4\n"), std::string::npos) << report;
+    for (const char* s : {"2F", "1F"})
+        EXPECT_EQ(m_building->get_floor(s)->get_column("C1")->get_Group_Name(), "CX") << s;
+}
+
 TEST_F(StructureCommands, AMergeRefusesTheOpenFileAndAFileThatIsNoModel) {
     const std::string own = m_dir.file("Own.TALM");
     vorn_test::write_bytes(own, binary_file_test::file_bytes(*m_building));

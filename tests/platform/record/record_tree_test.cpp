@@ -8,6 +8,8 @@
 
 #include "CAttribute.h"
 #include "CRecord.h"
+#include "CRecords.h"
+#include "CRecordP.h"
 #include "CVORN_Error.h"
 #include "record_fixtures.h"
 
@@ -130,6 +132,62 @@ TEST(RecordTree, DelRecordSendsPreDestroyFirst) {
     EXPECT_EQ(heard[0], "System_PreDestory");
     EXPECT_EQ(heard[1], "deleted");
     EXPECT_EQ(root.is_empty(), 1);
+}
+
+// Whatever in the tree linked to a deleted record (or to a record below it)
+// lets go: a plain link is cleared, a reference item in a list goes with
+// its target, a reference held as a field is emptied; links to records
+// that stay are kept.
+TEST(RecordTree, DelRecordUnlinksTheRecordAndWhatWentWithItEverywhere) {
+    struct Holder : CRecord {
+        long release_links(const gone_records& gone) override {
+            long dropped = CRecord::release_links(gone);
+            for (CRecord*& link : links)
+                if (is_gone(gone, link)) {
+                    link = nullptr;
+                    ++dropped;
+                }
+            return dropped;
+        }
+        std::vector<CRecord*> links;
+    };
+    CRecord root;
+    auto* beams = new CRecords<CRecordP*>;
+    auto* a = new TLeaf("a");
+    auto* under_a = new TLeaf("under a");
+    a->add_record(under_a);
+    auto* b = new TLeaf("b");
+    auto* holder = new Holder;
+    auto* held = new CRecordP(under_a);
+    holder->add_record(held);
+    root.add_record(a);
+    root.add_record(b);
+    root.add_record(beams);
+    root.add_record(holder);
+    beams->add_record(new CRecordP(a));
+    beams->add_record(new CRecordP(b));
+    holder->links = {a, under_a, b};
+    EXPECT_EQ(CRecord::del_record(a), 1);
+    EXPECT_EQ(holder->links, (std::vector<CRecord*>{nullptr, nullptr, b}));
+    ASSERT_EQ(beams->get_count(), 1);
+    EXPECT_EQ(beams->get_at(0)->get_obj(), b);
+    EXPECT_EQ(held->get_obj(), nullptr);
+    EXPECT_EQ(holder->get_children().size(), 1u);
+
+    // A list emptied at once: its items are let go of together, after the
+    // last one went.
+    auto* leaves = new CRecords<TLeaf*>;
+    root.add_record(leaves);
+    auto* c = new TLeaf("c");
+    auto* d = new TLeaf("d");
+    leaves->add_record(c);
+    leaves->add_record(d);
+    beams->add_record(new CRecordP(c));
+    holder->links = {c, d, b};
+    EXPECT_EQ(leaves->del_all_records(), 2);
+    EXPECT_EQ(holder->links, (std::vector<CRecord*>{nullptr, nullptr, b}));
+    ASSERT_EQ(beams->get_count(), 1);
+    EXPECT_EQ(beams->get_at(0)->get_obj(), b);
 }
 
 TEST(RecordTree, AMemberFieldIsNeverDeletedByDelRecord) {

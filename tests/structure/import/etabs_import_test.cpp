@@ -12,6 +12,7 @@
 #include "CCmd3_Model_Summary.h"
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
+#include "MessageService.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_ST.h"
 #include "CKT_Brace.h"
@@ -789,9 +790,11 @@ TEST(EtabsImport, ChineseStoryNamesInCodePage950) {
 namespace {
 
 // Runs the command on the building as the program does: the path as the
-// file argument.
+// file argument; a model that is open is replaced (the question answered
+// yes).
 long run_import(CKT_Building& building, const std::string& path, CKTUI_FilePath& file) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
+    if (!building.is_empty()) vorn::MessageService::get().push_answer(IDYES);
     ui->set_database(&building);
     file.mo_Path = path.c_str();
     const long status = ui->run_command("CCmd3_Import_ETABS_Text", {&file});
@@ -906,9 +909,56 @@ TEST(EtabsImportCommand, DemoSavedAndReopenedGivesTheSameTree) {
 
     TalmRun reopened = talm({saved, "--print-tree"}, dir);
     ASSERT_EQ(reopened.status, 0) << reopened.err;
+    // The open says what it read.
+    EXPECT_TRUE(contains(reopened.out, "Import_VORN_TALM: " + saved +
+                                           ": 4 stories over the base, 48 columns, 92 beams, 0 braces, 8 walls, 96 "
+                                           "joints, 0 beam drawings, 0 column drawings\n"))
+        << reopened.out;
     const std::string tree = tree_of(imported.out);
     EXPECT_TRUE(contains(tree, "\n  Joints 96\n")) << tree;
     EXPECT_EQ(tree_of(reopened.out), tree);
+}
+
+// An import replaces the whole model: over a model that is open it is
+// refused, naming the argument that allows it, and the model stays as it
+// was; replace=yes (or a yes to the question) replaces it.
+TEST(EtabsImportCommand, ImportOverAnOpenModelIsRefusedUnlessReplaceIsSaid) {
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("frame.e2k"),
+                           vorn_test::read_bytes(std::string(VORN_ETABS_FIXTURES) + "/rebar_materials.e2k"));
+    const std::string saved = dir.file("demo.TALM");
+    ASSERT_EQ(talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--save", saved}, dir).status, 0);
+    const std::string before = vorn_test::read_bytes(saved);
+    struct Case {
+        const char* name;
+        const char* arguments;
+        const char* answer;  // to the question, in a script; null: none given
+        int status;
+        const char* columns;  // the summary's count after it
+    };
+    const Case cases[] = {
+        {"no argument, no answer", "", nullptr, 1, "48 columns"},
+        {"replace=no", "replace=no;", "yes", 1, "48 columns"},
+        {"answered no", "", "no", 1, "48 columns"},
+        {"answered yes", "", "yes", 0, "members: 4 columns"},
+        {"replace=yes", "replace=yes;", nullptr, 0, "members: 4 columns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script;
+        if (c.answer) script += std::string("answer ") + c.answer + "\n";
+        script += "run Import_ETABS_Text path=" + dir.file("frame.e2k") + ";" + c.arguments + "\nrun Model_Summary\n";
+        vorn_test::write_bytes(dir.file("import.talm"), script);
+        TalmRun run = talm({saved, "--script", dir.file("import.talm")}, dir);
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        if (c.status != 0) {
+            EXPECT_TRUE(contains(run.out + run.err, "replace=yes")) << run.out << run.err;
+            EXPECT_EQ(vorn_test::read_bytes(saved), before);
+            continue;
+        }
+        EXPECT_TRUE(contains(run.out, c.columns)) << run.out;
+    }
 }
 
 namespace {

@@ -181,16 +181,19 @@ TEST(ColumnDrawingFile, StandardRecordKeepsBundlesTiesAndAnEmptyHoopZone) {
     d->get_side_bars().get_bundle(1)->ml_Tie = 1;
     d->get_side_bars().set_ties(1);
     d->get_stirrup(2) = CVORN_Stirrup();
+    // A confined length set by hand shorter than the 80 cm side.
+    d->set_confined_length(60.0f);
     const std::string text = block_of(original, 1, 0);
     EXPECT_NE(text.find(" #10+#10 "), std::string::npos) << text;
     EXPECT_NE(text.find("#10/1"), std::string::npos) << text;
-    EXPECT_NE(text.find(",80           -\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",60           -\n"), std::string::npos) << text;
     CKT_DrawCtl_Column back;
     read_into(back, text);
     auto* r = dynamic_cast<CKT_DrawColumns_RECT*>(drawings(back)[0]);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->is_equal(d, 1, 1, 1, 1, 1), 1);
     EXPECT_TRUE(r->get_stirrup(2).is_empty());
+    EXPECT_FLOAT_EQ(r->get_confined_length(), 60.0f);
     EXPECT_EQ(r->get_side_bars().get_bundle(1)->ml_Tie, 1);
     EXPECT_EQ(block_of(back, 1, 0), text);
 }

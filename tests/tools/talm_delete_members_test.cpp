@@ -1,0 +1,114 @@
+// Members deleted by talm on the designed demo ("building.validate.member",
+// 4.執行驗證 then 刪除異常桿件): whatever referred to them (the supports of
+// the beams they carried, joints, groups, drawn spans) lets go, so that the
+// summary of the story runs, the model saves, and the saved file reopens
+// with every pointer resolved and saves again to the same text.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "designed_demo.h"
+#include "run_process.h"
+#include "temp_dir.h"
+#include "test_path.h"
+
+namespace delete_members_test {
+namespace {
+
+vorn_test::ProcessRun talm(const std::vector<std::string>& args, const vorn_test::TempDir& dir) {
+    std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return vorn_test::run_process(std::move(argv), dir);
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The demo with a beam 4.9 cm long beside 2F B1 (B99, from B1's first
+// joint along its frame line), which the validation fails.
+void write_demo_with_short_beam(const vorn_test::TempDir& dir) {
+    std::string s = read(std::string(TALM_DEMO_DIR) + "/demo.e2k");
+    const std::string eol = s.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    auto insert_after = [&s, &eol](const std::string& at, const std::string& text) {
+        const size_t where = s.find(at + eol);
+        ASSERT_NE(where, std::string::npos) << at;
+        s.insert(where + at.size() + eol.size(), text + eol);
+    };
+    insert_after("  POINT \"21\"  20 14 ", "  POINT \"99\"  0.049 0 ");
+    insert_after("  LINE  \"B1\"  BEAM  \"1\"  \"4\"  0", "  LINE  \"B99\"  BEAM  \"1\"  \"99\"  0");
+    const size_t assign = s.find("  LINEASSIGN  \"B1\"  \"2F\"");
+    ASSERT_NE(assign, std::string::npos);
+    s.insert(assign, "  LINEASSIGN  \"B99\"  \"2F\"  SECTION \"B30X50\"  ANG  0  MESH \"POINTSANDLINES\"  " + eol);
+    std::ofstream(dir.file("short.e2k"), std::ios::binary) << s;
+}
+
+struct Case {
+    const char* name;
+    // The model deleted from: the shared designed demo (numbered, drawn)
+    // or the demo with the short beam as imported (no groups, no drawings).
+    bool short_beam;
+    // Statements before the validation.
+    const char* before;
+    const char* deleted;  // one member the deletion lists
+};
+
+}  // namespace
+
+TEST(TalmDeleteMembers, DeletedBeamsLeaveAModelThatWorksSavesAndReopensWhole) {
+    const Case cases[] = {
+        // 2F B1's top bars emptied in the span editor: the girder that
+        // carries B18 fails and goes.
+        {"designed, numbered and drawn: a girder", false,
+         "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.1 Top外=\nanswer yes\n"
+         "press 計算\nend\n",
+         "  2F B1\n"},
+        {"imported, no groups, no drawings: a short beam", true, "", "  2F B99\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorn_test::TempDir dir;
+        std::string model;
+        if (c.short_beam) {
+            write_demo_with_short_beam(dir);
+            const vorn_test::ProcessRun made =
+                talm({"--run", "Import_ETABS_Text path=" + dir.file("short.e2k") + ";", "--save", dir.file("short.TALM")},
+                     dir);
+            ASSERT_EQ(made.status, 0) << made.out << made.err;
+            model = dir.file("short.TALM");
+        } else {
+            model = vorn_test::copy_shared_designed_demo(TALM_EXE, TALM_DEMO_DIR, dir);
+        }
+        std::ofstream(dir.file("delete.talm"))
+            << c.before
+            << "select story 2F\nrun building.validate.member\nset beam=1\npress 4.執行驗證\nanswer yes\n"
+               "press 刪除異常桿件\nend\nrun Model_Summary beams=2F\nrun Export_VORN_TALM path="
+            << dir.file("t1.txt") << ";binary=no;\n";
+        const vorn_test::ProcessRun deleted =
+            talm({model, "--script", dir.file("delete.talm"), "--save", dir.file("deleted.TALM")}, dir);
+        ASSERT_EQ(deleted.status, 0) << deleted.out << deleted.err;
+        EXPECT_TRUE(contains(deleted.out, std::string("異常桿件\n") + c.deleted)) << deleted.out;
+        // What the deleted member carried rests on nothing there now.
+        if (!c.short_beam) {
+            EXPECT_TRUE(contains(deleted.out, "\n    B18          beam       B30X50           660.0  none ")) << deleted.out;
+        }
+        const vorn_test::ProcessRun reopened =
+            talm({dir.file("deleted.TALM"), "--run", "Model_Summary beams=2F", "--run",
+                  "Export_VORN_TALM path=" + dir.file("t2.txt") + ";binary=no;"},
+                 dir);
+        ASSERT_EQ(reopened.status, 0) << reopened.out << reopened.err;
+        for (const std::string* text : {&deleted.err, &deleted.out, &reopened.err, &reopened.out})
+            EXPECT_FALSE(contains(*text, "could not be resolved")) << *text;
+        const std::string saved = read(dir.file("t1.txt"));
+        EXPECT_FALSE(saved.empty());
+        EXPECT_EQ(saved, read(dir.file("t2.txt")));
+    }
+}
+
+}  // namespace delete_members_test
