@@ -88,7 +88,7 @@ long CCmd3_Import_ETABS_Text::DoCmd_by_args(char* args) {
         building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
         building->get_JPoints().get_count());
     line.AppendFormat("  the report lists %ld item%s not read or left out: %s\n", result.left_out,
-                          result.left_out == 1 ? "" : "s", result.report_path.GetString());
+                      result.left_out == 1 ? "" : "s", result.report_path.GetString());
     if (result.bar_strengths > 0)
         line.AppendFormat("  fy and fys of %ld RC section%s are not all their concrete material's own: the report "
                           "says where each came from\n",
