@@ -28,7 +28,8 @@
 // paper the paper of their frames, "WxH" in mm or A0, A1, A2, A3
 // (landscape); a value that cannot be taken fails naming the setting and
 // leaves the sheets' scale and paper as they were; a change of either lays
-// the sheets drawn before out again at the new one (their bars carry over).
+// the sheets drawn before out again at the new one (their bars carry over);
+// a run that draws keeps them in the profile (section "DrawCtl_Beam").
 // A run that makes
 // nothing, or leaves chosen spans undrawn (a drawing that fits no sheet at
 // the scale is not placed), fails with a message saying why.
@@ -45,6 +46,8 @@ class CKT_Frame;
 class CKT_DrawBeams;
 class CKT_DrawSheet_Beam;
 class Drawn_Bars_Kept;
+class CKT_DrawSpan;
+class CVORN_MemberRebar_BeamRC;
 
 class CCmd3_DrawSheet_Create : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_DrawSheet_Create)
@@ -132,9 +135,14 @@ private:
     // over) and take the place of the old ones. 1 when done or not needed;
     // 0, why set, when they could not be (the old sheets then stay).
     int lay_out_again(const std::vector<CKT_DrawSheet_Beam*>& before, CString& why);
+    // A span made in this run takes over the bars of the span drawn before
+    // for the same beams (old): see the definition; said counts it.
+    struct Carried;
+    void carry_over(CKT_DrawSpan& span, const CVORN_MemberRebar_BeamRC& old, Carried& said);
     // The sheets' scale and paper when the run began.
     double md_Scale_Before = 0.0, md_Paper_W_Before = 0.0, md_Paper_H_Before = 0.0;
     void note_scale_paper();
+    void keep_scale_paper();
     void set_button_state();
     CKT_Model* mp_Building = nullptr;
     long ml_Id_Button200 = 200;
