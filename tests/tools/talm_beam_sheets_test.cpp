@@ -566,7 +566,9 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
              << "input " << dir.file("edited.txt") << "\nanswer yes\npress 8.2 Read\npress 計算\nend\n"
              << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 4\n"
                 "press 計算\nend\n"
-             << "select 2F B1\nrun MemberRebar_BeamRC.RebarUseSet.input\nset 2.物件=3.水平繫筋箍\nset 5.中區=yes\n"
+             // The drawing of 2F B1 named by story and member, as the manual does.
+             << "select drawing 2F B1 span B1\nrun MemberRebar_BeamRC.RebarUseSet.input\nset 2.物件=3.水平繫筋箍\n"
+                "set 5.中區=yes\n"
                 "set 6.右區=yes\nset 7.上下位置=10\nset 8.開口方向=朝下\npress 新增\nend\n"
              << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k1.txt") << ";\n"
              << "run Export_VORN_TALM path=" << dir.file("t1.txt") << "; binary=no;\n";
@@ -640,4 +642,88 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
                     }
         }
     }
+}
+
+// The scale and paper of a run that drew are kept in the profile (section
+// "DrawCtl_Beam"), as the column sheets' are: the next run, in another
+// session without scale= or paper=, draws A3 frames at 1:75. A run that
+// fails keeps none of its own.
+TEST(TalmBeamSheets, TheSheetsScaleAndPaperAreKeptInTheProfile) {
+    vorn_test::TempDir dir;
+    const std::vector<std::string> demo = designed_demo(dir);
+    std::vector<std::string> first = demo;
+    first.insert(first.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;scale=75;paper=A3;"});
+    const vorn_test::ProcessRun drawn = talm(first, dir);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const std::string profile = read(dir.file("talm.ini"));
+    const size_t section = profile.find("[DrawCtl_Beam]");
+    ASSERT_NE(section, std::string::npos) << profile;
+    const std::string kept = profile.substr(section, profile.find("\n[", section + 1) - section);
+    EXPECT_TRUE(contains(kept, "\nscale=75")) << kept;
+    EXPECT_TRUE(contains(kept, "\npaper=420, 297")) << kept;
+    // Refused (the paper holds no drawing): the profile is as it was.
+    std::vector<std::string> refused = demo;
+    refused.insert(refused.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;scale=50;"
+                                            "paper=150x100;"});
+    EXPECT_NE(talm(refused, dir).status, 0);
+    EXPECT_EQ(read(dir.file("talm.ini")), profile);
+
+    std::vector<std::string> again = demo;
+    again.insert(again.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--run",
+                               "RC.DrawBeams.export.DWG file=sheets.dxf;mode=0;by_block=1;", "--run",
+                               "Export_VORN_TALM path=" + dir.file("t.txt") + "; binary=no;"});
+    const vorn_test::ProcessRun run = talm(again, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t drawings = count(vorn::cp950_to_utf8(read(dir.file("t.txt"))), "$VORN_TALM BEAMS");
+    ASSERT_GT(drawings, 0u);
+    const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " --gap 60 --frame 3150x2227.5 " +
+                              dir.file("sheets.dxf") + " " + std::to_string(drawings) + " " + kLayers + " > " +
+                              dir.file("check.txt");
+    EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
+}
+
+// The span editor giving 2F B1's span (the drawing of stories 2~3, which
+// draws 2F B1 and 3F B1) a number of its own ("2.要新增編號"), in two
+// sessions: both edits stay, the second makes no further number, both
+// beams the span draws are in the new group (one on each story), and the
+// other spans of the drawing keep their bars.
+TEST(TalmSpanEditor, ANewNumberTakesEveryBeamOfTheSpanAndKeepsBothEdits) {
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = designed_demo(dir);
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--save",
+                             dir.file("drawn.TALM")});
+    ASSERT_EQ(talm(args, dir).status, 0);
+    {
+        std::ofstream number(dir.file("number.talm"));
+        number << "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n"
+               << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k0.txt") << ";\n";
+        std::ofstream edit(dir.file("edit.talm"));
+        for (const char* row : {"set 2.1 Top外=#3, 1", "set 2.4 Btm外=#7, 4"})
+            edit << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\n"
+                    "set 7.3 異動配筋與編號=2.要新增編號\n"
+                 << row << "\npress 計算\nend\n";
+        edit << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k1.txt") << ";\n"
+             << "run Export_VORN_TALM path=" << dir.file("t.txt") << "; binary=no;\n";
+    }
+    const vorn_test::ProcessRun numbered =
+        talm({dir.file("drawn.TALM"), "--script", dir.file("number.talm"), "--save", dir.file("numbered.TALM")}, dir);
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+    const vorn_test::ProcessRun edited = talm({dir.file("numbered.TALM"), "--script", dir.file("edit.talm")}, dir);
+    ASSERT_EQ(edited.status, 0) << edited.out << edited.err;
+    const TypeK before = read_type_k(read(dir.file("k0.txt"))), after = read_type_k(read(dir.file("k1.txt")));
+    ASSERT_EQ(after.count("F.NO=XX-1 3F"), 1u);
+    const std::vector<TypeK_Span>& spans = after.at("F.NO=XX-1 3F").front();
+    const std::vector<TypeK_Span>& was = before.at("F.NO=XX-1 3F").front();
+    ASSERT_EQ(spans.size(), was.size());
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(layer_at(spans[0], "TOP1", p), "#3 1");
+        EXPECT_EQ(layer_at(spans[0], "BOT1", p), "#7 4");
+    }
+    for (size_t i = 1; i < spans.size(); ++i) EXPECT_EQ(spans[i], was[i]) << "span " << i + 1;
+    const std::string text = vorn::cp950_to_utf8(read(dir.file("t.txt")));
+    EXPECT_TRUE(contains(text, "\"(2~3)GX01-1\"")) << text.substr(0, 200);
+    EXPECT_FALSE(contains(text, "GX01-1-1"));
+    // The groups a story: GX01-1 with B1 on 3F and on 2F, GX01 without B1 there.
+    EXPECT_EQ(count(text, "\tGX01-1 B1\n"), 2u);
+    EXPECT_EQ(count(text, "\tGX01 B1\t"), 2u);
 }
