@@ -22,7 +22,9 @@
 // what becomes of the drawings the chosen floor groups already have: a run
 // that finds some fails naming it when it is left out (the desktop asks).
 // Replaced drawings are deleted and their beams drawn again, a new span
-// taking the bars of the span it replaces; added ones come beside them.
+// taking the bars of the span it replaces (see carry_over: its own required
+// areas, at least them, its hand-set bars and its inner stirrup and tie
+// sets); added ones come beside them.
 // Drawings that are not replaced keep their bars (also those set by hand).
 // scale is N of the sheets' scale 1:N (1 to 1000) and
 // paper the paper of their frames, "WxH" in mm or A0, A1, A2, A3
@@ -32,7 +34,8 @@
 // a run that draws keeps them in the profile (section "DrawCtl_Beam").
 // A run that makes
 // nothing, or leaves chosen spans undrawn (a drawing that fits no sheet at
-// the scale is not placed), fails with a message saying why.
+// the scale is not placed), fails with a message saying why, and leaves the
+// drawings, the sheets' scale and paper as they were (adding or replacing).
 #include <vector>
 
 #include "CCmd3.h"

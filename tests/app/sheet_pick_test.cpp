@@ -793,7 +793,7 @@ TEST(SheetCreate, AReplaceRunThatFailsLeavesTheDrawingsAndTheBarsSetByHand) {
         {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=add;scale=500;", "find no room at 1:500",
          false, "nothing was drawn"},
         {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=add;scale=50;paper=150x100;",
-         "chosen spans not placed", false, "nothing was drawn"},
+         "no drawing was made", false, "nothing was drawn"},
         {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=add;report=yes;",
          "report could not be written", true, "nothing was drawn"},
     };

@@ -520,7 +520,7 @@ size_t count_fields(const TypeK& dump, const Hand_Field& f) {
 // Hand work of each kind on the drawn demo: 2F B1's bottom bars set in the
 // span editor, a bar count of XX-2 3F read back from a TYPE_K file ("8.2
 // Read") and a tie set on 2F B1; then each command that draws the sheets
-// again. The hand-set fields of the TYPE_K dump and the tie sets' SETA lines
+// again, and the TYPE_K import adding drawings of the same beams. The hand-set fields of the TYPE_K dump and the tie sets' SETA lines
 // are there after (replacing: once; adding at a new scale, which lays the
 // older sheets out again: the older ones and a new span of the same beam
 // carrying them). After automatic numbering, every span drawn again keeps
@@ -591,18 +591,23 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
         talm({dir.file("hand.TALM"), "--script", dir.file("number.talm"), "--save", dir.file("numbered.TALM")}, dir);
     ASSERT_EQ(numbered.status, 0) << numbered.err;
 
+    const std::string sheets = "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;";
     const struct {
         const char* name;
         const char* model;
-        const char* create;
+        std::string command;
         size_t times;  // each hand-set field and set line, per time before
         bool numbered;
     } cases[] = {
-        {"range 1 replacing", "hand.TALM", "existing=replace;", 1, false},
-        {"range 2 replacing", "hand.TALM", "range=2;existing=replace;", 1, false},
-        {"added at 1:100 (the older sheets laid out again)", "hand.TALM", "existing=add;scale=100;", 2, false},
-        {"numbered, range 1 replacing", "numbered.TALM", "existing=replace;", 1, true},
-        {"numbered, range 2 replacing", "numbered.TALM", "range=2;existing=replace;", 1, true},
+        {"range 1 replacing", "hand.TALM", sheets + "existing=replace;", 1, false},
+        {"range 2 replacing", "hand.TALM", sheets + "range=2;existing=replace;", 1, false},
+        {"added at 1:100 (the older sheets laid out again)", "hand.TALM", sheets + "existing=add;scale=100;", 2,
+         false},
+        {"numbered, range 1 replacing", "numbered.TALM", sheets + "existing=replace;", 1, true},
+        {"numbered, range 2 replacing", "numbered.TALM", sheets + "range=2;existing=replace;", 1, true},
+        // The drawings as they were before the hand work read back beside them.
+        {"the TYPE_K file of the drawings imported beside them", "hand.TALM",
+         "RC.DrawBeams.Import file=k0.txt;format=simple;existing=add;", 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -610,10 +615,8 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
         std::filesystem::remove(dump);
         std::filesystem::remove(text);
         const vorn_test::ProcessRun run =
-            talm({dir.file(c.model), "--run",
-                  std::string("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;") + c.create, "--run",
-                  "Drawing_Dump record=/;form=TYPE_K;file=" + dump + ";", "--run",
-                  "Export_VORN_TALM path=" + text + "; binary=no;"},
+            talm({dir.file(c.model), "--run", c.command, "--run", "Drawing_Dump record=/;form=TYPE_K;file=" + dump + ";",
+                  "--run", "Export_VORN_TALM path=" + text + "; binary=no;"},
                  dir);
         ASSERT_EQ(run.status, 0) << run.err;
         const TypeK after = read_type_k(read(dump));
@@ -621,6 +624,7 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
             EXPECT_EQ(count_fields(after, f), c.times * count_fields(before, f))
                 << f.block << " span " << f.span + 1 << " " << f.row << " at " << f.place << " [" << f.bars << "]";
         EXPECT_EQ(count(read(text), "\nSETA "), c.times * sets);
+        if (c.command.find("Import") != std::string::npos) continue;
         EXPECT_TRUE(contains(run.out + run.err, "新跨沿用原跨配筋 ")) << run.out << run.err;
         if (!c.numbered) continue;
         EXPECT_TRUE(contains(run.out + run.err, "依編號群組包絡配筋")) << run.out << run.err;
