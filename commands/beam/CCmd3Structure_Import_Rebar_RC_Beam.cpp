@@ -1,6 +1,7 @@
 #include "CCmd3Structure_Import_Rebar_RC_Beam.h"
 #include "dialog_codes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Exchange.h"
 #include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -19,12 +21,21 @@
 #include "KTUI_notify.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
+#include "command_args.h"
 #include "input_file.h"
 #include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Import_Rebar_RC_Beam, CCmd3)
 
 namespace {
+
+const vorn::ArgTable kArgs("CCmd3Structure_Import_Rebar_RC_Beam", {
+    {.name = "file", .type = vorn::ArgType::Path, .help = "the file, in the model folder", .required = true},
+    {.name = "format", .type = vorn::ArgType::Choice, .help = "simple (TYPE_K) or sketra", .choices = "simple|sketra"},
+    {.name = "existing", .type = vorn::ArgType::Choice,
+     .help = "the drawings of the same beams already there: replace or add (required when there are some)",
+     .choices = "replace|add"},
+});
 
 const char* const kSection = "CCmd3Structure_Import_Rebar_RC_Beam";
 const char* const kFilter = "RC Beam Rebar Files (*.dat;*.inp;*.txt)|*.dat;*.inp;*.txt|All Files (*.*)|*.*||";
@@ -103,6 +114,24 @@ void tie_to_frame(CKT_Model& building, CKT_Floor* story, const CString& frame_na
     for (size_t i = 0; i < n; ++i) spans[i]->set_model_name(beams[static_cast<size_t>(chosen) + i]->get_name().GetString());
 }
 
+// Two drawings of the same beams: the same run of stories and, span by
+// span, the same model beam (a span tied to none: the same span name).
+bool same_beams(const CKT_DrawBeams& a, const CKT_DrawBeams& b) {
+    if (a.get_floor_start() != b.get_floor_start() || a.get_floor_count() != b.get_floor_count()) return false;
+    std::vector<CKT_DrawSpan*> x, y;
+    a.get_DrawSpans(x);
+    b.get_DrawSpans(y);
+    if (x.empty() || x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (!x[i] || !y[i]) return false;
+        const bool tied = !x[i]->get_model_name().IsEmpty() && x[i]->get_model_name() != "nil";
+        if (tied ? x[i]->get_model_name() != y[i]->get_model_name()
+                 : CString(x[i]->get_name()).Trim() != CString(y[i]->get_name()).Trim())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CCmd3Structure_Import_Rebar_RC_Beam::CCmd3Structure_Import_Rebar_RC_Beam() { profile_io(0); }
@@ -130,7 +159,33 @@ long CCmd3Structure_Import_Rebar_RC_Beam::DoCmd() {
     return KTUI_CMD_STAY;
 }
 
-long CCmd3Structure_Import_Rebar_RC_Beam::DoCmd_by_args(char*) { return DoCmd(); }
+long CCmd3Structure_Import_Rebar_RC_Beam::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
+    if (!mp_Building || mp_Building->get_Floors().get_list().empty()) {
+        vorn::refuse_command("No floor, need open *.TALM file !");
+        return KTUI_CMD_FAILED;
+    }
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    mo_Folder = vorn::folder_with_separator(mp_Building->get_database_filepath());
+    const std::string file = a.text("file").str();
+    const std::string folder = folder_of(file);
+    if (!folder.empty() && !same_folder(folder, mo_Folder.str())) {
+        CString text;
+        text.Format("NG: 檔案路徑必須為%s", mo_Folder.GetString());
+        vorn::refuse_command(text);
+        return KTUI_CMD_FAILED;
+    }
+    mo_File = CString(file.substr(folder.size()).c_str());
+    if (a.has("format")) ml_Format_Index = a.text("format").CompareNoCase("sketra") == 0 ? 0 : 1;
+    mb_Typed = true;
+    ml_Existing = !a.has("existing") ? 0 : a.text("existing").CompareNoCase("replace") == 0 ? 1 : 2;
+    return import_file() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);
+}
 
 long CCmd3Structure_Import_Rebar_RC_Beam::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
@@ -173,6 +228,12 @@ long CCmd3Structure_Import_Rebar_RC_Beam::OnGridNotify(unsigned long long code, 
 }
 
 long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
+    // Each 計算 asks again what becomes of the drawings already there.
+    ml_Existing = 0;
+    return import_file();
+}
+
+int CCmd3Structure_Import_Rebar_RC_Beam::import_file() {
     const CString path = mo_Folder + mo_File;
     // The file read is one of the model's folder: a link there that leads
     // out of it is refused as a path outside would be.
@@ -272,20 +333,72 @@ long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
     }
     CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam();
     const int drawing_format = static_cast<int>(control->get_Parameters().mo_Format_Drawing.get_index());
+    for (size_t i = 0; i < drawings.size(); ++i) drawings[i]->set_floor_start(starts[i], counts[i]);
+    // The drawings there of the beams the file draws again (a file read a
+    // second time): replaced or kept beside the new ones as said; unsaid,
+    // asked in the desktop, refused typed or unanswered.
+    std::vector<CKT_DrawBeams*> there, same;
+    control->get_DrawBeams(there);
+    for (CKT_DrawBeams* d : there)
+        for (const auto& read : drawings)
+            if (d && read && same_beams(*d, *read)) {
+                same.push_back(d);
+                break;
+            }
+    if (!same.empty() && ml_Existing == 0) {
+        CString question;
+        question.Format("已有相同梁之梁配筋圖 %zu 張。\n是: 取代 (刪除原圖, 改用檔案之配筋)\n否: 新增 (保留原圖, 另加新圖)\n"
+                        "取消: 不匯入",
+                        same.size());
+        const int answer = mb_Typed ? IDCANCEL : AfxMessageBox(question, MB_YESNOCANCEL | MB_DEFBUTTON3);
+        if (answer == IDYES) {
+            ml_Existing = 1;
+        } else if (answer == IDNO) {
+            ml_Existing = 2;
+        } else {
+            CString text;
+            text.Format("NG: RC.DrawBeams.Import: %s: 已有相同梁之梁配筋圖 %zu 張 (first %s): existing=replace "
+                        "取代 (answer yes), existing=add 新增 (answer no); 未匯入",
+                        path.GetString(), same.size(), CString(same.front()->get_name()).Trim().GetString());
+            refuse(text);
+            return 0;
+        }
+    }
     std::vector<CKT_DrawBeams*> placed;
     for (size_t i = 0; i < drawings.size(); ++i) {
-        drawings[i]->set_floor_start(starts[i], counts[i]);
         if (drawing_format >= 0) drawings[i]->set_format_drawing(drawing_format);
         placed.push_back(drawings[i].release());
     }
     CString line;
     line.Format("RC.DrawBeams.Import: %s: %lu 個連續梁\n", path.GetString(), static_cast<unsigned long>(placed.size()));
     control->nesting(placed);
+    if (ml_Existing == 1 && !same.empty()) {
+        // The drawings replaced go, with the sheets they leave empty.
+        std::vector<CKT_DrawSheet_Beam*> touched;
+        for (CKT_DrawBeams* d : same) {
+            auto* sheet = dynamic_cast<CKT_DrawSheet_Beam*>(d->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)));
+            if (sheet && std::find(touched.begin(), touched.end(), sheet) == touched.end()) touched.push_back(sheet);
+            CRecord::del_record(d);
+        }
+        for (CKT_DrawSheet_Beam* sheet : touched) {
+            std::vector<CKT_DrawBeams*> rest;
+            sheet->get_DrawBeams(rest);
+            if (rest.empty()) CRecord::del_record(sheet);
+        }
+        std::vector<CKT_DrawSheet_Beam*> sheets;
+        control->get_DrawSheets_Beam(sheets);
+        for (CKT_DrawSheet_Beam* sheet : sheets) control->cal_sheet_location(sheet);
+        control->node_draw_name(nullptr);
+        line.AppendFormat("取代梁配筋圖 %zu 張\n", same.size());
+    } else if (!same.empty()) {
+        line.AppendFormat("新增於相同梁之梁配筋圖 %zu 張之外\n", same.size());
+    }
     // The spans tied to beams above link to them, as drawn ones do.
     std::vector<CKT_DrawBeams*> all;
     control->get_DrawBeams(all);
     for (CKT_DrawBeams* d : all) d->relate_DrawSpan_2_BeamRC();
     redraw_all_views(1);
     CKTUI_Manager::get()->KTUI_output_strings(line.GetString());
+    set_model_changed(1);
     return 1;
 }

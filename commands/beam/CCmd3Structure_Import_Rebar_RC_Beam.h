@@ -9,6 +9,12 @@
 // header that does not read, or lines before the first header) after some
 // drawings asks whether to keep them (yes) or drop them all (no, the
 // answer without one); with none read the file is refused.
+// Drawings already there of the same beams (the same run of stories, span
+// by span the same model beam), as when the file is read a second time:
+// existing=replace deletes them, existing=add keeps them beside the new
+// ones; unsaid, the desktop asks (是 replace, 否 add, 取消 nothing) and a
+// typed or unanswered run is refused naming the argument, importing nothing.
+// Typed: RC.DrawBeams.Import file=<name in the model folder>;format=simple|sketra;existing=replace|add;
 #include <vector>
 
 #include "CCmd3.h"
@@ -33,6 +39,13 @@ public:
 
     long ml_Format_Index = 1;  // 0 "sketra", 1 "simple"
     CString mo_File;
+    // The drawings of the same beams already there: 0 unsaid, 1 replaced,
+    // 2 kept beside.
+    long ml_Existing = 0;
+    bool mb_Typed = false;
+    // Reads mo_File (in mo_Folder) and places its drawings: 1, or 0 with
+    // the reason said.
+    int import_file();
 
 private:
     CKT_Model* mp_Building = nullptr;

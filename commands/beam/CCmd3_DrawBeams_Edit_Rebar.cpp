@@ -366,6 +366,23 @@ void CCmd3_DrawBeams_Edit_Rebar::refresh_rows() {
 
 // ---- rows 2 to 5 --------------------------------------------------------------------
 
+namespace {
+
+// The beams a span draws itself: on each story of its drawing's run, the RC
+// beam of its model name (a span of a floor group draws one a story).
+std::vector<CKT_Beam_RC*> span_beams(const CKT_DrawBeams* drawing, const CKT_DrawSpan* span) {
+    std::vector<CKT_Beam_RC*> out;
+    std::vector<CKT_Floor*> floors;
+    if (!drawing || !span) return out;
+    drawing->get_floors(floors);
+    for (CKT_Floor* floor : floors)
+        if (auto* rc = dynamic_cast<CKT_Beam_RC*>(floor->get_beam(span->get_model_name().GetString())))
+            if (std::find(out.begin(), out.end(), rc) == out.end()) out.push_back(rc);
+    return out;
+}
+
+}  // namespace
+
 void CCmd3_DrawBeams_Edit_Rebar::collect_edit_spans(std::vector<CKT_DrawSpan*>& out, int& renumber, CString& name) {
     out.clear();
     renumber = 0;
@@ -381,16 +398,22 @@ void CCmd3_DrawBeams_Edit_Rebar::collect_edit_spans(std::vector<CKT_DrawSpan*>& 
         out.push_back(span);
         return;
     }
-    std::vector<CKT_Member_Line*> members;
-    beam->get_group_members(members);
-    if (members.empty()) members.push_back(beam);
-    for (CKT_Member_Line* m : members) {
-        auto* b = dynamic_cast<CKT_Beam_RC*>(m);
-        if (!b) continue;
-        std::vector<CKT_DrawSpan*> spans;
-        b->get_DrawSpans_Exclusive(spans);
-        for (CKT_DrawSpan* s : spans)
-            if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    // The spans of the groups of every beam the span draws (one a story of
+    // its run): a span whose beams have a number of their own is alone.
+    std::vector<CKT_Beam_RC*> beams = span_beams(drawing, span);
+    if (std::find(beams.begin(), beams.end(), beam) == beams.end()) beams.insert(beams.begin(), beam);
+    for (CKT_Beam_RC* own : beams) {
+        std::vector<CKT_Member_Line*> members;
+        own->get_group_members(members);
+        if (members.empty()) members.push_back(own);
+        for (CKT_Member_Line* m : members) {
+            auto* b = dynamic_cast<CKT_Beam_RC*>(m);
+            if (!b) continue;
+            std::vector<CKT_DrawSpan*> spans;
+            b->get_DrawSpans_Exclusive(spans);
+            for (CKT_DrawSpan* s : spans)
+                if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+        }
     }
     if (std::find(out.begin(), out.end(), span) == out.end()) out.insert(out.begin(), span);
     if (out.size() == 1 || ml_Grouping_Method == 0) return;
@@ -399,44 +422,69 @@ void CCmd3_DrawBeams_Edit_Rebar::collect_edit_spans(std::vector<CKT_DrawSpan*>& 
     CKT_Group_Beam* group = nullptr;
     int reverse = 0;
     beam->get_group(group, reverse);
-    CKT_Floor* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
     const CString base = group ? group->get_name() : beam->get_name();
-    name = story ? story->guess_GroupBeam_name(base) : base;
+    // The first of base, base-1, base-2, ... that no story of the run has.
+    for (long n = 0;; ++n) {
+        name = base;
+        if (n > 0) name.AppendFormat("-%ld", n);
+        bool clash = false;
+        for (CKT_Beam_RC* own : beams) {
+            CKT_Floor* story = static_cast<CKT_Floor*>(own->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+            clash = clash || (story && story->floorgroup_search_group(RUNTIME_CLASS(CKT_Beam), name));
+        }
+        if (!clash) break;
+    }
 }
 
 void CCmd3_DrawBeams_Edit_Rebar::renumber(Undo_Record& record, CKT_Beam_RC* beam, const CString& name) {
     if (!beam) return;
-    CKT_Floor* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    CKT_Group_Beam* old_group = nullptr;
-    int reverse = 0;
-    beam->get_group(old_group, reverse);
-    if (!record.beam) {
-        record.beam = beam;
-        record.old_group = old_group;
-        record.old_reverse = reverse;
-        if (old_group)
-            if (CRecords<CRecordP*>* list = (reverse ? old_group->get_Items_Reverse() : old_group->get_Items_Forward()))
-                for (long i = 0; i < list->get_count(); ++i)
-                    if (list->get_at(i) && list->get_at(i)->get_obj() == beam) record.old_index = i;
-    }
-    CKT_Group_Beam* target = nullptr;
-    if (!name.IsEmpty() && story) {
-        target = dynamic_cast<CKT_Group_Beam*>(story->floorgroup_search_group(RUNTIME_CLASS(CKT_Beam), name));
-        if (!target) {
-            target = new CKT_Group_Beam;
-            target->set_name(name.GetString());
-            if (!story->add_record(target)) {
-                delete target;
-                target = nullptr;
-            } else if (!record.new_group) {
-                record.new_group = target;
+    // Every beam the span draws (the picked member among them) takes the
+    // number, each in the group of that name on its own story: the span
+    // stays in one group.
+    std::vector<CKT_Beam_RC*> beams = span_beams(mo_Pos.mp_DrawBeams, mo_Pos.mp_DrawSpan);
+    if (std::find(beams.begin(), beams.end(), beam) == beams.end()) beams.insert(beams.begin(), beam);
+    std::vector<CKT_Group_Beam*> old_groups, targets;
+    for (CKT_Beam_RC* b : beams) {
+        CKT_Group_Beam* old_group = nullptr;
+        int reverse = 0;
+        b->get_group(old_group, reverse);
+        old_groups.push_back(old_group);
+        const bool noted = std::any_of(record.moves.begin(), record.moves.end(),
+                                       [b](const Undo_Record::Group_Move& m) { return m.beam == b; });
+        if (!noted) {
+            Undo_Record::Group_Move move;
+            move.beam = b;
+            move.old_group = old_group;
+            move.old_reverse = reverse;
+            if (old_group)
+                if (CRecords<CRecordP*>* list = (reverse ? old_group->get_Items_Reverse() : old_group->get_Items_Forward()))
+                    for (long i = 0; i < list->get_count(); ++i)
+                        if (list->get_at(i) && list->get_at(i)->get_obj() == b) move.old_index = i;
+            record.moves.push_back(move);
+        }
+        CKT_Floor* story = static_cast<CKT_Floor*>(b->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+        CKT_Group_Beam* target = nullptr;
+        if (!name.IsEmpty() && story) {
+            target = dynamic_cast<CKT_Group_Beam*>(story->floorgroup_search_group(RUNTIME_CLASS(CKT_Beam), name));
+            if (!target) {
+                target = new CKT_Group_Beam;
+                target->set_name(name.GetString());
+                if (!story->add_record(target)) {
+                    delete target;
+                    target = nullptr;
+                } else {
+                    record.new_groups.push_back(target);
+                }
             }
         }
+        targets.push_back(target);
     }
-    // Every span of the old and the new group keeps its bars first.
+    // Every span of the old and the new groups keeps its bars first.
     std::vector<CKT_DrawSpan*> spans;
-    if (old_group) old_group->get_spans(spans);
-    if (target) target->get_spans(spans);
+    for (CKT_Group_Beam* g : old_groups)
+        if (g) g->get_spans(spans);
+    for (CKT_Group_Beam* g : targets)
+        if (g) g->get_spans(spans);
     if (mo_Pos.mp_DrawSpan) spans.push_back(mo_Pos.mp_DrawSpan);
     std::sort(spans.begin(), spans.end());
     spans.erase(std::unique(spans.begin(), spans.end()), spans.end());
@@ -445,15 +493,22 @@ void CCmd3_DrawBeams_Edit_Rebar::renumber(Undo_Record& record, CKT_Beam_RC* beam
         record.names.emplace_back(mo_Pos.mp_DrawSpan, mo_Pos.mp_DrawSpan->get_name());
         keep_drawing(mo_Pos.mp_DrawBeams);
     }
-    beam->set_group(target, 0);
-    beam->update_DisplayName();
+    for (size_t i = 0; i < beams.size(); ++i) {
+        beams[i]->set_group(targets[i], 0);
+        beams[i]->update_DisplayName();
+    }
     if (mo_Pos.mp_DrawSpan && !name.IsEmpty()) mo_Pos.mp_DrawSpan->set_name(name.GetString());
-    // The spans of the beam's new group carry their envelope.
+    // The spans of the new groups carry their envelope (the groups it left
+    // keep their bars, and so does the span's own hand work against them).
     std::vector<CKT_DrawSpan*> group_spans;
-    if (target) target->get_spans(group_spans);
-    if (old_group) old_group->get_spans(group_spans);
-    if (mo_Pos.mp_DrawSpan && std::find(group_spans.begin(), group_spans.end(), mo_Pos.mp_DrawSpan) == group_spans.end())
+    for (CKT_Group_Beam* g : targets)
+        if (g) g->get_spans(group_spans);
+    if (mo_Pos.mp_DrawSpan) {
+        group_spans.erase(std::remove(group_spans.begin(), group_spans.end(), mo_Pos.mp_DrawSpan), group_spans.end());
         group_spans.insert(group_spans.begin(), mo_Pos.mp_DrawSpan);
+    }
+    std::sort(group_spans.begin() + (group_spans.empty() ? 0 : 1), group_spans.end());
+    group_spans.erase(std::unique(group_spans.begin(), group_spans.end()), group_spans.end());
     if (group_spans.size() > 1) {
         CKT_DrawSpan* first = group_spans.front();
         for (size_t i = 1; i < group_spans.size(); ++i)

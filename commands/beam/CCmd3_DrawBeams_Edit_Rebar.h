@@ -129,13 +129,18 @@ protected:
         // The spans and drawings kept, for the test "kept already" (a
         // depth range keeps thousands).
         std::unordered_set<const void*> kept;
-        // A beam the step moved to another group (null: none).
-        CKT_Beam_RC* beam = nullptr;
-        CKT_Group_Beam* old_group = nullptr;
-        int old_reverse = 0;
-        // Its place in the old group's list, given back with it.
-        long old_index = -1;
-        CKT_Group_Beam* new_group = nullptr;
+        // The beams the step moved to another group: each with its old
+        // group, direction and place in the old group's list, given back
+        // with it.
+        struct Group_Move {
+            CKT_Beam_RC* beam = nullptr;
+            CKT_Group_Beam* old_group = nullptr;
+            int old_reverse = 0;
+            long old_index = -1;
+        };
+        std::vector<Group_Move> moves;
+        // The groups the step made (one a story of the span's run).
+        std::vector<CKT_Group_Beam*> new_groups;
         // Span names the step changed outside the kept drawings.
         std::vector<std::pair<CKT_DrawSpan*, CString>> names;
         int state = 0;

@@ -63,7 +63,9 @@ CCmd3_DrawBeams_Export_DWG::~CCmd3_DrawBeams_Export_DWG() { profile_io(1); }
 
 void CCmd3_DrawBeams_Export_DWG::profile_io(long io) {
     if (io) {
-        ini_write(kSection, "FileName", nullptr, "%s", mo_FileName.GetString());
+        // A file that could not be written is not the one to offer next.
+        ini_write(kSection, "FileName", nullptr, "%s",
+                  (mb_Export_Failed ? mo_Profile_FileName : mo_FileName).GetString());
         ini_write(kSection, "version", nullptr, "%ld", ml_Version);
         ini_write(kSection, "1File_or_NFiles", nullptr, "%ld", ml_1File_or_NFiles);
         ini_write(kSection, "mb_By_Block", nullptr, "%ld", mb_By_Block);
@@ -75,6 +77,7 @@ void CCmd3_DrawBeams_Export_DWG::profile_io(long io) {
     // A new installation writes next to the model: "page-beams.dxf" in its
     // folder (the column sheets' default is another name).
     mo_FileName = ini_read(kSection, "FileName", "page-beams.dxf", nullptr);
+    mo_Profile_FileName = mo_FileName;
     const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
     if (ini_read(kSection, "version", "0", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
         ml_Version = 0;
@@ -256,6 +259,11 @@ CString CCmd3_DrawBeams_Export_DWG::write_file(const std::vector<CKT_DrawSheet_B
 }
 
 int CCmd3_DrawBeams_Export_DWG::do_export() {
+    mb_Export_Failed = !export_files();
+    return mb_Export_Failed ? 0 : 1;
+}
+
+int CCmd3_DrawBeams_Export_DWG::export_files() {
     std::string base, typed_ext;
     if (!vorn::export_file_name(mo_FileName, base, typed_ext)) return 0;
     // The files are DXF whatever the name asked for; a DXF name keeps its

@@ -47,8 +47,10 @@ public:
     long OnGridNotify(unsigned long long code, long long item) override;
     long CBS() override;
 
-    // Writes the chosen sheets: 1, or 0 when a file was not written.
+    // Writes the chosen sheets: 1, or 0 when a file was not written (the
+    // profile then keeps the file name it had).
     int do_export();
+    int export_files();
     // Writes the sheets into one file (path as typed, ".dxf" at its end);
     // the file written, or "NG: ..." with the reason. The controller's
     // drawings are redrawn first unless `redraw` is 0 (they were, for an
@@ -56,6 +58,10 @@ public:
     CString write_file(const std::vector<CKT_DrawSheet_Beam*>& sheets, const CString& path, int redraw = 1);
 
     CString mo_FileName = "page-beams.dxf";
+    // The file name the profile held, and whether the last export failed
+    // (its name then stays out of the profile).
+    CString mo_Profile_FileName = "page-beams.dxf";
+    bool mb_Export_Failed = false;
     // Typed: whether file= named the file, and replace= (-1 unsaid, 0 no,
     // 1 yes); see vorn::may_replace_files.
     bool mb_Typed = false, mb_Named = false;

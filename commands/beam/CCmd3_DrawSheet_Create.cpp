@@ -27,8 +27,12 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
+#include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_Error.h"
+#include "CVORN_MemberRebar_BeamRC.h"
+#include "CVORN_RebarTableCtl.h"
 #include "KTUI_profile.h"
+#include "beam_design_rules.h"
 #include "MessageService.h"
 #include "collect_records.h"
 #include "record_rules_guard.h"
@@ -212,19 +216,168 @@ std::map<CKT_Beam_RC*, long> creation_order(CKT_Model& building) {
     return order;
 }
 
-// The key of a span: the least creation place of its beams, -1 without one.
+// The beams a span draws itself: on each story of its drawing, the RC beam
+// of its model name (not the other members of that beam's group, which
+// their own spans draw).
+std::vector<CKT_Beam_RC*> own_beams(const CKT_DrawSpan& span) {
+    std::vector<CKT_Beam_RC*> out;
+    std::vector<CKT_Floor*> floors;
+    span.get_floors(floors);
+    for (CKT_Floor* floor : floors)
+        if (auto* rc = dynamic_cast<CKT_Beam_RC*>(floor->get_beam(span.get_model_name().GetString())))
+            out.push_back(rc);
+    return out;
+}
+
+// The key of a span: the least creation place of its own beams, -1 without
+// one. A numbered span's group members are other spans' beams: keyed by
+// them, every span of a group would take the bars of one member's span.
 long span_key(const CKT_DrawSpan& span, const std::map<CKT_Beam_RC*, long>& order) {
     long key = -1;
-    std::vector<CKT_Beam_RC*> beams;
-    span.get_Beam_RCs(beams);
-    for (CKT_Beam_RC* beam : beams) {
+    for (CKT_Beam_RC* beam : own_beams(span)) {
         const auto it = order.find(beam);
         if (it != order.end() && (key < 0 || it->second < key)) key = it->second;
     }
     return key;
 }
 
+// The envelope of the designs of the span's own beams (bars and required
+// areas), in the span's direction; false when one of them has no design.
+bool own_design(const CKT_DrawSpan& span, CVORN_MemberRebar_BeamRC& out) {
+    out.reset_data();
+    const std::vector<CKT_Beam_RC*> beams = own_beams(span);
+    if (beams.empty()) return false;
+    for (CKT_Beam_RC* beam : beams) {
+        CVORN_MemberRebar_BeamRC* rebar = beam->get_rebar();
+        if (!rebar || rebar->is_empty()) return false;
+        CVORN_MemberRebar_BeamRC::update_criticalx(out, *rebar, 0, 0);
+    }
+    return true;
+}
+
+// A face's bars cover the area it needs (cm2) as the design counts bars: a
+// rest of a bar up to the design's rounding threshold asks no more bar.
+bool covers(const CKT_Beam_Rebar_Group& bars, double required) {
+    const CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
+    double bar = 0.0;
+    for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+        if (bars.ml_Num[k] > 0) bar = std::max(bar, REBAR_AREA(bars.size_of(k)));
+    const double rest = design ? std::clamp(design->md_Round_Threshold, 0.0, 1.0) * bar : 0.0;
+    return bars.inq_area() >= required - rest - 0.005;
+}
+
+const char* const kPlace[3] = {"左", "中", "右"};
+const char* const kFace[2] = {"上層", "下層"};
+
 }  // namespace
+
+// What the spans drawn again took of the spans they replace.
+struct CCmd3_DrawSheet_Create::Carried {
+    long whole = 0;                // every bar of the old span
+    long group = 0;                // the group's envelope where the old bars were the design's
+    long hand = 0;                 // places of those spans whose bars, set by hand, came along
+    std::vector<CString> raised;   // hand-set bars under the span's need, raised to the envelope
+    std::vector<CString> short_of; // still under the span's need
+    long spans() const { return whole + group; }
+    // The line that says it; empty when nothing was carried.
+    CString line() const {
+        CString text;
+        if (spans() == 0) return text;
+        text.Format("新跨沿用原跨配筋 %ld 跨", whole);
+        if (group > 0)
+            text.AppendFormat("; 依編號群組包絡配筋 %ld 跨 (原跨為設計配筋之處, 手動配筋 %ld 處沿用)", group, hand);
+        auto names = [](const std::vector<CString>& list) {
+            CString out;
+            for (size_t i = 0; i < list.size() && i < 10; ++i) out += (i ? ", " : "") + list[i];
+            if (list.size() > 10) out.AppendFormat(" ... (共 %zu 處)", list.size());
+            return out;
+        };
+        if (!raised.empty())
+            text.AppendFormat("; 原跨配筋低於本跨需求量, 改依編號群組包絡配筋: %s", names(raised).GetString());
+        if (!short_of.empty()) text.AppendFormat("; NG 配筋低於本跨需求量: %s", names(short_of).GetString());
+        return text;
+    }
+};
+
+// A span drawn again keeps its own required areas (those of the beams it
+// draws, not of another member of their group) and carries at least them:
+// at each section and face its old bars where they were set by hand (they
+// differ from its beams' design), else what the drawing took from the
+// model (its group's envelope); old bars under the need are raised to that
+// envelope. Its inner stirrup and tie sets come along.
+void CCmd3_DrawSheet_Create::carry_over(CKT_DrawSpan& span, const CVORN_MemberRebar_BeamRC& old, Carried& said) {
+    CVORN_MemberRebar_BeamRC fresh, own, result;
+    fresh.copy_rebar(span.get_rebar());
+    result.copy_rebar(old);
+    bool took_group = false;
+    long hand = 0;
+    if (own_design(span, own)) {
+        // The design's bars as a drawing update lays them: a girder's end
+        // tops at least its bottoms.
+        CVORN_MemberRebar_BeamRC designed;
+        designed.copy_rebar(own);
+        const CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
+        if (span.is_girder() && design && design->mb_Girder_Top_GE_Btm)
+            vorn::beam_rules::girder_ends_top_at_least_bottom(designed.mo_Core);
+        for (int c = 0; c < 3; ++c) {
+            CKT_Beam_Section_Rebar_Core& core = result.mo_Core[c];
+            for (int g = 0; g < 2; ++g) {
+                if (std::fabs(old.mo_Core[c].mo_Group[g].inq_area() - designed.mo_Core[c].mo_Group[g].inq_area()) >=
+                    0.005) {
+                    ++hand;
+                    continue;
+                }
+                took_group = took_group || !(core.mo_Group[g] == fresh.mo_Core[c].mo_Group[g]);
+                core.mo_Group[g] = fresh.mo_Core[c].mo_Group[g];
+            }
+            if (!(old.mo_Core[c].mo_Stirrup == designed.mo_Core[c].mo_Stirrup)) {
+                ++hand;
+            } else {
+                took_group = took_group || !(core.mo_Stirrup == fresh.mo_Core[c].mo_Stirrup);
+                core.mo_Stirrup = fresh.mo_Core[c].mo_Stirrup;
+            }
+            core.md_As_Top = own.mo_Core[c].md_As_Top;
+            core.md_As_Bot = own.mo_Core[c].md_As_Bot;
+            core.md_Av_s = own.mo_Core[c].md_Av_s;
+            core.md_At_s = own.mo_Core[c].md_At_s;
+            core.md_Avtt_s = own.mo_Core[c].md_Avtt_s;
+        }
+        if (old.ml_Torsion_Size != designed.ml_Torsion_Size || old.ml_Torsion_Num != designed.ml_Torsion_Num) {
+            ++hand;
+        } else {
+            took_group = took_group || result.ml_Torsion_Size != fresh.ml_Torsion_Size ||
+                         result.ml_Torsion_Num != fresh.ml_Torsion_Num;
+            result.ml_Torsion_Size = fresh.ml_Torsion_Size;
+            result.ml_Torsion_Num = fresh.ml_Torsion_Num;
+        }
+        result.md_Al = own.md_Al;
+    }
+    // At least the span's own need at every section and face.
+    for (int c = 0; c < 3; ++c)
+        for (int g = 0; g < 2; ++g) {
+            CKT_Beam_Section_Rebar_Core& core = result.mo_Core[c];
+            const double need = g == 0 ? core.md_As_Top : core.md_As_Bot;
+            if (covers(core.mo_Group[g], need)) continue;
+            CString place;
+            place.Format("%s %s%s (%.2f < %.2f cm2)", span.get_name().GetString(), kPlace[c], kFace[g],
+                         core.mo_Group[g].inq_area(), need);
+            if (covers(fresh.mo_Core[c].mo_Group[g], need)) {
+                core.mo_Group[g] = fresh.mo_Core[c].mo_Group[g];
+                said.raised.push_back(place);
+                took_group = true;
+            } else {
+                said.short_of.push_back(place);
+            }
+        }
+    if (took_group) {
+        ++said.group;
+        said.hand += hand;
+    } else {
+        ++said.whole;
+    }
+    span.set_rebar(result);
+    span.get_rebar().copy_sets(old);
+}
 
 CCmd3_DrawSheet_Create::CCmd3_DrawSheet_Create() {
     mp_Building = dynamic_cast<CKT_Model*>(get_database());
@@ -430,6 +583,7 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
     const int made = compute_and_say(why);
     set_model_changed(1);
     if (!made) return fail(why);
+    if (a.has("scale") || a.has("paper")) keep_scale_paper();
     return KTUI_CMD_FINISHED;
 }
 
@@ -532,9 +686,27 @@ long CCmd3_DrawSheet_Create::CBS() {
             return 1;
         }
     }
-    if (!compute_and_say(why) && !why.IsEmpty()) AfxMessageBox(why, MB_OK);
+    if (compute_and_say(why))
+        keep_scale_paper();
+    else if (!why.IsEmpty())
+        AfxMessageBox(why, MB_OK);
     set_model_changed(1);
     return 1;
+}
+
+// The sheets' scale and paper of a run that drew go to the profile section
+// of the beam drawing controller, as the column sheets' do: a later run
+// that does not give them (also in another session) draws at them.
+void CCmd3_DrawSheet_Create::keep_scale_paper() {
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control) return;
+    const CString section = control->get_profile_section();
+    double width = 0.0, height = 0.0;
+    control->get_paper(width, height);
+    ini_write(section.GetString(), "scale", nullptr, "%g", control->get_scale());
+    ini_write(section.GetString(), "paper", nullptr, "%g, %g", width, height);
+    ini_write(section.GetString(), "sw_sh", nullptr, "%lf, %lf", control->get_dimension().x,
+              control->get_dimension().y);
 }
 
 int CCmd3_DrawSheet_Create::compute_and_say(CString& why) {
@@ -692,14 +864,14 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     std::vector<CKT_DrawSpan*> now;
     control->search_DrawSpan(now);
     std::vector<CKT_DrawBeams*> changed;
-    long fresh = 0, carried = 0;
+    long fresh = 0;
+    Carried carried;
     for (CKT_DrawSpan* span : now) {
         if (kept.had(span)) continue;
         ++fresh;
         const auto it = by_key.find(span_key(*span, order));
         if (it == by_key.end() || !it->second) continue;
-        span->set_rebar(*it->second);
-        ++carried;
+        carry_over(*span, *it->second, carried);
         if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(span->get_father()))
             if (std::find(changed.begin(), changed.end(), drawing) == changed.end()) changed.push_back(drawing);
     }
@@ -739,52 +911,43 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
                                                        : not_placed;
         return CString();
     };
-    // A replace run that fails puts back what it replaced.
+    // A run that fails takes away what it made and puts back what it
+    // replaced, with the sheets' scale and paper it found: the model is as
+    // it was. Whatever can fail is done before the older sheets are laid out
+    // again at a new scale (which takes their old sheets away).
     auto give_back = [&](const CString& failure) {
         held.put_back(md_Scale_Before, md_Paper_W_Before, md_Paper_H_Before);
         if (mb_ReportList) control->check_spans(nullptr);
         redraw_all_views(1);
-        why = failure + " (nothing was replaced: the drawings are as they were)";
+        why = failure + (ml_Existing == 1 ? " (nothing was replaced: the drawings are as they were)"
+                                          : " (nothing was drawn: the drawings, the sheets' scale and paper are as "
+                                            "they were)");
         return 0;
     };
-    if (ml_Existing == 1) {
-        count_missing();
+    count_missing();
+    {
         const CString failure = layout_failure();
         if (!failure.IsEmpty()) return give_back(failure);
+    }
+    // The span check's report ("tmp_Beam_Plot.txt" in the model folder): a
+    // run that cannot write it draws nothing.
+    if (mb_ReportList && control->check_spans(nullptr) < 0)
+        return give_back("the span check's report could not be written: " + control->check_spans_path());
+    CString relaid;
+    if (!lay_out_again(sheets_before, relaid)) return give_back(relaid);
+    if (ml_Existing == 1) {
         CString text;
-        text.Format("取代梁配筋圖 %ld 張 (%ld 跨); 新跨沿用原配筋 %ld 跨", replaced, replaced_spans, carried);
+        text.Format("取代梁配筋圖 %ld 張 (%ld 跨)", replaced, replaced_spans);
+        if (carried.spans() == 0) text += "; 新跨沿用原配筋 0 跨";
         CKTUI_Manager::get()->KTUI_output_strings(text, "\r\n");
     }
-    CString relaid;
-    const bool laid_again = lay_out_again(sheets_before, relaid);
-    if (ml_Existing == 1 && !laid_again) return give_back(relaid);
-    count_missing();
-    // The span check's report ("tmp_Beam_Plot.txt" in the model folder): a
-    // replace run that cannot write it replaces nothing.
-    const bool listed = !mb_ReportList || control->check_spans(nullptr) >= 0;
-    if (ml_Existing == 1 && !listed)
-        return give_back("the span check's report could not be written: " + control->check_spans_path());
+    if (carried.spans() > 0) CKTUI_Manager::get()->KTUI_output_strings(carried.line(), "\r\n");
     // What was drawn is shown: a creation switches the drawings' node on.
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);
         control->node_draw_name(nullptr);
     }
     redraw_all_views(1);
-    {
-        const CString failure = layout_failure();
-        if (!failure.IsEmpty()) {
-            why = failure;
-            return 0;
-        }
-    }
-    if (!listed) {
-        why = "the span check's report could not be written: " + control->check_spans_path();
-        return 0;
-    }
-    if (!laid_again) {
-        why = relaid;
-        return 0;
-    }
     return 1;
 }
 
@@ -908,6 +1071,7 @@ public:
                 continue;
             }
             span->set_rebar(*it->second);
+            span->get_rebar().copy_sets(*it->second);
             if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(span->get_ancestor(RUNTIME_CLASS(CKT_DrawBeams))))
                 if (std::find(noted.begin(), noted.end(), drawing) == noted.end()) noted.push_back(drawing);
         }
@@ -999,45 +1163,36 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
         if (!made) return "a drawing fits no sheet at its scale: it was not placed";
         return CString();
     };
-    // A replace run that fails puts back what it replaced.
+    // A run that fails takes away what it made and puts back what it
+    // replaced, with the sheets' scale and paper it found (see do_compute).
     auto give_back = [&](const CString& failure) {
         held.put_back(md_Scale_Before, md_Paper_W_Before, md_Paper_H_Before);
-        why = failure + " (nothing was replaced: the drawings are as they were)";
+        why = failure + (ml_Existing == 1 ? " (nothing was replaced: the drawings are as they were)"
+                                          : " (nothing was drawn: the drawings, the sheets' scale and paper are as "
+                                            "they were)");
         return 0;
     };
-    if (ml_Existing == 1) {
+    {
         const CString failure = layout_failure();
         if (!failure.IsEmpty()) return give_back(failure);
     }
+    // The span check's report is written before the replaced drawings go:
+    // a run that cannot write it draws nothing.
+    if (mb_ReportList) {
+        if (control->check_spans(nullptr) < 0)
+            return give_back("the span check's report could not be written: " + control->check_spans_path());
+        mb_Report_Written = true;
+    }
+    CString relaid;
+    if (!lay_out_again(sheets_before, relaid)) return give_back(relaid);
     if (ml_Existing == 1 && count > 0) {
         CString replaced_text;
         replaced_text.Format("取代梁配筋圖 %ld 張 (%ld 跨)", replaced, replaced_spans);
         CKTUI_Manager::get()->KTUI_output_strings(replaced_text, "\r\n");
     }
-    CString relaid;
-    const bool laid_again = lay_out_again(sheets_before, relaid);
-    if (ml_Existing == 1 && !laid_again) return give_back(relaid);
-    // A replace run writes the span check's report before it lets the
-    // replaced drawings go: one that cannot write it replaces nothing.
-    if (ml_Existing == 1 && mb_ReportList) {
-        if (control->check_spans(nullptr) < 0)
-            return give_back("the span check's report could not be written: " + control->check_spans_path());
-        mb_Report_Written = true;
-    }
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);
         control->node_draw_name(nullptr);
-    }
-    {
-        const CString failure = layout_failure();
-        if (!failure.IsEmpty()) {
-            why = failure;
-            return 0;
-        }
-    }
-    if (!laid_again) {
-        why = relaid;
-        return 0;
     }
     return 1;
 }

@@ -22,16 +22,20 @@
 // what becomes of the drawings the chosen floor groups already have: a run
 // that finds some fails naming it when it is left out (the desktop asks).
 // Replaced drawings are deleted and their beams drawn again, a new span
-// taking the bars of the span it replaces; added ones come beside them.
+// taking the bars of the span it replaces (see carry_over: its own required
+// areas, at least them, its hand-set bars and its inner stirrup and tie
+// sets); added ones come beside them.
 // Drawings that are not replaced keep their bars (also those set by hand).
 // scale is N of the sheets' scale 1:N (1 to 1000) and
 // paper the paper of their frames, "WxH" in mm or A0, A1, A2, A3
 // (landscape); a value that cannot be taken fails naming the setting and
 // leaves the sheets' scale and paper as they were; a change of either lays
-// the sheets drawn before out again at the new one (their bars carry over).
+// the sheets drawn before out again at the new one (their bars carry over);
+// a run that draws keeps them in the profile (section "DrawCtl_Beam").
 // A run that makes
 // nothing, or leaves chosen spans undrawn (a drawing that fits no sheet at
-// the scale is not placed), fails with a message saying why.
+// the scale is not placed), fails with a message saying why, and leaves the
+// drawings, the sheets' scale and paper as they were (adding or replacing).
 #include <vector>
 
 #include "CCmd3.h"
@@ -45,6 +49,8 @@ class CKT_Frame;
 class CKT_DrawBeams;
 class CKT_DrawSheet_Beam;
 class Drawn_Bars_Kept;
+class CKT_DrawSpan;
+class CVORN_MemberRebar_BeamRC;
 
 class CCmd3_DrawSheet_Create : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_DrawSheet_Create)
@@ -132,9 +138,14 @@ private:
     // over) and take the place of the old ones. 1 when done or not needed;
     // 0, why set, when they could not be (the old sheets then stay).
     int lay_out_again(const std::vector<CKT_DrawSheet_Beam*>& before, CString& why);
+    // A span made in this run takes over the bars of the span drawn before
+    // for the same beams (old): see the definition; said counts it.
+    struct Carried;
+    void carry_over(CKT_DrawSpan& span, const CVORN_MemberRebar_BeamRC& old, Carried& said);
     // The sheets' scale and paper when the run began.
     double md_Scale_Before = 0.0, md_Paper_W_Before = 0.0, md_Paper_H_Before = 0.0;
     void note_scale_paper();
+    void keep_scale_paper();
     void set_button_state();
     CKT_Model* mp_Building = nullptr;
     long ml_Id_Button200 = 200;

@@ -577,27 +577,25 @@ void CCmd3_DrawBeams_Span_Editor::restore_undo_record(Undo_Record& record) {
         if (start.x != it->x || start.y != it->y) it->drawing->set_starting_point(it->x, it->y);
         add(it->drawing);
     }
-    if (record.beam) {
+    for (auto it = record.moves.rbegin(); it != record.moves.rend(); ++it) {
         CKT_Group_Beam* group = nullptr;
         int reverse = 0;
-        record.beam->get_group(group, reverse);
-        if (group != record.old_group || reverse != record.old_reverse) {
-            record.beam->set_group(record.old_group, record.old_reverse);
-            record.beam->update_DisplayName();
-            // Back at its place among the group's members (joining puts it last).
-            CRecords<CRecordP*>* list = record.old_group ? (record.old_reverse ? record.old_group->get_Items_Reverse() : record.old_group->get_Items_Forward()) : nullptr;
-            if (list && record.old_index >= 0 && record.old_index < list->get_count() - 1) {
-                CRecordP* item = list->get_at(list->get_count() - 1);
-                if (item && item->get_obj() == record.beam && list->rem_record(item)) list->ins_record(record.old_index, item);
-            }
-        }
-        if (record.new_group) {
-            CKT_Floor* story = static_cast<CKT_Floor*>(record.new_group->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-            CRecord::del_record(record.new_group);
-            record.new_group = nullptr;
-            (void)story;
+        it->beam->get_group(group, reverse);
+        if (group == it->old_group && reverse == it->old_reverse) continue;
+        it->beam->set_group(it->old_group, it->old_reverse);
+        it->beam->update_DisplayName();
+        // Back at its place among the group's members (joining puts it last).
+        CRecords<CRecordP*>* list = it->old_group ? (it->old_reverse ? it->old_group->get_Items_Reverse()
+                                                                     : it->old_group->get_Items_Forward())
+                                                  : nullptr;
+        if (list && it->old_index >= 0 && it->old_index < list->get_count() - 1) {
+            CRecordP* item = list->get_at(list->get_count() - 1);
+            if (item && item->get_obj() == it->beam && list->rem_record(item)) list->ins_record(it->old_index, item);
         }
     }
+    record.moves.clear();
+    for (auto it = record.new_groups.rbegin(); it != record.new_groups.rend(); ++it) CRecord::del_record(*it);
+    record.new_groups.clear();
     CKT_DrawBeams::update_drawings(drawings);
 }
 

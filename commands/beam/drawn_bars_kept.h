@@ -6,7 +6,8 @@
 // the sheets while the beams drawn are the controller's changed members,
 // and an update of a changed member's span takes the design's bars again:
 // the bars are taken here before and put back after, and a new span of a
-// beam drawn before takes the bars it had. Design runs update drawings
+// beam drawn before takes the bars it had. The bars are the span's rebar
+// with its inner stirrup and tie sets. Design runs update drawings
 // through their own path and are not held by this.
 #include <algorithm>
 #include <map>
@@ -17,6 +18,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CVORN_MemberRebar_BeamRC.h"
+#include "CVORN_RebarUseSetA.h"
 #include "std_unique_ptr.h"
 
 class Drawn_Bars_Kept {
@@ -28,7 +30,8 @@ public:
         for (CKT_DrawSpan* span : spans) {
             auto entry = std::make_unique<Entry>();
             entry->bars.copy_rebar(span->get_rebar());
-            entry->text = span->get_rebar().inq_talm_text().str();
+            entry->bars.copy_sets(span->get_rebar());
+            entry->text = text_of(span->get_rebar());
             mo_Spans[span] = entry.get();
             mo_Entries.push_back(std::move(entry));
         }
@@ -68,8 +71,9 @@ public:
         long count = 0;
         for (CKT_DrawSpan* span : spans) {
             const auto it = mo_Spans.find(span);
-            if (it == mo_Spans.end() || span->get_rebar().inq_talm_text().str() == it->second->text) continue;
+            if (it == mo_Spans.end() || text_of(span->get_rebar()) == it->second->text) continue;
             span->set_rebar(it->second->bars);
+            span->get_rebar().copy_sets(it->second->bars);
             ++count;
             auto* drawing = dynamic_cast<CKT_DrawBeams*>(span->get_ancestor(RUNTIME_CLASS(CKT_DrawBeams)));
             if (drawing && std::find(drawings.begin(), drawings.end(), drawing) == drawings.end())
@@ -80,6 +84,13 @@ public:
     }
 
 private:
+    // The bars' rows and the inner stirrup and tie sets' lines.
+    static std::string text_of(const CVORN_MemberRebar_BeamRC& bars) {
+        std::string text = bars.inq_talm_text().str();
+        for (CRecord* child : bars.get_children())
+            if (auto* set = dynamic_cast<CVORN_RebarUseSetA*>(child)) text += set->inq_talm_line() + "\n";
+        return text;
+    }
     struct Entry {
         CVORN_MemberRebar_BeamRC bars;
         std::string text;

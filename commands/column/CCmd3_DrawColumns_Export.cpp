@@ -63,7 +63,9 @@ CCmd3_DrawColumns_Export::~CCmd3_DrawColumns_Export() { profile_io(1); }
 
 void CCmd3_DrawColumns_Export::profile_io(long io) {
     if (io) {
-        ini_write(kSection, "FileName", nullptr, "%s", mo_FileName.GetString());
+        // A file that could not be written is not the one to offer next.
+        ini_write(kSection, "FileName", nullptr, "%s",
+                  (mb_Export_Failed ? mo_Profile_FileName : mo_FileName).GetString());
         ini_write(kSection, "version", nullptr, "%ld", ml_Version);
         ini_write(kSection, "1File_or_NFiles", nullptr, "%ld", ml_File_Mode);
         ini_write(kSection, "mb_By_Block", nullptr, "%ld", static_cast<long>(mb_By_Block));
@@ -74,6 +76,7 @@ void CCmd3_DrawColumns_Export::profile_io(long io) {
         return;
     }
     mo_FileName = ini_read(kSection, "FileName", "page-columns.dxf", nullptr);
+    mo_Profile_FileName = mo_FileName;
     const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
     if (ini_read(kSection, "version", "0", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
         ml_Version = 0;
@@ -225,6 +228,11 @@ long CCmd3_DrawColumns_Export::CBS() {
 }
 
 int CCmd3_DrawColumns_Export::do_export() {
+    mb_Export_Failed = !export_files();
+    return mb_Export_Failed ? 0 : 1;
+}
+
+int CCmd3_DrawColumns_Export::export_files() {
     CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
     if (!control) return 0;
     std::vector<CKT_DrawSheet_Column*> list;

@@ -47,11 +47,14 @@ public:
     long CBS() override;
 
     // Writes the chosen sheets: 1 when every file was written, else 0 (the
-    // reason reported).
+    // reason reported; the profile then keeps the file name it had).
     int do_export();
+    int export_files();
 
     CString mo_Path;
     CString mo_FileName = "page-columns.dxf";
+    CString mo_Profile_FileName = "page-columns.dxf";
+    bool mb_Export_Failed = false;
     // Typed: whether file= named the file, and replace= (-1 unsaid, 0 no,
     // 1 yes); see vorn::may_replace_files.
     bool mb_Typed = false, mb_Named = false;

@@ -745,8 +745,8 @@ TEST(SheetCreate, AReplaceRunThatFailsLeavesTheDrawingsAndTheBarsSetByHand) {
               KTUI_CMD_FAILED)
         << ui->last_error().str();
     ui->end_all_commands();
-    // 2F B1's bars (on the drawing of stories 2~3) set by hand: those of a
-    // span of other bars.
+    // 2F B1's bars (on the drawing of stories 2~3) set by hand: a bottom
+    // bar more at each place (its required areas stay its own).
     std::vector<CKT_DrawSpan*> spans;
     control->search_DrawSpan(spans);
     auto of_2F_B1 = [](CKT_DrawSpan* span) {
@@ -759,13 +759,12 @@ TEST(SheetCreate, AReplaceRunThatFailsLeavesTheDrawingsAndTheBarsSetByHand) {
         if (of_2F_B1(span)) b1 = span;
     ASSERT_NE(b1, nullptr);
     const CString designed = b1->get_rebar().inq_talm_text();
-    for (CKT_DrawSpan* span : spans)
-        if (span->get_rebar().inq_talm_text() != designed) {
-            CVORN_MemberRebar_BeamRC bars;
-            bars.copy_rebar(span->get_rebar());
-            b1->set_rebar(bars);
-            break;
-        }
+    {
+        CVORN_MemberRebar_BeamRC bars;
+        bars.copy_rebar(b1->get_rebar());
+        for (CKT_Beam_Section_Rebar_Core& core : bars.mo_Core) core.mo_Group[1].ml_Num[0] += 1;
+        b1->set_rebar(bars);
+    }
     ASSERT_NE(b1->get_rebar().inq_talm_text(), designed);
     const CString by_hand = b1->get_rebar().inq_talm_text();
     if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(b1->get_ancestor(RUNTIME_CLASS(CKT_DrawBeams))))
@@ -777,19 +776,28 @@ TEST(SheetCreate, AReplaceRunThatFailsLeavesTheDrawingsAndTheBarsSetByHand) {
     // A report that cannot be written (a folder in its place) is a failure
     // too, found after the new drawings were laid out.
     const std::string report = control->check_spans_path().str();
+    // A run adding drawings that fails takes away what it placed and keeps
+    // the scale it found.
     const struct {
         const char* create;
         const char* reason;
         bool report_blocked;
+        const char* left;
     } runs[] = {
         {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;scale=500;", "find no room at 1:500",
-         false},
+         false, "nothing was replaced"},
         {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;range=3;scale=500;",
-         "新增梁配筋圖跨數= 0", false},
+         "新增梁配筋圖跨數= 0", false, "nothing was replaced"},
         {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;report=yes;",
-         "report could not be written", true},
+         "report could not be written", true, "nothing was replaced"},
+        {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=add;scale=500;", "find no room at 1:500",
+         false, "nothing was drawn"},
+        {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=add;scale=50;paper=150x100;",
+         "no drawing was made", false, "nothing was drawn"},
+        {"RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=add;report=yes;",
+         "report could not be written", true, "nothing was drawn"},
     };
-    for (const auto& [create, reason, report_blocked] : runs) {
+    for (const auto& [create, reason, report_blocked, left] : runs) {
         SCOPED_TRACE(create);
         std::error_code ec;
         std::filesystem::remove_all(report, ec);
@@ -799,7 +807,7 @@ TEST(SheetCreate, AReplaceRunThatFailsLeavesTheDrawingsAndTheBarsSetByHand) {
         std::filesystem::remove_all(report, ec);
         const std::string why = ui->last_error().str();
         EXPECT_NE(why.find(reason), std::string::npos) << why;
-        EXPECT_NE(why.find("nothing was replaced"), std::string::npos) << why;
+        EXPECT_NE(why.find(left), std::string::npos) << why;
         EXPECT_EQ(drawings_state(*control), before);
         EXPECT_EQ(CRecord::find_live(b1->get_serial()), b1);
         EXPECT_EQ(b1->get_rebar().inq_talm_text(), by_hand);

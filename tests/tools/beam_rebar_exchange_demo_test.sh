@@ -220,7 +220,16 @@ PY
 
 # ---- RC.DrawBeams.Import ----
 cp "$d/k.txt" "$d/typek.txt"
-printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=typek.txt\npress 計算\nend\n' > "$d/im.talm"
+# The file draws the beams the model's drawings draw: unsaid what becomes of
+# those, nothing is imported (the argument named); answer no adds the new
+# drawings beside them, yes (existing=replace) takes their place.
+printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=typek.txt\npress 計算\nend\n' > "$d/im0.talm"
+if "$talm" "$d/demo.TALM" --script "$d/im0.talm" > "$d/out13" 2>&1; then fail "a second set of drawings imported unasked"; fi
+grep -q "已有相同梁之梁配筋圖 .*existing=replace" "$d/out13" || fail "the existing drawings not said"
+"$talm" "$d/demo.TALM" --run "RC.DrawBeams.Import file=typek.txt;format=simple;existing=replace;" \
+    --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k1.txt;" > "$d/out13" 2>&1 || fail "the import replacing"
+[ "$(grep -c '^F.NO=' "$d/k1.txt")" = "$(grep -c '^F.NO=' "$d/k.txt")" ] || fail "replacing added drawings"
+printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=typek.txt\nanswer no\npress 計算\nend\n' > "$d/im.talm"
 "$talm" "$d/demo.TALM" --script "$d/im.talm" --save "$d/imported.TALM" > "$d/out13" 2>&1 || fail "the import"
 "$talm" "$d/imported.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k2.txt;" > "$d/out14" 2>&1 ||
     fail "the dump after the import"
@@ -273,7 +282,8 @@ lines[row] = lines[row][:17] + b"%8d" % 999 + lines[row][25:]
 open(sys.argv[2], "wb").write(b"\n".join(lines))
 PY
 for a in no yes; do
-    printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=bad.txt\nanswer %s\npress 計算\nend\n' "$a" > "$d/im4.talm"
+    # yes: the first drawing kept, then added beside the model's own.
+    printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=bad.txt\nanswer %s\nanswer no\npress 計算\nend\n' "$a" > "$d/im4.talm"
     rc=0
     "$talm" "$d/demo.TALM" --script "$d/im4.talm" --save "$d/bad-$a.TALM" > "$d/out17-$a" 2>&1 || rc=$?
     grep -q "RC.DrawBeams.Import: $d/bad.txt: 1 個連續梁" "$d/out17-$a" && kept=1 || kept=0

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -397,4 +399,335 @@ TEST(TalmBeamSheets, AScaleChangeLaysTheOlderSheetsOutAgain) {
                               dir.file("sheets.dxf") + " " + std::to_string(drawings) + " " + kLayers + " > " +
                               dir.file("check.txt");
     EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
+}
+
+namespace {
+
+// A TYPE_K dump by block ("F.NO=<frame> <story>", one block each in the
+// demo) and span: each row's fields of the span (the 30 characters after
+// the 14 of the label).
+using TypeK_Span = std::map<std::string, std::string>;
+using TypeK = std::map<std::string, std::vector<std::vector<TypeK_Span>>>;
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+TypeK read_type_k(const std::string& text) {
+    TypeK out;
+    std::vector<TypeK_Span>* block = nullptr;
+    for (const std::string& line : lines_of(text)) {
+        if (line.rfind("F.NO=", 0) == 0) {
+            std::istringstream in(line);
+            std::string frame, story;
+            in >> frame >> story;
+            size_t spans = 0;
+            for (size_t at = line.find("\"("); at != std::string::npos; at = line.find("\"(", at + 2)) ++spans;
+            out[frame + " " + story].emplace_back(spans);
+            block = &out[frame + " " + story].back();
+            continue;
+        }
+        const std::string label = trimmed(line.substr(0, std::min<size_t>(14, line.size())));
+        if (!block || label.empty()) continue;
+        for (size_t i = 0; i < block->size(); ++i)
+            if (14 + 30 * i < line.size()) (*block)[i][label] = line.substr(14 + 30 * i, 30);
+    }
+    return out;
+}
+
+// The bars' area of a face's layer rows at place p (0 left, 1 middle, 2
+// right) and the largest bar area among them, cm2.
+double face_area(const TypeK_Span& span, const char* face, int p, double& largest) {
+    static const std::map<std::string, double> kAreas{{"#3", 0.7133}, {"#4", 1.267}, {"#5", 1.986},
+                                                      {"#6", 2.865},  {"#7", 3.871}, {"#8", 5.067},
+                                                      {"#9", 6.469},  {"#10", 8.143}, {"#11", 10.07}};
+    double area = 0.0;
+    largest = 0.0;
+    for (const auto& [label, fields] : span) {
+        if (label.rfind(face, 0) != 0 || label.find(".req") != std::string::npos) continue;
+        std::istringstream in(fields);
+        std::string bar;
+        long counts[3] = {};
+        in >> bar >> counts[0] >> counts[1] >> counts[2];
+        const auto it = kAreas.find(bar);
+        if (it == kAreas.end() || counts[p] <= 0) continue;
+        area += counts[p] * it->second;
+        largest = std::max(largest, it->second);
+    }
+    return area;
+}
+
+double required(const TypeK_Span& span, const char* row, int p) {
+    const auto it = span.find(row);
+    if (it == span.end()) return 0.0;
+    std::istringstream in(it->second);
+    double v[3] = {};
+    in >> v[0] >> v[1] >> v[2];
+    return v[p];
+}
+
+// A layer row's bar and count at place p: "#7 3".
+std::string layer_at(const TypeK_Span& span, const std::string& row, int p) {
+    const auto it = span.find(row);
+    if (it == span.end()) return {};
+    std::istringstream in(it->second);
+    std::string bar, counts[3];
+    in >> bar >> counts[0] >> counts[1] >> counts[2];
+    return bar + " " + counts[p];
+}
+
+// The bar layers of hand that base lacks, place by place: block, span, row
+// (TOP1, BOT1, ...), place and what it holds there.
+struct Hand_Field {
+    std::string block;
+    size_t span;
+    std::string row;
+    int place;
+    std::string bars;
+};
+std::vector<Hand_Field> hand_fields(const TypeK& base, const TypeK& hand) {
+    std::vector<Hand_Field> out;
+    for (const auto& [key, blocks] : hand) {
+        const auto was = base.find(key);
+        for (size_t i = 0; i < blocks.front().size(); ++i)
+            for (const auto& [row, fields] : blocks.front()[i]) {
+                if ((row.rfind("TOP", 0) != 0 && row.rfind("BOT", 0) != 0) || row.find(".req") != std::string::npos)
+                    continue;
+                for (int p = 0; p < 3; ++p) {
+                    const std::string bars = layer_at(blocks.front()[i], row, p);
+                    const bool same = was != base.end() && i < was->second.front().size() &&
+                                      layer_at(was->second.front()[i], row, p) == bars;
+                    if (!same) out.push_back({key, i, row, p, bars});
+                }
+            }
+    }
+    return out;
+}
+
+size_t count_fields(const TypeK& dump, const Hand_Field& f) {
+    size_t n = 0;
+    const auto it = dump.find(f.block);
+    if (it == dump.end()) return 0;
+    for (const auto& block : it->second)
+        if (f.span < block.size() && layer_at(block[f.span], f.row, f.place) == f.bars) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Hand work of each kind on the drawn demo: 2F B1's bottom bars set in the
+// span editor, a bar count of XX-2 3F read back from a TYPE_K file ("8.2
+// Read") and a tie set on 2F B1; then each command that draws the sheets
+// again, and the TYPE_K import adding drawings of the same beams. The hand-set fields of the TYPE_K dump and the tie sets' SETA lines
+// are there after (replacing: once; adding at a new scale, which lays the
+// older sheets out again: the older ones and a new span of the same beam
+// carrying them). After automatic numbering, every span drawn again keeps
+// its own required areas (the ".req" fields it had before the numbering,
+// not those of another member of its group) and carries at least them, and
+// the run says what it carried.
+TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = designed_demo(dir);
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--run",
+                             "Drawing_Dump record=/;form=TYPE_K;file=" + dir.file("k0.txt") + ";", "--save",
+                             dir.file("drawn.TALM")});
+    const vorn_test::ProcessRun drawn = talm(args, dir);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    // XX-2 3F's block with its second span's middle bottom count one more.
+    {
+        const std::string k0 = read(dir.file("k0.txt"));
+        const size_t start = k0.find("F.NO=XX-2 3F");
+        ASSERT_NE(start, std::string::npos);
+        const size_t end = k0.find("\nF.NO=", start);
+        std::vector<std::string> block = lines_of(k0.substr(start, end == std::string::npos ? end : end - start));
+        bool edited = false;
+        for (std::string& line : block) {
+            if (line.rfind("BOT1", 0) != 0) continue;
+            // Field 7: the second span's middle count.
+            size_t at = 0;
+            for (int field = 0; field <= 7; ++field) {
+                at = line.find_first_not_of(' ', at);
+                if (field < 7) at = line.find(' ', at);
+            }
+            const size_t after = line.find(' ', at);
+            const long count = std::stol(line.substr(at, after - at));
+            line.replace(at, after - at, std::to_string(count + 1));
+            edited = true;
+        }
+        ASSERT_TRUE(edited);
+        std::ofstream out(dir.file("edited.txt"));
+        for (const std::string& line : block) out << line << "\n";
+    }
+    {
+        std::ofstream hand(dir.file("hand.talm"));
+        hand << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 8.2.1 Read Option=取代\n"
+             << "input " << dir.file("edited.txt") << "\nanswer yes\npress 8.2 Read\npress 計算\nend\n"
+             << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 4\n"
+                "press 計算\nend\n"
+             // The drawing of 2F B1 named by story and member, as the manual does.
+             << "select drawing 2F B1 span B1\nrun MemberRebar_BeamRC.RebarUseSet.input\nset 2.物件=3.水平繫筋箍\n"
+                "set 5.中區=yes\n"
+                "set 6.右區=yes\nset 7.上下位置=10\nset 8.開口方向=朝下\npress 新增\nend\n"
+             << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k1.txt") << ";\n"
+             << "run Export_VORN_TALM path=" << dir.file("t1.txt") << "; binary=no;\n";
+        std::ofstream number(dir.file("number.talm"));
+        number << "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n";
+    }
+    const vorn_test::ProcessRun handed =
+        talm({dir.file("drawn.TALM"), "--script", dir.file("hand.talm"), "--save", dir.file("hand.TALM")}, dir);
+    ASSERT_EQ(handed.status, 0) << handed.out << handed.err;
+    const TypeK before = read_type_k(read(dir.file("k1.txt")));
+    const std::vector<Hand_Field> hand = hand_fields(read_type_k(read(dir.file("k0.txt"))), before);
+    // 2F B1's bottom (BOT1 of its span) and XX-2 3F's read count.
+    ASSERT_GE(hand.size(), 2u) << handed.out;
+    bool read_back = false;
+    for (const Hand_Field& f : hand) read_back = read_back || (f.block == "F.NO=XX-2 3F" && f.row == "BOT1");
+    ASSERT_TRUE(read_back) << handed.out;
+    const size_t sets = count(read(dir.file("t1.txt")), "\nSETA ");
+    ASSERT_GT(sets, 0u);
+    const vorn_test::ProcessRun numbered =
+        talm({dir.file("hand.TALM"), "--script", dir.file("number.talm"), "--save", dir.file("numbered.TALM")}, dir);
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+
+    const std::string sheets = "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;";
+    const struct {
+        const char* name;
+        const char* model;
+        std::string command;
+        size_t times;  // each hand-set field and set line, per time before
+        bool numbered;
+    } cases[] = {
+        {"range 1 replacing", "hand.TALM", sheets + "existing=replace;", 1, false},
+        {"range 2 replacing", "hand.TALM", sheets + "range=2;existing=replace;", 1, false},
+        {"added at 1:100 (the older sheets laid out again)", "hand.TALM", sheets + "existing=add;scale=100;", 2,
+         false},
+        {"numbered, range 1 replacing", "numbered.TALM", sheets + "existing=replace;", 1, true},
+        {"numbered, range 2 replacing", "numbered.TALM", sheets + "range=2;existing=replace;", 1, true},
+        // The drawings as they were before the hand work read back beside them.
+        {"the TYPE_K file of the drawings imported beside them", "hand.TALM",
+         "RC.DrawBeams.Import file=k0.txt;format=simple;existing=add;", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dump = dir.file("k2.txt"), text = dir.file("t2.txt");
+        std::filesystem::remove(dump);
+        std::filesystem::remove(text);
+        const vorn_test::ProcessRun run =
+            talm({dir.file(c.model), "--run", c.command, "--run", "Drawing_Dump record=/;form=TYPE_K;file=" + dump + ";",
+                  "--run", "Export_VORN_TALM path=" + text + "; binary=no;"},
+                 dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const TypeK after = read_type_k(read(dump));
+        for (const Hand_Field& f : hand)
+            EXPECT_EQ(count_fields(after, f), c.times * count_fields(before, f))
+                << f.block << " span " << f.span + 1 << " " << f.row << " at " << f.place << " [" << f.bars << "]";
+        EXPECT_EQ(count(read(text), "\nSETA "), c.times * sets);
+        if (c.command.find("Import") != std::string::npos) continue;
+        EXPECT_TRUE(contains(run.out + run.err, "新跨沿用原跨配筋 ")) << run.out << run.err;
+        if (!c.numbered) continue;
+        EXPECT_TRUE(contains(run.out + run.err, "依編號群組包絡配筋")) << run.out << run.err;
+        for (const auto& [key, blocks] : after) {
+            const auto was = before.find(key);
+            ASSERT_NE(was, before.end()) << key;
+            for (size_t i = 0; i < blocks.front().size(); ++i)
+                for (int p = 0; p < 3; ++p)
+                    for (const char* face : {"TOP", "BOT"}) {
+                        const std::string req = std::string(face) + ".req";
+                        const double own = required(was->second.front()[i], req.c_str(), p);
+                        EXPECT_NEAR(required(blocks.front()[i], req.c_str(), p), own, 0.005)
+                            << key << " span " << i + 1 << " " << req << " at " << p;
+                        // The design's rounding: a rest of up to 5 % of a bar.
+                        double largest = 0.0;
+                        const double area = face_area(blocks.front()[i], face, p, largest);
+                        EXPECT_GE(area, own - 0.05 * largest - 0.005)
+                            << key << " span " << i + 1 << " " << face << " at " << p;
+                    }
+        }
+    }
+}
+
+// The scale and paper of a run that drew are kept in the profile (section
+// "DrawCtl_Beam"), as the column sheets' are: the next run, in another
+// session without scale= or paper=, draws A3 frames at 1:75. A run that
+// fails keeps none of its own.
+TEST(TalmBeamSheets, TheSheetsScaleAndPaperAreKeptInTheProfile) {
+    vorn_test::TempDir dir;
+    const std::vector<std::string> demo = designed_demo(dir);
+    std::vector<std::string> first = demo;
+    first.insert(first.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;scale=75;paper=A3;"});
+    const vorn_test::ProcessRun drawn = talm(first, dir);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const std::string profile = read(dir.file("talm.ini"));
+    const size_t section = profile.find("[DrawCtl_Beam]");
+    ASSERT_NE(section, std::string::npos) << profile;
+    const std::string kept = profile.substr(section, profile.find("\n[", section + 1) - section);
+    EXPECT_TRUE(contains(kept, "\nscale=75")) << kept;
+    EXPECT_TRUE(contains(kept, "\npaper=420, 297")) << kept;
+    // Refused (the paper holds no drawing): the profile is as it was.
+    std::vector<std::string> refused = demo;
+    refused.insert(refused.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;scale=50;"
+                                            "paper=150x100;"});
+    EXPECT_NE(talm(refused, dir).status, 0);
+    EXPECT_EQ(read(dir.file("talm.ini")), profile);
+
+    std::vector<std::string> again = demo;
+    again.insert(again.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--run",
+                               "RC.DrawBeams.export.DWG file=sheets.dxf;mode=0;by_block=1;", "--run",
+                               "Export_VORN_TALM path=" + dir.file("t.txt") + "; binary=no;"});
+    const vorn_test::ProcessRun run = talm(again, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t drawings = count(vorn::cp950_to_utf8(read(dir.file("t.txt"))), "$VORN_TALM BEAMS");
+    ASSERT_GT(drawings, 0u);
+    const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " --gap 60 --frame 3150x2227.5 " +
+                              dir.file("sheets.dxf") + " " + std::to_string(drawings) + " " + kLayers + " > " +
+                              dir.file("check.txt");
+    EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
+}
+
+// The span editor giving 2F B1's span (the drawing of stories 2~3, which
+// draws 2F B1 and 3F B1) a number of its own ("2.要新增編號"), in two
+// sessions: both edits stay, the second makes no further number, both
+// beams the span draws are in the new group (one on each story), and the
+// other spans of the drawing keep their bars.
+TEST(TalmSpanEditor, ANewNumberTakesEveryBeamOfTheSpanAndKeepsBothEdits) {
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = designed_demo(dir);
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--save",
+                             dir.file("drawn.TALM")});
+    ASSERT_EQ(talm(args, dir).status, 0);
+    {
+        std::ofstream number(dir.file("number.talm"));
+        number << "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n"
+               << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k0.txt") << ";\n";
+        std::ofstream edit(dir.file("edit.talm"));
+        for (const char* row : {"set 2.1 Top外=#3, 1", "set 2.4 Btm外=#7, 4"})
+            edit << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\n"
+                    "set 7.3 異動配筋與編號=2.要新增編號\n"
+                 << row << "\npress 計算\nend\n";
+        edit << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k1.txt") << ";\n"
+             << "run Export_VORN_TALM path=" << dir.file("t.txt") << "; binary=no;\n";
+    }
+    const vorn_test::ProcessRun numbered =
+        talm({dir.file("drawn.TALM"), "--script", dir.file("number.talm"), "--save", dir.file("numbered.TALM")}, dir);
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+    const vorn_test::ProcessRun edited = talm({dir.file("numbered.TALM"), "--script", dir.file("edit.talm")}, dir);
+    ASSERT_EQ(edited.status, 0) << edited.out << edited.err;
+    const TypeK before = read_type_k(read(dir.file("k0.txt"))), after = read_type_k(read(dir.file("k1.txt")));
+    ASSERT_EQ(after.count("F.NO=XX-1 3F"), 1u);
+    const std::vector<TypeK_Span>& spans = after.at("F.NO=XX-1 3F").front();
+    const std::vector<TypeK_Span>& was = before.at("F.NO=XX-1 3F").front();
+    ASSERT_EQ(spans.size(), was.size());
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(layer_at(spans[0], "TOP1", p), "#3 1");
+        EXPECT_EQ(layer_at(spans[0], "BOT1", p), "#7 4");
+    }
+    for (size_t i = 1; i < spans.size(); ++i) EXPECT_EQ(spans[i], was[i]) << "span " << i + 1;
+    const std::string text = vorn::cp950_to_utf8(read(dir.file("t.txt")));
+    EXPECT_TRUE(contains(text, "\"(2~3)GX01-1\"")) << text.substr(0, 200);
+    EXPECT_FALSE(contains(text, "GX01-1-1"));
+    // The groups a story: GX01-1 with B1 on 3F and on 2F, GX01 without B1 there.
+    EXPECT_EQ(count(text, "\tGX01-1 B1\n"), 2u);
+    EXPECT_EQ(count(text, "\tGX01 B1\t"), 2u);
 }

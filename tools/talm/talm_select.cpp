@@ -1,5 +1,6 @@
 #include "talm_select.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "CKTUI_Manager.h"
@@ -107,6 +108,35 @@ std::string select_drawing(CKT_Model& building, const std::string& text, std::ve
         }
     drawing_name = whole;
     if (drawing_name.empty()) return "select: drawing without a name";
+    // No drawing of that name: "<story> <member>" names the drawing that
+    // draws that member (a span of its name on a run of stories that holds
+    // the story).
+    if (named.empty() && which == 0) {
+        std::string story_name, member;
+        split_first(drawing_name, story_name, member);
+        CKT_Floor* story = member.empty() ? nullptr : building.get_floor(story_name.c_str());
+        if (story && story->get_beam(member.c_str())) {
+            for (CKT_DrawBeams* d : drawings) {
+                std::vector<CKT_Floor*> floors;
+                if (!d || !d->get_floors(floors) || std::find(floors.begin(), floors.end(), story) == floors.end())
+                    continue;
+                std::vector<CKT_DrawSpan*> spans;
+                d->get_DrawSpans(spans);
+                for (CKT_DrawSpan* s : spans)
+                    if (s && same_name(s->get_model_name(), member)) {
+                        named.push_back(d);
+                        break;
+                    }
+            }
+            if (named.empty()) return "select: no beam drawing draws " + drawing_name;
+            if (named.size() > 1) {
+                std::string list;
+                for (CKT_DrawBeams* d : named) list += ", \"" + std::string(trim_text(d->get_name().str(), kBlanks)) + "\"";
+                return "select: " + std::to_string(named.size()) + " beam drawings draw " + drawing_name +
+                       ": name one by its name (" + list.substr(2) + ")";
+            }
+        }
+    }
     if (named.empty()) return "select: no beam drawing " + drawing_name;
     if (which > named.size())
         return "select: drawing " + drawing_name + " #" + std::to_string(which) + ": " + std::to_string(named.size()) +

@@ -217,3 +217,15 @@ TEST_F(DrawBeamsExport, AFileThereIsWrittenOverOnlyWhenSaid) {
     ASSERT_EQ(talm("file=page-beams.dxf;sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
     EXPECT_NE(slurp(path("page-beams.dxf")), "kept");
 }
+
+// An export that fails (its folder is not there) keeps its file name out of
+// the profile: the name offered next is the last one written.
+TEST_F(DrawBeamsExport, AFailedExportLeavesTheProfilesFileName) {
+    ASSERT_EQ(talm("file=first.dxf;sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
+    const std::string kept = slurp(path("profile.ini"));
+    ASSERT_NE(kept.find("first.dxf"), std::string::npos) << kept;
+    EXPECT_NE(talm("file=" + path("no-such-folder/second.dxf") + ";sheets=all;mode=0;"), 0);
+    const std::string now = slurp(path("profile.ini"));
+    EXPECT_EQ(now.find("second"), std::string::npos) << now;
+    EXPECT_NE(now.find("first.dxf"), std::string::npos) << now;
+}
