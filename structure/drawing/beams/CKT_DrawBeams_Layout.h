@@ -233,6 +233,10 @@ public:
     // found none in this pass. Never stored or copied.
     bool mb_Stirrup_Texts_Under = false;
     bool mb_Stirrup_Texts_Misfit = false;
+    // Where the stirrup texts under the beams end so far in a pass (the
+    // right end of the last span's), emptied where the span loop starts:
+    // a span's texts wider than it stand beside it, clear of these.
+    double md_Under_Texts_End = -1e300;
     // Rows added beyond each face's bar-text rows for texts that found no
     // room in their own (set by draw), and whether one of a face found
     // none in this pass.
