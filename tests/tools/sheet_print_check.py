@@ -38,6 +38,9 @@ Options:
                      to the frame's outline counts as in the margin
                      (default 0: not measured)
   --require-margin   exit 1 when a text or line lies in the margin
+  --require-layer LAYER
+                     exit 1 when a sheet holds no text on that layer (the
+                     list of spans, "摘要資訊", say); may be given again
   --require-audit    exit 1 when ezdxf's audit of a file would fix anything
                      (or finds an error it cannot fix)
   --compare A B      compare two DXF files entity by entity (blocks
@@ -792,6 +795,7 @@ def main(argv=None):
     ap.add_argument("--require-audit", action="store_true")
     ap.add_argument("--margin", type=float, default=0.0)
     ap.add_argument("--require-margin", action="store_true")
+    ap.add_argument("--require-layer", action="append", default=[])
     ap.add_argument("--compare", action="store_true")
     opts = ap.parse_args(argv)
     if opts.compare:
@@ -835,6 +839,13 @@ def main(argv=None):
     if opts.require_margin and total["margin"]:
         print("FAIL: %d texts or lines in the %g mm margin" % (total["margin"], opts.margin), file=sys.stderr)
         status = 1
+    for layer in opts.require_layer:
+        bare = [(r["file"], sh["sheet"]) for r in results for sh in r["sheets"]
+                if layer not in sh["heights_by_layer"]]
+        if bare:
+            print("FAIL: %d sheets hold no text on layer %s: %s" % (
+                len(bare), layer, ", ".join("%s sheet %s" % b for b in bare[:5])), file=sys.stderr)
+            status = 1
     if opts.require_audit and total["audit_fixes"]:
         for r in results:
             if r["audit"]["fixes"] or r["audit"]["errors"]:

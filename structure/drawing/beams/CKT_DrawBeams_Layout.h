@@ -204,6 +204,13 @@ public:
         MKT_Vector2d p1, p2;
     };
     int push_dimension_Ld(const std::vector<Ld_Pair>& pairs, double pitch, double clear);
+    // After the elevation's last step: each aligned dimension (level
+    // differences, development lengths) whose text a line of the drawing
+    // crosses, or whose lines cross a text, is moved off its measured
+    // points, nearest first, on either side, to where both stand clear. One
+    // that finds no such place stays and the drawing is told (its texts
+    // find no room at the sheet's scale).
+    void clear_aligned_dimensions();
     // The bar text of every group of every layer of both faces of the span
     // between its supports left and right, with its leader; then the
     // cut-off dimension rows measured from the support faces (cut: the

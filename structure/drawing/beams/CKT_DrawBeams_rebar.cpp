@@ -241,6 +241,8 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan() {
     }
     // The lap-splice zones of every span.
     drawing_rebar_Taiwan_splice();
+    // The dimensions at the supports clear of everything drawn.
+    clear_aligned_dimensions();
 }
 
 // ---- cut-off lengths ----------------------------------------------------------------------
