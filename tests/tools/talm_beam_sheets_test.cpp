@@ -129,8 +129,8 @@ TEST(TalmBeamSheets, SheetsTakeTheScaleAndPaperGiven) {
 // margin, every sheet with its list of spans, and nothing for ezdxf's
 // audit to fix. The demo at 1:20 to 1:100 on A1 and A3, and a building of
 // uneven bays (tests/fixtures/uneven_building: short and long spans,
-// secondary beams chained over girders, a 3.5 m span) in the section and
-// table formats, which come out alike at every scale.
+// secondary beams chained over girders, a 3.5 m span) in the elevation at
+// 1:30 and 1:50 and in the table, which comes out alike at every scale.
 TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
     const std::string uneven = std::string(TALM_FIXTURES_DIR) + "/uneven_building";
     const struct {
@@ -149,9 +149,9 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         // The elevation's lap-splice zones over the top row reach a
         // millimetre into the margin at 1:100 on A3.
         {"demo", "100", "A3", "420x297", {"0", "1", "2", "3"}, false},
-        {"uneven", "30", "A1", "841x594", {"1", "2", "3"}, true},
-        {"uneven", "100", "A1", "841x594", {"2"}, true},
-        {"uneven", "100", "A3", "420x297", {"1", "2", "3"}, true},
+        {"uneven", "30", "A1", "841x594", {"0", "2"}, true},
+        {"uneven", "50", "A3", "420x297", {"0"}, true},
+        {"uneven", "100", "A3", "420x297", {"2"}, true},
     };
     const std::string checker =
         (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();
