@@ -5,17 +5,22 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 namespace vorn_test {
 
-void copy_demo(const std::string& demo_dir, const TempDir& dir) {
-    for (const char* name : {"demo.e2k", "demo.s3d"}) write_bytes(dir.file(name), read_bytes(demo_dir + "/" + name));
+void copy_demo(const std::string& demo_dir, const TempDir& dir, const char* model) {
+    for (const char* ext : {".e2k", ".s3d"}) {
+        const std::string name = std::string(model) + ext;
+        write_bytes(dir.file(name), read_bytes(demo_dir + "/" + name));
+    }
 }
 
 std::vector<std::string> designed_demo_runs(const TempDir& dir, DemoSteps steps) {
-    std::vector<std::string> runs{"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
-                                  "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";"};
+    const std::string model = steps.model;
+    std::vector<std::string> runs{"--run", "Import_ETABS_Text path=" + dir.file(model + ".e2k") + ";",
+                                  "--run", "Open_QUBEX_Model path=" + dir.file(model + ".s3d") + ";"};
     auto run = [&runs](const char* command) {
         runs.push_back("--run");
         runs.push_back(command);
@@ -29,7 +34,7 @@ std::vector<std::string> designed_demo_runs(const TempDir& dir, DemoSteps steps)
 
 ProcessRun save_designed_demo(const std::string& talm, const std::string& demo_dir, const TempDir& dir,
                               const std::string& model, DemoSteps steps) {
-    copy_demo(demo_dir, dir);
+    copy_demo(demo_dir, dir, steps.model);
     std::vector<std::string> argv{talm, "--profile", dir.file("talm.ini")};
     for (std::string& run : designed_demo_runs(dir, steps)) argv.push_back(std::move(run));
     argv.insert(argv.end(), {"--save", dir.file(model)});
@@ -42,8 +47,9 @@ std::string copy_shared_designed_demo(const std::string& talm, const std::string
         TempDir dir;
         ProcessRun run;
     };
-    static std::map<std::tuple<bool, bool, bool, bool>, std::unique_ptr<Made>> made;
-    std::unique_ptr<Made>& shared = made[{steps.columns, steps.beams, steps.column_sheets, steps.beam_sheets}];
+    static std::map<std::tuple<std::string, std::string, bool, bool, bool, bool>, std::unique_ptr<Made>> made;
+    std::unique_ptr<Made>& shared =
+        made[{demo_dir, steps.model, steps.columns, steps.beams, steps.column_sheets, steps.beam_sheets}];
     if (!shared) {
         shared = std::make_unique<Made>();
         shared->run = save_designed_demo(talm, demo_dir, shared->dir, "designed.TALM", steps);

@@ -18,10 +18,13 @@ struct DemoSteps {
     bool beams = true;          // every RC beam designed
     bool column_sheets = true;  // column sheets of every floor group and frame line
     bool beam_sheets = true;    // beam sheets of every floor group (format 0, nested)
+    // The model's files in demo_dir: <model>.e2k and <model>.s3d.
+    const char* model = "demo";
 };
 
-// demo.e2k and demo.s3d of demo_dir copied into dir.
-void copy_demo(const std::string& demo_dir, const TempDir& dir);
+// demo.e2k and demo.s3d of demo_dir copied into dir (or the model's files
+// of that name).
+void copy_demo(const std::string& demo_dir, const TempDir& dir, const char* model = "demo");
 
 // talm's arguments for the steps, in this order: "--run" the import of
 // dir's demo.e2k, "--run" its S3D forces, then "--run" each step asked for.

@@ -33,6 +33,14 @@ Options:
   --require-inside   exit 1 when a text reaches past its sheet's frame (more
                      than 0.01 mm printed), lies outside every frame or
                      begins with blanks
+  --margin MM        the margin a sheet keeps inside its frame, printed: a
+                     text or line (but the frame layers') that comes closer
+                     to the frame's outline counts as in the margin
+                     (default 0: not measured)
+  --require-margin   exit 1 when a text or line lies in the margin
+  --require-layer LAYER
+                     exit 1 when a sheet holds no text on that layer (the
+                     list of spans, "摘要資訊", say); may be given again
   --require-audit    exit 1 when ezdxf's audit of a file would fix anything
                      (or finds an error it cannot fix)
   --compare A B      compare two DXF files entity by entity (blocks
@@ -598,6 +606,7 @@ def measure_sheet(s, unit_mm, opts):
                 faults[id(t)].append("crossed by %s: %s" % (layer, ", ".join(what[:4]) +
                                                             (" ..." if len(what) > 4 else "")))
 
+    listing_extra = []
     # Text against the frame: how far the box reaches past the outline,
     # printed; every text of the sheet outside all frames is outside. A
     # text that begins with blanks stands where each reader puts it (some
@@ -618,6 +627,27 @@ def measure_sheet(s, unit_mm, opts):
             outside.append(t)
             faults[id(t)].append("outside every frame")
 
+    # Texts and lines in the margin: closer to the frame's outline than the
+    # margin, printed (the frame layers' own lines are the frame).
+    margin = []
+    if s.framed and opts.margin > 0 and k:
+        inner = opts.margin / k - tol
+        def in_margin(points):
+            return any(min(px - x0, x1 - px, py - y0, y1 - py) < inner for px, py in points)
+        for t in texts:
+            if in_margin(t[1].corners()):
+                margin.append(t)
+                faults[id(t)].append("in the %.0f mm margin" % opts.margin)
+        for it, segs in s.lines:
+            if it.layer in FRAME_LAYERS:
+                continue
+            if in_margin([p for sg in segs for p in sg]):
+                c = item_point(it)
+                margin.append(it)
+                listing_extra.append({"text": "", "layer": it.layer, "at": [round(c[0], 2), round(c[1], 2)],
+                                      "height_mm": 0.0, "faults": ["%s %s in the %.0f mm margin" % (
+                                          it.kind, it.handle, opts.margin)]})
+
     heights = [t[3] * k for t in texts]
     listing = []
     for t in texts:
@@ -625,6 +655,7 @@ def measure_sheet(s, unit_mm, opts):
             c = t[1].centre()
             listing.append({"text": t[2], "layer": t[0].layer, "at": [round(c[0], 2), round(c[1], 2)],
                             "height_mm": round(t[3] * k, 3), "faults": faults[id(t)]})
+    listing += listing_extra
     return {
         "sheet": s.name, "framed": s.framed,
         "frame": [round(v, 3) for v in s.bounds], "frame_mm": [round(fw, 1), round(fh, 1)],
@@ -632,7 +663,7 @@ def measure_sheet(s, unit_mm, opts):
         "texts": len(texts), "min_height_mm": round(min(heights), 3) if heights else None,
         "max_height_mm": round(max(heights), 3) if heights else None,
         "small": len(small), "overlaps": len(overlaps), "crossed": len(crossed), "outside": len(outside),
-        "dimensions": s.dimensions,
+        "margin": len(margin), "dimensions": s.dimensions,
         "heights_by_layer": {layer: round(min(t[3] * k for t in texts if t[0].layer == layer), 3)
                              for layer in sorted({t[0].layer for t in texts})},
         "overlap_pairs": [[a, b, n] for (a, b), n in overlap_pairs.most_common()],
@@ -678,6 +709,7 @@ def summary(results):
     return {"files": len(results), "sheets": len(sheets), "texts": sum(s["texts"] for s in sheets),
             "small": sum(s["small"] for s in sheets), "overlaps": sum(s["overlaps"] for s in sheets),
             "crossed": sum(s["crossed"] for s in sheets), "outside": sum(s["outside"] for s in sheets),
+            "margin": sum(s["margin"] for s in sheets),
             "unframed": sum(1 for s in sheets if not s["framed"]),
             "audit_fixes": sum(r["audit"]["fixes"] + r["audit"]["errors"] for r in results),
             "dimensions": sum(r["dimensions"] for r in results),
@@ -761,6 +793,9 @@ def main(argv=None):
     ap.add_argument("--require-dimensions", action="store_true")
     ap.add_argument("--require-inside", action="store_true")
     ap.add_argument("--require-audit", action="store_true")
+    ap.add_argument("--margin", type=float, default=0.0)
+    ap.add_argument("--require-margin", action="store_true")
+    ap.add_argument("--require-layer", action="append", default=[])
     ap.add_argument("--compare", action="store_true")
     opts = ap.parse_args(argv)
     if opts.compare:
@@ -786,7 +821,7 @@ def main(argv=None):
     else:
         print_tables(results, opts)
         print("summary: files %(files)d sheets %(sheets)d (unframed %(unframed)d) texts %(texts)d "
-              "small %(small)d overlaps %(overlaps)d crossed %(crossed)d outside %(outside)d "
+              "small %(small)d overlaps %(overlaps)d crossed %(crossed)d outside %(outside)d margin %(margin)d "
               "dimensions %(dimensions)d fonts named %(fonts_named)d audit fixes %(audit_fixes)d" % total)
     status = 0
     if opts.require_zero and (total["small"] or total["overlaps"] or total["crossed"]):
@@ -801,6 +836,16 @@ def main(argv=None):
     if opts.require_inside and total["outside"]:
         print("FAIL: %d texts outside the frame" % total["outside"], file=sys.stderr)
         status = 1
+    if opts.require_margin and total["margin"]:
+        print("FAIL: %d texts or lines in the %g mm margin" % (total["margin"], opts.margin), file=sys.stderr)
+        status = 1
+    for layer in opts.require_layer:
+        bare = [(r["file"], sh["sheet"]) for r in results for sh in r["sheets"]
+                if layer not in sh["heights_by_layer"]]
+        if bare:
+            print("FAIL: %d sheets hold no text on layer %s: %s" % (
+                len(bare), layer, ", ".join("%s sheet %s" % b for b in bare[:5])), file=sys.stderr)
+            status = 1
     if opts.require_audit and total["audit_fixes"]:
         for r in results:
             if r["audit"]["fixes"] or r["audit"]["errors"]:

@@ -253,6 +253,30 @@ check(status == 1 and audited["fixes"] == 1 and "invalid owner handle" in audite
       and "audit fix 202" in listing, "owner fixed by the audit: %d %s" % (status, audited))
 check(run(doc)[1] == 0, "an audit fix fails only with --require-audit")
 
+# The margin (10 mm printed = 50 cm at 1:50): a text or line closer to the
+# frame's outline is in it, the frame's own lines are not; a sheet without
+# a text on a layer asked for fails --require-layer.
+cases = [
+    # (what, inside the margin)
+    (lambda m: text(m, "ABC", 60, 100), False),            # 60 cm from the left edge
+    (lambda m: text(m, "ABC", 40, 100), True),             # 40 cm
+    (lambda m: text(m, "ABC", 100, 2920, valign=3), False),  # hangs from 50 cm under the top
+    (lambda m: line(m, (100, 100), (4160, 100)), True),    # ends 45 cm from the right edge
+    (lambda m: line(m, (100, 100), (4155, 100)), False),   # 50 cm: on the margin's line
+]
+for n, (draw, expected) in enumerate(cases):
+    doc = new_doc()
+    t = draw(doc.modelspace())
+    if t.dxftype() == "TEXT" and t.dxf.get("valign", 0):
+        t.dxf.align_point = t.dxf.insert
+    data, status, listing = run(doc, "--margin", "10", "--require-margin")
+    check(data["summary"]["margin"] == (1 if expected else 0) and status == (1 if expected else 0),
+          "margin case %d: %d in the margin, exit %d" % (n, data["summary"]["margin"], status))
+doc = new_doc()
+text(doc.modelspace(), "ABC", 100, 100, layer="LIST")
+check(run(doc, "--require-layer", "LIST")[1] == 0 and run(doc, "--require-layer", "OTHER")[1] == 1,
+      "--require-layer: a sheet with or without a text on the layer")
+
 if failures:
     print("%d failures" % len(failures))
     sys.exit(1)

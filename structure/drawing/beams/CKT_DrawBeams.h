@@ -81,11 +81,14 @@ public:
     // Sets the drawing up at (x, y) on the story, standing for floors
     // stories: one new span per name (model name the name, record name the
     // floor-group label and the span's draw name), related to its RC beams,
-    // in the controller's format, then drawn with every member counted as
-    // changed and both recompute switches on. 1.
-    int init_data(double x, double y, CKT_Floor* story, long floors, const std::vector<CString>& names);
+    // in the controller's format (or the format given, when one is), then
+    // drawn with every member counted as changed and both recompute
+    // switches on. 1.
+    int init_data(double x, double y, CKT_Floor* story, long floors, const std::vector<CString>& names,
+                  int format = -1);
     // The same for the names of the beams.
-    int init_data(double x, double y, CKT_Floor* story, long floors, std::vector<CKT_Beam_RC*>& beams);
+    int init_data(double x, double y, CKT_Floor* story, long floors, std::vector<CKT_Beam_RC*>& beams,
+                  int format = -1);
     // The same for the single beam of that name on the story.
     int init_data(double x, double y, CKT_Floor* story, long floors, const char* beam_name);
     // Spans start .. start + count - 1 of source become this drawing's: new

@@ -204,6 +204,13 @@ public:
         MKT_Vector2d p1, p2;
     };
     int push_dimension_Ld(const std::vector<Ld_Pair>& pairs, double pitch, double clear);
+    // After the elevation's last step: each aligned dimension (level
+    // differences, development lengths) whose text a line of the drawing
+    // crosses, or whose lines cross a text, is moved off its measured
+    // points, nearest first, on either side, to where both stand clear. One
+    // that finds no such place stays and the drawing is told (its texts
+    // find no room at the sheet's scale).
+    void clear_aligned_dimensions();
     // The bar text of every group of every layer of both faces of the span
     // between its supports left and right, with its leader; then the
     // cut-off dimension rows measured from the support faces (cut: the
@@ -233,6 +240,10 @@ public:
     // found none in this pass. Never stored or copied.
     bool mb_Stirrup_Texts_Under = false;
     bool mb_Stirrup_Texts_Misfit = false;
+    // Where the stirrup texts under the beams end so far in a pass (the
+    // right end of the last span's), emptied where the span loop starts:
+    // a span's texts wider than it stand beside it, clear of these.
+    double md_Under_Texts_End = -1e300;
     // Rows added beyond each face's bar-text rows for texts that found no
     // room in their own (set by draw), and whether one of a face found
     // none in this pass.

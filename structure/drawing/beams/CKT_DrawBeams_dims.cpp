@@ -2,14 +2,21 @@
 // records the container draws in the controller's dimension style, the
 // drawn chains of the stirrup zones, the level-difference and
 // development-length dimensions at the supports, and the arrow size.
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_Model.h"
+#include "CKT_DrawSpan.h"
 #include "CVORN_DimStyleTableRecord.h"
+#include "display_sink.h"
+#include "draw_dimension_text.h"
 
 namespace {
 
@@ -123,4 +130,189 @@ int CKT_DrawBeams_Layout::push_dimension_Ld(const std::vector<Ld_Pair>& pairs, d
         ++drawn;
     }
     return drawn;
+}
+
+namespace {
+
+// A text's box as an oriented rectangle: its bottom left corner, the unit
+// direction of its baseline and its width and height.
+struct Oriented_Box {
+    MKT_Vector2d o, u;
+    double w = 0.0, h = 0.0;
+    // Whether the segment a-b enters the box grown by g on every side.
+    bool meets(const MKT_Vector2d& a, const MKT_Vector2d& b, double g) const {
+        const auto local = [&](const MKT_Vector2d& p) {
+            const double dx = p.x - o.x, dy = p.y - o.y;
+            return std::pair<double, double>(dx * u.x + dy * u.y, -dx * u.y + dy * u.x);
+        };
+        const auto [ax, ay] = local(a);
+        const auto [bx, by] = local(b);
+        const double x0 = -g, x1 = w + g, y0 = -g, y1 = h + g;
+        double t0 = 0.0, t1 = 1.0;
+        const double dx = bx - ax, dy = by - ay;
+        for (const auto& [den, num] : {std::pair{-dx, ax - x0}, std::pair{dx, x1 - ax}, std::pair{-dy, ay - y0},
+                                       std::pair{dy, y1 - ay}}) {
+            if (std::fabs(den) < 1e-12) {
+                if (num < 0.0) return false;
+                continue;
+            }
+            const double r = num / den;
+            if (den < 0.0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+    // Whether two boxes come closer than g: by the separating axes of both.
+    bool meets(const Oriented_Box& b, double g) const {
+        const auto corners = [](const Oriented_Box& x) {
+            const MKT_Vector2d v(-x.u.y, x.u.x);
+            return std::vector<MKT_Vector2d>{x.o, x.o + x.u * x.w, x.o + x.u * x.w + v * x.h, x.o + v * x.h};
+        };
+        const std::vector<MKT_Vector2d> ca = corners(*this), cb = corners(b);
+        for (const MKT_Vector2d& axis : {u, MKT_Vector2d(-u.y, u.x), b.u, MKT_Vector2d(-b.u.y, b.u.x)}) {
+            double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+            for (const MKT_Vector2d& p : ca) {
+                const double d = p.x * axis.x + p.y * axis.y;
+                a0 = std::min(a0, d), a1 = std::max(a1, d);
+            }
+            for (const MKT_Vector2d& p : cb) {
+                const double d = p.x * axis.x + p.y * axis.y;
+                b0 = std::min(b0, d), b1 = std::max(b1, d);
+            }
+            if (b0 - a1 >= g || a0 - b1 >= g) return false;
+        }
+        return true;
+    }
+};
+
+// The box of a dimension's text as it prints: from its bottom centre along
+// its angle, a character four fifths of its height wide, and a third of its
+// height higher than the text for readers that set it by its middle with
+// room for descenders.
+Oriented_Box dimension_text_box(const Dimension_Text& t) {
+    Oriented_Box b;
+    const double r = t.angle * M_PI / 180.0;
+    b.u = MKT_Vector2d(std::cos(r), std::sin(r));
+    b.w = 0.8 * t.height * static_cast<double>(t.text.size());
+    b.h = t.height * 4.0 / 3.0;
+    b.o = t.at - b.u * (b.w / 2.0);
+    return b;
+}
+
+}  // namespace
+
+void CKT_DrawBeams_Layout::clear_aligned_dimensions() {
+    const std::vector<CKT_Draw::Primitive>& prims = m_drawing.get_primitives();
+    std::vector<float>& numbers = m_drawing.get_Array_Boundary_Ply_Point();
+    // Everything else drawn: lines (by primitive) and text boxes.
+    std::vector<std::vector<std::vector<MKT_Vector2d>>> lines(prims.size());
+    std::vector<std::vector<Oriented_Box>> texts(prims.size());
+    std::vector<size_t> dims;
+    std::vector<Dimension_Text> shown;
+    for (size_t k = 0; k < prims.size(); ++k) {
+        const CKT_Draw::Primitive& p = prims[k];
+        if (p.kind == CKT_Draw::KIND_TEXT || p.kind == CKT_Draw::KIND_CTL_TEXT) {
+            if (p.points.empty()) continue;
+            const CTALM_Entity_Attribute* a = m_drawing.inq_entity_attribute(p.attribute);
+            const double w = a && a->mf_TextSize1 > 0 ? a->mf_TextSize1 : 0.25;
+            const double h = a && a->mf_TextSize2 > 0 ? a->mf_TextSize2 : 0.25;
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            inq_text_ink_box(CString(m_drawing.inq_text(p)), w, h, a ? a->ml_Placement : 1, x0, y0, x1, y1);
+            Oriented_Box b;
+            b.o = MKT_Vector2d(p.points[0].x + x0, p.points[0].y + y0);
+            b.u = MKT_Vector2d(1.0, 0.0);
+            b.w = x1 - x0;
+            b.h = y1 - y0;
+            texts[k].push_back(b);
+            continue;
+        }
+        m_drawing.outline(p, lines[k]);
+        if (p.kind == CKT_Draw::KIND_CTL && (p.code == 16 || p.code == 17)) {
+            shown.clear();
+            dimension_texts(m_drawing, p, shown);
+            for (const Dimension_Text& t : shown) texts[k].push_back(dimension_text_box(t));
+            if (p.code == 17) dims.push_back(k);
+        }
+    }
+    const auto clear_of_others = [&](size_t self) {
+        const double g = 0.0;
+        for (const Oriented_Box& t : texts[self]) {
+            const double gap = t.h / 8.0;
+            // Its own lines: the dimension line it stands on and the
+            // extension lines beside it.
+            for (const auto& line : lines[self])
+                for (size_t j = 1; j < line.size(); ++j)
+                    if (t.meets(line[j - 1], line[j], -gap)) return false;
+            for (size_t k = 0; k < prims.size(); ++k) {
+                if (k == self) continue;
+                for (const auto& line : lines[k])
+                    for (size_t j = 1; j < line.size(); ++j)
+                        if (t.meets(line[j - 1], line[j], gap)) return false;
+                for (const Oriented_Box& other : texts[k])
+                    if (t.meets(other, gap)) return false;
+            }
+        }
+        for (const auto& line : lines[self])
+            for (size_t j = 1; j < line.size(); ++j)
+                for (size_t k = 0; k < prims.size(); ++k) {
+                    if (k == self) continue;
+                    for (const Oriented_Box& other : texts[k])
+                        if (other.meets(line[j - 1], line[j], g)) return false;
+                }
+        return true;
+    };
+    for (size_t k : dims) {
+        const CKT_Draw::Primitive& p = prims[k];
+        long first = 0, count = 0;
+        m_drawing.inq_numbers(p, first, count);
+        if (count < 6) continue;
+        const auto remeasure = [&]() {
+            lines[k].clear();
+            m_drawing.outline(p, lines[k]);
+            texts[k].clear();
+            shown.clear();
+            dimension_texts(m_drawing, p, shown);
+            for (const Dimension_Text& t : shown) texts[k].push_back(dimension_text_box(t));
+        };
+        if (texts[k].empty() || clear_of_others(k)) continue;
+        // The text point moved along the normal of the measured points.
+        float* v = numbers.data() + first;
+        const MKT_Vector2d a(v[0], v[1]), b(v[2], v[3]), d0(v[4], v[5]);
+        const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+        if (!(l > 0.0)) continue;
+        const MKT_Vector2d n(-dy / l, dx / l);
+        const double off0 = (d0.x - a.x) * n.x + (d0.y - a.y) * n.y;
+        const double h = texts[k].front().h;
+        const double step = h / 4.0;
+        bool placed = false;
+        for (int j = 1; j <= 48 && !placed; ++j) {
+            for (int s : {1, -1}) {
+                // Nearest first; the side of the measured points the text
+                // began on before the other, and never onto the points.
+                const double off = off0 + (off0 >= 0.0 ? s : -s) * j * step;
+                if (std::fabs(off) < h) continue;
+                v[4] = static_cast<float>(d0.x + (off - off0) * n.x);
+                v[5] = static_cast<float>(d0.y + (off - off0) * n.y);
+                remeasure();
+                if (clear_of_others(k)) {
+                    placed = true;
+                    break;
+                }
+            }
+        }
+        if (placed) continue;
+        v[4] = static_cast<float>(d0.x);
+        v[5] = static_cast<float>(d0.y);
+        remeasure();
+        m_drawing.set_annotation_misfit(true);
+        const auto* span = dynamic_cast<const CKT_DrawSpan*>(p.mark);
+        CString why;
+        why.Format("a dimension at a support finds no place clear of the lines and texts at 1:%g",
+                   m_drawing.get_annotation_in_force().scale);
+        if (span)
+            m_drawing.report_span(*span, why.GetString());
+    }
 }

@@ -54,7 +54,8 @@ bool range_inside(long start, long count, long n) {
 
 // ---- building -------------------------------------------------------------------------
 
-int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, const std::vector<CString>& names) {
+int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, const std::vector<CString>& names,
+                             int format) {
     mp_Floor_Start = story;
     ml_Floor_Count = static_cast<short>(floors);
     set_starting_point(x, y);
@@ -71,7 +72,10 @@ int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, 
     }
     relate_DrawSpan_2_BeamRC();
     CKT_DrawCtl_Beam* control = controller_of(*this);
-    if (control) ml_Format_Drawing = static_cast<int>(control->get_Parameters().mo_Format_Drawing.get_value());
+    if (format >= 0)
+        ml_Format_Drawing = format;
+    else if (control)
+        ml_Format_Drawing = static_cast<int>(control->get_Parameters().mo_Format_Drawing.get_value());
     {
         Changed_Members_Scope changed(control);
         if (control) {
@@ -84,11 +88,12 @@ int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, 
     return 1;
 }
 
-int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, std::vector<CKT_Beam_RC*>& beams) {
+int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, std::vector<CKT_Beam_RC*>& beams,
+                             int format) {
     std::vector<CString> names;
     for (CKT_Beam_RC* beam : beams)
         if (beam) names.push_back(beam->get_name());
-    return init_data(x, y, story, floors, names);
+    return init_data(x, y, story, floors, names, format);
 }
 
 int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, const char* beam_name) {
@@ -168,6 +173,9 @@ long CKT_DrawBeams::update() {
 void CKT_DrawBeams_Layout::draw() {
     CKT_DrawCtl_Beam* control = controller_of(m_drawing);
     m_drawing.empty();
+    // Whether the texts found room is of this drawing: only the elevation
+    // lays texts out where they can miss it.
+    m_drawing.set_annotation_misfit(false);
     // Without a building there is no controller to draw by: the drawing
     // stays empty.
     if (!control) return;

@@ -7,6 +7,7 @@
 // support, y up from the top of the left outer span.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
@@ -445,6 +446,15 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
         m_drawing.push_attribute(kBoundary);
     };
 
+    // The span names, set after the spans: names wider than their spans
+    // move apart to stand clear of each other by a character, within the
+    // extent the names take at their spans' middles.
+    struct Span_Name {
+        CKT_DrawSpan* span = nullptr;
+        CString text;
+        double x = 0.0, y = 0.0, x0 = 0.0, x1 = 0.0;
+    };
+    std::vector<Span_Name> names;
     for (long i = 0; i < n; ++i) {
         CKT_DrawSpan* span = spans[static_cast<size_t>(i)];
         const Span_Sizes sizes = sizes_of(*span);
@@ -690,15 +700,55 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
             // (its draw name is that name, which would grow on every update).
             span->refresh_name();
         }
-        const double xt = (R.LL + S.LR) / 2.0, yt = S.bR - rows.name;
-        m_drawing.push_text(xt, yt, text);
-        if (P.mb_DrawName_With_UnderScore && !text.IsEmpty()) {
+        Span_Name name;
+        name.span = span;
+        name.text = text;
+        name.x = (R.LL + S.LR) / 2.0;
+        name.y = S.bR - rows.name;
+        if (const CTALM_Entity_Attribute* a = m_drawing.inq_entity_attribute(kSpan_Name); a && !text.IsEmpty()) {
+            double y0 = 0, y1 = 0;
+            inq_text_ink_box(text, a->mf_TextSize1, a->mf_TextSize2, a->ml_Placement, name.x0, y0, name.x1, y1);
+        }
+        names.push_back(name);
+        m_drawing.push_attribute(kBoundary);
+        m_drawing.push_mark_record(nullptr);
+    }
+
+    const CTALM_Entity_Attribute* name_kind = m_drawing.inq_entity_attribute(kSpan_Name);
+    const double sep = name_kind ? name_kind->mf_TextSize1 : 0.0;
+    if (!names.empty()) {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo, total = 0.0;
+        for (const Span_Name& name : names) {
+            lo = std::min(lo, name.x + name.x0);
+            hi = std::max(hi, name.x + name.x1);
+            total += name.x1 - name.x0 + sep;
+        }
+        // Names wider together than that extent stay at their spans'
+        // middles: moved on, they would reach past the box the drawing was
+        // laid out by.
+        if (total - sep <= hi - lo) {
+            double edge = lo;
+            for (Span_Name& name : names) {
+                name.x = std::max(name.x, edge - name.x0);
+                edge = name.x + name.x1 + sep;
+            }
+            edge = hi;
+            for (size_t j = names.size(); j-- > 0;) {
+                names[j].x = std::min(names[j].x, edge - names[j].x1);
+                edge = names[j].x + names[j].x0 - sep;
+            }
+        }
+    }
+    for (const Span_Name& name : names) {
+        m_drawing.push_mark_record(name.span);
+        m_drawing.push_attribute(kSpan_Name);
+        m_drawing.push_text(name.x, name.y, name.text);
+        if (P.mb_DrawName_With_UnderScore && !name.text.IsEmpty()) {
             m_drawing.push_attribute(kSpan_Name_Line);
-            const CTALM_Entity_Attribute* attribute = m_drawing.inq_entity_attribute(kSpan_Name);
-            const double h = attribute ? attribute->mf_TextSize1 : 0.0;
-            const double length = static_cast<double>(text.GetLength());
-            const double y = yt - A.name_to_underscore;
-            seg(xt - length * h / 2.0, y, xt + length * h / 2.0 - h / 2.0, y);
+            const double h = name_kind ? name_kind->mf_TextSize1 : 0.0;
+            const double length = static_cast<double>(name.text.GetLength());
+            const double y = name.y - A.name_to_underscore;
+            seg(name.x - length * h / 2.0, y, name.x + length * h / 2.0 - h / 2.0, y);
         }
         m_drawing.push_attribute(kBoundary);
         m_drawing.push_mark_record(nullptr);

@@ -67,6 +67,7 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan() {
     const double be = m_drawing.get_annotation_in_force().beam_extension;
     const double line_step = m_drawing.get_annotation_in_force().stirrup_line_step;
     mo_Text_Runs.clear();
+    md_Under_Texts_End = -1e300;
 
     // Neighbours beyond the two ends: the model's neighbouring RC beams'
     // bars, else the drawn span of a drawing without model that goes on
@@ -240,6 +241,8 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan() {
     }
     // The lap-splice zones of every span.
     drawing_rebar_Taiwan_splice();
+    // The dimensions at the supports clear of everything drawn.
+    clear_aligned_dimensions();
 }
 
 // ---- cut-off lengths ----------------------------------------------------------------------

@@ -154,7 +154,12 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_splice() {
             }
             m_drawing.push_attribute(kKind_Splice_Text);
             const CString label = format_lap_label(Ls);
-            const MKT_Vector2d at = CStrCtl::convert_pt(a, b, label.GetLength(), 5, cx, cy, c);
+            // A zone narrower than its label has the label beside it, on its
+            // right, half a character off its side.
+            double lx = cx;
+            const double label_w = static_cast<double>(label.GetLength()) * a;
+            if (label_w + a > std::fabs(qx - px)) lx = std::max(px, qx) + a / 2.0 + label_w / 2.0;
+            const MKT_Vector2d at = CStrCtl::convert_pt(a, b, label.GetLength(), 5, lx, cy, c);
             m_drawing.push_text(at.x, at.y, label.GetString());
         };
 

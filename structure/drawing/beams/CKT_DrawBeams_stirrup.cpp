@@ -262,36 +262,43 @@ struct Zone_Texts {
 // scale) the drawing is told, and draws its stirrup texts under its beams.
 // Under the beam each zone's two texts stand over one another in the two
 // rows, at the zone's middle, moved along as little as keeps each clear of
-// its neighbours by a character and all between the span's faces.
+// its neighbours by a character and all between the span's faces. Texts
+// wider together than the span stand side by side centred under it, as
+// far beside it as they need, after the texts of the spans before it.
 void place_zone_texts_under(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>& zones, const int* index,
-                            CKT_DrawSpan& span) {
+                            CKT_DrawSpan& /*span*/) {
     const double sep = f.char_w;
     const size_t n = zones.size();
     std::vector<double> w(n), x(n);
+    double total = 0.0;
     for (size_t j = 0; j < n; ++j) {
         Zone_Texts& z = zones[j];
         z.wz = f.width(z.zone);
         w[j] = std::max(z.wz, z.length.IsEmpty() ? 0.0 : f.width(z.length));
         x[j] = (X[index[j]] + X[index[j] + 1]) / 2.0;
+        total += w[j] + (j ? sep : 0.0);
     }
-    double edge = f.xL;
-    for (size_t j = 0; j < n; ++j) {
-        x[j] = std::max(x[j], edge + w[j] / 2.0);
-        edge = x[j] + w[j] / 2.0 + sep;
-    }
-    edge = f.xR;
-    for (size_t j = n; j-- > 0;) {
-        x[j] = std::min(x[j], edge - w[j] / 2.0);
-        edge = x[j] - w[j] / 2.0 - sep;
-    }
-    if (n > 0 && x[0] - w[0] / 2.0 < f.xL - 1e-6) {
-        CString why;
-        why.Format("the stirrup texts are wider than the span at 1:%g; drawn over one another", f.A.scale);
-        if (CKT_DrawBeams* d = span.get_DrawBeams()) {
-            d->report_span(span, why.GetString());
-            d->set_annotation_misfit(true);
+    const double before = f.L->md_Under_Texts_End + sep;
+    const double lo = std::max(f.xL, before);
+    if (total <= f.xR - lo) {
+        double edge = lo;
+        for (size_t j = 0; j < n; ++j) {
+            x[j] = std::max(x[j], edge + w[j] / 2.0);
+            edge = x[j] + w[j] / 2.0 + sep;
+        }
+        edge = f.xR;
+        for (size_t j = n; j-- > 0;) {
+            x[j] = std::min(x[j], edge - w[j] / 2.0);
+            edge = x[j] - w[j] / 2.0 - sep;
+        }
+    } else {
+        double edge = std::max((f.xL + f.xR) / 2.0 - total / 2.0, before);
+        for (size_t j = 0; j < n; ++j) {
+            x[j] = edge + w[j] / 2.0;
+            edge += w[j] + sep;
         }
     }
+    if (n > 0) f.L->md_Under_Texts_End = std::max(f.L->md_Under_Texts_End, x[n - 1] + w[n - 1] / 2.0);
     for (size_t j = 0; j < n; ++j) {
         Zone_Texts& z = zones[j];
         const MKT_Vector2d at = f.centred(x[j], f.under_zone, z.zone);

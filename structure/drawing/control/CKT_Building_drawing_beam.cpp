@@ -355,10 +355,10 @@ int create_drawing_beam_Format_TableMOLP(CKT_Model& building, std::vector<CVORN_
             used += spans;
             auto* drawing = new CKT_DrawBeams;
             sheet->add_record(drawing);
-            drawing->init_data(0.0, 0.0, first, static_cast<long>(group.get_floors().size()), chain);
             // The table is no choice of the format setting: the drawing is
-            // told its format here.
-            drawing->set_format_drawing(CKT_DrawBeams::FORMAT_TABLE);
+            // told its format here, and is never laid out as an elevation.
+            drawing->init_data(0.0, 0.0, first, static_cast<long>(group.get_floors().size()), chain,
+                               CKT_DrawBeams::FORMAT_TABLE);
         }
         if (!too_long.IsEmpty()) {
             report_not_placed(*control, 0.0, 0.0, too_long);

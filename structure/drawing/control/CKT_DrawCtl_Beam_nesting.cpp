@@ -212,6 +212,17 @@ void CKT_DrawCtl_Beam::nesting_step0(std::vector<CKT_DrawBeams*>& drawings, std:
         entry.mp_DrawBeams = part;
     }
     drawings.clear();
+    // A continuous beam wider than the sheet is drawn in parts, each ending
+    // in break marks: the run says so, one line a drawing.
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (!cut[i]) continue;
+        long parts = 0;
+        for (const nesting_layout::Pack_Piece& piece : pieces) parts += piece.item == i ? 1 : 0;
+        CString text;
+        text.Format("beam drawing %s is wider than the sheet at 1:%g: drawn in %ld parts with break marks",
+                    kept[i]->get_name().GetString(), get_scale(), parts);
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kInfo);
+    }
     for (size_t i = 0; i < kept.size(); ++i)
         if (cut[i]) delete kept[i];
     for (size_t r = first_row; r < rows.size(); ++r) relayout_row(rows[r], s);

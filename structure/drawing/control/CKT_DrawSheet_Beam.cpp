@@ -146,15 +146,7 @@ void CKT_DrawSheet_Beam::update_frame() {
     if (table) TableMOLP_draw_grid(drawings.front()->get_name_FloorGroup());
 
     const Summary summary = get_summary();
-    // A table as wide as the list's corner lists the same spans: the list
-    // is left off rather than written over it.
-    bool over_table = false;
-    if (table && !summary.box.is_empty()) {
-        std::vector<double> xs, ys;
-        TableMOLP_cal_grid(xs, ys);
-        over_table = !xs.empty() && xs.back() > summary.box.get_low().x;
-    }
-    if (!summary.text.IsEmpty() && !over_table) {
+    if (!summary.text.IsEmpty()) {
         frame.push_attribute(CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY);
         push_text_table(frame, summary.at.x, summary.at.y, summary.text.GetString());
     }
@@ -184,6 +176,16 @@ CKT_DrawSheet_Beam::Summary CKT_DrawSheet_Beam::get_summary() {
     const double ch = a && a->mf_TextSize2 > 0 ? a->mf_TextSize2 : 0.25;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     display_text_box(summary.text, cw, ch, a ? a->ml_Placement : 1, x0, y0, x1, y1);
+    // A table that reaches into the corner has the list under it, from its
+    // left edge, a row gap below its last row.
+    std::vector<CKT_DrawBeams*> drawings;
+    get_DrawBeams(drawings);
+    if (!drawings.empty() && drawings.front()->get_format_drawing() == CKT_DrawBeams::FORMAT_TABLE) {
+        std::vector<double> xs, ys;
+        TableMOLP_cal_grid(xs, ys);
+        if (!xs.empty() && !ys.empty() && xs.back() + margins.G > summary.at.x + x0)
+            summary.at = MKT_Vector2d(xs.front() - x0, ys.back() - margins.G - y1);
+    }
     summary.box.add(MKT_Vector2d(summary.at.x + x0, summary.at.y + y0));
     summary.box.add(MKT_Vector2d(summary.at.x + x1, summary.at.y + y1));
     return summary;

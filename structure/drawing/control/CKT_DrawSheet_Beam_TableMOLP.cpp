@@ -8,6 +8,8 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CVORN_Format_DrawBeams_TableMOLP.h"
+#include "display_sink.h"
+#include "nesting_layout.h"
 
 namespace {
 
@@ -22,6 +24,27 @@ constexpr long kTableSpanText = 26;
 // a "+" centred on the third's left line), "SIDE BAR", "鋼筋尺寸", "LEGS"
 // and the spacings.
 constexpr double kColumn_Need[17] = {8, 5, 3, 3, 4, 21, 21, 21, 21, 21, 21, 8, 5, 4, 3, 3, 3};
+// The width the sheet's list of spans takes beside the table, in character
+// widths of its texts: the floor group's label and five names a line.
+constexpr double kList_Width_Chars = 64.0;
+// Spans the list names a line.
+constexpr long kList_Per_Line = 5;
+
+// The box of a list of n lines by the summary texts' kind, as the sheet
+// measures its list.
+void list_box(CKT_DrawCtl_Beam& control, long lines, double& w_char, double& height) {
+    const std::vector<CTALM_Entity_Attribute>& kinds = control.get_array_entity_attribute();
+    const CTALM_Entity_Attribute* a = CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY < static_cast<long>(kinds.size())
+                                          ? &kinds[CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY]
+                                          : nullptr;
+    w_char = a && a->mf_TextSize1 > 0 ? a->mf_TextSize1 : 0.25;
+    const double ch = a && a->mf_TextSize2 > 0 ? a->mf_TextSize2 : 0.25;
+    CString text("X");
+    for (long i = 1; i < lines; ++i) text += "\nX";
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    display_text_box(text, w_char, ch, a ? a->ml_Placement : 1, x0, y0, x1, y1);
+    height = y1 - y0;
+}
 
 }  // namespace
 
@@ -39,13 +62,14 @@ void CKT_DrawSheet_Beam::TableMOLP_sizes(CKT_DrawCtl_Beam& control, std::vector<
         text = table[kTableSpanText].mf_TextSize2;
         char_w = table[kTableSpanText].mf_TextSize1;
     }
-    // A table wider than the sheet is narrowed to it, each column alike, as
-    // far as every column still holds its widest text with a character's
-    // quarter to spare; past that the table has no columns (no sheet holds
-    // a row).
+    // A table wider than the sheet inside its margins is narrowed to it,
+    // each column alike, as far as every column still holds its widest text
+    // with a character's quarter to spare; past that the table has no
+    // columns (no sheet holds a row).
     double total = 0.0;
     for (double w : widths) total += w;
-    const double sheet_w = control.get_dimension().x;
+    const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(control);
+    const double sheet_w = control.get_dimension().x - 2.0 * margins.L;
     if (total > sheet_w && total > 0.0) {
         const double narrow = sheet_w / total;
         bool fits = true;
@@ -65,8 +89,20 @@ long CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(CKT_DrawCtl_Beam& control) {
     TableMOLP_sizes(control, widths, upper, lower, row);
     double width = 0.0;
     for (double w : widths) width += w;
-    const double height = control.get_dimension().y - upper - lower;
-    return width > 0.0 && row > 0.0 && height > 0.0 ? static_cast<long>(height / row) : 0;
+    const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(control);
+    const double height = control.get_dimension().y - 2.0 * margins.T - upper - lower;
+    if (!(width > 0.0 && row > 0.0 && height > 0.0)) return 0;
+    long rows = static_cast<long>(height / row);
+    // A table that leaves no room beside it for the sheet's list of spans
+    // keeps room under it for the list of its rows.
+    double w_char = 0.0, list_h = 0.0;
+    list_box(control, 1, w_char, list_h);
+    if (control.get_dimension().x - 2.0 * margins.L - width >= kList_Width_Chars * w_char + margins.G) return rows;
+    for (; rows > 0; --rows) {
+        list_box(control, (rows + kList_Per_Line - 1) / kList_Per_Line + 1, w_char, list_h);
+        if (rows * row + margins.G + list_h <= height) break;
+    }
+    return rows;
 }
 
 void CKT_DrawSheet_Beam::TableMOLP_cal_grid(std::vector<double>& xs, std::vector<double>& ys) {
@@ -86,10 +122,13 @@ void CKT_DrawSheet_Beam::TableMOLP_cal_grid(std::vector<double>& xs, std::vector
     long spans = 0;
     for (CKT_DrawBeams* d : drawings) spans += d->get_DrawSpans_Count();
 
+    // The table stands inside the sheet's margins, from its top left corner.
+    const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
+    for (double& x : xs) x += margins.L;
     double width = 0.0, height = 0.0;
     get_dimension(width, height);
     ys.reserve(static_cast<size_t>(spans) + 4);
-    ys.push_back(height);
+    ys.push_back(height - margins.T);
     ys.push_back(ys.back() - upper / 2.0);
     ys.push_back(ys.back() - upper / 2.0);
     ys.push_back(ys.back() - lower);
@@ -107,6 +146,9 @@ void CKT_DrawSheet_Beam::TableMOLP_draw_grid(const CString& floor_group_name) {
 
     const double y0 = ys[0], y1 = ys[1], y2 = ys[2], y3 = ys[3];
     const double B = ys.back();
+    // A table that has no columns (its texts do not fit the sheet) draws
+    // nothing.
+    if (!(xs[17] > xs[0])) return;
     const size_t last = ys.size() - 1;
 
     // Row lines: the first column has none inside the table.

@@ -155,6 +155,7 @@ int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& 
     bool pending = true;
     CLocal_Row* row = nullptr;
     std::vector<CKT_Nesting_Span*> group;
+    long placed = 0;
 
     // Places the group's spans as one drawing in the current row.
     auto place = [&]() {
@@ -198,12 +199,15 @@ int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& 
         entry.mp_DrawBeams = drawing;
         row->entries.push_back(entry);
         group.clear();
+        ++placed;
     };
 
     for (size_t c = 0; c < chains.size(); ++c) {
         std::vector<CKT_Nesting_Span> spans(chains[c].size());
         for (size_t i = 0; i < spans.size(); ++i) fill_nesting_span(story, frames[c], chains[c][i], spans[i]);
         if (!pending && (spans.back().mo_Box_Max.x - spans.front().mo_Box_Min.x) + IRR + ILR > h) pending = true;
+        const long placed_before = placed;
+        bool cut = false;
         for (size_t i = 0; i < spans.size();) {
             CKT_Nesting_Span& span = spans[i];
             if (pending) {
@@ -246,12 +250,25 @@ int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& 
                     continue;
                 }
                 place();
+                cut = true;
                 pending = true;
                 continue;
             }
             place();
         }
         place();
+        // A continuous beam wider than the sheet goes on in the next row:
+        // the run says so, one line a beam.
+        if (cut) {
+            CKT_Frame* frame = frames[c];
+            CString text;
+            text.Format("story %s, frame %s: the continuous beam %s-%s is wider than the sheet at 1:%g; drawn in %ld "
+                        "parts with break marks",
+                        story.get_name().GetString(), frame ? frame->get_name().GetString() : "",
+                        spans.front().mp_Beam->get_name().GetString(), spans.back().mp_Beam->get_name().GetString(),
+                        control->get_scale(), placed - placed_before);
+            CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kInfo);
+        }
     }
     return 1;
 }

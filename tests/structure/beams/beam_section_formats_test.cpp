@@ -430,7 +430,8 @@ TEST(BeamSectionFormats, CellSizesFromTheProfileAreChecked) {
 // ---- format 2: the sheet's beam table ---------------------------------------------------------
 
 // The grid: 18 column lines 537 mm wide on paper with the defaults, 2685 cm
-// at 1:50; header bands of 22 mm (110 cm) and span rows of 5 mm (25 cm, two
+// at 1:50, from the sheet's top left corner inside its 10 mm margins (50
+// cm); header bands of 22 mm (110 cm) and span rows of 5 mm (25 cm, two
 // table text heights of 12.5); 10 spans give 14 row lines; no spans give
 // the header alone; the headings (table texts) and the floor group.
 TEST(BeamTable, GridLinesAndHeader) {
@@ -439,18 +440,20 @@ TEST(BeamTable, GridLinesAndHeader) {
     std::vector<double> xs, ys;
     m.sheet->TableMOLP_cal_grid(xs, ys);
     ASSERT_EQ(xs.size(), 18u);
-    EXPECT_DOUBLE_EQ(xs.back(), 537.0 * 5.0);
+    EXPECT_DOUBLE_EQ(xs.front(), 50.0);
+    EXPECT_DOUBLE_EQ(xs.back(), 50.0 + 537.0 * 5.0);
     ASSERT_EQ(ys.size(), 4u);
-    EXPECT_DOUBLE_EQ(ys[0], H);
-    EXPECT_DOUBLE_EQ(ys[3], H - 220.0);
+    EXPECT_DOUBLE_EQ(ys[0], H - 50.0);
+    EXPECT_DOUBLE_EQ(ys[3], H - 50.0 - 220.0);
 
     m.drawing(CKT_DrawBeams::FORMAT_TABLE, {"B1", "B2", "B3", "B4"});
     m.drawing(CKT_DrawBeams::FORMAT_TABLE, {"B5", "B6", "B7", "B8", "B9", "B10"});
     m.sheet->TableMOLP_cal_grid(xs, ys);
     ASSERT_EQ(ys.size(), 14u);
-    EXPECT_DOUBLE_EQ(ys.back(), H - 220.0 - 250.0);
-    // A sheet of A1 at 1:50 holds (2970 - 220) / 25 span rows.
-    EXPECT_EQ(CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(m.control()), 110);
+    EXPECT_DOUBLE_EQ(ys.back(), H - 50.0 - 220.0 - 250.0);
+    // A sheet of A1 at 1:50 holds (2970 - 2 x 50 - 220) / 25 span rows; its
+    // list of spans stands beside the table.
+    EXPECT_EQ(CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(m.control()), 106);
 
     m.sheet->update();
     const CKT_Draw& frame = m.sheet->get_rect();
@@ -469,10 +472,11 @@ TEST(BeamTable, GridLinesAndHeader) {
 }
 
 // A table wider than the sheet narrows to it, each column alike: on A3
-// at 1:50 the 537 mm of columns take the sheet's 420 mm (2100 cm), TL
-// 60 x 420 / 537 mm; a 250 mm paper would leave the name column 7 mm,
-// less than its 5 characters of 2 mm (10 cm at 1:50) and a quarter: the
-// sheet holds no row.
+// at 1:50 the 537 mm of columns take the sheet's 400 mm inside its margins
+// (2000 cm), TL 60 x 400 / 537 mm; a 250 mm paper would leave the name
+// column under 7 mm, less than its 5 characters of 2 mm (10 cm at 1:50) and a
+// quarter: the sheet holds no row. A table that narrow leaves no room
+// beside it for the list of spans, which takes rows under it.
 TEST(BeamTable, NarrowedToTheSheetOrNoRows) {
     model m;
     CTALM_Entity_Attribute& text = m.control().get_array_entity_attribute()[26];
@@ -482,15 +486,17 @@ TEST(BeamTable, NarrowedToTheSheetOrNoRows) {
     std::vector<double> xs, ys;
     m.sheet->TableMOLP_cal_grid(xs, ys);
     ASSERT_EQ(xs.size(), 18u);
-    EXPECT_NEAR(xs.back(), 2100.0, 1e-9);
-    EXPECT_NEAR(xs[6] - xs[5], 300.0 * 420.0 / 537.0, 1e-9);
-    EXPECT_GT(CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(m.control()), 0);
+    EXPECT_NEAR(xs.back(), 50.0 + 2000.0, 1e-9);
+    EXPECT_NEAR(xs[6] - xs[5], 300.0 * 400.0 / 537.0, 1e-9);
+    const long rows = CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(m.control());
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, static_cast<long>((1485.0 - 2 * 50.0 - 220.0) / 25.0));
     ASSERT_EQ(m.control().set_scale_paper(50.0, 250.0, 297.0), 1);
     EXPECT_EQ(CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(m.control()), 0);
     // A1 keeps the table as the format gives it.
     ASSERT_EQ(m.control().set_scale_paper(50.0, 841.0, 594.0), 1);
     m.sheet->TableMOLP_cal_grid(xs, ys);
-    EXPECT_NEAR(xs.back(), 537.0 * 5.0, 1e-9);
+    EXPECT_NEAR(xs.back(), 50.0 + 537.0 * 5.0, 1e-9);
 }
 
 // Rows: the second drawing after three spans starts in row 6; a top layer
