@@ -482,6 +482,9 @@ long CCmd3Structure_Design_BeamRC_Rectangle::CBS() {
     // third of its ends': the one-third rule once more after it.
     if (method == 2 || method == 3)
         for (CKT_Beam_RC* beam : list) beam->ductile_main_TopM_TopLR_3();
+    // Bars those steps changed are checked again: more bars, or NG.
+    const char* const step = "相鄰跨配筋一致";
+    const Bars_Checked_Again checked = check_bars_again(list, step);
     // The hinge zones of the ductile girders follow their final bars; the
     // reports show them.
     const Hinge_Zones_Again again = design_hinge_zones_again(list);
@@ -490,6 +493,8 @@ long CCmd3Structure_Design_BeamRC_Rectangle::CBS() {
         file += heads[k];
         beams[k]->output_report(file);
     }
+    if (!checked.added.empty() || !checked.failed.empty())
+        file += stars + "\n*** " + bars_checked_again_text(checked, step).str() + stars + "\n";
     for (const auto& [beam, reason] : again.failed) {
         CKT_Floor* story = story_of(beam);
         file += stars + "\n*** " + (story ? story->get_name().str() : std::string()) + " " + beam->get_name().str() +

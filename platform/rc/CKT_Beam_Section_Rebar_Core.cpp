@@ -136,8 +136,9 @@ void CKT_Beam_Section_Rebar_Core::cal_longitude_num(long size_top, double Ast, l
     mo_Group[TOP].set_count(count(size_top, Ast));
     mo_Group[BOTTOM].ml_Size = size_bottom;
     mo_Group[BOTTOM].set_count(count(size_bottom, Asb));
-    double top = 0, bottom = 0;
-    cal_area(top, bottom);
+    // The section keeps the areas it asks for, not those of the bars.
+    md_As_Top = std::max(0.0, Ast);
+    md_As_Bot = std::max(0.0, Asb);
 }
 
 int CKT_Beam_Section_Rebar_Core::cal_longitude_rebar_multi_layerTB(int group, long per_layer) {
@@ -164,7 +165,6 @@ void CKT_Beam_Section_Rebar_Core::cal_longitude_Top_GE_Btm() {
         const long need = static_cast<long>(std::ceil(bottom.inq_area() / bar - 1e-9));
         if (need > top.inq_count()) top.set_count(need);
     }
-    cal_area(TOP);
 }
 
 void CKT_Beam_Section_Rebar_Core::set_equal_max(int what, int n, CKT_Beam_Section_Rebar_Core* first) {
@@ -215,10 +215,7 @@ void CKT_Beam_Section_Rebar_Core::Beam_Limit_Longitude_Rebar_adjust(long top_lea
         const long before = n;
         if (least > 0 && n < least) n = least;
         if (most > 0 && n > most) n = most;
-        if (n != before) {
-            mo_Group[g].set_count(n);
-            cal_area(g);
-        }
+        if (n != before) mo_Group[g].set_count(n);
     };
     adjust(TOP, top_least, top_most);
     adjust(BOTTOM, bottom_least, bottom_most);

@@ -65,13 +65,15 @@ public:
     // Bar counts from required areas, through the active design control's
     // cal_rebar_count (round up past its threshold) and no fewer than its
     // least outer-layer count (also for an area of 0); a size the rebar
-    // table does not hold gives no bars. The areas carried are updated.
+    // table does not hold gives no bars. The core keeps Ast and Asb as the
+    // areas it asks for (md_As_Top / md_As_Bot), whatever the bars carry.
     void cal_longitude_num(long size_top, double Ast, long size_bottom, double Asb);
     // Spreads the bars of group 0 (top) or 1 (bottom) over layers of at most
     // per_layer bars, outer layer first; 0 when per_layer is below 1 or the
     // bars need more than five layers (nothing changes then).
     int cal_longitude_rebar_multi_layerTB(int group, long per_layer);
-    // Raises the top bars to at least the bottom bars (count and size).
+    // Raises the top bars to at least the bottom bars (count and size); the
+    // areas asked for stay.
     void cal_longitude_Top_GE_Btm();
     // Makes n consecutive cores from first equal to their largest: what 0
     // bars (each of top and bottom: the group with the most area) or 1
@@ -83,7 +85,8 @@ public:
     // Makes the group of both cores alike: both take the larger.
     void update_critical2(int group, CKT_Beam_Section_Rebar_Core& other);
     // The story's bar count limits: least and most top bars, least and most
-    // bottom bars; 0 sets no limit. Counts go to the outer layer.
+    // bottom bars; 0 sets no limit. Counts go to the outer layer; the areas
+    // asked for stay.
     void Beam_Limit_Longitude_Rebar_adjust(long top_least, long top_most, long bottom_least, long bottom_most);
     // The stirrup of bar size with the spacing s rounded down to a whole cm
     // (at least 1 cm); end_spacing, when given, is a further limit. When the

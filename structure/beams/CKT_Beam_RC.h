@@ -423,6 +423,17 @@ public:
     // for); -1 the design failed on the final bars (the section cannot hold
     // them): the beam's design is NG with the reason, also in text.
     int design_hinge_zones_again(CString& text);
+    // The bars the beam holds checked again after a step that changed them
+    // (step names it): each section with every layer at its own depth
+    // against its own Mu, εt ≥ 0.004 (vorn::beam_design::check_stored_bars,
+    // on the forces of its last design from the forces). A face short of
+    // it takes bars (compression bars while εt < 0.005, else tension bars)
+    // where the section can hold them; otherwise the beam's design is NG:
+    // the reason (step, section, face, bars, φMn, Mu) goes to its design's
+    // message, its status (the NG file) and text. 2 bars were added, 1 the
+    // bars hold, 0 nothing to check (no design from the forces, a failed
+    // one, or the bars are those the design checked), -1 NG.
+    int check_bars_again(const char* step, CString& text);
     // Keeps a design in the beam's record: the by-combination records, the
     // extremes, failure counts, ductile values and (when ok) the bars.
     void store_design(const vorn::beam_design::BeamDesign& design, int ok);

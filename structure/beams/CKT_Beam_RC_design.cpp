@@ -541,6 +541,72 @@ int CKT_Beam_RC::ductile_main_TopM_TopLR_3() {
                        });
 }
 
+namespace {
+
+// The bars one layer of the width takes for the largest bar of each face
+// of the cores (at least the design's sizes).
+void per_layer_of(CKT_Beam_RC& beam, const CVORN_DesignCtl_BeamRC& settings, const CKT_Beam_Section_Rebar_Core cores[3],
+                  vorn::beam_design::BeamDesignInput& in) {
+    auto* story = static_cast<CKT_Floor*>(beam.get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    if (!story) return;
+    for (int g = 0; g < 2; ++g) {
+        long size = g == 0 ? in.rebar_top : in.rebar_bottom;
+        for (int z = 0; z < 3; ++z)
+            for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+                if (cores[z].mo_Group[g].ml_Num[k] > 0 &&
+                    REBAR_DIAMETER(cores[z].mo_Group[g].size_of(k)) > REBAR_DIAMETER(size))
+                    size = cores[z].mo_Group[g].size_of(k);
+        (g == 0 ? in.top_per_layer : in.bottom_per_layer) =
+            settings.cal_max_count_longitude_rebar_each_Layer(in.b, story->get_Material_Properties(), in.stirrup, size);
+    }
+}
+
+}  // namespace
+
+int CKT_Beam_RC::check_bars_again(const char* step, CString& text) {
+    if (is_design_packed() && ml_Packed_Method >= 0 && ml_Packed_Method != 1 && ml_Packed_Method != 2) return 0;
+    unpack_kept_design();
+    CVORN_MemberRebar_BeamRC* rebar = get_rebar();
+    if (!mp_Design || (mp_Design->method != 1 && mp_Design->method != 2) || !rebar) return 0;
+    if (ml_Fail_Moment > 0 || ml_Fail_Shear > 0 || ml_Fail_Torsion > 0) return 0;
+    std::optional<CVORN_DesignCtl_BeamRC> fallback;
+    const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
+    if (!settings.mb_Design_Longitude) return 0;
+    bool same = true;
+    for (int z = 0; z < 3; ++z)
+        for (int g = 0; g < 2; ++g) same = same && rebar->mo_Core[z].mo_Group[g] == mp_Design->rebar.mo_Core[z].mo_Group[g];
+    if (same) return 0;
+    vorn::beam_design::BeamDesignInput in = mp_Design->input;
+    CKT_Beam_Section_Rebar_Core cores[3] = {rebar->mo_Core[0], rebar->mo_Core[1], rebar->mo_Core[2]};
+    per_layer_of(*this, settings, cores, in);
+    CString why;
+    bool added = false;
+    if (vorn::beam_design::check_stored_bars(in, cores, true, mp_Design->method == 2, step, why, &added)) {
+        if (!added) return 1;
+        // The bars added; each section keeps the areas it asks for.
+        for (int z = 0; z < 3; ++z)
+            for (int g = 0; g < 2; ++g) rebar->mo_Core[z].mo_Group[g] = cores[z].mo_Group[g];
+        return 2;
+    }
+    // NG: the design keeps the reason; the report, the log and the NG file
+    // name it.
+    vorn::beam_design::BeamDesignSummary& d = *mp_Design;
+    ++d.Fail_Moment;
+    ml_Fail_Moment = static_cast<int32_t>(d.Fail_Moment);
+    d.message += why;
+    if (d.method == 2) {
+        ++d.Ductile_Fail_Moment;
+        ml_Ductile_Fail_Moment = static_cast<int32_t>(d.Ductile_Fail_Moment);
+        d.Ductile_Message = why;
+        mo_Ductile_Message = why;
+    }
+    why.Replace("\n", " ");
+    why.Trim();
+    set_status_text(why);
+    text = why;
+    return -1;
+}
+
 int CKT_Beam_RC::design_hinge_zones_again(CString& text) {
     // Only a ductile design is designed again: another stays packed.
     if (is_design_packed() && ml_Packed_Method >= 0 && ml_Packed_Method != 2) return 0;
@@ -562,17 +628,7 @@ int CKT_Beam_RC::design_hinge_zones_again(CString& text) {
     vorn::beam_design::BeamDesignInput in = mp_Design->input;
     // The bars one layer of the width takes, for the largest bar of each
     // face the girder ended with.
-    if (auto* story = get_floor_ancestor())
-        for (int g = 0; g < 2; ++g) {
-            long size = g == 0 ? in.rebar_top : in.rebar_bottom;
-            for (const CKT_Beam_Section_Rebar_Core& core : final_bars)
-                for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
-                    if (core.mo_Group[g].ml_Num[k] > 0 &&
-                        REBAR_DIAMETER(core.mo_Group[g].size_of(k)) > REBAR_DIAMETER(size))
-                        size = core.mo_Group[g].size_of(k);
-            (g == 0 ? in.top_per_layer : in.bottom_per_layer) =
-                settings.cal_max_count_longitude_rebar_each_Layer(in.b, story->get_Material_Properties(), in.stirrup, size);
-        }
+    per_layer_of(*this, settings, final_bars, in);
     int adjusted_top[3], adjusted_bottom[3];
     for (int z = 0; z < 3; ++z) {
         adjusted_top[z] = mp_Design->Ductile_Adjusted_Top[z];
@@ -634,6 +690,12 @@ int CKT_Beam_RC::output_report(std::string& text) {
         beam.program_name = building->get_database_channel()->get_AnalyzingProgram_Name();
     vorn::beam_design::BeamDesign whole;
     const bool designed = whole_design(whole) != 0;
+    // The report prints the bars the beam holds: a step after the design
+    // (bars made alike across a support, a walled or short beam's, a rule
+    // run again) may have changed them, and checked them again.
+    if (CVORN_MemberRebar_BeamRC* rebar = get_rebar(); designed && rebar && !rebar->is_empty())
+        for (int z = 0; z < 3; ++z)
+            for (int g = 0; g < 2; ++g) whole.rebar.mo_Core[z].mo_Group[g] = rebar->mo_Core[z].mo_Group[g];
     std::optional<CVORN_DesignCtl_BeamRC> fallback;
     const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
     const bool failed = ml_Fail_Moment > 0 || ml_Fail_Shear > 0 || ml_Fail_Torsion > 0;

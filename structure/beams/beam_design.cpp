@@ -17,6 +17,9 @@ namespace {
 
 using vorn::beam_rules::SectionSteel;
 
+// The step name of the design's own check of its bars in layers.
+constexpr const char* kStepLayers = "多層配筋";
+
 FlexureInput flexure_input(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double As_min_value,
                            int check_4_3) {
     FlexureInput f;
@@ -366,104 +369,30 @@ void section_moments(const BeamDesignInput& in, double Mu[3][2]) {
         }
 }
 
-// The bars of each section checked, after they were laid out in layers,
-// with every layer at its own depth against the largest moment of its face
-// (10.2, 9.3.2), or against what the same bars carry with the pulled ones
-// all at the design's d where that is less (bars rounded down within the
-// design control's threshold): a face short of it takes one bar more at a
-// time, laid out again by the bars a layer of the width takes; a bar goes
-// to the pressed face instead while the extreme tension layer strains less
-// than 0.005.
-// With add off (bars given) nothing is added. 1, or 0 with the message
-// naming the section, the face, the bars, φMn and Mu.
-int layered_flexure(const BeamDesignInput& in, bool add, bool ductile, CKT_Beam_Section_Rebar_Core core[3],
-                    CString& message) {
-    static const char* const section[3] = {"左端", "中央", "右端"};
-    static const char* const face_name[2] = {"上層筋", "下層筋"};
-    double Mu[3][2];
-    section_moments(in, Mu);
-    const double As_max = ductile ? std::min((in.fc + 100) / (4 * in.fy), 0.025) * in.b * in.d : 0.04 * in.b * in.d;
-    const long per_layer[2] = {in.top_per_layer, in.bottom_per_layer};
-    const long size[2] = {in.rebar_top, in.rebar_bottom};
-    const long most[2][3] = {{in.limits[6], in.limits[7], in.limits[8]}, {in.limits[9], in.limits[10], in.limits[11]}};
-    // Each layer's depth from its face: the core's rule of bar centres
-    // behind the cover and the stirrup the design's d' holds.
+// The strength of one face of a section's bars: every layer of both faces
+// at its own depth from the compression face (the core's rule of bar
+// centres behind the cover and the stirrup the design's d' holds), the
+// bars of face `pulled` (0 top, 1 bottom) in tension, φ by εt (9.3.2). 0
+// when the bars or the section are not a section.
+int face_strength(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core& c, int pulled, Layered_Moment& m) {
     const double to_hoop[2] = {in.dP_top - REBAR_DIAMETER(in.rebar_top) / 2,
                                in.dP_bot - REBAR_DIAMETER(in.rebar_bottom) / 2};
-    auto strength = [&](const CKT_Beam_Section_Rebar_Core& c, int pulled, Layered_Moment& m) {
-        std::vector<Bar_Layer> top, bottom, layers;
-        vorn::ductile::core_layers(c, to_hoop[0], to_hoop[1], top, bottom);
-        const std::vector<Bar_Layer>& pressed = pulled == 0 ? bottom : top;
-        const std::vector<Bar_Layer>& pulling = pulled == 0 ? top : bottom;
-        layers = pressed;
-        for (const Bar_Layer& l : pulling) layers.push_back({in.h - l.depth, l.area});
-        if (pulling.empty()) {
-            m = Layered_Moment();
-            return 1;
-        }
-        return cal_layered_section_moment(CVORN_Code::get()->md_Phi_Flexure, 1.0, in.fc, in.fy, in.Es, in.ecu,
-                                          in.beta1, in.b, layers, m);
-    };
-    // The same bars with the pulled ones all at the design's d, as the
-    // flexural design sized them: bars it rounded down within the design
-    // control's threshold (3.3.3) carry a little less than Mu there, and
-    // the layers are asked no more than that.
-    auto at_design_depth = [&](const CKT_Beam_Section_Rebar_Core& c, int pulled) {
-        CKT_Beam_Section_Rebar_Core one = c;
-        one.mo_Group[pulled].set_count(c.mo_Group[pulled].inq_count());
-        Layered_Moment m;
-        std::vector<Bar_Layer> top, bottom;
-        vorn::ductile::core_layers(one, to_hoop[0], to_hoop[1], top, bottom);
-        std::vector<Bar_Layer> layers = pulled == 0 ? bottom : top;
-        double area = 0;
-        for (const Bar_Layer& l : pulled == 0 ? top : bottom) area += l.area;
-        if (!(area > 0)) return 0.0;
-        layers.push_back({in.d, area});
-        return cal_layered_section_moment(CVORN_Code::get()->md_Phi_Flexure, 1.0, in.fc, in.fy, in.Es, in.ecu, in.beta1,
-                                          in.b, layers, m)
-                   ? m.M
-                   : 0.0;
-    };
-    for (int z = 0; z < 3; ++z)
-        for (int f = 0; f < 2; ++f) {
-            if (!(Mu[z][f] > 0)) continue;
-            double target = Mu[z][f];
-            if (const double designed = at_design_depth(core[z], f); designed > 0) target = std::min(target, designed);
-            for (int step = 0;; ++step) {
-                Layered_Moment m;
-                if (!strength(core[z], f, m)) {
-                    message = vorn_format("NG: %s %s: 斷面資料不正確, 無法計算 φMn (the section or its bars are not a "
-                                          "section)\n",
-                                          section[z], face_name[f])
-                                  .c_str();
-                    return 0;
-                }
-                if (m.M >= target * (1 - 1e-9)) break;
-                const int g = m.et < 0.005 && m.M > 0 ? 1 - f : f;
-                CKT_Beam_Rebar_Group& bars = core[z].mo_Group[g];
-                const bool can = add && step < 200 && (bars.ml_Size >= 0 || size[g] >= 0) &&
-                                 !(in.use_limits && most[g][z] > 0 && bars.inq_count() >= most[g][z]);
-                CKT_Beam_Rebar_Group more = bars;
-                if (more.ml_Size < 0) more.ml_Size = size[g];
-                more.set_count(more.inq_count() + 1);
-                CKT_Beam_Section_Rebar_Core trial = core[z];
-                trial.mo_Group[g] = more;
-                const bool laid = per_layer[g] < 1 || trial.cal_longitude_rebar_multi_layerTB(g, per_layer[g]);
-                if (!can || !laid || trial.mo_Group[g].inq_area() > As_max * (1 + 1e-9)) {
-                    CString bars_text, other;
-                    core[z].inq_text_rebar_more(",", "", 0, f == 0 ? &bars_text : &other, f == 0 ? &other : &bars_text,
-                                                nullptr);
-                    message = vorn_format("NG: 多層配筋後 %s %s %s φMn = %.3f tf-m < Mu = %.3f tf-m, 無法再加筋 "
-                                          "(the bars in layers, each at its own depth, do not carry the moment)\n",
-                                          section[z], face_name[f], bars_text.GetString(), m.M / 1e5, target / 1e5)
-                                  .c_str();
-                    return 0;
-                }
-                core[z] = trial;
-                core[z].cal_area(core[z].md_As_Top, core[z].md_As_Bot);
-            }
-        }
-    return 1;
+    std::vector<Bar_Layer> top, bottom;
+    vorn::ductile::core_layers(c, to_hoop[0], to_hoop[1], top, bottom);
+    const std::vector<Bar_Layer>& pressed = pulled == 0 ? bottom : top;
+    const std::vector<Bar_Layer>& pulling = pulled == 0 ? top : bottom;
+    std::vector<Bar_Layer> layers = pressed;
+    for (const Bar_Layer& l : pulling) layers.push_back({in.h - l.depth, l.area});
+    if (pulling.empty()) {
+        m = Layered_Moment();
+        return 1;
+    }
+    return cal_layered_section_moment(CVORN_Code::get()->md_Phi_Flexure, 1.0, in.fc, in.fy, in.Es, in.ecu, in.beta1,
+                                      in.b, layers, m);
+}
+
+bool face_holds(const Layered_Moment& m, double Mu) {
+    return m.M >= Mu * (1 - 1e-9) && m.et >= kLeastBeamStrain * (1 - 1e-9);
 }
 
 // Each section's cores keep the areas the design asked for (the section
@@ -476,7 +405,7 @@ void keep_required_areas(BeamDesign& out) {
     }
 }
 
-// The layered check of the design's bars (layered_flexure), the sections'
+// The layered check of the design's bars (check_stored_bars), the sections'
 // layers made alike again after bars were added, until nothing changes. 1,
 // or 0 with the message and the failure counted.
 int layered_bars(const BeamDesignInput& in, bool add, bool ductile, BeamDesign& out) {
@@ -484,7 +413,7 @@ int layered_bars(const BeamDesignInput& in, bool add, bool ductile, BeamDesign& 
     for (int pass = 0; pass < 4; ++pass) {
         CKT_Beam_Section_Rebar_Core before[3] = {rebar.mo_Core[0], rebar.mo_Core[1], rebar.mo_Core[2]};
         CString why;
-        if (!layered_flexure(in, add, ductile, rebar.mo_Core, why)) {
+        if (!check_stored_bars(in, rebar.mo_Core, add, ductile, kStepLayers, why)) {
             out.message += why;
             ++out.Fail_Moment;
             if (ductile) {
@@ -550,6 +479,92 @@ long smallest_main_bar(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_C
 }
 
 }  // namespace
+
+int check_section_bars(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core core[3], FaceCheck faces[3][2]) {
+    double Mu[3][2];
+    section_moments(in, Mu);
+    int ok = 1;
+    for (int z = 0; z < 3; ++z)
+        for (int f = 0; f < 2; ++f) {
+            FaceCheck& r = faces[z][f];
+            r = FaceCheck();
+            r.Mu = Mu[z][f];
+            if (!(r.Mu > 0)) continue;
+            Layered_Moment m;
+            if (!face_strength(in, core[z], f, m)) {
+                r.ok = false;
+                ok = 0;
+                continue;
+            }
+            r.phiMn = m.M;
+            r.c = m.c;
+            r.et = m.et;
+            r.phi = m.phi;
+            r.ok = face_holds(m, r.Mu);
+            if (!r.ok) ok = 0;
+        }
+    return ok;
+}
+
+int check_stored_bars(const BeamDesignInput& in, CKT_Beam_Section_Rebar_Core core[3], bool add, bool ductile,
+                      const char* step, CString& message, bool* added) {
+    static const char* const section[3] = {"左端", "中央", "右端"};
+    static const char* const face_name[2] = {"上層筋", "下層筋"};
+    if (added) *added = false;
+    double Mu[3][2];
+    section_moments(in, Mu);
+    const double As_max = ductile ? std::min((in.fc + 100) / (4 * in.fy), 0.025) * in.b * in.d : 0.04 * in.b * in.d;
+    const long per_layer[2] = {in.top_per_layer, in.bottom_per_layer};
+    const long size[2] = {in.rebar_top, in.rebar_bottom};
+    const long most[2][3] = {{in.limits[6], in.limits[7], in.limits[8]}, {in.limits[9], in.limits[10], in.limits[11]}};
+    for (int z = 0; z < 3; ++z)
+        for (int f = 0; f < 2; ++f) {
+            if (!(Mu[z][f] > 0)) continue;
+            for (int round = 0;; ++round) {
+                Layered_Moment m;
+                if (!face_strength(in, core[z], f, m)) {
+                    message = vorn_format("NG: %s後 %s %s: 斷面資料不正確, 無法計算 φMn (the section or its bars are "
+                                          "not a section)\n",
+                                          step, section[z], face_name[f])
+                                  .c_str();
+                    return 0;
+                }
+                if (face_holds(m, Mu[z][f])) break;
+                // Short of strength with the tension bars yielding well
+                // (εt ≥ 0.005): a tension bar more; otherwise, or strong
+                // enough with εt below 0.004, a bar more on the pressed face.
+                const int g = m.et < 0.005 && m.M > 0 ? 1 - f : f;
+                CKT_Beam_Rebar_Group& bars = core[z].mo_Group[g];
+                const bool can = add && round < 200 && (bars.ml_Size >= 0 || size[g] >= 0) &&
+                                 !(in.use_limits && most[g][z] > 0 && bars.inq_count() >= most[g][z]);
+                CKT_Beam_Rebar_Group more = bars;
+                if (more.ml_Size < 0) more.ml_Size = size[g];
+                more.set_count(more.inq_count() + 1);
+                CKT_Beam_Section_Rebar_Core trial = core[z];
+                trial.mo_Group[g] = more;
+                const bool laid = per_layer[g] < 1 || trial.cal_longitude_rebar_multi_layerTB(g, per_layer[g]);
+                if (!can || !laid || trial.mo_Group[g].inq_area() > As_max * (1 + 1e-9)) {
+                    CString bars_text, other;
+                    core[z].inq_text_rebar_more(",", "", 0, f == 0 ? &bars_text : &other, f == 0 ? &other : &bars_text,
+                                                nullptr);
+                    CString why = vorn_format("NG: %s後 %s %s %s φMn = %.3f tf-m %s Mu = %.3f tf-m", step, section[z],
+                                              face_name[f], bars_text.GetString(), m.M / 1e5,
+                                              m.M >= Mu[z][f] * (1 - 1e-9) ? ">=" : "<", Mu[z][f] / 1e5)
+                                      .c_str();
+                    if (m.et < kLeastBeamStrain * (1 - 1e-9))
+                        why.AppendFormat(", εt = %.5f < %.3f (ACI 318-11 10.3.5)", m.et, kLeastBeamStrain);
+                    why += add ? ", 無法再加筋 (each layer at its own depth; no bar can be added)\n"
+                               : ", 配筋不足 (each layer at its own depth; the bars given are not added to)\n";
+                    message = why;
+                    return 0;
+                }
+                core[z] = trial;
+                core[z].cal_area(core[z].md_As_Top, core[z].md_As_Bot);
+                if (added) *added = true;
+            }
+        }
+    return 1;
+}
 
 int ductile_size_limits(const BeamDesignInput& in, CString& message) {
     std::string why;
@@ -674,8 +689,16 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
                                                  out.Ductile_Adjusted_Bot);
             vorn::ductile::ductile_main_TopM_TopLR_3(in.girder, ctl, core, out.Ductile_Adjusted_Top);
             finish_bars(in, ctl, out);
-            if (!layered_bars(in, true, true, out)) return 0;
-            ductile_counts_after_layers(in, core);
+            // The bars the 15.4.2.2 counts raise are checked again.
+            bool settled = false;
+            for (int pass = 0; pass < 8 && !settled; ++pass) {
+                if (!layered_bars(in, true, true, out)) return 0;
+                const CKT_Beam_Section_Rebar_Core before[3] = {core[0], core[1], core[2]};
+                ductile_counts_after_layers(in, core);
+                settled = core[0].is_equal(before[0], 0) && core[1].is_equal(before[1], 0) &&
+                          core[2].is_equal(before[2], 0);
+            }
+            if (!settled && !layered_bars(in, false, true, out)) return 0;
             keep_required_areas(out);
         }
     }

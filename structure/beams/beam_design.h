@@ -127,6 +127,39 @@ double As_min(double fc, double fy, double b, double d);
 // case named, the rest not designed).
 int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out);
 
+// The least net tensile strain of a beam's extreme tension layer at its
+// nominal strength (ACI 318-11 10.3.5).
+constexpr double kLeastBeamStrain = 0.004;
+
+// One face of one section of a beam checked on its bars: Mu the largest
+// moment the face's bars pull for over the section's zone (kgf·cm, 0 when
+// none: nothing is asked), φMn of the bars with every layer of both faces
+// at its own depth (strain compatibility, 10.2), c and εt of the extreme
+// tension layer, φ by εt (9.3.2); ok when φMn ≥ Mu and εt ≥ 0.004.
+struct FaceCheck {
+    double Mu = 0.0, phiMn = 0.0, c = 0.0, et = 0.0, phi = 0.0;
+    bool ok = true;
+};
+
+// The check of a beam's stored bars, the one every step that changes a
+// section's bars calls: faces[z][f] for the left, middle and right
+// sections (z) with the top (f = 0, hogging) or the bottom bars (f = 1) in
+// tension, against the moments of the design's cases (in.cases by zone).
+// 1 when every face holds.
+int check_section_bars(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core core[3], FaceCheck faces[3][2]);
+
+// The same check with its mending: a face short of Mu takes one bar more at
+// a time, to its tension bars while εt ≥ 0.005, else (or when εt < 0.004
+// alone) to the pressed face, laid out again by the bars a layer of the
+// width takes (in.top_per_layer / in.bottom_per_layer); never beyond five
+// layers, As,max (0.04 b d, for a ductile girder that of 15.4.2.1) or the
+// story's most bars (in.use_limits). With add off nothing is added. 1 (with
+// *added when bars were added), or 0 with the message "NG: <step>後
+// <section> <face> <bars> φMn = .. tf-m < Mu = .. tf-m[, εt = .. < 0.004]"
+// (the section's own Mu).
+int check_stored_bars(const BeamDesignInput& in, CKT_Beam_Section_Rebar_Core core[3], bool add, bool ductile,
+                      const char* step, CString& message, bool* added = nullptr);
+
 // The side bars' rule of a beam: the depth past which a beam takes them
 // for its depth and their largest spacing (design settings 5.2 and 5.3); a
 // deep beam by its span (ln ≤ 4 h, ACI 318-11 11.7.1) takes them whatever

@@ -609,10 +609,12 @@ void rebar_table(const CVORN_MemberRebar_BeamRC& rebar, const char* top_name, co
     vorn_format_to(t, "\n3斷面配筋資料(required): %s\n", title);
     t += "  ==Left===Middle===Right===\n";
     const CKT_Beam_Section_Rebar_Core* c = rebar.mo_Core;
+    // As many rows as the section with the most layers has.
     auto layers = [&](int g) {
         int n = 0;
-        for (int i = 0; i < CKT_Beam_Rebar_Group::kLayers; ++i)
-            if (c[0].mo_Group[g].ml_Num[i] > 0) n = i + 1;
+        for (int z = 0; z < 3; ++z)
+            for (int i = 0; i < CKT_Beam_Rebar_Group::kLayers; ++i)
+                if (c[z].mo_Group[g].ml_Num[i] > 0) n = std::max(n, i + 1);
         return std::max(n, 1);
     };
     auto row = [&](int g, int i, const char* name) {

@@ -45,6 +45,10 @@ namespace {
 // Under this many stories a run designs on the calling thread alone.
 constexpr size_t FEW_STORIES = 4;
 
+// The steps after the design that change bars, as the check names them.
+constexpr const char* kStepWalled = "牆邊梁沿用鄰跨配筋";
+constexpr const char* kStepBalance = "相鄰跨配筋一致";
+
 void put(FILE* file, const CString& text) {
     if (file && !text.IsEmpty()) std::fputs(text.GetString(), file);
 }
@@ -333,8 +337,12 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
                                              : vorn::story_design::beam_design_by_forces(
                                                    *story, dlg, story_calc, story_log, method == 2 ? 1 : 0,
                                                    &designed_of[k]);
-                    // Short beams along walls take their neighbours' bars.
+                    // Short beams along walls take their neighbours' bars,
+                    // checked again.
                     story->WalledBeam_adjust();
+                    const Bars_Checked_Again walled = check_bars_again(designed_of[k], kStepWalled);
+                    row.failed += static_cast<long>(walled.failed.size());
+                    put(story_log, bars_checked_again_text(walled, kStepWalled));
                     // The story's designs packed as the model file keeps
                     // them: what follows reads them packed, and 80 stories
                     // of them unpacked take some 250 MB.
@@ -348,6 +356,10 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
     // over every beam collected above. The drawings are brought up to date
     // and the report of the groups that changed goes to the log.
     balance_beams_of_run(building, design);
+    // Every beam whose bars the balancing changed is checked again: it
+    // takes bars, or is NG with the reason.
+    const Bars_Checked_Again checked = check_bars_again(design, kStepBalance);
+    put(log, bars_checked_again_text(checked, kStepBalance));
     // The hinge zones of the ductile girders follow their final bars; then
     // every designed beam's report, with the bars it ended with, and the
     // girders whose final bars failed.
@@ -357,7 +369,11 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
     std::vector<CKT_Beam_RC*> reports = designed;
     std::unordered_set<CKT_Beam_RC*> reported(designed.begin(), designed.end());
     for (CKT_Beam_RC* beam : again.designed)
-        if (!reported.count(beam)) reports.push_back(beam);
+        if (reported.insert(beam).second) reports.push_back(beam);
+    for (CKT_Beam_RC* beam : checked.added)
+        if (reported.insert(beam).second) reports.push_back(beam);
+    for (const auto& failed : checked.failed)
+        if (reported.insert(failed.first).second) reports.push_back(failed.first);
     if (log && !again.designed.empty())
         std::fprintf(log, "韌性區箍筋依最終配筋重新設計 (hinge zones designed again from the final bars): %zu\n",
                      again.designed.size());
@@ -367,7 +383,7 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
             std::fprintf(log, "%s %s: %s\n", story ? story->get_name().GetString() : "", beam->get_name().GetString(),
                          reason.GetString());
         }
-        if (!reported.count(beam)) reports.push_back(beam);
+        if (reported.insert(beam).second) reports.push_back(beam);
     }
     const size_t threads = design_threads(floors.size());
     write_beam_reports(reports, calc, threads);

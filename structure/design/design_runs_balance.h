@@ -185,3 +185,16 @@ struct Hinge_Zones_Again {
     std::vector<std::pair<CKT_Beam_RC*, CString>> failed;
 };
 Hinge_Zones_Again design_hinge_zones_again(const std::vector<CKT_Beam_RC*>& beams);
+
+// Every beam of the list whose bars a step of the run changed after its
+// design (step names it) checked again (CKT_Beam_RC::check_bars_again):
+// the beams that took bars, and those NG with the reason, in the list's
+// order, each once.
+struct Bars_Checked_Again {
+    std::vector<CKT_Beam_RC*> added;
+    std::vector<std::pair<CKT_Beam_RC*, CString>> failed;
+};
+Bars_Checked_Again check_bars_again(const std::vector<CKT_Beam_RC*>& beams, const char* step);
+// The lines of the log for them: "<story> <beam>: <reason>" for each NG
+// beam, and the count of beams that took bars, naming the step.
+CString bars_checked_again_text(const Bars_Checked_Again& checked, const char* step);

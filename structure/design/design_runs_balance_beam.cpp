@@ -4,6 +4,7 @@
 // stands for a union); a beam along a wall is walled on a story whose girder
 // parameters consider walls.
 #include <algorithm>
+#include <unordered_set>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Model.h"
@@ -112,4 +113,33 @@ Hinge_Zones_Again design_hinge_zones_again(const std::vector<CKT_Beam_RC*>& beam
         }
     }
     return out;
+}
+
+Bars_Checked_Again check_bars_again(const std::vector<CKT_Beam_RC*>& beams, const char* step) {
+    Bars_Checked_Again out;
+    std::unordered_set<CKT_Beam_RC*> seen;
+    for (CKT_Beam_RC* beam : beams) {
+        if (!beam || !seen.insert(beam).second) continue;
+        CString reason;
+        const int done = beam->check_bars_again(step, reason);
+        if (done == 2)
+            out.added.push_back(beam);
+        else if (done < 0)
+            out.failed.emplace_back(beam, reason);
+    }
+    return out;
+}
+
+CString bars_checked_again_text(const Bars_Checked_Again& checked, const char* step) {
+    CString text;
+    if (!checked.added.empty())
+        text.AppendFormat("%s後配筋檢核: %zu 根梁加筋 (bars added where the bars, each layer at its own depth, fell "
+                          "short of Mu or of εt >= 0.004)\n",
+                          step, checked.added.size());
+    for (const auto& [beam, reason] : checked.failed) {
+        auto* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+        text.AppendFormat("%s %s: %s\n", story ? story->get_name().GetString() : "", beam->get_name().GetString(),
+                          reason.GetString());
+    }
+    return text;
 }

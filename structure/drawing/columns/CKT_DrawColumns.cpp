@@ -30,9 +30,11 @@ CKT_DrawColumns::~CKT_DrawColumns() { unlink_members(); }
 void CKT_DrawColumns::unlink_members() {
     // Every member the drawing stands for, of whatever kind (an RC brace as
     // well as an RC column): none may keep a link to a drawing that is gone.
+    // A member linked to another drawing that names it too keeps that link.
     std::vector<CKT_Member_Line*> members;
     get_members(members);
-    for (CKT_Member_Line* m : members) m->set_plot(nullptr);
+    for (CKT_Member_Line* m : members)
+        if (!m->linked_plot() || m->linked_plot() == this) m->set_plot(nullptr);
 }
 
 long CKT_DrawColumns::release_links(const gone_records& gone) {

@@ -1,4 +1,6 @@
 #include "CKT_DrawCtl_Column.h"
+
+#include <unordered_set>
 #include "CVORN_Diagnostics.h"
 
 #include <algorithm>
@@ -338,8 +340,13 @@ void CKT_DrawCtl_Column::relate_plot_2_member() {
     std::vector<CKT_DrawColumns*> drawings;
     get_DrawColumns(drawings);
     std::vector<CKT_Member_Line*> members;
+    std::unordered_set<CKT_Member_Line*> linked;
     for (CKT_DrawColumns* drawing : drawings) {
+        members.clear();
         drawing->get_members(members);
-        for (CKT_Member_Line* m : members) m->set_plot(drawing);
+        // The first drawing that names a member keeps it, as the lookup
+        // answers (search_DrawColumns).
+        for (CKT_Member_Line* m : members)
+            if (linked.insert(m).second) m->set_plot(drawing);
     }
 }

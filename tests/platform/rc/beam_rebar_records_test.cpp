@@ -60,11 +60,12 @@ TEST(BeamRebar, BarCountsFromAreas) {
     CVORN_DesignCtl_BeamRC::reset_all();
     CKT_Beam_Section_Rebar_Core c;
     // #8 is 5.067 cm²: 15.2 → 3 (0.0002 over, below 0.05), 15.6 → 4, 0 → the
-    // least outer count 2.
+    // least outer count 2. The core keeps the areas asked for.
     c.cal_longitude_num(bar("#8"), 15.2, bar("#8"), 15.6);
     EXPECT_EQ(c.mo_Group[0].inq_count(), 3);
     EXPECT_EQ(c.mo_Group[1].inq_count(), 4);
-    EXPECT_NEAR(c.md_As_Top, 3 * 5.067, 1e-9);
+    EXPECT_NEAR(c.md_As_Top, 15.2, 1e-9);
+    EXPECT_NEAR(c.md_As_Bot, 15.6, 1e-9);
     c.cal_longitude_num(bar("#8"), 0.0, bar("#8"), 1.0);
     EXPECT_EQ(c.mo_Group[0].inq_count(), 2);
     EXPECT_EQ(c.mo_Group[1].inq_count(), 2);
@@ -81,12 +82,17 @@ TEST(BeamRebar, LayersTopAtLeastBottomAndLimits) {
     EXPECT_EQ(c.inq_text_rebar_summary(1, ",", "-"), "4-#8,4-#8,1-#8");
     EXPECT_EQ(c.cal_longitude_rebar_multi_layerTB(1, 1), 0);  // nine bars do not fit five layers of one
     EXPECT_EQ(c.cal_longitude_rebar_multi_layerTB(1, 0), 0);
+    // Raising or limiting bars leaves the areas the section asks for.
+    c.md_As_Top = 14.0;
+    c.md_As_Bot = 44.0;
     c.cal_longitude_Top_GE_Btm();
     EXPECT_EQ(c.mo_Group[0].inq_count(), 9);
-    EXPECT_NEAR(c.md_As_Top, c.md_As_Bot, 1e-9);
+    EXPECT_EQ(c.md_As_Top, 14.0);
     c.Beam_Limit_Longitude_Rebar_adjust(0, 6, 10, 0);
     EXPECT_EQ(c.mo_Group[0].inq_count(), 6);
     EXPECT_EQ(c.mo_Group[1].inq_count(), 10);
+    EXPECT_EQ(c.md_As_Top, 14.0);
+    EXPECT_EQ(c.md_As_Bot, 44.0);
     CString top, bottom;
     c.inq_text_rebar_more("\n", "", 0, &top, nullptr, nullptr);
     EXPECT_EQ(top, "6-#8");

@@ -765,4 +765,182 @@ TEST(BeamDesign, DeepBeamsHaveWebSteelInEveryZone) {
     EXPECT_EQ(vorn::beam_rules::validate_deep_beam_stirrups(40, 200, 90, core, "", nullptr, 740, 193.62, 4), 1);
 }
 
+namespace {
+
+// A girder of 30 × 60 on 8 m (stations 0, 400 and 800), #4 stirrups behind
+// a cover of 4, main bars of one size, four bars a layer; Mu at the ends
+// (t-m, hogging) and +30 t-m in the middle.
+BeamDesignInput girder_30x60_8m(double left, double right, long bar) {
+    BeamDesignInput in = beam_30x60();
+    in.rebar_top = in.rebar_bottom = bar;
+    in.dP_top = in.dP_bot = 4 + REBAR_DIAMETER(BAR_4) + REBAR_DIAMETER(bar) / 2;
+    in.d = in.h - in.dP_top;
+    in.top_per_layer = in.bottom_per_layer = 4;
+    in.girder = true;
+    in.L = in.net_length = 800;
+    in.x = {0, 400, 800};
+    in.cases.clear();
+    const double Mu[3] = {left * 1e5, 3000000, right * 1e5}, Vu[3] = {15000, 0, -15000};
+    for (long k = 0; k < 3; ++k) in.cases.push_back({0, 0, k, "COMB1", in.x[k], Mu[k], Vu[k], 0});
+    return in;
+}
+
+// Every face that carries a moment holds it on the bars: φMn ≥ Mu, εt ≥ 0.004.
+void expect_faces_hold(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core core[3], const char* name) {
+    vorn::beam_design::FaceCheck faces[3][2];
+    EXPECT_EQ(vorn::beam_design::check_section_bars(in, core, faces), 1) << name;
+    for (int z = 0; z < 3; ++z)
+        for (int f = 0; f < 2; ++f) {
+            if (!(faces[z][f].Mu > 0)) continue;
+            EXPECT_GE(faces[z][f].phiMn, faces[z][f].Mu) << name << " " << z << " " << f;
+            EXPECT_GE(faces[z][f].et, 0.004) << name << " " << z << " " << f;
+        }
+}
+
+}  // namespace
+
+// Every step that changes a section's bars after the design checks them
+// again, each layer at its own depth, φ by εt, εt ≥ 0.004 (ACI 318-11
+// 10.3.5), against the section's own Mu (docs/engineering.md, "Bars
+// checked again after every step"). 3F B8 of 30 × 60 on 8 m, #8, Mu −78 at
+// both ends, its right neighbour B9 −86: the design lays 4+4+2 / 4+1 at
+// the right end (φMn 79.24, c 20.10, εt 0.00498); made alike across the
+// support the end takes B9's 4+4+4 top bars: c 25.94, εt 0.00318, φ 0.746,
+// φMn 73.41 < 78. The check adds bottom bars (εt < 0.005): 4+2 gives 79.01
+// with εt 0.00369 still short, 4+3 gives c 22.13, εt 0.00425, φMn 84.46.
+TEST(BeamDesign, EveryStepThatChangesBarsChecksThemAgain) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    using vorn::beam_design::FaceCheck;
+    // B9: its own design carries −86 at both ends.
+    BeamDesign b9;
+    const BeamDesignInput in9 = girder_30x60_8m(-86, -86, BAR_8);
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(in9, ctl, b9), 1) << b9.message.str();
+    expect_faces_hold(in9, b9.rebar.mo_Core, "B9");
+    EXPECT_EQ(b9.rebar.mo_Core[0].mo_Group[0].inq_count(), 12);
+
+    BeamDesign b8;
+    const BeamDesignInput in8 = girder_30x60_8m(-78, -78, BAR_8);
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(in8, ctl, b8), 1) << b8.message.str();
+    CKT_Beam_Section_Rebar_Core* core = b8.rebar.mo_Core;
+    EXPECT_EQ(core[2].inq_text_rebar_summary(0, ",", "-"), "4-#8,4-#8,2-#8");
+    EXPECT_EQ(core[2].inq_text_rebar_summary(1, ",", "-"), "4-#8,1-#8");
+    FaceCheck faces[3][2];
+    EXPECT_EQ(vorn::beam_design::check_section_bars(in8, core, faces), 1);
+    EXPECT_NEAR(faces[2][0].Mu / 1e5, 78.0, 1e-9);
+    EXPECT_NEAR(faces[2][0].phiMn / 1e5, 79.24, 0.01);
+    EXPECT_NEAR(faces[2][0].et, 0.00498, 1e-5);
+
+    // Bars made alike across the support: B8's right end takes B9's top bars.
+    CKT_Beam_Section_Rebar_Core right = core[2];
+    right.update_critical1(0, b9.rebar.mo_Core[0]);
+    CKT_Beam_Section_Rebar_Core balanced[3] = {core[0], core[1], right};
+    EXPECT_EQ(balanced[2].inq_text_rebar_summary(0, ",", "-"), "4-#8,4-#8,4-#8");
+    EXPECT_EQ(vorn::beam_design::check_section_bars(in8, balanced, faces), 0);
+    EXPECT_FALSE(faces[2][0].ok);
+    EXPECT_NEAR(faces[2][0].c, 25.94, 0.01);
+    EXPECT_NEAR(faces[2][0].et, 0.00318, 1e-5);
+    EXPECT_NEAR(faces[2][0].phi, 0.746, 1e-3);
+    EXPECT_NEAR(faces[2][0].phiMn / 1e5, 73.41, 0.01);
+    EXPECT_TRUE(faces[0][0].ok);
+
+    // Bars given, not added to: NG naming the step, the section, the bars,
+    // φMn, the section's own Mu and εt.
+    {
+        CKT_Beam_Section_Rebar_Core given[3] = {balanced[0], balanced[1], balanced[2]};
+        CString why;
+        EXPECT_EQ(vorn::beam_design::check_stored_bars(in8, given, false, false, "相鄰跨配筋一致", why), 0);
+        EXPECT_NE(why.str().find("NG: 相鄰跨配筋一致後 右端 上層筋 4-#8,4-#8,4-#8 φMn = 73.413 tf-m < Mu = 78.000 "
+                                 "tf-m, εt = 0.00318 < 0.004 (ACI 318-11 10.3.5)"),
+                  std::string::npos)
+            << why.str();
+    }
+    // Mended: two more bottom bars at the right end.
+    CString why;
+    bool added = false;
+    ASSERT_EQ(vorn::beam_design::check_stored_bars(in8, balanced, true, false, "相鄰跨配筋一致", why, &added), 1)
+        << why.str();
+    EXPECT_TRUE(added);
+    EXPECT_EQ(balanced[2].inq_text_rebar_summary(0, ",", "-"), "4-#8,4-#8,4-#8");
+    EXPECT_EQ(balanced[2].inq_text_rebar_summary(1, ",", "-"), "4-#8,3-#8");
+    EXPECT_EQ(vorn::beam_design::check_section_bars(in8, balanced, faces), 1);
+    EXPECT_NEAR(faces[2][0].c, 22.13, 0.01);
+    EXPECT_NEAR(faces[2][0].et, 0.00425, 1e-5);
+    EXPECT_NEAR(faces[2][0].phiMn / 1e5, 84.46, 0.01);
+    // The other sections are as they were.
+    EXPECT_TRUE(balanced[0].is_equal(core[0], 0));
+    EXPECT_TRUE(balanced[1].is_equal(core[1], 0));
+
+    // A table of (left Mu, right Mu, bar size, step): after each step and
+    // its check every face holds.
+    enum Step { ALIKE, TOP_GE_BOTTOM, ROUNDING, DUCTILE_RULES, LIMITS };
+    struct Case {
+        const char* name;
+        double left, right;
+        long bar;
+        Step step;
+    } const cases[] = {
+        {"-78/-86 #8 alike", -78, -86, BAR_8, ALIKE},
+        {"-60/-70 #7 alike", -60, -70, BAR_7, ALIKE},
+        {"+45/-20 #8 top >= bottom", 45, -20, BAR_8, TOP_GE_BOTTOM},
+        {"-22.245/-22.245 #7 rounding", -22.245, -22.245, BAR_7, ROUNDING},
+        {"-60/-60 #8 ductile rules", -60, -60, BAR_8, DUCTILE_RULES},
+        {"-70/-40 #8 least bars 6", -70, -40, BAR_8, LIMITS},
+    };
+    for (const Case& c : cases) {
+        BeamDesignInput in = girder_30x60_8m(c.left, c.left, c.bar);
+        if (c.step == TOP_GE_BOTTOM || c.step == LIMITS) in = girder_30x60_8m(c.left, c.right, c.bar);
+        if (c.step == LIMITS) {
+            in.use_limits = true;
+            for (int z = 0; z < 3; ++z) in.limits[z] = 6;
+        }
+        BeamDesign out;
+        if (c.step == DUCTILE_RULES) {
+            in.wI = in.wJ = 50;
+            in.net_length = 750;
+            in.Vw_I = 15000;
+            in.Vw_J = -15000;
+            in.Vg = {15000, 0, -15000};
+            ASSERT_EQ(vorn::beam_design::ductile_design(in, ctl, 1.0, 1.25, out), 1) << c.name << out.message.str();
+        } else {
+            ASSERT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 1) << c.name << out.message.str();
+        }
+        // The design's own steps (rounding, top at least bottom, the
+        // rules, the limits) end checked.
+        expect_faces_hold(in, out.rebar.mo_Core, c.name);
+        // 3.03 bars rounded to 3 carry 22.04 < 22.245: a fourth.
+        if (c.step == ROUNDING) EXPECT_EQ(out.rebar.mo_Core[0].mo_Group[0].inq_count(), 4) << c.name;
+        if (c.step != ALIKE) continue;
+        // The neighbour's design, then its bars across the support.
+        const BeamDesignInput next_in = girder_30x60_8m(c.right, c.right, c.bar);
+        BeamDesign next;
+        ASSERT_EQ(vorn::beam_design::design_non_ductile(next_in, ctl, next), 1) << c.name;
+        out.rebar.mo_Core[2].update_critical2(0, next.rebar.mo_Core[0]);
+        out.rebar.mo_Core[2].update_critical2(1, next.rebar.mo_Core[0]);
+        CString message;
+        ASSERT_EQ(vorn::beam_design::check_stored_bars(in, out.rebar.mo_Core, true, false, "相鄰跨配筋一致", message), 1)
+            << c.name << message.str();
+        ASSERT_EQ(vorn::beam_design::check_stored_bars(next_in, next.rebar.mo_Core, true, false, "相鄰跨配筋一致",
+                                                       message),
+                  1)
+            << c.name << message.str();
+        expect_faces_hold(in, out.rebar.mo_Core, c.name);
+        expect_faces_hold(next_in, next.rebar.mo_Core, c.name);
+    }
+}
+
+// The NG of the check names the section's own Mu, not what the bars would
+// carry at the design's depth: with the story's most top bars at 10, the
+// 30 × 60 #8 girder of Mu −78 cannot take its design's bars.
+TEST(BeamDesign, TheLayeredCheckNamesTheSectionsOwnMu) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    BeamDesignInput in = girder_30x60_8m(-78, -78, BAR_8);
+    in.use_limits = true;
+    for (int z = 0; z < 3; ++z) in.limits[6 + z] = 9;
+    for (int z = 0; z < 3; ++z) in.limits[9 + z] = 4;
+    BeamDesign out;
+    EXPECT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 0);
+    EXPECT_NE(out.message.str().find("Mu = 78.000 tf-m"), std::string::npos) << out.message.str();
+    EXPECT_NE(out.message.str().find("NG: 多層配筋後 左端 上層筋"), std::string::npos) << out.message.str();
+}
+
 }  // namespace beam_design_test

@@ -125,6 +125,41 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     EXPECT_GT(f.beam->inq_design()->seismic.Vu_CCW_I, f.beam->inq_design()->seismic.Shear_Seismic_CCW);
 }
 
+// Bars a step after the design changed (here the right end takes 4+4+4+4
+// #7 top over its 2 bottom bars, as bars made alike across a support may)
+// are checked again on the beam's own forces: the end's εt falls below
+// 0.004, so bars go to its pressed face until it holds; the report prints
+// the bars the beam holds. Bars the design checked are not checked again.
+TEST(BeamDesignFromForces, BarsAStepChangedAreCheckedAgain) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    CString text;
+    ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
+    EXPECT_EQ(f.beam->check_bars_again("相鄰跨配筋一致", text), 0);
+    CKT_Beam_Section_Rebar_Core& right = f.beam->get_rebar()->mo_Core[2];
+    const double required = right.md_As_Top;
+    right.mo_Group[0].set_count(16);
+    right.cal_longitude_rebar_multi_layerTB(0, 4);
+    right.md_As_Top = required;
+    const vorn::beam_design::BeamDesignSummary* d = f.beam->inq_design();
+    ASSERT_NE(d, nullptr);
+    vorn::beam_design::FaceCheck faces[3][2];
+    EXPECT_EQ(vorn::beam_design::check_section_bars(d->input, f.beam->get_rebar()->mo_Core, faces), 0);
+    EXPECT_LT(faces[2][0].et, 0.004);
+    ASSERT_EQ(f.beam->check_bars_again("相鄰跨配筋一致", text), 2) << text.str();
+    EXPECT_EQ(vorn::beam_design::check_section_bars(d->input, f.beam->get_rebar()->mo_Core, faces), 1);
+    EXPECT_GE(faces[2][0].et, 0.004);
+    EXPECT_GE(faces[2][0].phiMn, faces[2][0].Mu);
+    EXPECT_GT(right.mo_Group[1].inq_count(), d->rebar.mo_Core[2].mo_Group[1].inq_count());
+    EXPECT_EQ(right.md_As_Top, required);
+    EXPECT_EQ(f.beam->ml_Fail_Moment, 0);
+    EXPECT_TRUE(f.beam->get_status_text().IsEmpty());
+    // The report prints the bars held: 4 + 4 + 4 + 4 on the right.
+    std::string report;
+    f.beam->output_report(report);
+    EXPECT_NE(report.find("   3- #7    2- #7   4- #7\n   0- #7    0- #7   4- #7\n"), std::string::npos) << report;
+}
+
 TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
     beam_fixture f;
     f.attach("f1.s3d", forces(-8));

@@ -485,7 +485,9 @@ TEST(DrawCtl_Column, SearchesAndFirstDrawing) {
     EXPECT_EQ(row, 0);
 }
 
-TEST(DrawCtl_Column, RelateLinksTheLastDrawingAndLeavesSteelAlone) {
+// A member two drawings name is linked to the first, the drawing the
+// lookup answers.
+TEST(DrawCtl_Column, RelateLinksTheFirstDrawingAndLeavesSteelAlone) {
     column_model m;
     CKT_DrawColumns* first = m.add("C1", 0, 3);
     CKT_DrawColumns* later = m.add("C1", 1, 1);
@@ -494,7 +496,11 @@ TEST(DrawCtl_Column, RelateLinksTheLastDrawingAndLeavesSteelAlone) {
     m.brace->set_plot(first);
     m.control()->relate_plot_2_member();
     EXPECT_EQ(m.c1[0]->plot(), first);
-    EXPECT_EQ(m.c1[1]->plot(), later);
+    EXPECT_EQ(m.c1[1]->plot(), first);
+    EXPECT_NE(later, first);
+    m.c1[1]->set_plot(nullptr);
+    EXPECT_EQ(m.c1[1]->search_DrawColumns(), first);
+    m.control()->relate_plot_2_member();
     EXPECT_EQ(m.c1[2]->plot(), first);
     EXPECT_EQ(m.brace->plot(), nullptr);   // no drawing names it
     EXPECT_EQ(m.steel->plot(), &stray);   // not an RC column: untouched

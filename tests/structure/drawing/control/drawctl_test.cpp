@@ -387,7 +387,9 @@ TEST_F(DrawCtl, ABeamOrASpanThatGoesLeavesNoLinkBehind) {
 
 // ---- column drawings and their members -----------------------------------------------------
 
-TEST_F(DrawCtl, ColumnDrawingsLinkTheirMembersTheLastDrawingWinning) {
+// A member two drawings name is linked to the first, the one the lookup
+// (search_DrawColumns) answers.
+TEST_F(DrawCtl, ColumnDrawingsLinkTheirMembersTheFirstDrawingWinning) {
     model m;
     auto* sheet = m.add_column_sheet("c-1", "C1");
     auto* first = model::table_of(sheet)->DrawColumns_get().get_at(0);
@@ -409,13 +411,23 @@ TEST_F(DrawCtl, ColumnDrawingsLinkTheirMembersTheLastDrawingWinning) {
     ASSERT_EQ(model::table_of(sheet)->add_record(of_brace), 1);
     m.building->get_DrawCtl_Column()->relate_plot_2_member();
     EXPECT_EQ(m.column[0]->plot(), first);
-    EXPECT_EQ(m.column[1]->plot(), later);
+    EXPECT_EQ(m.column[1]->plot(), first);
     EXPECT_EQ(m.brace->plot(), of_brace);
+    // The lookup, without the links, answers the same drawing.
+    for (auto* column : {m.column[0], m.column[1]}) {
+        column->set_plot(nullptr);
+        EXPECT_EQ(column->search_DrawColumns(), first);
+    }
+    m.building->get_DrawCtl_Column()->relate_plot_2_member();
 
-    // A drawing that goes takes its members' links with it.
+    // A drawing that goes takes its members' links with it; a member linked
+    // to the first drawing keeps it.
     EXPECT_EQ(CRecord::del_record(later), 1);
-    EXPECT_EQ(m.column[1]->plot(), nullptr);
+    EXPECT_EQ(m.column[1]->plot(), first);
     EXPECT_EQ(m.column[0]->plot(), first);
+    EXPECT_EQ(CRecord::del_record(first), 1);
+    EXPECT_EQ(m.column[0]->plot(), nullptr);
+    EXPECT_EQ(m.column[1]->plot(), nullptr);
 }
 
 // ---- the closing steps of a text model file read ---------------------------------------------
