@@ -112,10 +112,14 @@ long CCmd3_Material_Building::DoCmd_by_args(char* args) {
     if (a.has("file")) mo_Name = a.text("file");
     set_model_changed(0);
     if (!calculate()) return KTUI_CMD_FAILED;
+    say_written();
+    return KTUI_CMD_FINISHED;
+}
+
+void CCmd3_Material_Building::say_written() {
     CString done;
     done.Format("Rebar quantities: %s\n", mo_Written.GetString());
     CKTUI_Manager::get()->KTUI_output_strings(done);
-    return KTUI_CMD_FINISHED;
 }
 
 long CCmd3_Material_Building::DLG() {
@@ -152,7 +156,9 @@ long CCmd3_Material_Building::OnGridNotify(unsigned long long code, long long it
 }
 
 long CCmd3_Material_Building::CBS() {
-    if (calculate()) KTUI_invoke_text_editor(mo_Written.GetString(), 0);
+    if (!calculate()) return 1;
+    say_written();
+    KTUI_invoke_text_editor(mo_Written.GetString(), 0);
     return 1;
 }
 

@@ -456,6 +456,8 @@ TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
              press(frame, "write");
          },
          "FrameDrawing_Export type=DXF;", "tmp-frame-drawing.txt"},
+        {"Material_RC", "CCmd3_Material_Building", [&] { press(frame, "計算"); },
+         "CCmd3_Material_Building stories=all;", "tmp-tebar.txt"},
     };
     // talm's reports and the drawings they list first, set aside as
     // "talm-<name>".
@@ -484,6 +486,7 @@ TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.command);
         g_boxes.clear();
+        const qsizetype before = frame.output()->toPlainText().size();
         choose(frame, r.menu, r.command);
         if (r.in_dialog) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
@@ -494,6 +497,10 @@ TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
         if (r.report) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir.file(r.report)); }, 120000))
                 << ::testing::PrintToString(g_boxes);
+            // It says what it wrote.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !frame.output()->toPlainText().mid(before).trimmed().isEmpty(); }, 5000))
+                << "said nothing in the output pane";
             app_test::screenshot(frame, (std::string("ran-") + r.command + ".png").c_str());
         }
         leave(frame);
