@@ -58,6 +58,8 @@ void CCmd3_Material_Building::take_folder() {
 }
 
 long CCmd3_Material_Building::DoCmd() {
+    // Writing files leaves the model as it was.
+    set_model_changed(0);
     if (!mp_Building || mp_Building->get_Floors().get_count() == 0) {
         vorn::refuse_command("No data!");
         return KTUI_CMD_FINISHED;
