@@ -983,7 +983,20 @@ std::vector<CKTUI_FileType> CFrameWndKT_VORN::import_types() {
 
 QString CFrameWndKT_VORN::start_folder() const {
     const CString folder = m_document.model_folder();
-    return folder.IsEmpty() ? QDir::currentPath() : qs(folder);
+    if (!folder.IsEmpty()) return qs(folder);
+    // Without a model: the folder of the file used last, where it still is.
+    for (const QString& used : recent_folders())
+        if (QFileInfo(used).isDir()) return used;
+    return QDir::currentPath();
+}
+
+QStringList CFrameWndKT_VORN::recent_folders() const {
+    QStringList folders;
+    for (int i = 0; i < m_recent.GetCount(); ++i) {
+        const QString folder = QFileInfo(qs(m_recent[i])).absolutePath();
+        if (!folders.contains(folder)) folders << folder;
+    }
+    return folders;
 }
 
 std::optional<std::string> CFrameWndKT_VORN::choose_files(const CFileDialog::Request& request) {
@@ -1096,6 +1109,14 @@ long CFrameWndKT_VORN::file_open_dialog() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    // The folders of the files used last are offered, as the File menu
+    // offers the files.
+    dialog.setHistory(recent_folders());
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const QString& folder : recent_folders())
+        if (QFileInfo(folder).isDir() && !places.contains(QUrl::fromLocalFile(folder)))
+            places << QUrl::fromLocalFile(folder);
+    dialog.setSidebarUrls(places);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
     const QString path = dialog.selectedFiles().front();
     const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());

@@ -194,6 +194,8 @@ private:
     void user_acted();
     // The folder the file dialogs open in: the model's, else the working folder.
     QString start_folder() const;
+    // The folders of the recent files, the most recent first, each once.
+    QStringList recent_folders() const;
     // A command's own file request (CFileDialog) in the program's dialog:
     // its filter, title and default extension, in its folder or the
     // model's; several files joined by ";". Nothing when cancelled.

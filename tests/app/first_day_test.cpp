@@ -548,6 +548,8 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
         user.files = {QString::fromStdString(model)};
         choose_file_item(frame, QStringLiteral("&O開舊檔"));
         EXPECT_EQ(user.file_dialogs, dialogs + 1);
+        // Without a model it opens where the last model was saved.
+        EXPECT_EQ(user.opened_in, QString::fromStdString(folder.string()));
         EXPECT_EQ(frame.document().GetPathName(), model);
         auto* reopened = dynamic_cast<CKT_Model*>(frame.document().get_database());
         ASSERT_NE(reopened, nullptr);
