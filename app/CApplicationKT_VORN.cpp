@@ -135,9 +135,12 @@ BOOL CApplicationKT_VORN::InitInstance(const QStringList& arguments) {
     if (!m_document->OnNewDocument()) return FALSE;
     if (!arguments.isEmpty()) m_frame->open_path(arguments.front());
 
-    m_frame->show();
+    // The modules' menus and toolbars first, then the layout the last
+    // session left (process_message restores it once the bars exist), then
+    // the window is shown in it.
     CKTUI_Messenger started(1, 0);
     m_frame->process_message(started);
+    m_frame->show();
     vorn::startup::write_file_type_rows();
 
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())

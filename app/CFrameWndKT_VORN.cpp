@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -312,11 +313,11 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
     build_file_menu();
     build_edit_menu();
     build_view_menu();
-    // The window's size and place now; its docks and toolbars once the
-    // modules' toolbars are built (process_message), since a layout restored
-    // before them leaves them out and puts them anywhere later.
-    restore_geometry();
-    restore_layout();
+    // The window's size, place, docks and toolbars as the last session left
+    // them are restored once, when the modules' toolbars exist
+    // (process_message): a layout restored before them leaves them out, and
+    // one restored again after they were made anew refers to the toolbars
+    // deleted with them.
     update_title();
     if (m_document.get_database()) model_changed();
 }
@@ -531,8 +532,13 @@ long CFrameWndKT_VORN::process_message(CKTUI_Messenger& msg) {
             ui->add_command(nullptr, e.mo_Alias, 0, e.mo_Command, e.mo_Caption, "");
     }
     build_command_bars();
-    // The saved layout names the modules' toolbars too.
-    restore_layout();
+    // The saved layout names the modules' toolbars too; it is restored once,
+    // at the first start-up message (a later one only makes the bars anew).
+    if (!m_layout_restored) {
+        m_layout_restored = true;
+        restore_geometry();
+        restore_layout();
+    }
     update_import_menu();
     return 1;
 }
@@ -977,7 +983,20 @@ std::vector<CKTUI_FileType> CFrameWndKT_VORN::import_types() {
 
 QString CFrameWndKT_VORN::start_folder() const {
     const CString folder = m_document.model_folder();
-    return folder.IsEmpty() ? QDir::currentPath() : qs(folder);
+    if (!folder.IsEmpty()) return qs(folder);
+    // Without a model: the folder of the file used last, where it still is.
+    for (const QString& used : recent_folders())
+        if (QFileInfo(used).isDir()) return used;
+    return QDir::currentPath();
+}
+
+QStringList CFrameWndKT_VORN::recent_folders() const {
+    QStringList folders;
+    for (int i = 0; i < m_recent.GetCount(); ++i) {
+        const QString folder = QFileInfo(qs(m_recent[i])).absolutePath();
+        if (!folders.contains(folder)) folders << folder;
+    }
+    return folders;
 }
 
 std::optional<std::string> CFrameWndKT_VORN::choose_files(const CFileDialog::Request& request) {
@@ -1090,6 +1109,14 @@ long CFrameWndKT_VORN::file_open_dialog() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    // The folders of the files used last are offered, as the File menu
+    // offers the files.
+    dialog.setHistory(recent_folders());
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const QString& folder : recent_folders())
+        if (QFileInfo(folder).isDir() && !places.contains(QUrl::fromLocalFile(folder)))
+            places << QUrl::fromLocalFile(folder);
+    dialog.setSidebarUrls(places);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
     const QString path = dialog.selectedFiles().front();
     const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
@@ -1204,14 +1231,44 @@ void CFrameWndKT_VORN::build_view_menu() {
     fill();
 }
 
+namespace {
+
+// A saved value of the layout section: its bytes, or nothing when the key is
+// not there. A value that is not hexadecimal text is damaged.
+std::optional<QByteArray> saved_layout_value(const char* key, bool& damaged) {
+    damaged = false;
+    const CString text = ini_read(kLayoutSection, key);
+    const QByteArray hex = QByteArray(text.GetString()).trimmed();
+    if (hex.isEmpty()) return std::nullopt;
+    static const QRegularExpression hex_digits(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+    if (!hex_digits.match(QString::fromLatin1(hex)).hasMatch()) {
+        damaged = true;
+        return std::nullopt;
+    }
+    return QByteArray::fromHex(hex);
+}
+
+}  // namespace
+
+void CFrameWndKT_VORN::drop_layout_value(const char* key) {
+    // The program goes on with its default layout; the value goes, so that
+    // the next start does not meet it again.
+    const CString path = vorn::application_profile_path().string().c_str();
+    WritePrivateProfileStringKT(kLayoutSection, key, nullptr, path);
+    append_output(QStringLiteral("NG: 設定檔 [%1] %2: 無法套用儲存的視窗配置, 已捨棄, 改用預設配置\n")
+                      .arg(QString::fromLatin1(kLayoutSection), QString::fromLatin1(key)));
+}
+
 void CFrameWndKT_VORN::restore_geometry() {
-    const QByteArray geometry = QByteArray::fromHex(QByteArray(ini_read(kLayoutSection, "Geometry").GetString()));
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    bool damaged = false;
+    const std::optional<QByteArray> geometry = saved_layout_value("Geometry", damaged);
+    if (damaged || (geometry && !restoreGeometry(*geometry))) drop_layout_value("Geometry");
 }
 
 void CFrameWndKT_VORN::restore_layout() {
-    const QByteArray state = QByteArray::fromHex(QByteArray(ini_read(kLayoutSection, "State").GetString()));
-    if (!state.isEmpty()) restoreState(state);
+    bool damaged = false;
+    const std::optional<QByteArray> state = saved_layout_value("State", damaged);
+    if (damaged || (state && !restoreState(*state))) drop_layout_value("State");
 }
 
 void CFrameWndKT_VORN::save_layout() {

@@ -175,6 +175,9 @@ private:
     void restore_geometry();
     // The docks' and toolbars' places as the last session left them.
     void restore_layout();
+    // A saved layout value that cannot be applied: removed from the profile
+    // and named in the output pane.
+    void drop_layout_value(const char* key);
     void save_layout();
     void build_command_bars();
     // The tips of greyed items whose work another item does name that item.
@@ -191,6 +194,8 @@ private:
     void user_acted();
     // The folder the file dialogs open in: the model's, else the working folder.
     QString start_folder() const;
+    // The folders of the recent files, the most recent first, each once.
+    QStringList recent_folders() const;
     // A command's own file request (CFileDialog) in the program's dialog:
     // its filter, title and default extension, in its folder or the
     // model's; several files joined by ";". Nothing when cancelled.
@@ -223,6 +228,7 @@ private:
     QAction* m_undo_action = nullptr;
     std::vector<QAction*> m_recent_actions;
     std::vector<QMenu*> m_module_menus;
+    bool m_layout_restored = false;
     std::vector<QToolBar*> m_toolbars;
     std::function<bool()> m_model_busy;
     std::atomic<bool> m_redraw_pending{false};

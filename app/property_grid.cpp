@@ -28,6 +28,14 @@ namespace {
 
 QString qs(const CString& s) { return QString::fromUtf8(s.GetString()); }
 
+// The caption a row shows. A row of buttons is captioned by its buttons
+// themselves: the text it was made from lists them with their switches
+// ("全選 1/t反相 1"), which is not for the user's eyes.
+QString caption_shown(const CVORN_DlgRow& row) {
+    if (row.kind == DlgRowKind::buttons) return QString();
+    return qs(row.caption);
+}
+
 bool takes_text(DlgRowKind kind) {
     switch (kind) {
         case DlgRowKind::text:
@@ -352,6 +360,7 @@ void property_grid::fit_caption_column() {
     // The rows take the height their captions need wrapped at this width.
     if (m_tree->columnWidth(0) != m_laid_out_width) {
         m_laid_out_width = m_tree->columnWidth(0);
+        bool resized = false;
         const QFontMetrics metrics = m_tree->fontMetrics();
         const int margin = 2 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
         for (const auto& [id, item] : m_items) {
@@ -363,8 +372,15 @@ void property_grid::fit_caption_column() {
             const QRect wrapped = metrics.boundingRect(QRect(0, 0, text, 1 << 20), Qt::TextWordWrap, caption);
             const QSize hint(metrics.horizontalAdvance(caption.section(QLatin1Char('\n'), 0, 0)) + margin,
                              wrapped.height() + 4);
-            if (item->sizeHint(0) != hint) item->setSizeHint(0, hint);
+            if (item->sizeHint(0) != hint) {
+                item->setSizeHint(0, hint);
+                resized = true;
+            }
         }
+        // The rows laid out at their new heights now, and the editors put
+        // on them: a row's editor stays where it was put until the rows are
+        // laid out again, above its row once the rows before it grew.
+        if (resized) m_tree->doItemsLayout();
     }
     m_fitting = false;
 }
@@ -411,8 +427,8 @@ void property_grid::showEvent(QShowEvent* event) {
 
 void property_grid::add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent) {
     auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-    it->setText(0, qs(row.caption));
-    it->setToolTip(0, qs(row.caption));
+    it->setText(0, caption_shown(row));
+    it->setToolTip(0, caption_shown(row));
     it->setData(0, Qt::UserRole, static_cast<qlonglong>(row.id));
     m_items[row.id] = it;
     if (row.kind == DlgRowKind::group) {
@@ -534,7 +550,7 @@ void property_grid::show_value(long id) {
     const bool was_filling = m_filling;
     m_filling = true;
     if (QTreeWidgetItem* it = item(id)) {
-        it->setText(0, qs(row->caption));
+        it->setText(0, caption_shown(*row));
         if (QWidget* w = m_tree->itemWidget(it, 1)) w->setEnabled(row->enabled);
         if (row->kind == DlgRowKind::group && it->isExpanded() != row->expanded) it->setExpanded(row->expanded);
     }

@@ -1,5 +1,7 @@
 #include "record_properties.h"
 
+#include <cstring>
+
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_Section_Rebar_Core.h"
 #include "CKT_Column_RC.h"
@@ -87,13 +89,48 @@ void add_design(CKT_Member_Line& m, property_rows& rows) {
     rows.emplace_back(QStringLiteral("NG 原因"), ng);
 }
 
+// The kind of a record in the user's words: that of its class or of the
+// nearest base class named here. A kind not named here is left out rather
+// than shown by its class name.
+QString kind_of(CRecord& record) {
+    static const std::pair<const char*, const char*> kKinds[] = {
+        {"CKT_Building", "建物"},
+        {"CKT_Model", "建物"},
+        {"CKT_Floor", "樓層"},
+        {"CKT_FloorFrame", "構架樓層"},
+        {"CKT_Frame", "構架"},
+        {"CKT_Joint", "節點"},
+        {"CKT_Material", "材料"},
+        {"CKT_Column_RC", "RC柱"},
+        {"CKT_Column", "柱"},
+        {"CKT_Beam_RC", "RC梁"},
+        {"CKT_Beam", "梁"},
+        {"CKT_Brace", "斜撐"},
+        {"CKT_Wall", "牆"},
+        {"CKT_Slab", "樓板"},
+        {"CKT_Frame_Section", "桿件斷面"},
+        {"CKT_Shell_Section", "殼斷面"},
+        {"CKT_DrawSheet_Column", "柱配筋圖圖紙"},
+        {"CKT_DrawSheet_Beam", "梁配筋圖圖紙"},
+        {"CKT_DrawColumns", "柱配筋圖"},
+        {"CKT_DrawBeams", "梁配筋圖"},
+        {"CKT_DrawCtl_Column", "柱配筋圖"},
+        {"CKT_DrawCtl_Beam", "梁配筋圖"},
+    };
+    for (const CRuntimeClass* c = record.GetRuntimeClass(); c;
+         c = c->m_pfnGetBaseClass ? c->m_pfnGetBaseClass() : nullptr)
+        for (const auto& [name, kind] : kKinds)
+            if (std::strcmp(c->m_lpszClassName, name) == 0) return QString::fromUtf8(kind);
+    return QString();
+}
+
 }  // namespace
 
 property_rows record_properties(CRecord* record) {
     property_rows rows;
     if (!record) return rows;
     rows.emplace_back(QStringLiteral("名稱"), qs(record->get_name()));
-    rows.emplace_back(QStringLiteral("種類"), qs(record->get_type_name()));
+    if (const QString kind = kind_of(*record); !kind.isEmpty()) rows.emplace_back(QStringLiteral("種類"), kind);
     if (auto* member = dynamic_cast<CKT_Member_Line*>(record)) {
         add_line_member(*member, rows);
         add_design(*member, rows);

@@ -316,27 +316,22 @@ int CVORN_Ctl_UShear::verify_data(CString& msg) const {
                 msg += "NG: 組合載重項目不可重複";
                 return 0;
             }
-    const char* const axes[2] = {"X", "Y"};
-    for (long axis = 0; axis < 2; ++axis) {
-        const CVORN_Siesmic_Load& load = mo_Seismic_Loads[axis];
-        if (load.ml_File != 0) continue;
-        auto same = [&](const CVORN_BasicLoad& gravity) {
-            return gravity.md_Factor > 0.0 && gravity.ml_ID == load.ml_Load;
-        };
-        const char* what = same(mo_Dead) ? "靜載重" : same(mo_Live) ? "活載重" : same(mo_Live2) ? "彈性指定項目" : nullptr;
-        if (what) {
-            CString text;
-            text.Format("NG: %s向地震力不可與%s相同", axes[axis], what);
-            msg += text;
-            return 0;
-        }
-    }
-    if (mo_Seismic_Loads[0].ml_File == mo_Seismic_Loads[1].ml_File &&
-        mo_Seismic_Loads[0].ml_Load == mo_Seismic_Loads[1].ml_Load) {
-        msg += "NG: X向與Y向地震力不可相同";
-        return 0;
-    }
     return 1;
+}
+
+int CVORN_Ctl_UShear::verify_seismic(long axis, CString& msg) const {
+    if (axis != 0 && axis != 1) return 1;
+    const CVORN_Siesmic_Load& load = mo_Seismic_Loads[axis];
+    if (load.ml_File != 0) return 1;
+    auto same = [&](const CVORN_BasicLoad& gravity) {
+        return gravity.md_Factor > 0.0 && gravity.ml_ID == load.ml_Load;
+    };
+    const char* what = same(mo_Dead) ? "靜載重" : same(mo_Live) ? "活載重" : same(mo_Live2) ? "彈性指定項目" : nullptr;
+    if (!what) return 1;
+    CString text;
+    text.Format("NG: %s向地震力不可與%s相同", axis == 0 ? "X" : "Y", what);
+    msg += text;
+    return 0;
 }
 
 bool CVORN_Ctl_UShear::seismic_is_set(long axis, long basic_loads) const {

@@ -83,10 +83,14 @@ public:
     // 0 +X, 1 +Y, 2 -X, 3 -Y: 1. Any other value: message "NG: args ...", 0,
     // nothing changes.
     int set_direction(long d);
-    // Checks the gravity combination and the two seismic loads (neither one
-    // the dead or live load of the combination, not the same load for both
-    // axes): 1 valid; else appends the reason to msg and answers 0.
+    // Checks the gravity combination: 1 valid; else appends the reason to
+    // msg and answers 0.
     int verify_data(CString& msg) const;
+    // Checks the seismic load of an axis (0 X, 1 Y): not a load of the
+    // gravity combination. 1 valid; else appends the reason to msg and
+    // answers 0. The run checks the axis it pushes along; an axis not run
+    // may stay unset.
+    int verify_seismic(long axis, CString& msg) const;
     // Whether the seismic load of an axis (0 X, 1 Y) is a choice that holds:
     // a basic load of the file other than the dead and live loads of the
     // combination and than the other axis's load.

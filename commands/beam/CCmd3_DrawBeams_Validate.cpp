@@ -236,6 +236,9 @@ void CCmd3_DrawBeams_Validate::program_report(CString& text) {
     // A model of drawings only has no analysis file to ask.
     const bool attached = channel && !channel->get_forcefile_array().empty();
     text.AppendFormat("\n\n%s之配筋異常資訊報告:\n", program.GetString());
+    // Without an analysis file there is no design message to report: said
+    // once, not left to a table of headings.
+    if (!attached) text += " 沒有連結分析檔: 無分析程式之配筋異常資訊可檢查\n";
     text += " 樓層   總梁數   異常數\n";
     text += kDashes;
     text += "\n";

@@ -266,6 +266,10 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DLG() {
     dlg_item_buttons("3.5只開異動 1/t3.6全開配筋 1", 0, 2, &ml_Id_Changed, &ml_Id_Show_All, nullptr);
     dlg_item_buttons("3.7反相 1/t. 0", 0, 2, &ml_Id_Invert_Shown, &ml_Id_Dot, nullptr);
     dlg_item_expand();
+    // The dialog says what it designs, as the beams' does.
+    CString title;
+    title.Format("RC柱 %s", inq_caption("全棟柱設計").GetString());
+    dlg_set_title(title);
     dlg_display();
     return 1;
 }

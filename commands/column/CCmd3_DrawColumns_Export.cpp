@@ -120,6 +120,8 @@ int CCmd3_DrawColumns_Export::prepare() {
 }
 
 long CCmd3_DrawColumns_Export::DoCmd() {
+    // Writing files leaves the model as it was.
+    set_model_changed(0);
     if (!prepare()) return KTUI_CMD_NOTHING;
     DLG();
     return KTUI_CMD_STAY;

@@ -58,6 +58,8 @@ void CCmd3_Material_Building::take_folder() {
 }
 
 long CCmd3_Material_Building::DoCmd() {
+    // Writing files leaves the model as it was.
+    set_model_changed(0);
     if (!mp_Building || mp_Building->get_Floors().get_count() == 0) {
         vorn::refuse_command("No data!");
         return KTUI_CMD_FINISHED;
@@ -112,10 +114,14 @@ long CCmd3_Material_Building::DoCmd_by_args(char* args) {
     if (a.has("file")) mo_Name = a.text("file");
     set_model_changed(0);
     if (!calculate()) return KTUI_CMD_FAILED;
+    say_written();
+    return KTUI_CMD_FINISHED;
+}
+
+void CCmd3_Material_Building::say_written() {
     CString done;
     done.Format("Rebar quantities: %s\n", mo_Written.GetString());
     CKTUI_Manager::get()->KTUI_output_strings(done);
-    return KTUI_CMD_FINISHED;
 }
 
 long CCmd3_Material_Building::DLG() {
@@ -152,7 +158,9 @@ long CCmd3_Material_Building::OnGridNotify(unsigned long long code, long long it
 }
 
 long CCmd3_Material_Building::CBS() {
-    if (calculate()) KTUI_invoke_text_editor(mo_Written.GetString(), 0);
+    if (!calculate()) return 1;
+    say_written();
+    KTUI_invoke_text_editor(mo_Written.GetString(), 0);
     return 1;
 }
 

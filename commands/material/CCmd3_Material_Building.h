@@ -39,6 +39,8 @@ public:
     // The calculation; 1 when the report was written, else 0 (the reason
     // shown).
     int calculate();
+    // What the run wrote, in the output pane (talm: its standard output).
+    void say_written();
 
     CVORN_Ctl_Material_Beam mo_Beam;
     CVORN_Ctl_Material_Column mo_Column;

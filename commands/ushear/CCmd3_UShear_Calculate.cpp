@@ -16,6 +16,7 @@
 #include "CCmd3.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Model.h"
+#include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
@@ -24,6 +25,7 @@
 #include "CVORN_Ctl_UShear.h"
 #include "KTUI_profile.h"
 #include "replacing_file.h"
+#include "story_range.h"
 #include "story_shear.h"
 #include "string_helpers.h"
 #include "typed_args.h"
@@ -60,9 +62,21 @@ public:
 
 private:
     long refuse(const CString& why) {
+        take_back_proposal();
         CKTUI_Manager::get()->report_error("NG: UShearCal: " + why);
         return KTUI_CMD_FAILED;
     }
+    // A run refused leaves the model as it was: the story range proposed for
+    // it and its hinges go again.
+    void take_back_proposal() {
+        if (!mp_Proposed_For) return;
+        CVORN_Ctl_UShear& ctl = *mp_Proposed_For->UShear_get_ctl();
+        for (CKT_Column* column : story_range::columns_of(*mp_Proposed_For, ctl.ml_Floor_End))
+            column->set_endi_UShear_Plastic_Hinge(0);
+        ctl.ml_Floor_Start = ctl.ml_Floor_End = 0;
+        mp_Proposed_For = nullptr;
+    }
+    CKT_Model* mp_Proposed_For = nullptr;
     // The frames of the push that have a story part on a story of the
     // settings' range.
     void candidates(CKT_Model& building, std::vector<CKT_Frame*>& out);
@@ -98,6 +112,20 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
         const CString value = a.text("direction");
         for (long k = 0; k < 4; ++k)
             if (value.CompareNoCase(kNames[k]) == 0 || value == CString(std::to_string(k).c_str())) ml_PushOver_ID = k;
+    }
+    // A story range never chosen: the whole building, its lowest story's
+    // columns hinged at their feet, as the hinge command proposes it.
+    CVORN_Ctl_UShear& ctl = *building->UShear_get_ctl();
+    CString proposal;
+    if (const long lowest = story_range::proposed_lowest(*building, ctl); lowest > 0) {
+        ctl.ml_Floor_Start = 0;
+        ctl.ml_Floor_End = lowest;
+        for (CKT_Column* column : story_range::columns_of(*building, lowest)) column->set_endi_UShear_Plastic_Hinge(1);
+        mp_Proposed_For = building;
+        std::vector<CString> stories;
+        building->get_floor_names(stories);
+        proposal.Format("層剪力計算範圍未曾設定, 取全棟 %s ~ %s (最低樓層之柱下端為塑鉸)\n",
+                        stories.front().GetString(), stories[static_cast<size_t>(lowest)].GetString());
     }
     const CString frames_key = a.text("frames"), details_key = a.text("details");
     std::vector<CKT_Frame*> all, chosen;
@@ -148,6 +176,9 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
     CString done;
     done.Format("極限層剪力計算: %s, 構架 %d, 警告 %d: %s\n", kNames[ml_PushOver_ID], static_cast<int>(chosen.size()),
                 static_cast<int>(ran.notes.mo_Warnings.size()), path.GetString());
-    CKTUI_Manager::get()->KTUI_output_strings(done);
+    if (ran.rated == 0)
+        done += CString("NG: 無樓層地震力資料, 各樓層未評定 (Ve=0)\n") + story_shear::kStoryForcesHow + "\n";
+    CKTUI_Manager::get()->KTUI_output_strings(done + proposal);
+    if (mp_Proposed_For) set_model_changed(1);
     return KTUI_CMD_FINISHED;
 }

@@ -11,6 +11,7 @@
 #include "KTUI_pick.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "story_range.h"
 #include "command_args.h"
 
 namespace {
@@ -107,6 +108,14 @@ long CCmd3_UShear_Set_Plastic_Hinge::clear_all() {
 long CCmd3_UShear_Set_Plastic_Hinge::DoCmd() {
     take_building();
     if (!mp_Building) return 0;
+    // A range never chosen: the whole building proposed, its lowest story's
+    // columns hinged, as one step that 計算 takes and UNDO takes back.
+    if (const long lowest = story_range::proposed_lowest(*mp_Building, mo_Ctl); lowest > 0) {
+        mo_Ctl.ml_Floor_Start = 0;
+        mo_Ctl.ml_Floor_End = lowest;
+        push_step(move_lowest());
+        recount();
+    }
     DLG();
     return KTUI_CMD_STAY;
 }
@@ -227,6 +236,14 @@ long CCmd3_UShear_Set_Plastic_Hinge::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     long highest = mo_Ctl.ml_Floor_Start, lowest = mo_Ctl.ml_Floor_End;
+    // A range never chosen: the whole building proposed, as the dialog does.
+    bool proposed = false;
+    if (const long whole = story_range::proposed_lowest(*mp_Building, mo_Ctl);
+        whole > 0 && !a.has("highest") && !a.has("lowest")) {
+        highest = 0;
+        lowest = whole;
+        proposed = true;
+    }
     for (const char* key : {"highest", "lowest"}) {
         if (!a.has(key)) continue;
         const CString value = a.text(key);
@@ -261,7 +278,7 @@ long CCmd3_UShear_Set_Plastic_Hinge::DoCmd_by_args(char* args) {
         ml_Previous_End = -1;
     }
     mo_Ctl.ml_Floor_End = lowest;
-    if (a.has("lowest")) {
+    if (a.has("lowest") || proposed) {
         if (lowest != ml_Previous_End) {
             move_lowest();
         } else if (CKT_Floor* story = story_at(*mp_Building, mo_Story_Names, lowest)) {
@@ -275,7 +292,7 @@ long CCmd3_UShear_Set_Plastic_Hinge::DoCmd_by_args(char* args) {
     CVORN_Ctl_UShear* ctl = mp_Building->UShear_get_ctl();
     ctl->ml_Floor_Start = highest;
     ctl->ml_Floor_End = lowest;
-    if (!mo_Undo_Members.empty() || a.has("highest") || a.has("lowest")) set_model_changed(1);
+    if (!mo_Undo_Members.empty() || a.has("highest") || a.has("lowest") || proposed) set_model_changed(1);
     recount();
     CString summary;
     summary.Format("UShear_Plastic_Hing: %s to %s; 全棟塑鉸數 %ld, 已更動 %ld\n",

@@ -195,7 +195,15 @@ long CCmd3_UShear_Setting::OnGridNotify(unsigned long long code, long long item)
 long CCmd3_UShear_Setting::CBS() {
     if ((ml_Changes == 0 && !ml_Proposed) || !mp_Building) return 0;
     CString message;
-    if (!mo_Ctl.verify_data(message)) {
+    // The seismic load of an axis is checked where it was chosen here; an
+    // axis left as it was may stay unset (the run checks the axis it pushes).
+    const CVORN_Ctl_UShear* before = mp_Building->UShear_get_ctl();
+    bool valid = mo_Ctl.verify_data(message);
+    for (long axis = 0; valid && axis < 2; ++axis)
+        if (mo_Ctl.mo_Seismic_Loads[axis].ml_File != before->mo_Seismic_Loads[axis].ml_File ||
+            mo_Ctl.mo_Seismic_Loads[axis].ml_Load != before->mo_Seismic_Loads[axis].ml_Load)
+            valid = mo_Ctl.verify_seismic(axis, message);
+    if (!valid) {
         AfxMessageBox(message, MB_OK);
         // Nothing is applied: a script's 計算 fails with the reason.
         vorn::DialogDriver::refuse_statement(message.str());
@@ -315,6 +323,10 @@ long CCmd3_UShear_Setting::DoCmd_by_args(char* args) {
     const CString forces_path = a.text("story_forces");
     CString message;
     if (!ctl.verify_data(message)) return refuse(message);
+    // A seismic load typed here is checked; an axis not typed may stay unset
+    // (the run checks the axis it pushes along).
+    if ((a.has("eqx") || a.has("eqx_file")) && !ctl.verify_seismic(0, message)) return refuse(message);
+    if ((a.has("eqy") || a.has("eqy_file")) && !ctl.verify_seismic(1, message)) return refuse(message);
 
     std::vector<Story_Force> forces;
     if (!forces_path.IsEmpty()) {

@@ -37,6 +37,8 @@ bool CBrowseForFolder::GetFolder(CString& folder) {
     else
         chosen = vorn::MessageService::get().ask_text(m_request.title.c_str(), "選擇資料夾", m_request.initial.c_str());
     if (!chosen || chosen->empty()) return false;
+    if (!m_base.empty() && std::filesystem::path(*chosen).is_relative())
+        chosen = (std::filesystem::path(m_base) / *chosen).lexically_normal().string();
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::path(*chosen), ec)) {
         const std::string why = "NG: 資料夾不存在: " + *chosen;

@@ -31,6 +31,11 @@ public:
     DWORD get_flags() const { return m_request.flags; }
     int get_image() const { return m_image; }
 
+    // The folder a folder typed without its whole path lies in (the
+    // working folder when none is set): it is found there and answered
+    // whole.
+    void set_base(const char* base) { m_base = base ? base : ""; }
+
     // true with the chosen folder's path in folder; false when nothing was
     // chosen (folder left as it was).
     bool GetFolder(CString& folder);
@@ -46,5 +51,6 @@ public:
 
 private:
     Request m_request;
+    std::string m_base;
     int m_image = 0;
 };

@@ -60,6 +60,8 @@ void CCmd3_FrameDrawing_Export::profile_io(long io) {
 }
 
 long CCmd3_FrameDrawing_Export::DoCmd() {
+    // Writing files leaves the model as it was.
+    set_model_changed(0);
     if (!mp_Building || !mp_Building->check_if_ready()) return KTUI_CMD_FINISHED;
     mo_Folder = model_folder(*mp_Building);
     profile_io(0);

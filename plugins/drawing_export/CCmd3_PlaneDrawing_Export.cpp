@@ -70,6 +70,8 @@ int CCmd3_PlaneDrawing_Export::prepare() {
 }
 
 long CCmd3_PlaneDrawing_Export::DoCmd() {
+    // Writing files leaves the model as it was.
+    set_model_changed(0);
     if (!prepare()) {
         AfxMessageBox("無樓層資料", MB_OK);
         return KTUI_CMD_FINISHED;

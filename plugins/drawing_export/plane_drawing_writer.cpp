@@ -1,5 +1,7 @@
 #include "plane_drawing_writer.h"
 
+#include "CKTUI_Manager.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -376,8 +378,8 @@ int write_files(const char* what, const std::vector<Export_File>& files, const C
     CString report;
     report.Format("      %s    檔名\n", what);
     report += CString(std::string(60, '-').c_str()) + "\n";
-    CString failures;
-    long failed = 0;
+    CString failures, paths;
+    long failed = 0, done = 0;
     {
         DisplayScope display;
         for (const Export_File& file : files) {
@@ -387,6 +389,8 @@ int write_files(const char* what, const std::vector<Export_File>& files, const C
             CString line;
             if (error.IsEmpty()) {
                 line.Format("%10s -> %s\n", file.name.GetString(), written.GetString());
+                paths += "  " + written + "\n";
+                ++done;
             } else {
                 line.Format("%10s -> %s\n", file.name.GetString(), error.GetString());
                 failures += error + "\n";
@@ -404,6 +408,10 @@ int write_files(const char* what, const std::vector<Export_File>& files, const C
         vorn::refuse_command(text);
         return 0;
     }
+    // What was written, in the output pane (talm: its standard output).
+    CString said;
+    said.Format("輸出DXF: %ld 個%s檔 (報表 %s)\n", done, what, report_path.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(said + paths);
     return 1;
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "CBrowseForFolder.h"
+#include "CKT_Database_Channel.h"
+#include "check_report.h"
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Globals_Material.h"
@@ -79,8 +81,16 @@ void CCmd3Material_System_Parameter::load() {
     auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building || building->get_Floors().get_count() == 0)
         mo_ModelName = "NONE";
-    else
-        mo_ModelName.Format("%s", ini_read("FileOpen", "ModelFileName", "", nullptr).GetString());
+    else {
+        // The model the take-off reads: the open building's model file. The
+        // profile key is the last word only where the building names none
+        // (nothing of this program writes it).
+        CKT_Database_Channel* channel = building->get_database_channel();
+        if (channel && !channel->get_filename_model().IsEmpty())
+            mo_ModelName = vorn::check_report::model_path(*building);
+        else
+            mo_ModelName.Format("%s", ini_read("FileOpen", "ModelFileName", "", nullptr).GetString());
+    }
     mo_MotherName = global_CKT_Globals_Material.mbReady ? global_CKT_Globals_Material.moFileName_Base : CString("NONE");
 }
 
@@ -116,6 +126,11 @@ bool CCmd3Material_System_Parameter::change_folder() {
     CBrowseForFolder browser(nullptr, "設定型鋼檔案路徑", mo_Folder.GetString());
     browser.set_flags(browser.get_flags() | BIF_EDITBOX);
     CString chosen;
+    // A folder typed without its whole path is the model folder's; it is
+    // checked and stored whole, so that every later start finds the same.
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
+    browser.set_base(building && !building->get_filepath().IsEmpty() ? building->get_filepath().GetString()
+                                                                     : std::filesystem::current_path().c_str());
     if (!browser.GetFolder(chosen)) return false;
     if (chosen.Right(1) != "/") chosen += "/";
     for (const CString& name : mo_Names) {

@@ -548,6 +548,8 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
         user.files = {QString::fromStdString(model)};
         choose_file_item(frame, QStringLiteral("&O開舊檔"));
         EXPECT_EQ(user.file_dialogs, dialogs + 1);
+        // Without a model it opens where the last model was saved.
+        EXPECT_EQ(user.opened_in, QString::fromStdString(folder.string()));
         EXPECT_EQ(frame.document().GetPathName(), model);
         auto* reopened = dynamic_cast<CKT_Model*>(frame.document().get_database());
         ASSERT_NE(reopened, nullptr);
@@ -580,4 +582,87 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
         EXPECT_EQ(first_difference(ours, talms), "");
     }
     std::cout << "the first day took " << clock.elapsed() << " ms\n";
+}
+
+// The program started again from each layout it saved: normal, resized,
+// maximised and full screen. Each later start comes up in that layout with
+// the modules' menus and toolbars, none of them over the menu bar; a third
+// start too (the saved layout is the second start's).
+TEST(FirstDay, TheProgramStartsAgainFromEveryLayoutItSaved) {
+    using namespace first_day_test;
+    struct layout {
+        const char* name;
+        std::function<void(CFrameWndKT_VORN&)> set;
+        std::function<bool(CFrameWndKT_VORN&)> kept;
+    };
+    const layout layouts[] = {
+        {"normal", [](CFrameWndKT_VORN& f) { f.showNormal(); },
+         [](CFrameWndKT_VORN& f) { return !f.isMaximized() && !f.isFullScreen(); }},
+        {"resized",
+         [](CFrameWndKT_VORN& f) {
+             f.showNormal();
+             f.resize(900, 640);
+         },
+         [](CFrameWndKT_VORN& f) { return !f.isMaximized() && !f.isFullScreen() && f.width() == 900; }},
+        {"maximised", [](CFrameWndKT_VORN& f) { f.showMaximized(); }, [](CFrameWndKT_VORN& f) { return f.isMaximized(); }},
+        {"full screen", [](CFrameWndKT_VORN& f) { f.showFullScreen(); },
+         [](CFrameWndKT_VORN& f) { return f.isFullScreen(); }},
+    };
+    for (const layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        vorn_test::TempDir tmp;
+        fresh_account account(tmp);
+        {
+            program p;
+            ASSERT_TRUE(p.ok);
+            l.set(p.frame());
+            QTest::qWait(200);
+            choose_file_item(p.frame(), QStringLiteral("&x離開"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !p.frame().isVisible(); }, 5000));
+        }
+        for (int start = 2; start <= 3; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            program p;
+            ASSERT_TRUE(p.ok);
+            CFrameWndKT_VORN& frame = p.frame();
+            // The posted layout events and resizes served.
+            QTest::qWait(300);
+            EXPECT_TRUE(l.kept(frame));
+            ASSERT_NE(module_menu(frame, "Column_RC"), nullptr);
+            EXPECT_FALSE(module_menu(frame, "Column_RC")->actions().isEmpty());
+            EXPECT_TRUE(menu_bar_free(frame));
+            int toolbars = 0;
+            for (QToolBar* t : frame.findChildren<QToolBar*>())
+                if (t->isVisible() && !t->actions().isEmpty()) ++toolbars;
+            EXPECT_GT(toolbars, 0);
+            EXPECT_FALSE(frame.output()->toPlainText().contains(QStringLiteral("MainFrame")))
+                << frame.output()->toPlainText().toStdString();
+            app_test::screenshot(frame, (std::string("layout-") + l.name + ".png").c_str());
+            // Left from the File menu, which saves the layout.
+            choose_file_item(frame, QStringLiteral("&x離開"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 5000));
+        }
+    }
+}
+
+// A saved layout the program cannot apply (not hexadecimal text, or not a
+// layout): the default layout, a line naming the key, the key dropped.
+TEST(FirstDay, ASavedLayoutThatCannotBeAppliedIsDroppedWithALine) {
+    using namespace first_day_test;
+    vorn_test::TempDir tmp;
+    fresh_account account(tmp);
+    const std::string profile = tmp.file("home/.config/VORN_TALM.ini");
+    vorn_test::write_bytes(profile, "[MainFrame]\nGeometry=not a layout\nState=0102030405\n");
+    program p;
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    QTest::qWait(100);
+    const QString said = frame.output()->toPlainText();
+    EXPECT_TRUE(said.contains(QStringLiteral("[MainFrame] Geometry"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("[MainFrame] State"))) << said.toStdString();
+    ASSERT_NE(module_menu(frame, "Column_RC"), nullptr);
+    EXPECT_TRUE(menu_bar_free(frame));
+    const std::string kept = vorn_test::read_bytes(profile);
+    EXPECT_EQ(kept.find("not a layout"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("0102030405"), std::string::npos) << kept;
 }

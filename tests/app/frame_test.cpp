@@ -475,6 +475,9 @@ TEST_F(FrameTest, TheViewMenuBringsBackClosedDocksAndTheLayoutIsRemembered) {
     EXPECT_FALSE(ini_read("MainFrame", "State").IsEmpty());
     CDocumentKT_VORN other_doc;
     CFrameWndKT_VORN again(other_doc, false);
+    // The layout comes back with the start-up message, once the bars exist.
+    CKTUI_Messenger started(1, 0);
+    ASSERT_EQ(again.process_message(started), 1);
     QDockWidget* restored = dock_named(again, QStringLiteral("輸出"));
     ASSERT_NE(restored, nullptr);
     EXPECT_TRUE(restored->isHidden());

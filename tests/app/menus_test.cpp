@@ -24,6 +24,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -34,6 +35,7 @@
 #include "CFrameWndKT_VORN.h"
 #include "CKTUI_Manager.h"
 #include "CRecord.h"
+#include "CVORN_DLGx.h"
 #include "app_test_support.h"
 #include "pane_buttons.h"
 #include "designed_demo.h"
@@ -454,6 +456,8 @@ TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
              press(frame, "write");
          },
          "FrameDrawing_Export type=DXF;", "tmp-frame-drawing.txt"},
+        {"Material_RC", "CCmd3_Material_Building", [&] { press(frame, "計算"); },
+         "CCmd3_Material_Building stories=all;", "tmp-tebar.txt"},
     };
     // talm's reports and the drawings they list first, set aside as
     // "talm-<name>".
@@ -482,6 +486,7 @@ TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.command);
         g_boxes.clear();
+        const qsizetype before = frame.output()->toPlainText().size();
         choose(frame, r.menu, r.command);
         if (r.in_dialog) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
@@ -492,6 +497,10 @@ TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
         if (r.report) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir.file(r.report)); }, 120000))
                 << ::testing::PrintToString(g_boxes);
+            // It says what it wrote.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !frame.output()->toPlainText().mid(before).trimmed().isEmpty(); }, 5000))
+                << "said nothing in the output pane";
             app_test::screenshot(frame, (std::string("ran-") + r.command + ".png").c_str());
         }
         leave(frame);
@@ -509,6 +518,30 @@ TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
         EXPECT_TRUE(ours == talms) << "differs from talm's";
     }
     frame.document().SetModifiedFlag(false);
+}
+
+
+// Each editor of the dialog's rows lies on its row, beside its caption, and
+// a check box shows its row's value; what is not, one line each.
+std::string rows_off_their_captions(CFrameWndKT_VORN& frame) {
+    QTreeWidget* tree = frame.grid()->tree();
+    CVORN_DLGx* dialog = frame.grid()->dialog();
+    std::string off;
+    if (!tree || !dialog) return "no dialog";
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        QWidget* editor = tree->itemWidget(*it, 1);
+        if (!editor || !editor->isVisible()) continue;
+        const QRect row = tree->visualItemRect(*it);
+        const int middle = editor->geometry().center().y();
+        if (middle < row.top() || middle > row.bottom())
+            off += (*it)->text(0).toStdString() + ": its editor lies at " + std::to_string(middle) + ", the row at " +
+                   std::to_string(row.top()) + ".." + std::to_string(row.bottom()) + "\n";
+        const long id = (*it)->data(0, Qt::UserRole).toLongLong();
+        if (auto* check = qobject_cast<QCheckBox*>(editor);
+            check && check->isChecked() != (dialog->dlg_row_value_text(id) == "1"))
+            off += (*it)->text(0).toStdString() + ": the box shows another value than its row's\n";
+    }
+    return off;
 }
 
 // Sheets made from the menus: the dialog's button says what it does; what
@@ -544,15 +577,19 @@ TEST(Menus, SheetCreationSaysWhatItMadeAndShowsTheNewSheet) {
         const char* command;
         const QRegularExpression& line;
         const char* sheet_class;
+        const char* kind;
     };
-    for (const row& r : {row{"Column_RC", "RC.DrawSheet_Column.Create", column_line, "CKT_DrawSheet_Column"},
-                         row{"Beam_RC", "RC.DrawSheet_Beam.Create", beam_line, "CKT_DrawSheet_Beam"}}) {
+    for (const row& r : {row{"Column_RC", "RC.DrawSheet_Column.Create", column_line, "CKT_DrawSheet_Column", "柱配筋圖圖紙"},
+                         row{"Beam_RC", "RC.DrawSheet_Beam.Create", beam_line, "CKT_DrawSheet_Beam", "梁配筋圖圖紙"}}) {
         SCOPED_TRACE(r.command);
         g_boxes.clear();
         const qsizetype before = frame.output()->toPlainText().size();
         choose(frame, r.menu, r.command);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
         press(frame, "新增配筋圖");
+        // The dialog stays, made anew: its values on their captions' rows.
+        QTest::qWait(200);
+        EXPECT_EQ(rows_off_their_captions(frame), "");
         const QString said = frame.output()->toPlainText().mid(before);
         const QRegularExpressionMatch match = r.line.match(said);
         ASSERT_TRUE(match.hasMatch()) << said.toStdString() << ::testing::PrintToString(g_boxes);
@@ -561,8 +598,17 @@ TEST(Menus, SheetCreationSaysWhatItMadeAndShowsTheNewSheet) {
         const std::vector<CRecord*> selected = frame.selection();
         ASSERT_EQ(selected.size(), 1u);
         EXPECT_STREQ(selected.front()->GetRuntimeClass()->m_lpszClassName, r.sheet_class);
+        // The dialog's rows of buttons show no markup.
+        QStringList rows;
+        for (QTreeWidgetItemIterator it(frame.grid()->tree()); *it; ++it) rows << (*it)->text(0);
+        EXPECT_FALSE(rows.join("|").contains(QStringLiteral("/t"))) << rows.join("|").toStdString();
         app_test::screenshot(frame, (std::string("made-") + r.command + ".png").c_str());
         leave(frame);
+        // The property pane names the new sheet's kind in the user's words.
+        QStringList pane;
+        for (QTreeWidgetItemIterator it(frame.info()); *it; ++it) pane << (*it)->text(0) + "=" + (*it)->text(1);
+        EXPECT_TRUE(pane.contains(QStringLiteral("種類=") + r.kind)) << pane.join("|").toStdString();
+        EXPECT_FALSE(pane.join("|").contains(QStringLiteral("CKT_"))) << pane.join("|").toStdString();
     }
     frame.document().SetModifiedFlag(false);
 }

@@ -396,26 +396,28 @@ TEST(CVORN_Ctl_UShear, VerifyGravityCombination) {
     }
 }
 
-// A quake on a load of the gravity combination, or one load for both axes,
-// is refused in the program's language; a quake of another force file is
-// another load.
+// A quake on a load of the gravity combination is refused in the program's
+// language, for the axis checked only; a quake of another force file is
+// another load; one load for both axes is the user's choice. The gravity
+// check does not look at the quakes.
 TEST(CVORN_Ctl_UShear, VerifySeismicLoads) {
     struct Case {
         long x_file, x_load, y_file, y_load;
         double live2_factor;
-        const char* msg;
+        const char* x_msg;
+        const char* y_msg;
     } cases[] = {
-        {0, 2, 0, 3, 0.0, ""},
-        {0, 0, 0, 3, 0.0, "NG: X向地震力不可與靜載重相同"},
-        {0, 2, 0, 1, 0.0, "NG: Y向地震力不可與活載重相同"},
-        {0, 4, 0, 3, 0.5, "NG: X向地震力不可與彈性指定項目相同"},
-        {0, 4, 0, 3, 0.0, ""},  // the second live load switched off
-        {0, 2, 0, 2, 0.0, "NG: X向與Y向地震力不可相同"},
-        {1, 0, 0, 3, 0.0, ""},  // load 0 of the second force file
-        {1, 2, 1, 2, 0.0, "NG: X向與Y向地震力不可相同"},
+        {0, 2, 0, 3, 0.0, "", ""},
+        {0, 0, 0, 3, 0.0, "NG: X向地震力不可與靜載重相同", ""},
+        {0, 2, 0, 1, 0.0, "", "NG: Y向地震力不可與活載重相同"},
+        {0, 4, 0, 3, 0.5, "NG: X向地震力不可與彈性指定項目相同", ""},
+        {0, 4, 0, 3, 0.0, "", ""},  // the second live load switched off
+        {0, 2, 0, 0, 0.0, "", "NG: Y向地震力不可與靜載重相同"},  // Y unset: an X run holds
+        {0, 2, 0, 2, 0.0, "", ""},  // one quake load for both axes
+        {1, 0, 0, 3, 0.0, "", ""},  // load 0 of the second force file
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.msg);
+        SCOPED_TRACE(std::string(c.x_msg) + "|" + c.y_msg);
         CVORN_Ctl_UShear s;
         s.mo_Dead = {"D", 0, 1.0};
         s.mo_Live = {"L", 1, 0.5};
@@ -424,9 +426,13 @@ TEST(CVORN_Ctl_UShear, VerifySeismicLoads) {
         s.mo_Seismic_Loads[0].ml_Load = c.x_load;
         s.mo_Seismic_Loads[1].ml_File = c.y_file;
         s.mo_Seismic_Loads[1].ml_Load = c.y_load;
-        CString msg;
-        EXPECT_EQ(s.verify_data(msg), *c.msg ? 0 : 1);
-        EXPECT_EQ(msg, c.msg);
+        CString gravity, x, y;
+        EXPECT_EQ(s.verify_data(gravity), 1);
+        EXPECT_EQ(gravity, "");
+        EXPECT_EQ(s.verify_seismic(0, x), *c.x_msg ? 0 : 1);
+        EXPECT_EQ(x, c.x_msg);
+        EXPECT_EQ(s.verify_seismic(1, y), *c.y_msg ? 0 : 1);
+        EXPECT_EQ(y, c.y_msg);
     }
 }
 

@@ -20,8 +20,15 @@ namespace story_shear {
 // What a run comes to: written 1 when it wrote its report, 0 when it
 // refused (bad direction, loads or combination: one message box); and its
 // notes, the worked examples and the warnings the report carries.
+// How the user gives the story forces of a seismic load (nothing else
+// fills them), for the report and the run's line.
+extern const char* const kStoryForcesHow;
+
 struct Result {
     int written = 0;
+    // The stories of the range rated (a story whose seismic shear is 0 is
+    // not: the seismic load has no story forces there).
+    long rated = 0;
     CVORN_UShear_Notes notes;
 };
 

@@ -51,6 +51,16 @@ Result run(CKT_Model& building, long direction, std::vector<CKT_Frame*>& frames,
     return result;
 }
 
+const char* const kStoryForcesHow =
+    "  樓層地震力以 talm 輸入: UShear_Setting story_forces=<檔案>; 檔案每行「載重 樓層 Fx Fy」(tf), 例: EQX RF 30.5 0";
+
+// The seismic load of the run's axis, by its name in the force file.
+static CString seismic_load_name(CVORN_Ctl_UShear& ctl, CKT_Model& building) {
+    CKT_Database_Channel* channel = building.get_database_channel();
+    const CVORN_Siesmic_Load& seismic = ctl.get_seismic_load();
+    return basic_load_name(channel ? channel->get_forcefile(seismic.ml_File) : nullptr, seismic.ml_Load);
+}
+
 int story_shears(CKT_Model& building, CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve) {
     const long t = std::max(0L, ctl.ml_Floor_End - ctl.ml_Floor_Start + 1);
     F.assign(static_cast<size_t>(t), 0.0);
@@ -118,6 +128,8 @@ Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long directio
     if (live == -1) errors += "NG: 未指定活載重\n";
     if (seismic == -1) errors += "NG: 未指定地震力\n";
     if (errors.IsEmpty() && !ctl.verify_data(errors)) errors += "\n";
+    // The seismic load of the axis pushed along; the other axis's is not used.
+    if (errors.IsEmpty() && !ctl.verify_seismic(direction % 2, errors)) errors += "\n";
     if (!errors.IsEmpty()) {
         vorn::MessageService::get().ask(errors.GetString(), MB_OK);
         ctl.mp_File = nullptr;
@@ -345,6 +357,14 @@ Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long directio
         UShear_write_string(out, 0, text);
     }
     UShear_write_n_char(out, 80, '-');
+    result.rated = rows;
+    if (rows == 0) {
+        // No story force of the seismic load: nothing is rated. The report
+        // says where the story forces come from.
+        text.Format("\n  NG: %s 無樓層地震力資料, 各樓層未評定 (Ve=0)", seismic_load_name(ctl, building).GetString());
+        UShear_write_string(out, 0, text);
+        UShear_write_string(out, 0, kStoryForcesHow);
+    }
     if (t > 1) {
         // A row without ratio, or a ratio over a story above whose Vp/Ve is
         // 0, leaves nothing to compare: "not checked".

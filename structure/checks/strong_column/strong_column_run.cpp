@@ -48,9 +48,18 @@ CString seismic_load_name(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ct
 
 int vorn::strong_column::run_check(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& settings, int withDialog,
                                    std::vector<CKT_Frame*>& frames, CString& report) {
-    if (!withDialog) return run_frames(building, settings, nullptr, frames, report);
+    static const char* const kTitle = "強柱弱梁檢核";
+    if (!withDialog) {
+        // Without the dialog the log's first line (the dialog's title) is
+        // the same: the report reads as the program's.
+        const int length = report.GetLength();
+        const int ran = run_frames(building, settings, nullptr, frames, report);
+        if (ran && report.GetLength() > length && report[length] == '\n')
+            report = report.Left(length) + kTitle + report.Mid(length);
+        return ran;
+    }
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
-    dialog.set_title("強柱弱梁檢核");
+    dialog.set_title(kTitle);
     int ran = 0;
     dialog.mo_Work = [&] {
         ran = run_frames(building, settings, &dialog, frames, report);

@@ -465,6 +465,10 @@ TEST(BeamDrawingValidate, ProgramReportWithoutAnalysisFile) {
     // A model of drawings only: no crash, the lines say no file is attached.
     EXPECT_NE(report.find(" 2F         2          1         \n"), std::string::npos) << report;
     EXPECT_NE(report.find("沒有連結分析檔"), std::string::npos) << report;
+    // Without a beam carrying a message, the report still says it.
+    beam->mo_Extreme_Program.clear();
+    ASSERT_EQ(cmd->check_and_report(), 1);
+    EXPECT_NE(cmd->report_text().str().find(" 沒有連結分析檔: "), std::string::npos) << cmd->report_text().str();
 }
 
 // A report that cannot be written is said, and the check does not claim it.

@@ -183,7 +183,6 @@ TEST(UShearSetting, RefusalsChangeNothing) {
         {"live=DL;", "組合載重項目不可重複"},                          // verify_data
         {"eqx=DL;", "NG: X向地震力不可與靜載重相同"},                   // a quake on a gravity load
         {"eqy=LL;", "NG: Y向地震力不可與活載重相同"},
-        {"eqy=EQX;", "NG: X向與Y向地震力不可相同"},
         {"dead_factor=0; live_factor=0;", "係數不可全為0"},            // verify_data
         {"story_forces=/nonexistent/forces.txt;", "cannot read"},
         {"story_forces=;", "story_forces= needs a file"},
@@ -231,6 +230,70 @@ TEST(UShearCalculate, SettingsThatCannotRunAreRefused) {
     EXPECT_TRUE(contains(f.error(), "NG: X向地震力不可與靜載重相同")) << f.error();
     EXPECT_FALSE(contains(f.error(), "Error")) << f.error();
     EXPECT_EQ(vorn_test::read_bytes(f.dir.file("US_X_0.txt")), "an earlier run's report\n");
+}
+
+// A model with one quake load: the X axis set, the Y axis left unset or on
+// the same load, and the +X run goes; a run along the unset axis is refused
+// and names that axis.
+TEST(UShearSetting, OneQuakeLoadRunsItsOwnDirection) {
+    demo_fixture f;
+    // The force file types one load as a quake: EQX (DL LL EQX EQY).
+    f.building->get_database_channel()->get_forcefile(0)->get_loads_seismic() = {2};
+    for (const char* args : {"UShear_Setting dead=DL; live=LL; eqx=EQX;", "UShear_Setting eqy=EQX;"}) {
+        SCOPED_TRACE(args);
+        ASSERT_EQ(f.run(args), KTUI_CMD_FINISHED) << f.error();
+        EXPECT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FINISHED) << f.error();
+    }
+    f.ctl().mo_Seismic_Loads[1].ml_Load = 0;  // Y on the dead load: not set
+    EXPECT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FINISHED) << f.error();
+    EXPECT_EQ(f.run("UShearCal direction=+Y;"), KTUI_CMD_FAILED);
+    EXPECT_TRUE(contains(f.error(), "NG: Y向地震力不可與靜載重相同")) << f.error();
+}
+
+// A story range never chosen (a new model's: the top story alone and no
+// hinge) is the whole building, from the top story to the first above the
+// base, in the hinge command and in the run; a range chosen stays; a run
+// refused leaves the range and the hinges as they were.
+TEST(UShearPlasticHinge, ARangeNeverChosenIsTheWholeBuilding) {
+    {
+        demo_fixture f;
+        const long n2F = static_cast<long>(f.building->get_floor("2F")->get_Columns().get_count());
+        EXPECT_EQ(f.run("UShearCal frames=NoSuchFrame;"), KTUI_CMD_FAILED);
+        EXPECT_EQ(f.ctl().ml_Floor_End, 0);
+        EXPECT_EQ(f.hinges("2F"), 0);
+        ASSERT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FINISHED) << f.error();
+        EXPECT_EQ(f.ctl().ml_Floor_Start, 0);  // RF 4F 3F 2F
+        EXPECT_EQ(f.ctl().ml_Floor_End, 3);
+        EXPECT_EQ(f.hinges("2F"), n2F);
+        const std::string report = vorn_test::read_bytes(f.dir.file("US_X_0.txt"));
+        for (const char* story : {"RF", "4F", "3F", "2F"})
+            EXPECT_TRUE(contains(report, std::string("        ") + story + " ")) << story << "\n" << report;
+    }
+    {
+        demo_fixture f;
+        const long n2F = static_cast<long>(f.building->get_floor("2F")->get_Columns().get_count());
+        ASSERT_EQ(f.run("UShear_Plastic_Hing clear=0;"), KTUI_CMD_FINISHED) << f.error();
+        EXPECT_EQ(f.ctl().ml_Floor_End, 3);
+        EXPECT_EQ(f.hinges("2F"), n2F);
+    }
+    {
+        // The dialog proposes it as a step that 計算 takes.
+        demo_fixture f;
+        vorn::DialogDriver d;
+        ASSERT_EQ(f.run("UShear_Plastic_Hing"), KTUI_CMD_STAY) << f.error();
+        EXPECT_TRUE(contains(d.show(), "最低樓層-其柱下端產生塑鉸 = 2F")) << d.show();
+        EXPECT_TRUE(contains(d.show(), "最高樓層-計算其柱兩端彎矩 = RF")) << d.show();
+        EXPECT_EQ(d.press("200"), "");
+        EXPECT_EQ(f.ctl().ml_Floor_End, 3);
+    }
+    {
+        // The top story alone, chosen: it stays.
+        demo_fixture f;
+        ASSERT_EQ(f.run("UShear_Plastic_Hing highest=RF; lowest=RF;"), KTUI_CMD_FINISHED) << f.error();
+        ASSERT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FINISHED) << f.error();
+        EXPECT_EQ(f.ctl().ml_Floor_End, 0);
+        EXPECT_EQ(f.hinges("2F"), 0);
+    }
 }
 
 TEST(UShearSetting, StoryForcesReplaceTheirLoadsEntries) {

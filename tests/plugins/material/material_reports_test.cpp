@@ -15,7 +15,9 @@
 #include "CCmd3Material_Report.h"
 #include "CCmd3Material_System_Parameter.h"
 #include "CKTUI_Manager.h"
+#include "CKT_Database_Channel.h"
 #include "CKT_Globals_Material.h"
+#include "CKT_Building.h"
 #include "CKT_Material_Center.h"
 #include "DialogDriver.h"
 #include "KTUI_profile.h"
@@ -495,6 +497,7 @@ TEST(MaterialSystemParameter, FolderAndTables) {
     EXPECT_EQ(f.boxes().back(), "NG: 資料夾不存在: " + f.dir.file("none"));
     ASSERT_EQ(driver.run_script("input " + good + "\npress 更改路徑\n"), "");
     EXPECT_EQ(cmd->mo_Folder, (good + "/").c_str());
+    ASSERT_EQ(driver.run_script("input " + good + "\npress 更改路徑\n"), "");
     bool asked = false;
     for (const auto& r : vorn::MessageService::get().records())
         asked = asked || (r.kind == vorn::MessageRecord::prompt && r.text == "設定型鋼檔案路徑");
@@ -517,5 +520,27 @@ TEST(MaterialSystemParameter, FolderAndTables) {
     ASSERT_EQ(driver.run_line("press 確定"), "");
     EXPECT_EQ(ini_read("Material_Parameter", "SteelFilePath"), (good + "/").c_str());
     EXPECT_EQ(ini_read("Material_Parameter", "SteelFileNames"), "");
+    WritePrivateProfileStringKT("Material_Parameter", nullptr, nullptr, nullptr);
+}
+
+// A table folder typed without its whole path is the model folder's: found
+// there and stored whole, so that the next start reads the same folder.
+TEST(MaterialSystemParameter, AFolderTypedShortIsTheModelFolders) {
+    command_fixture f;
+    CKT_Building building;
+    building.get_database_channel()->set_filepath(f.dir.file("model").c_str());
+    CKTUI_Manager::get()->set_database(&building);
+    const std::filesystem::path tables = std::filesystem::path(f.dir.file("model")) / "tables";
+    std::filesystem::create_directories(tables);
+    std::ofstream(tables / "H.tbl") << "table\n";
+    ini_write("Material_Parameter", "SteelFileNames", nullptr, "%s", "H");
+    ASSERT_EQ(f.run("CCmd3Material_System_Parameter", ""), KTUI_CMD_STAY);
+    auto* cmd = dynamic_cast<CCmd3Material_System_Parameter*>(CKTUI_Manager::get()->active_command());
+    ASSERT_NE(cmd, nullptr);
+    vorn::DialogDriver driver;
+    ASSERT_EQ(driver.run_script("input tables\npress 更改路徑\n"), "");
+    EXPECT_EQ(cmd->mo_Folder, (tables.string() + "/").c_str());
+    CKTUI_Manager::get()->end_all_commands();
+    CKTUI_Manager::get()->set_database(nullptr);
     WritePrivateProfileStringKT("Material_Parameter", nullptr, nullptr, nullptr);
 }
