@@ -390,6 +390,10 @@ CRecord::deletion_batch::~deletion_batch() {
     }
 }
 
+bool CRecord::is_gone(const gone_records& gone, const void* r) {
+    return r && std::binary_search(gone.begin(), gone.end(), static_cast<const CRecord*>(r));
+}
+
 int CRecord::del_record(CRecord* r) {
     if (!r) return 0;
     CRecord* root = r->get_database();

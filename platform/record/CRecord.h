@@ -37,7 +37,6 @@
 // Tree view and message boxes. Tree-node calls go to the installed
 // CRecordTreeView (headless: nothing happens); questions go through
 // AfxMessageBox.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -199,9 +198,7 @@ public:
     // The records a deletion took, as sorted addresses: compared, never
     // followed.
     using gone_records = std::vector<const CRecord*>;
-    static bool is_gone(const gone_records& gone, const void* r) {
-        return r && std::binary_search(gone.begin(), gone.end(), static_cast<const CRecord*>(r));
-    }
+    static bool is_gone(const gone_records& gone, const void* r);
     // Drops every link the record keeps to a record of gone (kinds that
     // link to records elsewhere override it); returns how many it dropped.
     // The base drops gone records registered among its fields.

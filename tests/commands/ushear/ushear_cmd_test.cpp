@@ -437,16 +437,18 @@ TEST(UShearSettingDialog, AppliesOnlyEditsAndShowsTheFactor) {
     EXPECT_EQ(cmd->DBM_Counter(), 0);
 }
 
-// "計算" on settings that cannot run (the X quake on the dead load) is
-// refused: a script's press fails with the reason and nothing is applied.
+// "計算" on settings that cannot run (the X quake chosen on the live load)
+// is refused: a script's press fails with the reason and nothing is applied.
 TEST(UShearSettingDialog, ARefusedApplyFailsItsStatement) {
     demo_fixture f;
     vorn::DialogDriver d;
     ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
     const long before = f.ctl().mo_Seismic_Loads[0].ml_Load;
     EXPECT_EQ(d.run_line("set 1.00 x=DL"), "");
-    EXPECT_EQ(d.run_line("set 3.2 基本載重=DL"), "");
-    EXPECT_TRUE(contains(d.run_line("press 200"), "NG: X向地震力不可與靜載重相同"));
+    EXPECT_EQ(d.run_line("set 0.50 x=LL"), "");
+    EXPECT_EQ(d.run_line("set 3.2 基本載重=LL"), "");
+    const std::string said = d.run_line("press 200");
+    EXPECT_TRUE(contains(said, "NG: X向地震力不可與活載重相同")) << said;
     EXPECT_EQ(f.ctl().mo_Seismic_Loads[0].ml_Load, before);
 }
 
