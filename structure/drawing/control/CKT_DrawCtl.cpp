@@ -256,6 +256,25 @@ int CKT_DrawCtl::set_sheet_data(double width, double height) {
     return 1;
 }
 
+CString CKT_DrawCtl::scale_text() const {
+    CString text;
+    text.Format("%.1f", md_Scale);
+    if (std::strtod(text.GetString(), nullptr) != md_Scale) text.Format("%.17g", md_Scale);
+    return text;
+}
+
+void CKT_DrawCtl::set_sheet_of_file(const CString& scale_field, double width, double height) {
+    const char* s = scale_field.GetString();
+    char* end = nullptr;
+    const double scale = std::strtod(s, &end);
+    if (end != s && *end == '\0' && scale != 1.0 && scale >= 1.0 && scale <= 1000.0) {
+        md_Scale = scale;
+        scale_entity_attributes(get_annotation_scale());
+        scale_taken();
+    }
+    set_sheet_data(width, height);
+}
+
 void CKT_DrawCtl::get_paper(double& width_mm, double& height_mm) const {
     width_mm = mo_Dimension.x * 10.0 / md_Scale;
     height_mm = mo_Dimension.y * 10.0 / md_Scale;
@@ -276,6 +295,7 @@ int CKT_DrawCtl::set_scale_paper(double scale, double width_mm, double height_mm
     md_Scale = scale;
     mo_Dimension.set(width_mm * scale / 10.0, height_mm * scale / 10.0);
     scale_entity_attributes(get_annotation_scale());
+    scale_taken();
     return 1;
 }
 

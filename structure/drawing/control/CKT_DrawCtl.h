@@ -162,6 +162,16 @@ public:
     bool read_scale_paper(const CString& scale_text, const CString& paper_text, double& scale, double& width_mm,
                           double& height_mm, CString& error) const;
 
+    // The scale N as the text model file writes it before the sheet size:
+    // "%.1f", with more digits where one decimal would not give N back.
+    CString scale_text() const;
+    // The scale field and the sheet size (model cm) of a text model file.
+    // A field of 1.0 (what files wrote before they kept the sheets' scale)
+    // or one that is no scale from 1 to 1000 leaves the scale in force; a
+    // scale read is taken with its text sizes, so that the drawings read lay
+    // out as they were written.
+    void set_sheet_of_file(const CString& scale_field, double width, double height);
+
     // Sheets side by side in a row, at least 1.
     int get_Sheets_Per_Row() const { return ml_Sheets_Per_Row; }
     // 1 when taken as given; a count below 1 is taken as 1 and answers 0.
@@ -213,6 +223,9 @@ protected:
     // The table's text sizes multiplied to carry factor (model cm per paper
     // cm) instead of the one they carry now.
     void scale_entity_attributes(double factor);
+    // Called when the sheets take a scale (the run's or a file's): what a
+    // controller sizes by the scale follows it.
+    virtual void scale_taken() {}
 
     std::vector<CTALM_Entity_Attribute> mo_Entity_Attributes;
 

@@ -99,6 +99,8 @@ public:
     // Fills the dimension style from entity kinds 8 (text) and 9 (line) and
     // the parameters (see the .cpp).
     void set_DimStyleTableRecord_BeamRebarCutting();
+    // The dimension style is drawn at the sheets' scale.
+    void scale_taken() override { set_DimStyleTableRecord_BeamRebarCutting(); }
     CVORN_DimStyleTableRecord& get_DimStyleTableRecord() { return mo_DimStyle; }
     // The parts of the style the DXF dimension style has no field for.
     const CTALM_Entity_Attribute& get_DimStyle_Text() const { return mo_DimStyle_Text; }

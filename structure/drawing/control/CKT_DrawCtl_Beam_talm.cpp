@@ -46,7 +46,8 @@ int CKT_DrawCtl_Beam::write_data(CVORN_Ctl_CStdioFile& file, int) {
     out.WriteString(line);
     double width = 0.0, height = 0.0;
     get_dimension(width, height);
-    line.Format("%5.1f %5.1f %5.1f %20s 比例尺 圖紙寬\t圖紙高\n", 1.0, width, height, comment.GetString());
+    line.Format("%5s %5.1f %5.1f %20s 比例尺 圖紙寬\t圖紙高\n", scale_text().GetString(), width, height,
+                comment.GetString());
     out.WriteString(line);
     std::vector<CKT_DrawSheet*> sheets;
     get_DrawSheets(sheets);
@@ -83,7 +84,7 @@ int CKT_DrawCtl_Beam::read_talm(CVORN_Ctl_CStdioFile& file, CString& notes) {
         file.throw_error("%s :  data error ! 圖紙寬與圖紙高須大於 0: %s %s", kSection, f[1].GetString(),
                          f[2].GetString());
     set_Sheets_Per_Row(per_row);
-    set_sheet_data(width, height);
+    set_sheet_of_file(f[0], width, height);
 
     CKT_Model* building = model_of(this);
     for (;;) {

@@ -67,7 +67,7 @@ int CKT_DrawCtl_Column::write_data_header(CVORN_Ctl_CStdioFile& file, int commen
     if (comments) text.AppendFormat("  \t\t%s ...每列圖紙之張數", c);
     double width = 0.0, height = 0.0;
     get_dimension(width, height);
-    text.AppendFormat("\n%.1f\t%.1f\t%.1f", 1.0, width, height);
+    text.AppendFormat("\n%s\t%.1f\t%.1f", scale_text().GetString(), width, height);
     if (comments) text.AppendFormat("  %s ...比例尺 圖紙寬\t圖紙高", c);
     text.AppendFormat("\n%ld", sheets);
     if (comments) text.AppendFormat("  \t\t%s ...圖紙張數", c);
@@ -154,7 +154,7 @@ int CKT_DrawCtl_Column::read_talm_of(CVORN_Ctl_CStdioFile& file, CKT_Model* stor
     }
     const long n = column_talm::count(file, "幾張柱圖 ?", kLeastSheet);
     set_Sheets_Per_Row(per_row);
-    set_sheet_data(size[0], size[1]);
+    set_sheet_of_file(f[0], size[0], size[1]);
 
     CKT_Model* building = get_building();
     if (!building) building = stories_of;

@@ -18,6 +18,11 @@
 #include "test_path.h"
 #include "text_model_file.h"
 #include "CKT_Column.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CVORN_RebarTableCtl.h"
+#include "draw_dump.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
@@ -237,6 +242,66 @@ TEST_F(TextFileCommands, TheDesignedDemoOpenedFromTextHasTheGroupsDrawingsAndSet
     };
     EXPECT_EQ(drawn_columns(from_binary, again_binary), 48u);
     EXPECT_EQ(drawn_columns(from_text, again_text), 48u);
+}
+
+// Sheets drawn at scales other than the one in force (columns 1:60, beams
+// 1:100, both controllers at 1:50 before) and column drawings edited by
+// hand (2F C1 given 14 bars, 3F C7 a confined length of 50 cm, RF C5's
+// cross ties taken out), saved as text and opened where the sheets' scale
+// in force is 1:50 again (a new profile): every drawing, sheet and frame
+// is where it was, primitive by primitive, the sheets keep their scales,
+// and the text written again is the same.
+TEST_F(TextFileCommands, DrawingsEditedByHandAtTheirOwnScalesComeBackInPlaceFromText) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CKT_Building designed;
+    ui->set_database(&designed);
+    for (const std::string& command :
+         {"Import_ETABS_Text " + m_dir.file("demo.e2k"), "Open_QUBEX_Model path=" + m_dir.file("demo.s3d") + ";",
+          std::string("CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;"),
+          std::string("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"),
+          std::string("RC.DrawSheet_Column.Create groups=all;frames=all;scale=60;"),
+          std::string("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;scale=100;")})
+        ASSERT_EQ(ui->call_UIM_CMD(command.c_str()), KTUI_CMD_FINISHED) << command;
+    CKT_DrawCtl_Column* columns = designed.get_DrawCtl_Column();
+    CString why;
+    auto* c1 = dynamic_cast<CKT_DrawColumns_RECT*>(columns->find_DrawColumns("2F", "C1", why));
+    CKT_DrawColumns* c7 = columns->find_DrawColumns("3F", "C7", why);
+    auto* c5 = dynamic_cast<CKT_DrawColumns_RECT*>(columns->find_DrawColumns("RF", "C5", why));
+    ASSERT_TRUE(c1 && c7 && c5) << why.str();
+    c1->init_rebar(14, 4, 5, REBAR_ID("#8"), 4.0);
+    c7->set_confined_length(50.0f);
+    c5->get_end_bars().set_ties(0);
+    columns->update();
+    std::string before;
+    vorn::draw::dump_record(designed, before);
+
+    const std::string text = m_dir.file("hand.txt");
+    ASSERT_EQ(run(designed, "Export_VORN_TALM binary=no;", text), KTUI_CMD_FINISHED);
+    CKT_Building opened;
+    EXPECT_EQ(opened.get_DrawCtl_Column()->get_scale(), 50.0);
+    EXPECT_EQ(opened.get_DrawCtl_Beam()->get_scale(), 50.0);
+    ASSERT_EQ(run(opened, "Import_VORN_TALM", text), KTUI_CMD_FINISHED);
+    EXPECT_EQ(opened.get_DrawCtl_Column()->get_scale(), 60.0);
+    EXPECT_EQ(opened.get_DrawCtl_Beam()->get_scale(), 100.0);
+    CKT_DrawCtl_Column* read = opened.get_DrawCtl_Column();
+    c1 = dynamic_cast<CKT_DrawColumns_RECT*>(read->find_DrawColumns("2F", "C1", why));
+    c7 = read->find_DrawColumns("3F", "C7", why);
+    c5 = dynamic_cast<CKT_DrawColumns_RECT*>(read->find_DrawColumns("RF", "C5", why));
+    ASSERT_TRUE(c1 && c7 && c5) << why.str();
+    EXPECT_EQ(c1->get_end_bars().inq_bundles() * 2 + c1->get_side_bars().inq_bundles() * 2 - 4, 14);
+    EXPECT_EQ(c7->get_confined_length(), 50.0f);
+    EXPECT_EQ(c5->get_end_bars().inq_ties(), 0);
+    std::string after;
+    vorn::draw::dump_record(opened, after);
+    if (after != before) {
+        size_t at = 0;
+        while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
+        at = before.rfind('\n', at) + 1;
+        ADD_FAILURE() << "first difference:\n" << before.substr(at, 300) << "\n---\n" << after.substr(at, 300);
+    }
+    const std::string again = m_dir.file("again.txt");
+    ASSERT_EQ(run(opened, "Export_VORN_TALM binary=no;", again), KTUI_CMD_FINISHED);
+    EXPECT_TRUE(vorn_test::read_bytes(again) == vorn_test::read_bytes(text));
 }
 
 // The analysis model a text model file names (MODEL=) is found in the

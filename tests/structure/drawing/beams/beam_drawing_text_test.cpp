@@ -340,11 +340,11 @@ TEST_F(BeamDrawingText, EveryMalformedLineGivesTheReadersTextNamingTheLine) {
         bool names_line;
     };
     const Case cases[] = {
-        {"sheet size short", "  1.0 840.0 594.0                   // 比例尺 圖紙寬\t圖紙高", "1.0 840.0",
+        {"sheet size short", " 50.0 840.0 594.0                   // 比例尺 圖紙寬\t圖紙高", "50.0 840.0",
          "DRAWING_FLOORS_BEAMS :  data error !", true},
-        {"sheet size zero", "  1.0 840.0 594.0                   // 比例尺 圖紙寬\t圖紙高", "1.0 0 594",
+        {"sheet size zero", " 50.0 840.0 594.0                   // 比例尺 圖紙寬\t圖紙高", "50.0 0 594",
          "DRAWING_FLOORS_BEAMS :  data error !", true},
-        {"sheet size no number", "  1.0 840.0 594.0                   // 比例尺 圖紙寬\t圖紙高", "1.0 84O 594",
+        {"sheet size no number", " 50.0 840.0 594.0                   // 比例尺 圖紙寬\t圖紙高", "50.0 84O 594",
          "NG: not a number: 84O", true},
         {"more drawings than given", "2                                   // 連續梁數量", "3",
          "reading error: page=梁-1 連續梁序號= 3/3", false},
@@ -434,7 +434,7 @@ TEST_F(BeamDrawingText, HeaderWithMoreFieldsReadsAndAFileWithoutTheBlockReadsNon
     EXPECT_EQ(block_of(out),
               "$VORN_TALM DRAWING_FLOORS_BEAMS     // 各樓層要繪圖之梁資料\n"
               "5                                   // 圖紙排列時之每列張數\n" +
-                  std::string("  1.0 3200.0 2400.0                   // 比例尺 圖紙寬\t圖紙高\n"));
+                  std::string(" 50.0 3200.0 2400.0                   // 比例尺 圖紙寬\t圖紙高\n"));
 }
 
 TEST_F(BeamDrawingText, CommentsStandOnceAndNamesStayOneField) {
@@ -592,4 +592,25 @@ TEST(BeamDrawingWalk, EveryDrawingBelowARecordCollectionsFirstItemIncluded) {
     found.clear();
     beam_drawing_talm::drawings_below(&sheet, found);
     EXPECT_EQ(found, (std::vector<CKT_DrawBeams*>{a, b}));
+}
+
+// The scale field beside the sheet size: the sheets' scale, read back with
+// the file; 1.0 (what files wrote before they kept the scale) or a field
+// that is no scale keeps the scale in force, 1:50 of a new building.
+TEST_F(BeamDrawingText, TheSheetsScaleComesBackWithTheFile) {
+    const std::string line = " 50.0 840.0 594.0                   // 比例尺 圖紙寬\t圖紙高";
+    const struct {
+        const char* field;
+        double scale;
+    } cases[] = {{"100.0", 100.0}, {"62.5", 62.5}, {"1.0", 50.0}, {"-", 50.0}, {"2000", 50.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::unique_ptr<CKT_Building> b;
+        ASSERT_EQ(read(replace_line(fixture(), line, std::string(c.field) + " 840.0 594.0", nullptr), b), "");
+        EXPECT_EQ(b->get_DrawCtl_Beam()->get_scale(), c.scale);
+        EXPECT_EQ(b->get_DrawCtl_Beam()->get_dimension().x, 840.0);
+        CString written;
+        written.Format("%.1f", c.scale);
+        EXPECT_EQ(b->get_DrawCtl_Beam()->scale_text(), written);
+    }
 }
