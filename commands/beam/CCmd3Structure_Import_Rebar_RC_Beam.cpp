@@ -350,12 +350,8 @@ int CCmd3Structure_Import_Rebar_RC_Beam::import_file() {
         question.Format("已有相同梁之梁配筋圖 %zu 張。\n是: 取代 (刪除原圖, 改用檔案之配筋)\n否: 新增 (保留原圖, 另加新圖)\n"
                         "取消: 不匯入",
                         same.size());
-        const int answer = mb_Typed ? IDCANCEL : AfxMessageBox(question, MB_YESNOCANCEL | MB_DEFBUTTON3);
-        if (answer == IDYES) {
-            ml_Existing = 1;
-        } else if (answer == IDNO) {
-            ml_Existing = 2;
-        } else {
+        ml_Existing = mb_Typed ? 0 : vorn::ask_existing(question);
+        if (ml_Existing == 0) {
             CString text;
             text.Format("NG: RC.DrawBeams.Import: %s: 已有相同梁之梁配筋圖 %zu 張 (first %s): existing=replace "
                         "取代 (answer yes), existing=add 新增 (answer no); 未匯入",

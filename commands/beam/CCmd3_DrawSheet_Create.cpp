@@ -41,6 +41,7 @@
 #include "drawn_bars_kept.h"
 #include "DialogDriver.h"
 #include "CKT_DrawSheet_Beam.h"
+#include "typed_args.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_DrawSheet_Create", {
@@ -1267,17 +1268,9 @@ bool CCmd3_DrawSheet_Create::settle_existing(CString& why) {
     question.Format("所選樓群已有梁配筋圖 %ld 張 (%ld 跨)。\n是: 取代 (重新繪製, 新跨沿用原跨之配筋)\n"
                     "否: 新增 (保留原圖, 另加新圖)\n取消: 不執行",
                     static_cast<long>(drawings.size()), spans);
-    // Unanswered (Enter, a script without an answer), nothing is done.
-    const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_DEFBUTTON3);
-    if (answer == IDYES) {
-        ml_Existing = 1;
-    } else if (answer == IDNO) {
-        ml_Existing = 2;
-    } else {
-        why = "取消: 未繪製梁配筋圖";
-        return false;
-    }
-    return true;
+    ml_Existing = vorn::ask_existing(question);
+    if (ml_Existing == 0) why = "取消: 未繪製梁配筋圖";
+    return ml_Existing != 0;
 }
 
 long CCmd3_DrawSheet_Create::delete_drawings(const std::vector<CKT_DrawBeams*>& drawings, Drawn_Bars_Kept& kept) {

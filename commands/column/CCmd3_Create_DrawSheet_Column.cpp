@@ -27,6 +27,7 @@
 #include "record_rules_guard.h"
 #include "string_helpers.h"
 #include "command_args.h"
+#include "typed_args.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_Create_DrawSheet_Column", {
@@ -363,17 +364,9 @@ bool CCmd3_Create_DrawSheet_Column::settle_existing(CString& why) {
     question.Format("所選樓群已有柱配筋圖 %ld 個。\n是: 取代 (重新繪製, 沿用原圖之配筋)\n"
                     "否: 新增 (僅繪製尚無配筋圖之柱)\n取消: 不執行",
                     static_cast<long>(drawings.size()));
-    // Unanswered (Enter, a script without an answer), nothing is done.
-    const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_DEFBUTTON3);
-    if (answer == IDYES) {
-        ml_Existing = 1;
-    } else if (answer == IDNO) {
-        ml_Existing = 2;
-    } else {
-        why = "取消: 未繪製柱配筋圖";
-        return false;
-    }
-    return true;
+    ml_Existing = vorn::ask_existing(question);
+    if (ml_Existing == 0) why = "取消: 未繪製柱配筋圖";
+    return ml_Existing != 0;
 }
 
 int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {

@@ -1,13 +1,25 @@
 #include "CCmd3File_TALM_Access.h"
 #include "dialog_codes.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "building_merge.h"
 #include "CKT_DrawCtl_Beam.h"
+#include "CKT_Beam_RC.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawColumns.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet_Beam.h"
+#include "CKT_DrawSheet_Column.h"
+#include "CKT_DrawSpan.h"
+#include "DialogDriver.h"
+#include "command_args.h"
+#include "typed_args.h"
 #include "KTUI_notify.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
@@ -28,17 +40,108 @@ const char* const kCaptions[CCmd3File_TALM_Access::ITEM_COUNT] = {
     "2.7 柱-群組編號",  "2.11 梁-配筋標記", "2.12 梁-配筋圖",   "2.8 柱-配筋圖"};
 const int kShown[CCmd3File_TALM_Access::ITEM_COUNT] = {0, 2, 3, 4, 1, 6, 8, 11, 5, 7, 9, 10};
 
-// Whether the record holds, anywhere among its fields, a record of that class.
-bool holds(CRecord* r, const CRuntimeClass* cls, int depth = 0) {
-    if (!r || !cls || depth > 64) return false;
-    const long n = r->get_fieldcount();
-    for (long i = 0; i < n; ++i) {
-        CRecord* f = r->get_field(i);
-        if (!f) continue;
-        if (f->IsKindOf(cls)) return true;
-        if (f != r && holds(f, cls, depth + 1)) return true;
+const vorn::ArgTable kArgs("CCmd3File_TALM_Access", {
+    {.name = "file", .type = vorn::ArgType::Path,
+     .help = "the other model file: merged at once, every item (else the dialog opens)"},
+    {.name = "existing", .type = vorn::ArgType::Choice,
+     .help = "drawings already there when the file brings drawings: replace those of the same members, or add "
+             "beside them (required when there are some)",
+     .choices = "replace|add"},
+});
+
+// The merge's report, beside the open model.
+CString des_report_path(CKT_Model& building) { return building.get_filepath() + "tmp-merge.txt"; }
+
+std::set<CKT_Beam_RC*> beams_drawn(CKT_DrawBeams& drawing) {
+    std::set<CKT_Beam_RC*> out;
+    std::vector<CKT_DrawSpan*> spans;
+    drawing.get_DrawSpans(spans);
+    std::vector<CKT_Beam_RC*> beams;
+    for (CKT_DrawSpan* span : spans) {
+        span->get_Beam_RCs(beams);
+        out.insert(beams.begin(), beams.end());
     }
-    return false;
+    return out;
+}
+
+std::set<CKT_Member_Line*> members_drawn(CKT_DrawColumns& drawing) {
+    std::vector<CKT_Member_Line*> members;
+    drawing.get_members(members);
+    return {members.begin(), members.end()};
+}
+
+// The drawings there before the merge (before) that draw a member a merged
+// drawing draws go, with the sheets they leave empty: their count.
+long replace_beam_drawings(CKT_DrawCtl_Beam& control, const std::vector<CKT_DrawBeams*>& before) {
+    const std::set<CKT_DrawBeams*> old(before.begin(), before.end());
+    std::vector<CKT_DrawBeams*> all;
+    control.get_DrawBeams(all);
+    std::set<CKT_Beam_RC*> merged;
+    for (CKT_DrawBeams* d : all)
+        if (!old.count(d)) merged.merge(beams_drawn(*d));
+    long gone = 0;
+    std::set<CKT_DrawSheet_Beam*> touched;
+    for (CKT_DrawBeams* d : before) {
+        const std::set<CKT_Beam_RC*> beams = beams_drawn(*d);
+        if (std::none_of(beams.begin(), beams.end(), [&](CKT_Beam_RC* b) { return merged.count(b) != 0; }))
+            continue;
+        if (auto* sheet = dynamic_cast<CKT_DrawSheet_Beam*>(d->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam))))
+            touched.insert(sheet);
+        CRecord::del_record(d);
+        ++gone;
+    }
+    for (CKT_DrawSheet_Beam* sheet : touched) {
+        std::vector<CKT_DrawBeams*> rest;
+        sheet->get_DrawBeams(rest);
+        if (rest.empty()) CRecord::del_record(sheet);
+    }
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control.get_DrawSheets_Beam(sheets);
+    for (CKT_DrawSheet_Beam* sheet : sheets) control.cal_sheet_location(sheet);
+    all.clear();
+    control.get_DrawBeams(all);
+    for (CKT_DrawBeams* d : all) d->relate_DrawSpan_2_BeamRC();
+    control.node_draw_name(nullptr);
+    return gone;
+}
+
+long replace_column_drawings(CKT_DrawCtl_Column& control, const std::vector<CKT_DrawColumns*>& before) {
+    const std::set<CKT_DrawColumns*> old(before.begin(), before.end());
+    std::vector<CKT_DrawColumns*> all;
+    control.get_DrawColumns(all);
+    std::set<CKT_Member_Line*> merged;
+    for (CKT_DrawColumns* d : all)
+        if (!old.count(d)) merged.merge(members_drawn(*d));
+    long gone = 0;
+    std::set<CKT_DrawGrid_Column*> tables;
+    for (CKT_DrawColumns* d : before) {
+        const std::set<CKT_Member_Line*> members = members_drawn(*d);
+        if (std::none_of(members.begin(), members.end(), [&](CKT_Member_Line* m) { return merged.count(m) != 0; }))
+            continue;
+        if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(d->get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column))))
+            tables.insert(table);
+        CRecord::del_record(d);
+        ++gone;
+    }
+    // Tables left without drawings go, and sheets left without tables.
+    std::set<CKT_DrawSheet_Column*> sheets;
+    for (CKT_DrawGrid_Column* table : tables) {
+        auto* sheet = dynamic_cast<CKT_DrawSheet_Column*>(table->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column)));
+        if (table->DrawColumns_get().get_count() == 0) CRecord::del_record(table);
+        if (sheet) sheets.insert(sheet);
+    }
+    for (CKT_DrawSheet_Column* sheet : sheets) {
+        bool kept = false;
+        for (CRecord* child : sheet->get_children()) kept = kept || dynamic_cast<CKT_DrawGrid_Column*>(child);
+        if (kept)
+            sheet->update();
+        else
+            CRecord::del_record(sheet);
+    }
+    for (CKT_DrawSheet* sheet : control.get_DrawSheets()) control.cal_sheet_location(sheet);
+    control.relate_plot_2_member();
+    control.node_draw_name(nullptr);
+    return gone;
 }
 
 }  // namespace
@@ -77,11 +180,44 @@ void CCmd3File_TALM_Access::profile_io(long io) {
 
 long CCmd3File_TALM_Access::DoCmd() { return DoCmd_by_args(const_cast<char*>("")); }
 
-long CCmd3File_TALM_Access::DoCmd_by_args(char*) {
+long CCmd3File_TALM_Access::DoCmd_by_args(char* args) {
     auto* building = dynamic_cast<CKT_Building*>(get_database());
     if (!building || !building->check_if_ready()) return 4;
     mo_Pair.mp_Destination = building;
     mo_Pair.mp_Source = mp_Source.get();
+    if (args && *args) {
+        vorn::ArgValues a;
+        if (!read_arguments(args, a)) {
+            vorn::refuse_command(a.error());
+            return KTUI_CMD_FAILED;
+        }
+        if (a.has("existing")) ml_Existing = a.text("existing").CompareNoCase("replace") == 0 ? 1 : 2;
+        if (a.has("file")) {
+            // Typed at once: every item, the file read here.
+            mb_Typed = true;
+            mo_Items.assign(ITEM_COUNT, 1);
+            mo_Source_Path = a.text("file");
+            CString why;
+            if (!building->get_model_path().IsEmpty() && mo_Source_Path.CompareNoCase(building->get_model_path()) == 0)
+                why = "NG: 相同檔案無法提取";
+            int loaded = 0;
+            if (why.IsEmpty()) {
+                tree_sync_off quiet;
+                CString path = mo_Source_Path;
+                loaded = mp_Source->load_file(path);
+                if (!loaded) why = "NG: 無法讀取外檔資訊: " + mo_Source_Path;
+            }
+            if (why.IsEmpty()) mo_Pair.mo_Source_File = mo_Source_Path;
+            if (why.IsEmpty() && !merge(why) && why.IsEmpty()) why = "NG: TALM.access: 未併入";
+            if (!why.IsEmpty()) {
+                vorn::refuse_command(why);
+                return KTUI_CMD_FAILED;
+            }
+            CKTUI_Manager::get()->KTUI_output_strings("TALM.access: " + mo_Source_Path + ": 異動完成, " +
+                                                      des_report_path(*building), "\n");
+            return KTUI_CMD_FINISHED;
+        }
+    }
     DLG();
     return 2;
 }
@@ -147,18 +283,48 @@ long CCmd3File_TALM_Access::OnGridNotify(unsigned long long code, long long item
 }
 
 long CCmd3File_TALM_Access::CBS() {
+    CString why;
+    if (!merge(why) && !why.IsEmpty()) {
+        vorn::refuse_command(why);
+        vorn::DialogDriver::refuse_statement(why.str());
+    }
+    return 1;
+}
+
+bool CCmd3File_TALM_Access::merge(CString& why) {
     CKT_Model* des = mo_Pair.mp_Destination;
-    if (!des) return 1;
+    if (!des) return false;
     if (mp_Source->is_empty()) {
         AfxMessageBox("NG: no file", MB_OK);
-        return 1;
+        return false;
     }
-    CString warning;
-    if (mo_Items[10] && holds(des->get_DrawCtl_Beam(), CRuntimeClass::FromName("CKT_DrawBeams")))
-        warning += "已有梁配筋圖,若併入已有同名之繪圖梁,將會重複繪圖\n";
-    if (mo_Items[11] && holds(des->get_DrawCtl_Column(), CRuntimeClass::FromName("CKT_DrawColumns")))
-        warning += "已有柱配筋圖,若併入已有同名之繪圖柱,將會重複繪圖";
-    if (!warning.IsEmpty() && AfxMessageBox(warning, MB_YESNO) != IDYES) return 1;
+    // The drawings there of the kinds the file brings: those of the same
+    // members as merged ones are replaced or kept beside them, as said or
+    // answered; unsaid and unanswered, nothing is merged.
+    std::vector<CKT_DrawBeams*> beams_before, source_beams;
+    std::vector<CKT_DrawColumns*> columns_before, source_columns;
+    if (mo_Items[10] && des->get_DrawCtl_Beam() && mp_Source->get_DrawCtl_Beam()) {
+        mp_Source->get_DrawCtl_Beam()->get_DrawBeams(source_beams);
+        if (!source_beams.empty()) des->get_DrawCtl_Beam()->get_DrawBeams(beams_before);
+    }
+    if (mo_Items[11] && des->get_DrawCtl_Column() && mp_Source->get_DrawCtl_Column()) {
+        mp_Source->get_DrawCtl_Column()->get_DrawColumns(source_columns);
+        if (!source_columns.empty()) des->get_DrawCtl_Column()->get_DrawColumns(columns_before);
+    }
+    long existing = ml_Existing;
+    if (existing == 0 && (!beams_before.empty() || !columns_before.empty())) {
+        CString there;
+        there.Format("已有梁配筋圖 %zu 張, 柱配筋圖 %zu 個", beams_before.size(), columns_before.size());
+        if (!mb_Typed)
+            existing = vorn::ask_existing(there + "。\n外檔之配筋圖與其同一構件者:\n是: 取代 (刪除原圖, 改用外檔之配筋圖)\n"
+                                                  "否: 新增 (保留原圖, 另加外檔之圖)\n取消: 不併入");
+        if (existing == 0) {
+            why.Format("NG: TALM.access: %s: existing=replace 取代同一構件之原圖 (answer yes), existing=add "
+                       "併入於原圖之旁 (answer no); 未併入",
+                       there.GetString());
+            return false;
+        }
+    }
 
     const long method = mo_Method.get_value() == 2 ? 2 : 3;
     mo_Pair.mo_Destination_File = des->get_model_path();
@@ -188,14 +354,22 @@ long CCmd3File_TALM_Access::CBS() {
     } catch (const CString& e) {
         AfxMessageBox(e, MB_OK);
         CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_APPLIED, 0);
-        return 1;
+        return false;
+    }
+    if (existing == 1) {
+        const long beams = beams_before.empty() ? 0 : replace_beam_drawings(*des->get_DrawCtl_Beam(), beams_before);
+        const long columns =
+            columns_before.empty() ? 0 : replace_column_drawings(*des->get_DrawCtl_Column(), columns_before);
+        notes.AppendFormat("  取代同一構件之原梁配筋圖 %ld 張, 原柱配筋圖 %ld 個\n", beams, columns);
+    } else if (existing == 2 && (!beams_before.empty() || !columns_before.empty())) {
+        notes += "  外檔之配筋圖併入於原圖之旁 (existing=add)\n";
     }
     CString report;
     mo_Pair.inq_info(report);
     report += notes;
     report += "異動完成 !";
-    const CString path = des->get_filepath() + "tmp-merge.txt";
+    const CString path = des_report_path(*des);
     KTUI_invoke_text_editor2(path, 0, report, 0);
     CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_APPLIED, 0);
-    return 1;
+    return true;
 }

@@ -6,6 +6,13 @@
 // within a tolerance); the merge writes "tmp-merge.txt" beside the model with
 // what matched and what did not.
 //
+// Drawings merged beside drawings of the same members already there would
+// draw them twice: the desktop asks whether the merged ones replace them or
+// go beside them; typed, "existing=replace|add" says it ("TALM.access
+// existing=replace;" opens the dialog so; "TALM.access file=<model>;
+// existing=replace;" merges every item at once), and without it the merge
+// is refused, nothing changed.
+//
 // Profile section "CCmd3File_TALM_Access": "mo_Method_PointMatch", "md_Tol"
 // (default 4 cm), "mo_Items" (twelve flags joined by ";"; missing ones ticked).
 #include <vector>
@@ -47,4 +54,10 @@ private:
     long ml_Id_File = 0;
     long ml_Id_All = 0;
     long ml_Id_Invert = 0;
+    // What becomes of drawings of the same members: 0 ask (refused when
+    // typed), 1 replace, 2 add; as typed, for every run of the dialog.
+    long ml_Existing = 0;
+    bool mb_Typed = false;
+    // Merges the ticked items; false (why says it) when refused before any change.
+    bool merge(CString& why);
 };

@@ -37,6 +37,11 @@ void take_file_arg(const CString& value, CString& folder, CString& name) {
     }
 }
 
+long ask_existing(const CString& question) {
+    const int answer = AfxMessageBox(question.GetString(), MB_YESNOCANCEL | MB_DEFBUTTON3);
+    return answer == IDYES ? 1 : answer == IDNO ? 2 : 0;
+}
+
 void refuse_command(const CString& text, const CString& reason) {
     AfxMessageBox(text.GetString(), MB_OK);
     CKTUI_Manager::get()->report_error(reason.IsEmpty() ? text : text + ": " + reason);

@@ -22,6 +22,11 @@ void take_file_arg(const CString& value, CString& folder, CString& name);
 // A command that cannot go on: a message box with text, and text (with
 // ": reason" when a reason is given) as the UI manager's last error.
 void refuse_command(const CString& text, const CString& reason = CString());
+// What becomes of the drawings already there of what a run draws, asked
+// with question (是 replace, 否 add, 取消 neither; no answer is 取消):
+// 1 replace, 2 add, 0 neither. A typed run is never asked: it names
+// existing= instead.
+long ask_existing(const CString& question);
 // The number of message boxes shown so far, and the text of the last one
 // if any was shown since that number (trimmed; empty when none was): a run
 // that showed its reason in a box lets its command say it again in its

@@ -127,6 +127,37 @@ for bad in "existing=add;|every chosen column has its drawing already" \
     cmp -s "$d/p.ini" "$d/p-before.ini" || fail "${bad%%|*}: the profile changed"
 done
 
+# ---- the merge of the hand-edited model into the designed one: refused
+# without existing= (typed, and in the dialog unanswered), nothing saved;
+# replace leaves one drawing a column, 2F C1 with the hand-set bars; the
+# dialog takes existing= as typed ----
+merge="TALM.access file=$d/edited.TALM;"
+if "$talm" "$d/demo.TALM" --run "$merge" --save "$d/merged.TALM" > "$d/out15" 2>&1; then
+    fail "a merge beside the drawings there taken without existing="
+fi
+grep -q "柱配筋圖 48 個: existing=replace" "$d/out15" || fail "the merge's refusal does not name existing="
+[ ! -e "$d/merged.TALM" ] || fail "a model saved after the refused merge"
+printf 'run TALM.access\nset 選檔案=%s\npress 開檔\n' "$d/edited.TALM" > "$d/merge.talm"
+if "$talm" "$d/demo.TALM" --script "$d/merge.talm" --save "$d/merged.TALM" > "$d/out15" 2>&1; then
+    fail "the merge dialog unanswered merged"
+fi
+grep -q "existing=replace" "$d/out15" || fail "the merge dialog's refusal does not name existing="
+[ ! -e "$d/merged.TALM" ] || fail "a model saved after the unanswered merge"
+for how in "--run|${merge}existing=replace;" "--script|$d/merge2.talm"; do
+    printf 'run TALM.access existing=replace;\nset 選檔案=%s\npress 開檔\n' "$d/edited.TALM" > "$d/merge2.talm"
+    rm -f "$d/merged.TALM"
+    "$talm" "$d/demo.TALM" "${how%%|*}" "${how#*|}" --run "ListColumns style=1;" --save "$d/merged.TALM" \
+        > "$d/out15" 2>&1 || fail "merge $how"
+    grep -q "取代同一構件之原梁配筋圖 0 張, 原柱配筋圖 48 個" "$d/tmp-merge.txt" || fail "merge $how: the report"
+    read -r e s n _ <<< "$(bundles "$d/merged.TALM" 2F C1)"
+    [ "$e $s $n" = "4 5 14" ] || fail "merge $how: 2F C1 has $e x $s, $n bundles, not the hand-set 4 x 5, 14"
+    python3 - "$d/tmp-sheets-columns.txt" <<'PY' || fail "merge $how: not one drawing a column"
+import re, sys
+rows = re.findall(r"^ +(\S+)  (C\d+x)\(", open(sys.argv[1], encoding="utf-8").read(), re.M)
+assert len(rows) == 48 and len(set(rows)) == 48, len(rows)
+PY
+done
+
 cat > "$d/abort.talm" <<TXT
 select 2F C1
 run CCmd3_DrawColumns_Edit_Rebar
