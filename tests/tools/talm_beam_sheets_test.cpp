@@ -545,7 +545,8 @@ size_t count_fields(const TypeK& dump, const Hand_Field& f) {
 // Hand work of each kind on the drawn demo: 2F B1's bottom bars set in the
 // span editor, a bar count of XX-2 3F read back from a TYPE_K file ("8.2
 // Read") and a tie set on 2F B1; then each command that draws the sheets
-// again, and the TYPE_K import adding drawings of the same beams. The hand-set fields of the TYPE_K dump and the tie sets' SETA lines
+// again, the TYPE_K import adding drawings of the same beams and the
+// hand-worked file merged into the drawn one. The hand-set fields of the TYPE_K dump and the tie sets' SETA lines
 // are there after (replacing: once; adding at a new scale, which lays the
 // older sheets out again: the older ones and a new span of the same beam
 // carrying them). After automatic numbering, every span drawn again keeps
@@ -633,6 +634,10 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
         // The drawings as they were before the hand work read back beside them.
         {"the TYPE_K file of the drawings imported beside them", "hand.TALM",
          "RC.DrawBeams.Import file=k0.txt;format=simple;existing=add;", 1, false},
+        // The hand-worked file merged into the drawn one: its drawings in
+        // place of those of the same beams.
+        {"the hand-worked file merged, replacing", "drawn.TALM",
+         "TALM.access file=" + dir.file("hand.TALM") + ";existing=replace;", 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -650,6 +655,11 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
                 << f.block << " span " << f.span + 1 << " " << f.row << " at " << f.place << " [" << f.bars << "]";
         EXPECT_EQ(count(read(text), "\nSETA "), c.times * sets);
         if (c.command.find("Import") != std::string::npos) continue;
+        if (c.command.find("TALM.access") != std::string::npos) {
+            // One drawing a continuous beam, as many as the hand-worked file has.
+            EXPECT_EQ(count(read(text), "$VORN_TALM BEAMS"), count(read(dir.file("t1.txt")), "$VORN_TALM BEAMS"));
+            continue;
+        }
         EXPECT_TRUE(contains(run.out + run.err, "新跨沿用原跨配筋 ")) << run.out << run.err;
         if (!c.numbered) continue;
         EXPECT_TRUE(contains(run.out + run.err, "依編號群組包絡配筋")) << run.out << run.err;
