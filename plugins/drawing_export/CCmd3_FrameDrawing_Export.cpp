@@ -146,8 +146,8 @@ int CCmd3_FrameDrawing_Export::do_export() {
         path.Format("%s%s%s.%s", mo_Folder.GetString(), CDxfOut::file_name_part(mo_FileName_Head).GetString(),
                     CDxfOut::file_name_part(frame->get_name()).GetString(), type.GetString());
         path = plane_drawing::unique_path(path, taken);
-        files.push_back({frame->get_name(), i, [this, frame, path, version, type](CString& written) {
-                             return plane_drawing::write_frame(*frame, *mp_Drawing, path, version, type, written);
+        files.push_back({frame->get_name(), i, [this, frame, path, version, type](CString& written, CString& note) {
+                             return plane_drawing::write_frame(*frame, *mp_Drawing, path, version, type, written, &note);
                          }});
     }
     CString report_path;

@@ -161,8 +161,8 @@ int CCmd3_PlaneDrawing_Export::do_export() {
         path.Format("%s%s%s%s", mo_Folder.GetString(), CDxfOut::file_name_part(base.c_str()).GetString(),
                     CDxfOut::file_name_part(story->get_name()).GetString(), ext.c_str());
         path = plane_drawing::unique_path(path, taken);
-        files.push_back({story->get_name(), i, [this, story, path, version, type](CString& written) {
-                             return plane_drawing::write_story(*story, *mp_Drawing, path, version, type, written);
+        files.push_back({story->get_name(), i, [this, story, path, version, type](CString& written, CString& note) {
+                             return plane_drawing::write_story(*story, *mp_Drawing, path, version, type, written, &note);
                          }});
     }
     mo_FileName.Format("%s%s%s", mo_Folder.GetString(), base.c_str(), ext.c_str());

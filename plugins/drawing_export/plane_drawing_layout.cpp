@@ -56,12 +56,19 @@ Quad grown_box(const CKT_String& text, double gap) {
 bool free_spot(const CKT_String& text, const std::vector<Segment>& lines, const std::vector<Quad>& placed,
                const std::vector<std::vector<MKT_Vector3d>>& areas, double gap, const Rect* inside) {
     const Quad box = grown_box(text, gap * kTouch);
+    double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
+    for (const MKT_Vector3d& c : box)
+        bx0 = std::min(bx0, c.x), by0 = std::min(by0, c.y), bx1 = std::max(bx1, c.x), by1 = std::max(by1, c.y);
+    const auto apart = [&](double x0, double y0, double x1, double y1) {
+        return std::max(x0, x1) < bx0 || std::min(x0, x1) > bx1 || std::max(y0, y1) < by0 || std::min(y0, y1) > by1;
+    };
     if (inside)
         for (const MKT_Vector3d& c : box)
             if (c.x < inside->x0 || c.x > inside->x1 || c.y < inside->y0 || c.y > inside->y1) return false;
     for (const std::vector<MKT_Vector3d>& a : areas)
         if (a.size() > 2 && meet(box.data(), 4, a.data(), a.size())) return false;
     for (const Segment& s : lines) {
+        if (apart(s.x0, s.y0, s.x1, s.y1)) continue;
         const MKT_Vector3d seg[2] = {{s.x0, s.y0, 0}, {s.x1, s.y1, 0}};
         if (meet(box.data(), 4, seg, 2)) return false;
     }
@@ -91,6 +98,7 @@ public:
                 stage = 1, i = 0;
                 continue;
             }
+            if (l.kind == Label::NEAR) return near();
             if (l.kind == Label::LEFT && stage == 0) {
                 if (i >= kRings) {
                     stage = 1, i = 0;
@@ -125,6 +133,39 @@ private:
         const double off = l.clear + l.text->get_text_height() / 2.0 + g + step * ring;
         const MKT_Vector3d p(h.x0 + (h.x1 - h.x0) * kAt[at], h.y0 + (h.y1 - h.y0) * kAt[at], l.anchor.z);
         put(*l.text, p + n * (side * off), d, 5);
+        return true;
+    }
+
+    // Beside the host at the station nearest the anchor: the near edge of
+    // the box faces the host.
+    bool near() {
+        static const int kShift[] = {0, 1, -1, 2, -2};
+        constexpr int kNearRings = 12;
+        const Segment& h = l.host;
+        MKT_Vector3d d(h.x1 - h.x0, h.y1 - h.y0, 0.0);
+        const double length = d.length();
+        if (!d.unitize()) d = MKT_Vector3d(1, 0, 0);
+        const MKT_Vector3d n(-d.y, d.x, 0.0);
+        MKT_Vector3d r = l.reading;
+        r.z = 0.0;
+        if (!r.unitize()) r = MKT_Vector3d(1, 0, 0);
+        const size_t per_ring = std::size(kShift) * 2;
+        if (i >= per_ring * kNearRings) return false;
+        const int ring = static_cast<int>(i / per_ring);
+        const int shift = kShift[(i % per_ring) / 2];
+        const double side = (i % 2 == 0 ? 1.0 : -1.0) * (l.side < 0 ? -1.0 : 1.0);
+        ++i;
+        // The station: the anchor's foot on the host, within it.
+        double t = (l.anchor.x - h.x0) * d.x + (l.anchor.y - h.y0) * d.y;
+        t = std::clamp(t, 0.0, std::max(length, 0.0));
+        const double off = l.clear + g + step * ring;
+        const MKT_Vector3d p(h.x0 + d.x * t + d.x * shift * 4.0 * step + n.x * side * off,
+                             h.y0 + d.y * t + d.y * shift * 4.0 * step + n.y * side * off, 0.0);
+        // The text's up and its baseline against the way out from the host.
+        const MKT_Vector3d up(-r.y, r.x, 0.0);
+        const double across = (n.x * up.x + n.y * up.y) * side, along = (n.x * r.x + n.y * r.y) * side;
+        const long code = std::fabs(across) >= std::fabs(along) ? (across > 0 ? 4 : 6) : (along > 0 ? 2 : 8);
+        put(*l.text, p, r, code);
         return true;
     }
 
@@ -208,6 +249,10 @@ long place_labels(std::vector<Label>& labels, const std::vector<Segment>& lines,
         }
         if (!found) {
             ++crowded;
+            if (label.optional) {
+                label.dropped = true;
+                continue;
+            }
             if (any) {
                 label.text->set_plane(first.get_plane());
                 label.text->set_placement(first.get_placement());

@@ -47,12 +47,17 @@ struct Label {
         ALONG,   // a member's name: centred beside the host line, reading along it
         AROUND,  // a label of a point (a column's name): in the first free corner around the anchor
         LEFT,    // a level's label: ending left of the anchor, centred on its height
+        NEAR,    // a member's rebar text: beside the host at the anchor's station, reading along reading
     };
     CKT_String* text = nullptr;
     Kind kind = AROUND;
     MKT_Vector3d anchor;  // AROUND and LEFT; ALONG takes the host's height
-    Segment host{};       // ALONG
-    double clear = 0.0;   // ALONG: how far off the host the member reaches (half its width)
+    Segment host{};       // ALONG, NEAR
+    double clear = 0.0;   // ALONG, NEAR: how far off the host the member reaches (half its width)
+    MKT_Vector3d reading{1, 0, 0};  // NEAR: the text's baseline
+    double side = 1.0;    // NEAR: the side of the host tried first (+1 left of it, -1 right)
+    bool optional = false;  // left out when no spot is free (dropped), rather than kept on the first
+    bool dropped = false;   // set by place_labels
 };
 
 // Places the labels in order, each on the first free spot: no line of lines
@@ -65,8 +70,12 @@ struct Label {
 // further out by half text heights. AROUND: a corner of the box gap + k half
 // heights off the anchor in x and y (upper right, upper left, lower right,
 // lower left), then right, left, above, below. LEFT: the box's right edge
-// gap + k half heights left of the anchor, then as AROUND. With inside, a
-// spot is free only when the box with its gap lies within it.
+// gap + k half heights left of the anchor, then as AROUND. NEAR: the box's
+// near edge clear + gap + k half heights off the host at the anchor's
+// station, on side, then the other side, then moved along the host by
+// two text heights either way, up to twelve rings out. With inside, a
+// spot is free only when the box with its gap lies within it. An optional
+// label with no free spot is dropped: not placed, and no spot taken.
 long place_labels(std::vector<Label>& labels, const std::vector<Segment>& lines,
                   const std::vector<std::vector<MKT_Vector3d>>& areas, double gap, const Rect* inside = nullptr);
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "CDxfOut.h"
@@ -32,21 +33,6 @@ namespace {
 
 using D = CVORN_Floor_PlaneDrawing;
 using E = CKT_DrawCtl_Drawing;
-
-// The rebar texts of the members, as the options show them, on entry 17.
-void write_rebar_texts(CDxfOut& out, CKT_DrawCtl_Drawing& table, const std::vector<CKT_Beam*>& beams,
-                       const std::vector<CKT_Column*>& columns) {
-    CKT_Structure_DisplayOption* opt = CKT_Structure_DisplayOption::get();
-    if (!opt || !opt->inq_rebar_display()) return;
-    const CString layer = table.get_entity_attribute(E::BEAM_REBAR).mo_Layer;
-    const std::function<void(void*)> write = [&out, &layer](void* record) {
-        if (record) out.process_ele(static_cast<CRecord*>(record), layer.GetString());
-    };
-    if (opt->beam.rebar.on)
-        for (CKT_Beam* b : beams) b->disp_rebar(write);
-    if (opt->mbColumn_Rebar)
-        for (CKT_Column* c : columns) c->disp_rebar(write);
-}
 
 CString save(CDxfOut& out, const CString& path, const CString& version, const CString& type, CString& written) {
     CString lower = type;
@@ -132,6 +118,42 @@ public:
     void set_host(CRecord* name, CKT_Curve* line, double clear) {
         if (name && line) mo_Hosts[name] = {line, clear};
     }
+    // A rebar text the member shows (its record as the member hands it
+    // over, in the model), on entry: beside the member's line where the
+    // member puts it, reading along the line (a beam) or across the sheet
+    // (a column), clear of the member's edges by clear; left out when it
+    // finds no free spot.
+    void add_rebar(CRecord* record, CKT_Curve* line, double clear, bool along, long entry) {
+        if (!record || !line) return;
+        std::unique_ptr<CRecord> copy(record->duplicate());
+        if (!copy) return;
+        std::vector<MKT_Vector3d> points;
+        line->inq_display_points(points);
+        if (points.size() < 2) return;
+        MKT_Vector3d a = points.front(), b = points.back();
+        if (mp_Inverse) {
+            copy->transform(const_cast<MKT_ReferencePlane&>(*mp_Inverse), nullptr);
+            a = mp_Inverse->map_pt(a), b = mp_Inverse->map_pt(b);
+        }
+        auto* s = dynamic_cast<CKT_String*>(copy.get());
+        if (!s) {
+            mo_Items.push_back({std::move(copy), {}, entry});
+            return;
+        }
+        MKT_Vector3d d(b.x - a.x, b.y - a.y, 0.0);
+        if (!d.unitize()) d = MKT_Vector3d(1, 0, 0);
+        const MKT_Vector3d at = s->get_plane().get_origin();
+        const double off = (at.x - a.x) * -d.y + (at.y - a.y) * d.x;
+        MKT_Vector3d reading(1, 0, 0);
+        // Reading from the left, or upward.
+        if (along) reading = d.x < -1e-9 || (std::fabs(d.x) <= 1e-9 && d.y < 0) ? d * -1.0 : d;
+        mo_Rebar.push_back({s, {a.x, a.y, b.x, b.y}, MKT_Vector3d(at.x, at.y, 0.0), reading,
+                            off < -1e-6 ? -1.0 : 1.0, clear, entry});
+        mo_Items.push_back({std::move(copy), {}, entry});
+    }
+    // How many rebar texts the last write left out for want of room.
+    long get_left_out() const { return ml_Left_Out; }
+
     // The text the member's name record shows in the drawing: its name (the
     // views' name formats may put the story or the group before it).
     void set_name(CRecord* record, const CString& name) {
@@ -186,8 +208,27 @@ public:
                 }
                 labels.push_back(label);
             }
+        // The rebar texts last, each where no name or other text stands.
+        for (const Rebar& r : mo_Rebar) {
+            size(*r.text, r.entry);
+            Label label;
+            label.text = r.text;
+            label.kind = Label::NEAR;
+            label.anchor = r.anchor;
+            label.host = r.host;
+            label.clear = r.clear;
+            label.reading = r.reading;
+            label.side = r.side;
+            label.optional = true;
+            labels.push_back(label);
+        }
         place_labels(labels, mo_Lines, mo_Areas, CKT_DrawCtl_Drawing::kTextGap * scale, &sheet.labels);
+        std::set<const CRecord*> left_out;
+        for (const Label& l : labels)
+            if (l.dropped) left_out.insert(l.text);
+        ml_Left_Out = static_cast<long>(left_out.size());
         for (Item& item : mo_Items) {
+            if (item.record && left_out.count(item.record.get())) continue;
             const CString layer = mr_Table.get_entity_attribute(item.entry).mo_Layer;
             if (item.record) out.process_ele(item.record.get(), layer.GetString());
             else out.add_polyline(item.points, nullptr, false, layer.GetString());
@@ -221,6 +262,13 @@ private:
         double y;
         long entry;
     };
+    struct Rebar {
+        CKT_String* text;
+        Segment host;
+        MKT_Vector3d anchor, reading;
+        double side, clear;
+        long entry;
+    };
 
     void add_lines(const std::vector<MKT_Vector3d>& points) {
         for (size_t i = 1; i < points.size(); ++i)
@@ -236,7 +284,38 @@ private:
     std::vector<std::vector<MKT_Vector3d>> mo_Areas;
     std::map<CRecord*, Host> mo_Hosts;
     std::map<CRecord*, CString> mo_Names;
+    std::vector<Rebar> mo_Rebar;
+    long ml_Left_Out = 0;
 };
+
+// The rebar texts of the members, as the options show them, on entry 17:
+// in a plan clear of the beams' outlines, in an elevation of their lines.
+void add_rebar_texts(Layout& layout, const std::vector<CKT_Beam*>& beams,
+                     const std::vector<CKT_Column*>& columns, bool plan) {
+    CKT_Structure_DisplayOption* opt = CKT_Structure_DisplayOption::get();
+    if (!opt || !opt->inq_rebar_display()) return;
+    if (opt->beam.rebar.on)
+        for (CKT_Beam* b : beams) {
+            if (!b) continue;
+            const double half = plan ? b->get_b() / 2.0 : 0.0;
+            const double clear = half > 0 && std::isfinite(half) ? half : 0.0;
+            b->disp_rebar([&layout, b, clear](void* record) {
+                layout.add_rebar(static_cast<CRecord*>(record), b->get_curve1(), clear, true, E::BEAM_REBAR);
+            });
+        }
+    if (opt->mbColumn_Rebar)
+        for (CKT_Column* c : columns) {
+            if (!c) continue;
+            c->disp_rebar([&layout, c](void* record) {
+                layout.add_rebar(static_cast<CRecord*>(record), c->get_curve1(), 0.0, false, E::BEAM_REBAR);
+            });
+        }
+}
+
+// What the drawing left out, for the run's output.
+void note_left_out(const Layout& layout, CString* note) {
+    if (note && layout.get_left_out() > 0) note->Format("%ld 個配筋字串無處可放, 未畫出", layout.get_left_out());
+}
 
 // In the plan a beam's name clears its outlines; in an elevation the
 // outlines lie on its line.
@@ -254,10 +333,46 @@ void set_names(Layout& layout, CRecords<CKT_Column*>& columns) {
         if (CKT_Column* c = columns.get_at(i)) layout.set_name(c->get_Display_Name(), c->get_name());
 }
 
+// Of the column names of a frame, one per column line and name: where
+// the columns standing one over the other (their bottoms at the same
+// centimetre along the frame) carry the same name, only the lowest one's.
+std::vector<CRecord*> names_once_per_line(const std::vector<CRecord*>& names, const std::vector<CKT_Column*>& columns,
+                                          const MKT_ReferencePlane& inverse) {
+    struct Seen {
+        CRecord* name;
+        double y;
+    };
+    std::map<CRecord*, CKT_Column*> of;
+    for (CKT_Column* c : columns)
+        if (c) of[c->get_Display_Name()] = c;
+    std::map<std::pair<long, std::string>, Seen> lowest;
+    std::set<CRecord*> kept;
+    for (CRecord* r : names) {
+        auto c = of.find(r);
+        std::vector<MKT_Vector3d> points;
+        if (c != of.end() && c->second->get_curve1()) c->second->get_curve1()->inq_display_points(points);
+        if (points.empty()) {
+            kept.insert(r);
+            continue;
+        }
+        MKT_Vector3d bottom = inverse.map_pt(points.front());
+        for (const MKT_Vector3d& p : points)
+            if (const MKT_Vector3d q = inverse.map_pt(p); q.y < bottom.y) bottom = q;
+        const std::pair<long, std::string> key{std::lround(bottom.x), c->second->get_name().str()};
+        auto [at, fresh] = lowest.emplace(key, Seen{r, bottom.y});
+        if (!fresh && bottom.y < at->second.y) at->second = {r, bottom.y};
+    }
+    for (const auto& [key, seen] : lowest) kept.insert(seen.name);
+    std::vector<CRecord*> out;
+    for (CRecord* r : names)
+        if (kept.count(r)) out.push_back(r);
+    return out;
+}
+
 }  // namespace
 
 CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
-                    const CString& type, CString& written) {
+                    const CString& type, CString& written, CString* note) {
     CDxfOut out;
     if (!out.open_file_new()) return "NG: 無法開始繪圖";
     start_writer(out, table);
@@ -290,6 +405,10 @@ CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString&
                  {D::BEAM_OUTLINES, E::BEAM_2LINE},      {D::BEAM_NAMES, E::BEAM_TEXT},
                  {D::COLUMN_LINES, E::COLUMN_1LINE},     {D::COLUMN_NAMES, E::COLUMN_TEXT},
                  {D::COLUMN_OUTLINES_ABOVE, E::COLUMN_SECTION_UP}, {D::COLUMN_OUTLINES, E::COLUMN_SECTION}};
+    // A column line whose stories' columns share a name is named once, by
+    // its lowest column.
+    drawing.mo_Lists[static_cast<size_t>(D::COLUMN_NAMES)] =
+        names_once_per_line(drawing.mo_Lists[static_cast<size_t>(D::COLUMN_NAMES)], columns, inverse);
     for (const auto& o : order) layout.add(drawing.mo_Lists[static_cast<size_t>(o.list)], o.entry);
     // Solids as their edges, in the frame plane.
     for (const auto& [list, entry] : {std::pair<int, long>{D::BEAM_SOLIDS, E::BEAM_1LINE},
@@ -311,13 +430,14 @@ CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString&
         if (CKT_Floor* story = part ? part->get_mpFloor() : nullptr)
             layout.add_level_label(story->get_name(), story->get_mdElevation() - start.z, E::COLUMN_TEXT);
     }
+    add_rebar_texts(layout, beams, columns, false);
     layout.write(out, frame.get_name());
-    write_rebar_texts(out, table, beams, columns);
+    note_left_out(layout, note);
     return save(out, path, version, type, written);
 }
 
 CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
-                    const CString& type, CString& written) {
+                    const CString& type, CString& written, CString* note) {
     CDxfOut out;
     if (!out.open_file_new()) return "NG: 無法開始繪圖";
     start_writer(out, table);
@@ -349,9 +469,9 @@ CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString&
             if (CKT_Column* c = columns.get_at(i)) own.push_back(c->get_Display_Name());
         layout.add(own, E::COLUMN_TEXT);
     }
+    add_rebar_texts(layout, beams, {}, true);
     layout.write(out, story.get_name());
-    CKT_Structure_DisplayOption* opt = CKT_Structure_DisplayOption::get();
-    if (opt && opt->inq_rebar_display() && opt->beam.rebar.on) write_rebar_texts(out, table, beams, {});
+    note_left_out(layout, note);
     return save(out, path, version, type, written);
 }
 
@@ -383,13 +503,17 @@ int write_files(const char* what, const std::vector<Export_File>& files, const C
     {
         DisplayScope display;
         for (const Export_File& file : files) {
-            CString written;
-            const CString error = file.write(written);
+            CString written, note;
+            const CString error = file.write(written, note);
             if (file.place > 0 && file.place % 5 == 0) report += "\n";
             CString line;
             if (error.IsEmpty()) {
                 line.Format("%10s -> %s\n", file.name.GetString(), written.GetString());
                 paths += "  " + written + "\n";
+                if (!note.IsEmpty()) {
+                    line += "           " + note + "\n";
+                    paths += "    " + note + "\n";
+                }
                 ++done;
             } else {
                 line.Format("%10s -> %s\n", file.name.GetString(), error.GetString());

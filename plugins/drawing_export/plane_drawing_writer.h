@@ -39,12 +39,13 @@ private:
 void start_writer(CDxfOut& out, CKT_DrawCtl_Drawing& table);
 
 // The frame line's elevation drawing into path; "" when written, else why
-// not (nothing written).
+// not (nothing written). note: what the drawing left out (rebar texts that
+// found no room), else empty.
 CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
-                    const CString& type, CString& written);
+                    const CString& type, CString& written, CString* note = nullptr);
 // The story's plan into path; same answer.
 CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
-                    const CString& type, CString& written);
+                    const CString& type, CString& written, CString* note = nullptr);
 
 // The path itself, or, when an earlier file of the same export took it
 // (names made the same by CDxfOut::file_name_part, such as "A/B" and "A:B",
@@ -58,17 +59,18 @@ const char* report_note();
 
 // One file of an export: the name its report line shows, its place in the
 // export's list (a blank line goes before every fifth), and its writing
-// (write_frame's or write_story's answer, the file written into written).
+// (write_frame's or write_story's answer, the file written into written,
+// what it left out into note).
 struct Export_File {
     CString name;
     size_t place = 0;
-    std::function<CString(CString& written)> write;
+    std::function<CString(CString& written, CString& note)> write;
 };
 // Writes the files one by one with the display options of a DisplayScope,
 // and shows the report in the text editor, saved as report_path: the
 // heading ("      %s    檔名" with what, a rule), a line per file
-// ("%10s -> %s", the name and the file written or why not) and
-// report_note. 1 when every file and the report were written; a report not
+// ("%10s -> %s", the name and the file written or why not; under it what
+// the file left out) and report_note. 1 when every file and the report were written; a report not
 // written is said by the text editor's writer: 0; else the command refused
 // with "NG: %ld 個%s檔無法寫入" (the count and what) and the reasons: 0.
 int write_files(const char* what, const std::vector<Export_File>& files, const CString& report_path);

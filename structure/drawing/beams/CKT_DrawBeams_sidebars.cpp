@@ -44,18 +44,79 @@ std::vector<Box> text_boxes(const CKT_DrawBeams& d, long kind) {
     return boxes;
 }
 
-// A line at y from x0 to x1, left out where it would cross a box.
-void push_seg_around(CKT_DrawBeams& d, double x0, double x1, double y, const std::vector<Box>& boxes) {
-    std::vector<std::pair<double, double>> gaps;
-    for (const Box& b : boxes)
-        if (y > b.y0 && y < b.y1 && b.x1 > x0 && b.x0 < x1) gaps.emplace_back(std::max(b.x0, x0), std::min(b.x1, x1));
-    std::sort(gaps.begin(), gaps.end());
-    double x = x0;
-    for (const auto& [g0, g1] : gaps) {
-        if (g0 > x) d.push_seg(x, y, g0, y);
-        x = std::max(x, g1);
+// What the side bars keep off in the strip from x0 to x1: the box of
+// every text (grown as text_boxes does) and every level line inside the
+// band from lower to upper (a horizontal piece of a line, leader or
+// arrow: the stirrups' reference line, a dimension) grown by clear up and
+// down. Lines on or beyond the band's edges (the slab line the band keeps
+// its own distance from) and side-bar lines of other spans are not in the
+// way.
+std::vector<Box> in_the_way(const CKT_DrawBeams& d, double x0, double x1, double lower, double upper,
+                            double clear) {
+    std::vector<Box> boxes;
+    for (const CKT_Draw::Primitive& p : d.get_primitives()) {
+        if (p.points.empty()) continue;
+        if (p.kind == CKT_Draw::KIND_TEXT || p.kind == CKT_Draw::KIND_CTL_TEXT) {
+            const CTALM_Entity_Attribute* a = d.inq_entity_attribute(p.attribute);
+            if (!a || !(a->mf_TextSize2 > 0.0f)) continue;
+            double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+            CKT_DrawBeams_Layout::inq_text_ink_box(CString(d.inq_text(p)), a->mf_TextSize1, a->mf_TextSize2,
+                                                   a->ml_Placement, bx0, by0, bx1, by1);
+            const double g = a->mf_TextSize2 / 4.0;
+            const Box b{p.points[0].x + bx0 - g, p.points[0].y + by0 - g, p.points[0].x + bx1 + g,
+                        p.points[0].y + by1 + g};
+            if (b.x1 > x0 && b.x0 < x1) boxes.push_back(b);
+            continue;
+        }
+        const bool lines = p.kind == CKT_Draw::KIND_SEG || p.kind == CKT_Draw::KIND_PLY ||
+                           p.kind == CKT_Draw::KIND_GUIDE_PLY || p.kind == CKT_Draw::KIND_ARROW;
+        if (!lines || p.attribute == kKind_Torsion_Line) continue;
+        for (size_t k = 1; k < p.points.size(); ++k) {
+            const MKT_Vector2d &a = p.points[k - 1], &b = p.points[k];
+            if (std::fabs(a.y - b.y) > 1e-6 || !(a.y > lower && a.y < upper)) continue;
+            if (std::max(a.x, b.x) <= x0 || std::min(a.x, b.x) >= x1) continue;
+            boxes.push_back({std::min(a.x, b.x), a.y - clear, std::max(a.x, b.x), a.y + clear});
+        }
     }
-    if (x < x1) d.push_seg(x, y, x1, y);
+    return boxes;
+}
+
+// The heights from the top down, moved off the rows that texts take in
+// the band: the band less those rows, closed up, holds the lines as the
+// whole band would; each height maps back to the free stretch it falls
+// in. Heights with no text in the band stay as they are.
+std::vector<double> clear_of_rows(const std::vector<double>& heights, double lower, double upper,
+                                  const std::vector<Box>& boxes) {
+    std::vector<std::pair<double, double>> rows;
+    for (const Box& b : boxes)
+        if (b.y1 > lower && b.y0 < upper) rows.emplace_back(std::max(b.y0, lower), std::min(b.y1, upper));
+    if (rows.empty()) return heights;
+    std::sort(rows.begin(), rows.end());
+    // The free stretches, bottom up.
+    std::vector<std::pair<double, double>> free;
+    double y = lower;
+    for (const auto& [r0, r1] : rows) {
+        if (r0 > y) free.emplace_back(y, r0);
+        y = std::max(y, r1);
+    }
+    if (y < upper) free.emplace_back(y, upper);
+    double room = 0.0;
+    for (const auto& [f0, f1] : free) room += f1 - f0;
+    if (!(room > 0.0) || !(upper > lower)) return {};
+    std::vector<double> out;
+    for (double h : heights) {
+        double left = (h - lower) / (upper - lower) * room;
+        double at = free.back().second;
+        for (const auto& [f0, f1] : free) {
+            if (left <= f1 - f0) {
+                at = f0 + left;
+                break;
+            }
+            left -= f1 - f0;
+        }
+        out.push_back(static_cast<float>(at));
+    }
+    return out;
 }
 
 }  // namespace
@@ -123,6 +184,16 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
     if (S_L.mb_SRC) x0 = std::max(x0, S_L.md_Coupler_X[1]);
     if (S_R.mb_SRC) x1 = std::min(x1, S_R.md_Coupler_X[0]);
 
+    // Whole lines keep off the texts and level lines in the band (the
+    // stirrup texts and their reference line), 1 mm printed off a line:
+    // the lines close up in the rest of it.
+    heights = clear_of_rows(heights, lower, upper,
+                            in_the_way(m_drawing, x0, x1, lower, upper, m_drawing.get_annotation_in_force().model(0.1)));
+    if (heights.empty()) {
+        m_drawing.report_span(span, "side bars find no height clear of the texts in the beam; drawn without side bars");
+        return;
+    }
+
     // Leader and text. Under the beam the text takes its own row, between
     // the bottom bar texts and the cut-off dimensions.
     const CKT_DrawBeams_Annotation A = m_drawing.get_annotation_in_force();
@@ -160,9 +231,9 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
                 }
     }
 
-    // The lines, broken where a text of the span's stirrups stands on them.
+    // One line a bar, whole from end to end.
     m_drawing.push_attribute(kKind_Torsion_Line);
-    for (double y : heights) push_seg_around(m_drawing, x0, x1, y, boxes);
+    for (double y : heights) m_drawing.push_seg(x0, y, x1, y);
 
     std::vector<MKT_Vector2d> points;
     for (double y : heights) points.emplace_back(xv, y);

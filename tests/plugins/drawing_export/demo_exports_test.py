@@ -193,9 +193,16 @@ try:
         check_print(doc, path, frame)
         check_sheet(doc, frame, frame)
         check_names(doc, frame, ["大梁單線", "小梁單線"], ["大梁名", "小梁名"])
-        named = [t.dxf.text for t in msp.query('TEXT[layer=="單柱名"]') if t.dxf.text not in stories]
-        check(len(named) == columns and all(re.match(r"^C\d+$", t) for t in named),
-              "%s: column names %s for %d columns" % (frame, named, columns))
+        # Each column line named once (its stories' columns share the name),
+        # by its lowest column.
+        named = [t for t in msp.query('TEXT[layer=="單柱名"]') if t.dxf.text not in stories]
+        col_lines = {round(min(e.dxf.start[0], e.dxf.end[0])) for e in msp.query('LINE[layer=="單柱線"]')}
+        levels = sorted(t.dxf.align_point[1] for t in msp.query('TEXT[layer=="單柱名"]') if t.dxf.text in stories)
+        check(len(named) == len(col_lines) and len({t.dxf.text for t in named}) == len(named) and
+              all(re.match(r"^C\d+$", t.dxf.text) for t in named) and
+              all(t.dxf.align_point[1] < levels[1] for t in named),
+              "%s: column names %s for %d column lines (%d columns)" %
+              (frame, [(t.dxf.text, t.dxf.align_point[1]) for t in named], len(col_lines), columns))
     outside_checker(sorted(frames.values()))
 
     plans = report_files(os.path.join(model, "tmp-plane-drawing.txt"))
@@ -236,6 +243,39 @@ try:
             check(above > 0 and len(named) == above and all(re.match(r"^C\d+$", t) for t in named),
                   "%s: column names %s for %d columns" % (story, named, above))
     outside_checker(sorted(plans.values()))
+
+    # The designed demo with the view showing the beams' and columns' rebar
+    # texts: the plan of 2F and the frames carry them beside their members,
+    # none crossed, touching another text or past the frame; a text that
+    # finds no room is left out and the run counts it under its file.
+    shown = os.path.join(work, "shown")
+    os.makedirs(shown)
+    for f in ("demo.e2k", "demo.s3d"):
+        shutil.copy(os.path.join(DEMO, f), shown)
+    with open(os.path.join(shown, "profile.ini"), "w", encoding="utf-8") as f:
+        f.write("[view.ISO]\nmbRebar_Display=1\nbeam.rebar.on=1\nmbColumn_Rebar=1\n")
+    run = talm(shown, "Import_ETABS_Text path=%s;" % os.path.join(shown, "demo.e2k"),
+               "Open_QUBEX_Model path=%s;" % os.path.join(shown, "demo.s3d"),
+               "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
+               "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
+               "CCmd3_PlaneDrawing_Export file=plan.dxf;stories=2F;", "FrameDrawing_Export type=DXF;")
+    check(run.returncode == 0, "rebar texts shown: talm exit %d: %s" % (run.returncode, run.stderr[-2000:]))
+    written = [os.path.join(shown, "plan2F.dxf")] + sorted(report_files(os.path.join(shown, "tmp-frame-drawing.txt")).values())
+    left = [int(n) for n in re.findall(r"(\d+) 個配筋字串無處可放", run.stdout)]
+    for path in written:
+        if not os.path.isfile(path):
+            check(False, "rebar texts shown: %s not written" % path)
+            continue
+        msp = ezdxf.readfile(path).modelspace()
+        rebar = [t.dxf.text for t in msp.query('TEXT[layer=="梁配筋字串"]')]
+        # Each beam's middle label ends with its name and "設計".
+        beams = len(msp.query('LINE[layer=="大梁單線"]')) + len(msp.query('LINE[layer=="小梁單線"]'))
+        middles = len([t for t in rebar if t.endswith(("設計", "配筋圖"))])
+        check(middles >= beams - sum(left) and middles > 0,
+              "%s: %d middle rebar labels for %d beams (%s left out)" % (path, middles, beams, left))
+        check(any(re.match(r"^\d+-#\d+$", t) for t in rebar), "%s: no bar texts %s" % (path, rebar[:5]))
+    check(len(left) <= len(written) and all(0 < n < 10 for n in left), "left out: %s" % left)
+    outside_checker(written)
 
     # A sheet the plan does not fit (1000 x 800 cm) and the story's name 100
     # cm above the frame's bottom, by hand: 2F spans -30 to 2430 x -30 to

@@ -501,6 +501,8 @@ TEST_F(BeamStirrup, SideBars) {
         {"three spread", 15, 60, 3, {16, 29, 42}},
         {"a thin slab: below the top bars' layer", 5, 60, 3, {9, 25.5, 42}},
     };
+    // No stirrups: nothing else stands in the band.
+    set_stirrups(span, CVORN_Stirrup(), CVORN_Stirrup(), CVORN_Stirrup());
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         story.get_mpParameter_RC_Slab()->set_Thickness(r.slab);
@@ -553,4 +555,83 @@ TEST_F(BeamStirrup, SideBars) {
         if (report.text.find("span 1 (B1)") != std::string::npos && report.text.find("no depth") != std::string::npos)
             found = true;
     EXPECT_TRUE(found);
+}
+
+// Seven side bars a face in two 40 x 60 spans whose stirrup texts stand at
+// mid-height (12.5 high at 1:50): each bar one whole line from support
+// centre to support centre, meeting the next span's at the support, the
+// seven closing up in the room the texts leave in the band, none crossing
+// a text.
+TEST_F(BeamStirrup, SideBarsWholeClearOfStirrupTexts) {
+    model m({600, 600});
+    CKT_DrawBeams_Parameters& p = m.parameters();
+    p.md_Cover_SC = 4;
+    p.md_Rebar_CC = 4;
+    p.md_Torsion_Top_Slab_Distance = 1;
+    p.md_Torsion_Btm_Slab_Distance = 10;
+    p.ml_Torsion_Rebar_EndPt_Type = 0;
+    CKT_Floor& story = *m.building->get_floor("2F");
+    story.get_mpParameter_RC_Slab()->set_Thickness(15);
+    story.get_mpParameter_RC_Slab()->set_Thickness_Lower(0);
+    CKT_DrawBeams* d = m.drawing({600, 600});
+    // The text sizes of the controller's layer table, as a drawing update
+    // gives them.
+    d->set_entity_attributes(&m.control().get_array_entity_attribute());
+    CKT_DrawBeams_Layout pass(*d);
+    for (long k = 0; k < 2; ++k) {
+        CKT_DrawSpan& span = *d->get_DrawSpan(k);
+        set_stirrups(span, stirrup(1, "#4", 10), stirrup(1, "#4", 20), stirrup(1, "#4", 10));
+        span.get_rebar().ml_Torsion_Size = bar("#4");
+        span.get_rebar().ml_Torsion_Num = 7;
+    }
+    model::draw(pass);
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    size_t stirrup_texts = 0;
+    for (const CKT_Draw::Primitive& q : d->get_primitives()) {
+        if (q.points.empty() || (q.kind != CKT_Draw::KIND_TEXT && q.kind != CKT_Draw::KIND_CTL_TEXT)) continue;
+        const CTALM_Entity_Attribute* a = d->inq_entity_attribute(q.attribute);
+        ASSERT_NE(a, nullptr);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        CKT_DrawBeams_Layout::inq_text_ink_box(CString(d->inq_text(q)), a->mf_TextSize1, a->mf_TextSize2,
+                                               a->ml_Placement, x0, y0, x1, y1);
+        boxes.push_back({q.points[0].x + x0, q.points[0].y + y0, q.points[0].x + x1, q.points[0].y + y1});
+        if (q.attribute == 12) ++stirrup_texts;
+    }
+    EXPECT_GE(stirrup_texts, 6u);
+    const double top = pass.mo_Supports_2D[0].md_Top_R;
+    std::vector<double> ends;
+    for (long k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const CKT_DrawSpan* span = d->get_DrawSpan(k);
+        std::vector<const CKT_Draw::Primitive*> lines;
+        for (const CKT_Draw::Primitive& q : d->get_primitives())
+            if (q.attribute == 13 && q.mark == span && q.kind == CKT_Draw::KIND_SEG) lines.push_back(&q);
+        ASSERT_EQ(lines.size(), 7u);
+        std::vector<double> heights;
+        for (const CKT_Draw::Primitive* q : lines) {
+            EXPECT_EQ(q->points[0].y, q->points[1].y);
+            EXPECT_EQ(q->points[0].x, lines[0]->points[0].x);
+            EXPECT_EQ(q->points[1].x, lines[0]->points[1].x);
+            heights.push_back(q->points[0].y);
+            for (const Box& b : boxes)
+                EXPECT_FALSE(q->points[0].y > b.y0 && q->points[0].y < b.y1 &&
+                             std::max(q->points[0].x, q->points[1].x) > b.x0 &&
+                             std::min(q->points[0].x, q->points[1].x) < b.x1)
+                    << "line at " << top - q->points[0].y << " below the top crosses a text";
+        }
+        // Top down, each its own height, within the band 16 to 42 below
+        // the top; here the zone lengths (8.3 to 25 below the top, 3.1 clear
+        // of them) and the stirrup texts (36.2 to 52.9) leave it 28.1 to 33.1.
+        EXPECT_TRUE(std::is_sorted(heights.rbegin(), heights.rend()));
+        EXPECT_EQ(std::adjacent_find(heights.begin(), heights.end()), heights.end());
+        EXPECT_NEAR(top - heights.front(), 28.125, 1e-3);
+        EXPECT_NEAR(top - heights.back(), 33.083, 1e-3);
+        ends.push_back(std::min(lines[0]->points[0].x, lines[0]->points[1].x));
+        ends.push_back(std::max(lines[0]->points[0].x, lines[0]->points[1].x));
+    }
+    EXPECT_NEAR(ends[1], ends[2], 1e-6);
+    EXPECT_NEAR(ends[1] - ends[0], 600, 1e-6);
 }
