@@ -10,6 +10,10 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSheet_Beam.h"
+#include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_BeamCtl.h"
@@ -22,6 +26,7 @@
 #include "MessageService.h"
 #include "beam_fixtures.h"
 #include "CVORN_DesignCtl_BeamRC.h"
+#include "CVORN_RebarTableCtl.h"
 #include "beam_design.h"
 #include "golden.h"
 #include "s3d_forces.h"
@@ -158,6 +163,101 @@ TEST(BeamDesignFromForces, BarsAStepChangedAreCheckedAgain) {
     std::string report;
     f.beam->output_report(report);
     EXPECT_NE(report.find("   3- #7    2- #7   4- #7\n   0- #7    0- #7   4- #7\n"), std::string::npos) << report;
+}
+
+// The bars a drawing gives a beam after its design are checked on the
+// beam's own design as every step that changes bars: B1 (40 × 60, #7, Mu
+// −16 tf·m at its ends) drawn with "2.1 配筋先歸零" off keeps bars set by hand
+// at its right end where they carry more, 4+4+4+4 #7 top over 2 #7: εt
+// falls below 0.004, so the drawing takes bottom bars there until the end
+// holds, and says so naming the beam; the beam's own bars stay. Bars that
+// cannot be mended (5 layers of 6 #10 on top: the pressed face would need
+// more than As,max) make the beam NG naming the step, the section, Mu and
+// φMn, in its status (the NG file) and design message (its report), once.
+TEST(BeamDesignFromForces, DrawnBarsAreCheckedOnTheBeamsOwnDesign) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    CString text;
+    ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
+    CKT_DrawCtl_Beam* control = f.building->get_DrawCtl_Beam();
+    ASSERT_NE(control, nullptr);
+    auto* sheet = new CKT_DrawSheet_Beam;
+    sheet->set_name("p-1");
+    auto* drawing = new CKT_DrawBeams;
+    drawing->set_name("2F B1");
+    drawing->set_floor_start(f.building->get_floor("2F"), 1);
+    drawing->get_support_RD().init("C", "50", "50");
+    auto* span = new CKT_DrawSpan;
+    span->set_model_name("B1");
+    span->set_dimension(40, 60);
+    span->set_Length_C2C(600);
+    span->get_support_LD().init("C", "50", "50");
+    drawing->add_record(span);
+    ASSERT_EQ(sheet->add_record(drawing), 1);
+    control->add_record(sheet);
+    control->relate_DrawSpan_2_BeamRC();
+    control->set_changed_members(1);
+    const vorn::beam_design::BeamDesignSummary* d = f.beam->inq_design();
+    ASSERT_NE(d, nullptr);
+    CVORN_MemberRebar_BeamRC own;
+    own.copy_rebar(*f.beam->get_rebar());
+
+    // The beam's own bars drawn: nothing to check again.
+    control->mb_Rebar_Reset = 1;
+    span->update_rebar();
+    EXPECT_TRUE(span->get_rebar().mo_Core[2].is_equal(own.mo_Core[2], 0));
+    EXPECT_TRUE(control->take_bar_checks().IsEmpty());
+
+    // Hand-set bars at the right end, kept with the reset switch off.
+    const long bar7 = f.beam->get_rebar()->mo_Core[2].mo_Group[0].ml_Size;
+    auto set_right = [&](long top_size, long per_layer, long layers, long bottom) {
+        CKT_Beam_Section_Rebar_Core& right = span->get_rebar().mo_Core[2];
+        right.mo_Group[0] = CKT_Beam_Rebar_Group();
+        right.mo_Group[0].ml_Size = top_size;
+        for (long k = 0; k < layers; ++k) right.mo_Group[0].ml_Num[k] = per_layer;
+        right.mo_Group[1] = CKT_Beam_Rebar_Group();
+        right.mo_Group[1].ml_Size = bar7;
+        right.mo_Group[1].ml_Num[0] = bottom;
+    };
+    set_right(bar7, 4, 4, 2);
+    vorn::beam_design::FaceCheck faces[3][2];
+    EXPECT_EQ(vorn::beam_design::check_section_bars(d->input, span->get_rebar().mo_Core, faces), 0);
+    EXPECT_LT(faces[2][0].et, 0.004);
+    control->mb_Rebar_Reset = 0;
+    EXPECT_EQ(span->update_rebar(), 1);
+    const CKT_Beam_Section_Rebar_Core& right = span->get_rebar().mo_Core[2];
+    EXPECT_EQ(right.mo_Group[0].inq_count(), 16);
+    EXPECT_GT(right.mo_Group[1].inq_count(), 2);
+    EXPECT_EQ(vorn::beam_design::check_section_bars(d->input, span->get_rebar().mo_Core, faces), 1);
+    EXPECT_GE(faces[2][0].et, 0.004);
+    EXPECT_GE(faces[2][0].phiMn, faces[2][0].Mu);
+    std::string lines = control->take_bar_checks().str();
+    EXPECT_NE(lines.find("2F, B1: 保留原配筋 (2.1 配筋先歸零 關閉)後 梁配筋圖"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("加筋"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("右端 上層筋 4-#7,4-#7,4-#7,4-#7"), std::string::npos) << lines;
+    EXPECT_TRUE(f.beam->get_rebar()->mo_Core[2].is_equal(own.mo_Core[2], 0));
+    EXPECT_EQ(f.beam->ml_Fail_Moment, 0);
+    // Checked once: the next update keeps the bars and has nothing to say.
+    EXPECT_EQ(span->update_rebar(), 0);
+    EXPECT_TRUE(control->take_bar_checks().IsEmpty());
+
+    // Bars that cannot be kept safe: NG naming the beam, once.
+    const long bar10 = REBAR_ID("#10");
+    ASSERT_GE(bar10, 0);
+    set_right(bar10, 6, 5, 2);
+    span->update_rebar();
+    lines = control->take_bar_checks().str();
+    EXPECT_NE(lines.find("2F, B1: NG: 保留原配筋 (2.1 配筋先歸零 關閉)後 右端 上層筋 6-#10,6-#10,6-#10,6-#10,6-#10 "
+                         "φMn = "),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("Mu = 16.000 tf-m"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("εt = "), std::string::npos) << lines;
+    EXPECT_EQ(f.beam->ml_Fail_Moment, 1);
+    EXPECT_NE(f.beam->get_status_text().str().find("NG: 保留原配筋"), std::string::npos);
+    EXPECT_NE(f.beam->inq_design()->message.str().find("NG: 保留原配筋"), std::string::npos);
+    span->update_rebar();
+    EXPECT_EQ(f.beam->ml_Fail_Moment, 1);
 }
 
 TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
