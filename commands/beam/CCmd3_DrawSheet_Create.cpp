@@ -967,6 +967,9 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         CKTUI_Manager::get()->KTUI_output_strings(text, "\r\n");
     }
     if (carried.spans() > 0) CKTUI_Manager::get()->KTUI_output_strings(carried.line(), "\r\n");
+    // The new spans' bars checked on each beam they serve.
+    if (const CString checks = control->take_bar_checks(); !checks.IsEmpty())
+        CKTUI_Manager::get()->KTUI_output_strings("梁配筋圖配筋依各梁設計檢核:\n" + checks, "\r\n");
     // What was drawn is shown: a creation switches the drawings' node on.
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);

@@ -348,7 +348,9 @@ public:
     // first, but only once every related beam is ready (designed): a span
     // whose beams are not all ready keeps its bars and answers 0. A girder's
     // end top steel is kept no less than its end bottom steel when the
-    // design control asks for it. 1 when the bars changed (mark 1 set).
+    // design control asks for it. The bars are then checked on each beam
+    // they serve (check_bars_on_beams; what it said goes to the
+    // controller's bar checks). 1 when the bars changed (mark 1 set).
     int update_rebar();
     // A girder's ends keep top steel no less than bottom steel (bars in the
     // span's direction), when the design control asks for it: a raised end

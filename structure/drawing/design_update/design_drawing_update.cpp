@@ -70,6 +70,7 @@ void update_beams(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString
         report += "\n";
     }
     if (CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam()) {
+        control->take_bar_checks();  // what earlier updates said is not this run's
         control->set_changed_members(&working, &changed);
         control->update();
         control->set_changed_members(nullptr, nullptr);

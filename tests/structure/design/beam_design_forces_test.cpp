@@ -227,9 +227,12 @@ TEST(BeamDesignFromForces, DrawnBarsAreCheckedOnTheBeamsOwnDesign) {
     EXPECT_EQ(span->update_rebar(), 1);
     const CKT_Beam_Section_Rebar_Core& right = span->get_rebar().mo_Core[2];
     EXPECT_EQ(right.mo_Group[0].inq_count(), 16);
-    EXPECT_GT(right.mo_Group[1].inq_count(), 2);
+    // By hand (docs/engineering.md): 2, 3, 4 bottom bars give εt 0.00314,
+    // 0.00341, 0.00369; 5 give c 22.67, εt 0.00410.
+    EXPECT_EQ(right.mo_Group[1].inq_count(), 5);
     EXPECT_EQ(vorn::beam_design::check_section_bars(d->input, span->get_rebar().mo_Core, faces), 1);
-    EXPECT_GE(faces[2][0].et, 0.004);
+    EXPECT_NEAR(faces[2][0].c, 22.67, 0.01);
+    EXPECT_NEAR(faces[2][0].et, 0.00410, 1e-5);
     EXPECT_GE(faces[2][0].phiMn, faces[2][0].Mu);
     std::string lines = control->take_bar_checks().str();
     EXPECT_NE(lines.find("2F, B1: 保留原配筋 (2.1 配筋先歸零 關閉)後 梁配筋圖"), std::string::npos) << lines;
