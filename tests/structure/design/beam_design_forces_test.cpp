@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
@@ -261,6 +263,85 @@ TEST(BeamDesignFromForces, DrawnBarsAreCheckedOnTheBeamsOwnDesign) {
     EXPECT_NE(f.beam->inq_design()->message.str().find("NG: 保留原配筋"), std::string::npos);
     span->update_rebar();
     EXPECT_EQ(f.beam->ml_Fail_Moment, 1);
+}
+
+// A drawn span of a numbering group is checked on every member, each in
+// its own direction: B2 runs against B1 (its end I at B1's end J), so bars
+// set by hand at the span's left end are B1's left end and B2's right end.
+TEST(BeamDesignFromForces, DrawnGroupBarsAreCheckedOnEachMemberInItsDirection) {
+    beam_fixture f;
+    f.model.column("2F", 0, 800, 50, 50);
+    f.model.column("2F", 600, 800, 50, 50);
+    CKT_Beam_RC* b2 = f.model.beam("2F", "B2", 600, 800, 0, 800, 40, 60);
+    b2->get_pFrame_Section()->set_pMaterial(f.model.c280());
+    f.model.complete();
+    std::string text2 = forces(-8);
+    for (const char* row : {"B1.D.0", "B1.D.1", "B1.D.2", "B1.L.0", "B1.L.1", "B1.L.2"}) {
+        const size_t at = text2.find(row);
+        const std::string line = text2.substr(at, text2.find('\n', at) + 1 - at);
+        text2 += "B2" + line.substr(2);
+    }
+    f.attach("f1.s3d", text2);
+    CString text;
+    ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
+    ASSERT_EQ(b2->design(1, text), 1) << text.str();
+    CKT_Floor* story = f.building->get_floor("2F");
+    auto* group = new CKT_Group_Beam;
+    group->set_name("G1");
+    story->add_record(group);
+    f.beam->set_group(group, 0);
+    b2->set_group(group, 1);
+    CKT_DrawCtl_Beam* control = f.building->get_DrawCtl_Beam();
+    auto* sheet = new CKT_DrawSheet_Beam;
+    sheet->set_name("p-1");
+    auto* drawing = new CKT_DrawBeams;
+    drawing->set_name("2F G1");
+    drawing->set_floor_start(story, 1);
+    drawing->get_support_RD().init("C", "50", "50");
+    auto* span = new CKT_DrawSpan;
+    span->set_model_name("B1");
+    span->set_dimension(40, 60);
+    span->set_Length_C2C(600);
+    span->get_support_LD().init("C", "50", "50");
+    drawing->add_record(span);
+    ASSERT_EQ(sheet->add_record(drawing), 1);
+    control->add_record(sheet);
+    control->relate_DrawSpan_2_BeamRC();
+    control->set_changed_members(1);
+    std::vector<std::pair<CKT_Beam_RC*, bool>> served;
+    span->get_Beam_RCs_directed(served, false);
+    ASSERT_EQ(served.size(), 2u);
+    for (const auto& [beam, reversed] : served) EXPECT_EQ(reversed, beam == b2) << beam->get_name().str();
+
+    control->mb_Rebar_Reset = 1;
+    span->update_rebar();
+    control->take_bar_checks();
+    // 4+4+4+4 #7 over 2 set by hand at the span's left end, kept.
+    CKT_Beam_Section_Rebar_Core& left = span->get_rebar().mo_Core[0];
+    const long bar7 = left.mo_Group[0].ml_Size;
+    left.mo_Group[0] = CKT_Beam_Rebar_Group();
+    left.mo_Group[0].ml_Size = bar7;
+    for (long k = 0; k < 4; ++k) left.mo_Group[0].ml_Num[k] = 4;
+    left.mo_Group[1] = CKT_Beam_Rebar_Group();
+    left.mo_Group[1].ml_Size = bar7;
+    left.mo_Group[1].ml_Num[0] = 2;
+    control->mb_Rebar_Reset = 0;
+    EXPECT_EQ(span->update_rebar(), 1);
+    const std::string lines = control->take_bar_checks().str();
+    EXPECT_NE(lines.find("2F, B1: 群組包絡、保留原配筋 (2.1 配筋先歸零 關閉)後 梁配筋圖"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("加筋 (bars added, each layer at its own depth): 左端 上層筋 4-#7,4-#7,4-#7,4-#7"),
+              std::string::npos)
+        << lines;
+    // B2 then finds the span's left end held for B1, its own right end.
+    vorn::beam_design::FaceCheck faces[3][2];
+    for (CKT_Beam_RC* beam : {f.beam, b2}) {
+        CKT_Beam_Section_Rebar_Core cores[3];
+        for (int z = 0; z < 3; ++z) cores[z] = span->get_rebar().mo_Core[beam == b2 ? 2 - z : z];
+        EXPECT_EQ(vorn::beam_design::check_section_bars(beam->inq_design()->input, cores, faces), 1) << beam->get_name().str();
+        EXPECT_GE(faces[beam == b2 ? 2 : 0][0].et, 0.004);
+    }
+    EXPECT_EQ(span->get_rebar().mo_Core[0].mo_Group[1].inq_count(), 5);
+    EXPECT_EQ(span->get_rebar().mo_Core[2].mo_Group[1].inq_count(), f.beam->get_rebar()->mo_Core[2].mo_Group[1].inq_count());
 }
 
 TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
