@@ -279,6 +279,9 @@ struct CCmd3_DrawSheet_Create::Carried {
     long hand = 0;                 // places of those spans whose bars, set by hand, came along
     std::vector<CString> raised;   // hand-set bars under the span's need, raised to the envelope
     std::vector<CString> short_of; // still under the span's need
+    long added = 0;                // spans that took bars for their beams' own Mu
+    long ng = 0;                   // beams the bars carried cannot keep safe
+    CString checks;                // one line for each
     long spans() const { return whole + group; }
     // The line that says it; empty when nothing was carried.
     CString line() const {
@@ -296,6 +299,9 @@ struct CCmd3_DrawSheet_Create::Carried {
         if (!raised.empty())
             text.AppendFormat("; 原跨配筋低於本跨需求量, 改依編號群組包絡配筋: %s", names(raised).GetString());
         if (!short_of.empty()) text.AppendFormat("; NG 配筋低於本跨需求量: %s", names(short_of).GetString());
+        if (added > 0) text.AppendFormat("; 依各梁設計檢核加筋 %ld 跨", added);
+        if (ng > 0) text.AppendFormat("; NG 依各梁設計檢核不足 %ld 梁", ng);
+        if (!checks.IsEmpty()) text += "\n" + checks;
         return text;
     }
 };
@@ -305,7 +311,9 @@ struct CCmd3_DrawSheet_Create::Carried {
 // at each section and face its old bars where they were set by hand (they
 // differ from its beams' design), else what the drawing took from the
 // model (its group's envelope); old bars under the need are raised to that
-// envelope. Its inner stirrup and tie sets come along.
+// envelope. What it carries is checked on each of its beams' own design
+// (bars added where a section is short, else the beam NG). Its inner
+// stirrup and tie sets come along.
 void CCmd3_DrawSheet_Create::carry_over(CKT_DrawSpan& span, const CVORN_MemberRebar_BeamRC& old, Carried& said) {
     CVORN_MemberRebar_BeamRC fresh, own, result;
     fresh.copy_rebar(span.get_rebar());
@@ -317,9 +325,7 @@ void CCmd3_DrawSheet_Create::carry_over(CKT_DrawSpan& span, const CVORN_MemberRe
         // tops at least its bottoms.
         CVORN_MemberRebar_BeamRC designed;
         designed.copy_rebar(own);
-        const CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
-        if (span.is_girder() && design && design->mb_Girder_Top_GE_Btm)
-            vorn::beam_rules::girder_ends_top_at_least_bottom(designed.mo_Core);
+        span.girder_ends_top_at_least_bottom(designed);
         for (int c = 0; c < 3; ++c) {
             CKT_Beam_Section_Rebar_Core& core = result.mo_Core[c];
             for (int g = 0; g < 2; ++g) {
@@ -370,6 +376,25 @@ void CCmd3_DrawSheet_Create::carry_over(CKT_DrawSpan& span, const CVORN_MemberRe
                 said.short_of.push_back(place);
             }
         }
+    // The bars carried checked on each beam the span draws, as every step
+    // that changes bars: its own Mu at each section, each layer at its own
+    // depth, εt >= 0.004; a section short takes bars, else the beam is NG.
+    std::vector<std::pair<CKT_Beam_RC*, bool>> served;
+    span.get_Beam_RCs_directed(served, true);
+    CString lines;
+    CVORN_MemberRebar_BeamRC checked;
+    checked.copy_rebar(result);
+    const long ng = span.check_bars_on_beams(checked, served, took_group ? "依編號群組包絡配筋" : "新跨沿用原跨配筋", lines);
+    said.checks += lines;
+    said.ng += ng;
+    bool added = false;
+    for (int c = 0; c < 3; ++c)
+        for (int g = 0; g < 2; ++g)
+            if (!(checked.mo_Core[c].mo_Group[g] == result.mo_Core[c].mo_Group[g])) {
+                added = true;
+                result.mo_Core[c].mo_Group[g] = checked.mo_Core[c].mo_Group[g];
+            }
+    if (added) ++said.added;
     if (took_group) {
         ++said.group;
         said.hand += hand;
@@ -943,6 +968,9 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         CKTUI_Manager::get()->KTUI_output_strings(text, "\r\n");
     }
     if (carried.spans() > 0) CKTUI_Manager::get()->KTUI_output_strings(carried.line(), "\r\n");
+    // The new spans' bars checked on each beam they serve.
+    if (const CString checks = control->take_bar_checks(); !checks.IsEmpty())
+        CKTUI_Manager::get()->KTUI_output_strings("梁配筋圖配筋依各梁設計檢核:\n" + checks, "\r\n");
     // What was drawn is shown: a creation switches the drawings' node on.
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);

@@ -434,6 +434,11 @@ public:
     // bars hold, 0 nothing to check (no design from the forces, a failed
     // one, or the bars are those the design checked), -1 NG.
     int check_bars_again(const char* step, CString& text);
+    // The same check of bars a drawing gives the beam (cores in the beam's
+    // own direction: 0 its left end): a face short takes bars in cores, or
+    // the beam's design is NG as above. 0 also for the bars the design
+    // checked itself, and with unless_own for the beam's own bars.
+    int check_given_bars(CKT_Beam_Section_Rebar_Core cores[3], const char* step, CString& text, bool unless_own);
     // Keeps a design in the beam's record: the by-combination records, the
     // extremes, failure counts, ductile values and (when ok) the bars.
     void store_design(const vorn::beam_design::BeamDesign& design, int ok);

@@ -564,33 +564,59 @@ void per_layer_of(CKT_Beam_RC& beam, const CVORN_DesignCtl_BeamRC& settings, con
 }  // namespace
 
 int CKT_Beam_RC::check_bars_again(const char* step, CString& text) {
-    if (is_design_packed() && ml_Packed_Method >= 0 && ml_Packed_Method != 1 && ml_Packed_Method != 2) return 0;
-    unpack_kept_design();
     CVORN_MemberRebar_BeamRC* rebar = get_rebar();
-    if (!mp_Design || (mp_Design->method != 1 && mp_Design->method != 2) || !rebar) return 0;
+    if (!rebar) return 0;
+    CKT_Beam_Section_Rebar_Core cores[3] = {rebar->mo_Core[0], rebar->mo_Core[1], rebar->mo_Core[2]};
+    const int done = check_given_bars(cores, step, text, false);
+    // The bars added; each section keeps the areas it asks for.
+    if (done == 2)
+        for (int z = 0; z < 3; ++z)
+            for (int g = 0; g < 2; ++g) rebar->mo_Core[z].mo_Group[g] = cores[z].mo_Group[g];
+    return done;
+}
+
+int CKT_Beam_RC::check_given_bars(CKT_Beam_Section_Rebar_Core cores[3], const char* step, CString& text,
+                                  bool unless_own) {
+    if (is_design_packed() && ml_Packed_Method >= 0 && ml_Packed_Method != 1 && ml_Packed_Method != 2) return 0;
+    CVORN_MemberRebar_BeamRC* rebar = get_rebar();
+    if (!rebar) return 0;
     if (ml_Fail_Moment > 0 || ml_Fail_Shear > 0 || ml_Fail_Torsion > 0) return 0;
+    // Bars the design itself checked (its own, or the beam's own after a
+    // step checked them) are not checked twice.
+    auto same_as = [&](const CVORN_MemberRebar_BeamRC& bars) {
+        for (int z = 0; z < 3; ++z)
+            for (int g = 0; g < 2; ++g)
+                if (!(cores[z].mo_Group[g] == bars.mo_Core[z].mo_Group[g])) return false;
+        return true;
+    };
+    if (unless_own && same_as(*rebar)) return 0;
+    // A design kept packed is packed again after a drawing's check.
+    struct Packed_Again {
+        CKT_Beam_RC* beam;
+        ~Packed_Again() {
+            if (beam) beam->pack_kept_design();
+        }
+    } again{unless_own && is_design_packed() ? this : nullptr};
+    unpack_kept_design();
+    if (!mp_Design || (mp_Design->method != 1 && mp_Design->method != 2)) return 0;
     std::optional<CVORN_DesignCtl_BeamRC> fallback;
     const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
     if (!settings.mb_Design_Longitude) return 0;
-    bool same = true;
-    for (int z = 0; z < 3; ++z)
-        for (int g = 0; g < 2; ++g) same = same && rebar->mo_Core[z].mo_Group[g] == mp_Design->rebar.mo_Core[z].mo_Group[g];
-    if (same) return 0;
+    if (same_as(mp_Design->rebar)) return 0;
     vorn::beam_design::BeamDesignInput in = mp_Design->input;
-    CKT_Beam_Section_Rebar_Core cores[3] = {rebar->mo_Core[0], rebar->mo_Core[1], rebar->mo_Core[2]};
     per_layer_of(*this, settings, cores, in);
     CString why;
     bool added = false;
-    if (vorn::beam_design::check_stored_bars(in, cores, true, mp_Design->method == 2, step, why, &added)) {
-        if (!added) return 1;
-        // The bars added; each section keeps the areas it asks for.
-        for (int z = 0; z < 3; ++z)
-            for (int g = 0; g < 2; ++g) rebar->mo_Core[z].mo_Group[g] = cores[z].mo_Group[g];
-        return 2;
-    }
+    if (vorn::beam_design::check_stored_bars(in, cores, true, mp_Design->method == 2, step, why, &added))
+        return added ? 2 : 1;
     // NG: the design keeps the reason; the report, the log and the NG file
-    // name it.
+    // name it. A reason the design already keeps (the same bars checked
+    // again by another drawing of the beam) is not counted twice.
     vorn::beam_design::BeamDesignSummary& d = *mp_Design;
+    text = why;
+    text.Replace("\n", " ");
+    text.Trim();
+    if (d.message.Find(why) >= 0) return -1;
     ++d.Fail_Moment;
     ml_Fail_Moment = static_cast<int32_t>(d.Fail_Moment);
     d.message += why;
@@ -600,10 +626,7 @@ int CKT_Beam_RC::check_bars_again(const char* step, CString& text) {
         d.Ductile_Message = why;
         mo_Ductile_Message = why;
     }
-    why.Replace("\n", " ");
-    why.Trim();
-    set_status_text(why);
-    text = why;
+    set_status_text(text);
     return -1;
 }
 

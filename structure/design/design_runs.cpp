@@ -386,7 +386,6 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
         if (reported.insert(beam).second) reports.push_back(beam);
     }
     const size_t threads = design_threads(floors.size());
-    write_beam_reports(reports, calc, threads);
     CString message;
     CKT_Drawing_Part& drawings = CKT_Drawing_Part::get();
     drawings.update_beam_drawings(building, design, message, held);
@@ -394,6 +393,9 @@ void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vec
     // then cleared and the span checks close the drawings' report.
     CString changed, checks;
     drawings.close_beam_design_run(building, changed, checks, changed_spans);
+    // The reports after the drawings' check of their bars on each beam:
+    // a beam it made NG says so in its report.
+    write_beam_reports(reports, calc, threads);
     put(log, changed);
     if (dlg) {
         CString done;

@@ -348,8 +348,30 @@ public:
     // first, but only once every related beam is ready (designed): a span
     // whose beams are not all ready keeps its bars and answers 0. A girder's
     // end top steel is kept no less than its end bottom steel when the
-    // design control asks for it. 1 when the bars changed (mark 1 set).
+    // design control asks for it. The bars are then checked on each beam
+    // they serve (check_bars_on_beams; what it said goes to the
+    // controller's bar checks). 1 when the bars changed (mark 1 set).
     int update_rebar();
+    // A girder's ends keep top steel no less than bottom steel (bars in the
+    // span's direction), when the design control asks for it: a raised end
+    // takes at least the bottom's area in the top's own bar size (a size
+    // someone chose; the bottom's only where the top has none or would need
+    // more layers than allowed), laid out by the bars a layer of the span's
+    // first beam takes. 1 when an end was raised.
+    int girder_ends_top_at_least_bottom(CVORN_MemberRebar_BeamRC& bars) const;
+    // The beams the span's bars serve, each with whether it runs against
+    // the span (its left end at the span's right end): with own the model
+    // name's beam of each floor, else their groups' members too (as
+    // get_Beam_RCs). Empties out first.
+    void get_Beam_RCs_directed(std::vector<std::pair<CKT_Beam_RC*, bool>>& out, bool own) const;
+    // The bars (in the span's direction) checked on each beam's own design
+    // after the step named (CKT_Beam_RC::check_given_bars: each layer at its
+    // own depth against the beam's own Mu at each section, εt >= 0.004): a
+    // section short takes bars in bars; a beam they cannot keep safe is NG
+    // with the reason. lines gets one line for each beam bars were added
+    // for or that is NG. Answers how many beams are NG.
+    long check_bars_on_beams(CVORN_MemberRebar_BeamRC& bars, const std::vector<std::pair<CKT_Beam_RC*, bool>>& beams,
+                             const char* step, CString& lines) const;
     // Makes the span the envelope of another span's bars; 1 when it changed.
     int update_critical0(CKT_DrawSpan* other);
     // Cut-off lengths (cm, from the support faces) of the top (negative) and

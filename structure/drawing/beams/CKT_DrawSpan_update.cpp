@@ -3,6 +3,10 @@
 // of its model beams; the cut-off lengths of its bars and its list text.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
@@ -162,6 +166,29 @@ void keep_drawn_face(const CKT_Beam_Rebar_Group (&drawn)[3], const CKT_Beam_Reba
     // bars that carry more.
 }
 
+// The bars one layer of a span takes for a bar size, by the span's first
+// beam (width, covers, stirrup), read when first asked.
+struct Layer_Room {
+    CKT_Beam_RC* first = nullptr;
+    double b = 0.0;
+    long stirrup = -1;
+    bool known = false;
+    CVORN_Material_Properties block;
+    long operator()(long size) {
+        if (!known && first) {
+            CKT_Parameter_RC_Beam parameter;
+            first->get_design_parameter(parameter);
+            double h = 0.0;
+            first->get_bh(b, h);
+            stirrup = parameter.get_Stirrup();
+            if (auto* story = dynamic_cast<CKT_Floor*>(first->get_ancestor(RUNTIME_CLASS(CKT_Floor))))
+                block = story->get_Material_Properties();
+        }
+        known = true;
+        return CVORN_DesignCtl_BeamRC::get()->cal_max_count_longitude_rebar_each_Layer(b, block, stirrup, size);
+    }
+};
+
 }  // namespace
 
 int CKT_DrawSpan::cal_stirrup_zones_LMR(double a, double b, double Ln, long counts[3], double lengths[3],
@@ -264,7 +291,6 @@ int CKT_DrawSpan::update_boundary() {
 }
 
 int CKT_DrawSpan::update_rebar() {
-    const int girder = is_girder();
     mark_set(1, 0);
     if (inq_source() == 2) return 0;
     CKT_DrawCtl_Beam* control = control_of(*this);
@@ -302,55 +328,151 @@ int CKT_DrawSpan::update_rebar() {
     // The main bars of each face: without reset the drawn bars stay where
     // they carry more than the computed ones, section by section; with or
     // without, a layer keeps one size along the span, a size someone chose.
-    {
-        // The bars a layer takes, by the span's first beam (width, covers,
-        // stirrup); read only when sizes must be laid out again.
-        CKT_Beam_RC* first = beams.empty() ? nullptr : beams.front();
-        bool known = false;
-        double b = md_Width, h = 0.0;
-        long stirrup = computed.mo_Core[0].mo_Stirrup.ml_Size;
-        CVORN_Material_Properties block;
-        auto per_layer = [&](long size) {
-            if (!known && first) {
-                CKT_Parameter_RC_Beam parameter;
-                first->get_design_parameter(parameter);
-                first->get_bh(b, h);
-                stirrup = parameter.get_Stirrup();
-                if (auto* story = dynamic_cast<CKT_Floor*>(first->get_ancestor(RUNTIME_CLASS(CKT_Floor))))
-                    block = story->get_Material_Properties();
-            }
-            known = true;
-            return design->cal_max_count_longitude_rebar_each_Layer(b, block, stirrup, size);
-        };
-        for (int face = 0; face < 2; ++face) {
-            CKT_Beam_Rebar_Group drawn[3], designed[3], out[3];
-            for (int p = 0; p < 3; ++p) {
-                if (!reset) drawn[p] = before.mo_Core[p].mo_Group[face];
-                designed[p] = computed.mo_Core[p].mo_Group[face];
-            }
-            keep_drawn_face(drawn, designed, per_layer, design->ml_Max_Layers[face], out);
-            for (int p = 0; p < 3; ++p) mo_Rebar.mo_Core[p].mo_Group[face] = out[p];
+    // The bars a layer takes are read only when sizes are laid out again.
+    Layer_Room room;
+    room.first = beams.empty() ? nullptr : beams.front();
+    room.b = md_Width;
+    room.stirrup = computed.mo_Core[0].mo_Stirrup.ml_Size;
+    bool kept = false;
+    for (int face = 0; face < 2; ++face) {
+        CKT_Beam_Rebar_Group drawn[3], designed[3], out[3];
+        for (int p = 0; p < 3; ++p) {
+            if (!reset) drawn[p] = before.mo_Core[p].mo_Group[face];
+            designed[p] = computed.mo_Core[p].mo_Group[face];
+        }
+        keep_drawn_face(drawn, designed, std::ref(room), design->ml_Max_Layers[face], out);
+        for (int p = 0; p < 3; ++p) {
+            mo_Rebar.mo_Core[p].mo_Group[face] = out[p];
+            kept = kept || !(out[p] == designed[p]);
         }
     }
+    const bool raised = girder_ends_top_at_least_bottom(mo_Rebar) != 0;
 
-    // A girder's ends keep top steel not below bottom steel, by the design's
-    // rule; a raised end's top bars are laid out anew by the bars a layer of
-    // the span's first beam takes.
-    if (girder && design->mb_Girder_Top_GE_Btm && !beams.empty()) {
-        long per_layer_top = 0, per_layer_bottom = 0;
-        beams.front()->longitude_cal_max_num_per_Layer(per_layer_top, per_layer_bottom);
-        bool raised[2] = {false, false};
-        if (per_layer_top >= 1) vorn::beam_rules::girder_ends_top_at_least_bottom(mo_Rebar.mo_Core, raised);
-        for (int end = 0; end < 2; ++end) {
-            CKT_Beam_Section_Rebar_Core& core = mo_Rebar.mo_Core[2 * end];
-            if (raised[end] && core.mo_Group[0].inq_count() > 0)
-                lay_top(core, core.mo_Group[0].ml_Size, core.mo_Group[0].inq_count(), per_layer_top,
-                        design->ml_Max_Layers[0]);
-        }
+    // The bars drawn are checked on each beam they serve (its own forces,
+    // reversed members read right to left), named by the steps that made
+    // them differ from the beam's own.
+    std::vector<std::pair<CKT_Beam_RC*, bool>> served;
+    get_Beam_RCs_directed(served, false);
+    std::string step;
+    auto step_of = [&step](const char* what) {
+        if (!step.empty()) step += "、";
+        step += what;
+    };
+    if (served.size() > 1) {
+        std::vector<CKT_Group_Beam*> groups;
+        step_of(get_members(groups) > 0 ? "群組包絡" : "樓層包絡");
     }
+    if (kept) step_of(reset ? "每層單一號數" : "保留原配筋 (2.1 配筋先歸零 關閉)");
+    if (raised) step_of("梁端上層筋不小於下層筋");
+    if (step.empty()) step = "配筋圖更新";
+    CString lines;
+    check_bars_on_beams(mo_Rebar, served, step.c_str(), lines);
+    if (control) control->add_bar_checks(lines);
+
     const int changed = same_bars(before, mo_Rebar) ? 0 : 1;
     mark_set(1, changed);
     return changed;
+}
+
+int CKT_DrawSpan::girder_ends_top_at_least_bottom(CVORN_MemberRebar_BeamRC& bars) const {
+    const CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
+    if (!design->mb_Girder_Top_GE_Btm || !is_girder()) return 0;
+    std::vector<CKT_Beam_RC*> beams;
+    get_Beam_RCs(beams);
+    if (beams.empty()) return 0;
+    // The design's rule on a copy says which end is raised and to how many
+    // bars of which size.
+    CKT_Beam_Section_Rebar_Core rule[3] = {bars.mo_Core[0], bars.mo_Core[1], bars.mo_Core[2]};
+    bool raised[2] = {false, false};
+    if (!vorn::beam_rules::girder_ends_top_at_least_bottom(rule, raised)) return 0;
+    Layer_Room room;
+    room.first = beams.front();
+    room.b = md_Width;
+    room.stirrup = bars.mo_Core[0].mo_Stirrup.ml_Size;
+    const long layers = design->ml_Max_Layers[0];
+    CKT_Beam_Rebar_Group drawn[3], need[3], out[3];
+    for (int p = 0; p < 3; ++p) need[p] = drawn[p] = bars.mo_Core[p].mo_Group[0];
+    for (int end = 0; end < 2; ++end) {
+        if (!raised[end]) continue;
+        CKT_Beam_Section_Rebar_Core& core = rule[2 * end];
+        const long size = core.mo_Group[0].ml_Size, n = core.mo_Group[0].inq_count(), per_layer = room(size);
+        // Laid out by the bars a layer takes; more a layer only where the
+        // layers allowed cannot hold them otherwise.
+        if (per_layer >= 1 && !lay_bars(need[2 * end], size, n, per_layer, layers)) {
+            lay_top(core, size, n, per_layer, layers);
+            need[2 * end] = core.mo_Group[0];
+        } else if (per_layer < 1) {
+            need[2 * end] = core.mo_Group[0];
+        }
+    }
+    // In the top's own size where the layer mixes sizes along the span.
+    keep_drawn_face(drawn, need, std::ref(room), layers, out);
+    for (int p = 0; p < 3; ++p) bars.mo_Core[p].mo_Group[0] = out[p];
+    return 1;
+}
+
+void CKT_DrawSpan::get_Beam_RCs_directed(std::vector<std::pair<CKT_Beam_RC*, bool>>& out, bool own) const {
+    out.clear();
+    std::vector<CKT_Floor*> floors;
+    get_floors(floors);
+    for (CKT_Floor* floor : floors) {
+        CKT_Beam* beam = floor->get_beam(mo_Model_Name);
+        if (!beam) continue;
+        if (own || !dynamic_cast<CKT_Group_Beam*>(beam->get_mpGroup())) {
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) out.emplace_back(rc, false);
+            continue;
+        }
+        // A member runs against the span when it runs against its group
+        // unlike the floor's beam.
+        std::vector<CKT_Member_Line*> members;
+        beam->get_group_members(members);
+        for (CKT_Member_Line* m : members)
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(m))
+                out.emplace_back(rc, (m->get_mbGroupReverse() != 0) != (beam->get_mbGroupReverse() != 0));
+    }
+}
+
+long CKT_DrawSpan::check_bars_on_beams(CVORN_MemberRebar_BeamRC& bars,
+                                       const std::vector<std::pair<CKT_Beam_RC*, bool>>& beams, const char* step,
+                                       CString& lines) const {
+    static const char* const kSection[3] = {"左端", "中央", "右端"};
+    const CString name = get_name().IsEmpty() ? CString(mo_Model_Name) : get_name();
+    std::vector<CKT_Beam_RC*> failed;
+    // Bars added for one beam are checked again on the others, until none
+    // takes more.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool added = false;
+        for (const auto& [beam, reversed] : beams) {
+            if (!beam || std::find(failed.begin(), failed.end(), beam) != failed.end()) continue;
+            // In the beam's own direction.
+            CKT_Beam_Section_Rebar_Core cores[3];
+            for (int z = 0; z < 3; ++z) cores[z] = bars.mo_Core[reversed ? 2 - z : z];
+            CString why;
+            const int done = beam->check_given_bars(cores, step, why, true);
+            if (done != 2 && done != -1) continue;
+            auto* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+            lines.AppendFormat("%s, %s: ", story ? story->get_name().GetString() : "", beam->get_name().GetString());
+            if (done == -1) {
+                failed.push_back(beam);
+                lines.AppendFormat("%s (梁配筋圖 %s)\n", why.GetString(), name.GetString());
+                continue;
+            }
+            added = true;
+            lines.AppendFormat("%s後 梁配筋圖 %s 加筋 (bars added, each layer at its own depth):", step,
+                               name.GetString());
+            for (int z = 0; z < 3; ++z) {
+                CKT_Beam_Section_Rebar_Core& to = bars.mo_Core[reversed ? 2 - z : z];
+                if (to.is_equal(cores[z], 0)) continue;
+                for (int g = 0; g < 2; ++g) to.mo_Group[g] = cores[z].mo_Group[g];
+                CString top, bottom;
+                cores[z].inq_text_rebar_more(",", "", 0, &top, &bottom, nullptr);
+                lines.AppendFormat(" %s 上層筋 %s 下層筋 %s;", kSection[z], top.GetString(), bottom.GetString());
+            }
+            lines += "\n";
+        }
+        if (!added) break;
+    }
+    return static_cast<long>(failed.size());
 }
 
 int CKT_DrawSpan::update_critical0(CKT_DrawSpan* other) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -242,6 +243,24 @@ void CKT_DrawCtl_Beam::Serialize(CArchive& ar) {
 }
 
 // ---- changed members ------------------------------------------------------------
+
+namespace {
+// Drawings may be updated side by side.
+std::mutex g_Bar_Checks;
+}  // namespace
+
+void CKT_DrawCtl_Beam::add_bar_checks(const CString& lines) {
+    if (lines.IsEmpty()) return;
+    std::lock_guard<std::mutex> lock(g_Bar_Checks);
+    mo_Bar_Checks += lines;
+}
+
+CString CKT_DrawCtl_Beam::take_bar_checks() {
+    std::lock_guard<std::mutex> lock(g_Bar_Checks);
+    CString out = mo_Bar_Checks;
+    mo_Bar_Checks.Empty();
+    return out;
+}
 
 void CKT_DrawCtl_Beam::set_changed_members(std::vector<CKT_Beam_RC*>* beams, std::vector<CKT_Group_Beam*>* groups) {
     mp_Changed_Beams = beams;

@@ -114,6 +114,11 @@ public:
     // Non-zero: every member counts as changed.
     void set_changed_members(int all) { mb_Changed_Members = all; }
     int get_changed_members() const { return mb_Changed_Members; }
+    // What the drawn spans' check of their bars on their beams said since
+    // the last take (bars added for a beam, a beam NG), one line each; the
+    // design run's log takes them.
+    void add_bar_checks(const CString& lines);
+    CString take_bar_checks();
     // The lists of changed beams and groups (the caller's; null: none). The
     // controller reads them while they are set and never frees them.
     void set_changed_members(std::vector<CKT_Beam_RC*>* beams, std::vector<CKT_Group_Beam*>* groups);
@@ -304,6 +309,7 @@ private:
     CKT_DrawBeams_Parameters mo_Parameters;
 
     int mb_Changed_Members = 0;
+    CString mo_Bar_Checks;
     std::vector<CKT_Beam_RC*>* mp_Changed_Beams = nullptr;
     std::vector<CKT_Group_Beam*>* mp_Changed_Groups = nullptr;
     // Sorted copies of the changed lists, made when asked after they were set

@@ -70,11 +70,16 @@ void update_beams(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString
         report += "\n";
     }
     if (CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam()) {
+        control->take_bar_checks();  // what earlier updates said is not this run's
         control->set_changed_members(&working, &changed);
         control->update();
         control->set_changed_members(nullptr, nullptr);
     }
     report += "*** 梁配筋圖已經更新:\n";
+    // The drawn bars checked on each beam they serve: bars added, beams NG.
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+    if (const CString checks = control ? control->take_bar_checks() : CString(); !checks.IsEmpty())
+        report += "*** 梁配筋圖配筋依各梁設計檢核 (drawn bars checked on each beam's own design):\n" + checks;
 }
 
 void changed_span_lines(CKT_Model& building, std::vector<CString>& lines) {

@@ -5,11 +5,17 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSheet_Beam.h"
+#include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_BeamCtl.h"
@@ -22,6 +28,7 @@
 #include "MessageService.h"
 #include "beam_fixtures.h"
 #include "CVORN_DesignCtl_BeamRC.h"
+#include "CVORN_RebarTableCtl.h"
 #include "beam_design.h"
 #include "golden.h"
 #include "s3d_forces.h"
@@ -158,6 +165,183 @@ TEST(BeamDesignFromForces, BarsAStepChangedAreCheckedAgain) {
     std::string report;
     f.beam->output_report(report);
     EXPECT_NE(report.find("   3- #7    2- #7   4- #7\n   0- #7    0- #7   4- #7\n"), std::string::npos) << report;
+}
+
+// The bars a drawing gives a beam after its design are checked on the
+// beam's own design as every step that changes bars: B1 (40 × 60, #7, Mu
+// −16 tf·m at its ends) drawn with "2.1 配筋先歸零" off keeps bars set by hand
+// at its right end where they carry more, 4+4+4+4 #7 top over 2 #7: εt
+// falls below 0.004, so the drawing takes bottom bars there until the end
+// holds, and says so naming the beam; the beam's own bars stay. Bars that
+// cannot be mended (5 layers of 6 #10 on top: the pressed face would need
+// more than As,max) make the beam NG naming the step, the section, Mu and
+// φMn, in its status (the NG file) and design message (its report), once.
+TEST(BeamDesignFromForces, DrawnBarsAreCheckedOnTheBeamsOwnDesign) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    CString text;
+    ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
+    CKT_DrawCtl_Beam* control = f.building->get_DrawCtl_Beam();
+    ASSERT_NE(control, nullptr);
+    auto* sheet = new CKT_DrawSheet_Beam;
+    sheet->set_name("p-1");
+    auto* drawing = new CKT_DrawBeams;
+    drawing->set_name("2F B1");
+    drawing->set_floor_start(f.building->get_floor("2F"), 1);
+    drawing->get_support_RD().init("C", "50", "50");
+    auto* span = new CKT_DrawSpan;
+    span->set_model_name("B1");
+    span->set_dimension(40, 60);
+    span->set_Length_C2C(600);
+    span->get_support_LD().init("C", "50", "50");
+    drawing->add_record(span);
+    ASSERT_EQ(sheet->add_record(drawing), 1);
+    control->add_record(sheet);
+    control->relate_DrawSpan_2_BeamRC();
+    control->set_changed_members(1);
+    const vorn::beam_design::BeamDesignSummary* d = f.beam->inq_design();
+    ASSERT_NE(d, nullptr);
+    CVORN_MemberRebar_BeamRC own;
+    own.copy_rebar(*f.beam->get_rebar());
+
+    // The beam's own bars drawn: nothing to check again.
+    control->mb_Rebar_Reset = 1;
+    span->update_rebar();
+    EXPECT_TRUE(span->get_rebar().mo_Core[2].is_equal(own.mo_Core[2], 0));
+    EXPECT_TRUE(control->take_bar_checks().IsEmpty());
+
+    // Hand-set bars at the right end, kept with the reset switch off.
+    const long bar7 = f.beam->get_rebar()->mo_Core[2].mo_Group[0].ml_Size;
+    auto set_right = [&](long top_size, long per_layer, long layers, long bottom) {
+        CKT_Beam_Section_Rebar_Core& right = span->get_rebar().mo_Core[2];
+        right.mo_Group[0] = CKT_Beam_Rebar_Group();
+        right.mo_Group[0].ml_Size = top_size;
+        for (long k = 0; k < layers; ++k) right.mo_Group[0].ml_Num[k] = per_layer;
+        right.mo_Group[1] = CKT_Beam_Rebar_Group();
+        right.mo_Group[1].ml_Size = bar7;
+        right.mo_Group[1].ml_Num[0] = bottom;
+    };
+    set_right(bar7, 4, 4, 2);
+    vorn::beam_design::FaceCheck faces[3][2];
+    EXPECT_EQ(vorn::beam_design::check_section_bars(d->input, span->get_rebar().mo_Core, faces), 0);
+    EXPECT_LT(faces[2][0].et, 0.004);
+    control->mb_Rebar_Reset = 0;
+    EXPECT_EQ(span->update_rebar(), 1);
+    const CKT_Beam_Section_Rebar_Core& right = span->get_rebar().mo_Core[2];
+    EXPECT_EQ(right.mo_Group[0].inq_count(), 16);
+    // By hand (docs/engineering.md): 2, 3, 4 bottom bars give εt 0.00314,
+    // 0.00341, 0.00369; 5 give c 22.67, εt 0.00410.
+    EXPECT_EQ(right.mo_Group[1].inq_count(), 5);
+    EXPECT_EQ(vorn::beam_design::check_section_bars(d->input, span->get_rebar().mo_Core, faces), 1);
+    EXPECT_NEAR(faces[2][0].c, 22.67, 0.01);
+    EXPECT_NEAR(faces[2][0].et, 0.00410, 1e-5);
+    EXPECT_GE(faces[2][0].phiMn, faces[2][0].Mu);
+    std::string lines = control->take_bar_checks().str();
+    EXPECT_NE(lines.find("2F, B1: 保留原配筋 (2.1 配筋先歸零 關閉)後 梁配筋圖"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("加筋"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("右端 上層筋 4-#7,4-#7,4-#7,4-#7"), std::string::npos) << lines;
+    EXPECT_TRUE(f.beam->get_rebar()->mo_Core[2].is_equal(own.mo_Core[2], 0));
+    EXPECT_EQ(f.beam->ml_Fail_Moment, 0);
+    // Checked once: the next update keeps the bars and has nothing to say.
+    EXPECT_EQ(span->update_rebar(), 0);
+    EXPECT_TRUE(control->take_bar_checks().IsEmpty());
+
+    // Bars that cannot be kept safe: NG naming the beam, once.
+    const long bar10 = REBAR_ID("#10");
+    ASSERT_GE(bar10, 0);
+    set_right(bar10, 6, 5, 2);
+    span->update_rebar();
+    lines = control->take_bar_checks().str();
+    EXPECT_NE(lines.find("2F, B1: NG: 保留原配筋 (2.1 配筋先歸零 關閉)後 右端 上層筋 6-#10,6-#10,6-#10,6-#10,6-#10 "
+                         "φMn = "),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("Mu = 16.000 tf-m"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("εt = "), std::string::npos) << lines;
+    EXPECT_EQ(f.beam->ml_Fail_Moment, 1);
+    EXPECT_NE(f.beam->get_status_text().str().find("NG: 保留原配筋"), std::string::npos);
+    EXPECT_NE(f.beam->inq_design()->message.str().find("NG: 保留原配筋"), std::string::npos);
+    span->update_rebar();
+    EXPECT_EQ(f.beam->ml_Fail_Moment, 1);
+}
+
+// A drawn span of a numbering group is checked on every member, each in
+// its own direction: B2 runs against B1 (its end I at B1's end J), so bars
+// set by hand at the span's left end are B1's left end and B2's right end.
+TEST(BeamDesignFromForces, DrawnGroupBarsAreCheckedOnEachMemberInItsDirection) {
+    beam_fixture f;
+    f.model.column("2F", 0, 800, 50, 50);
+    f.model.column("2F", 600, 800, 50, 50);
+    CKT_Beam_RC* b2 = f.model.beam("2F", "B2", 600, 800, 0, 800, 40, 60);
+    b2->get_pFrame_Section()->set_pMaterial(f.model.c280());
+    f.model.complete();
+    std::string text2 = forces(-8);
+    for (const char* row : {"B1.D.0", "B1.D.1", "B1.D.2", "B1.L.0", "B1.L.1", "B1.L.2"}) {
+        const size_t at = text2.find(row);
+        const std::string line = text2.substr(at, text2.find('\n', at) + 1 - at);
+        text2 += "B2" + line.substr(2);
+    }
+    f.attach("f1.s3d", text2);
+    CString text;
+    ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
+    ASSERT_EQ(b2->design(1, text), 1) << text.str();
+    CKT_Floor* story = f.building->get_floor("2F");
+    auto* group = new CKT_Group_Beam;
+    group->set_name("G1");
+    story->add_record(group);
+    f.beam->set_group(group, 0);
+    b2->set_group(group, 1);
+    CKT_DrawCtl_Beam* control = f.building->get_DrawCtl_Beam();
+    auto* sheet = new CKT_DrawSheet_Beam;
+    sheet->set_name("p-1");
+    auto* drawing = new CKT_DrawBeams;
+    drawing->set_name("2F G1");
+    drawing->set_floor_start(story, 1);
+    drawing->get_support_RD().init("C", "50", "50");
+    auto* span = new CKT_DrawSpan;
+    span->set_model_name("B1");
+    span->set_dimension(40, 60);
+    span->set_Length_C2C(600);
+    span->get_support_LD().init("C", "50", "50");
+    drawing->add_record(span);
+    ASSERT_EQ(sheet->add_record(drawing), 1);
+    control->add_record(sheet);
+    control->relate_DrawSpan_2_BeamRC();
+    control->set_changed_members(1);
+    std::vector<std::pair<CKT_Beam_RC*, bool>> served;
+    span->get_Beam_RCs_directed(served, false);
+    ASSERT_EQ(served.size(), 2u);
+    for (const auto& [beam, reversed] : served) EXPECT_EQ(reversed, beam == b2) << beam->get_name().str();
+
+    control->mb_Rebar_Reset = 1;
+    span->update_rebar();
+    control->take_bar_checks();
+    // 4+4+4+4 #7 over 2 set by hand at the span's left end, kept.
+    CKT_Beam_Section_Rebar_Core& left = span->get_rebar().mo_Core[0];
+    const long bar7 = left.mo_Group[0].ml_Size;
+    left.mo_Group[0] = CKT_Beam_Rebar_Group();
+    left.mo_Group[0].ml_Size = bar7;
+    for (long k = 0; k < 4; ++k) left.mo_Group[0].ml_Num[k] = 4;
+    left.mo_Group[1] = CKT_Beam_Rebar_Group();
+    left.mo_Group[1].ml_Size = bar7;
+    left.mo_Group[1].ml_Num[0] = 2;
+    control->mb_Rebar_Reset = 0;
+    EXPECT_EQ(span->update_rebar(), 1);
+    const std::string lines = control->take_bar_checks().str();
+    EXPECT_NE(lines.find("2F, B1: 群組包絡、保留原配筋 (2.1 配筋先歸零 關閉)後 梁配筋圖"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("加筋 (bars added, each layer at its own depth): 左端 上層筋 4-#7,4-#7,4-#7,4-#7"),
+              std::string::npos)
+        << lines;
+    // B2 then finds the span's left end held for B1, its own right end.
+    vorn::beam_design::FaceCheck faces[3][2];
+    for (CKT_Beam_RC* beam : {f.beam, b2}) {
+        CKT_Beam_Section_Rebar_Core cores[3];
+        for (int z = 0; z < 3; ++z) cores[z] = span->get_rebar().mo_Core[beam == b2 ? 2 - z : z];
+        EXPECT_EQ(vorn::beam_design::check_section_bars(beam->inq_design()->input, cores, faces), 1) << beam->get_name().str();
+        EXPECT_GE(faces[beam == b2 ? 2 : 0][0].et, 0.004);
+    }
+    EXPECT_EQ(span->get_rebar().mo_Core[0].mo_Group[1].inq_count(), 5);
+    EXPECT_EQ(span->get_rebar().mo_Core[2].mo_Group[1].inq_count(), f.beam->get_rebar()->mo_Core[2].mo_Group[1].inq_count());
 }
 
 TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {

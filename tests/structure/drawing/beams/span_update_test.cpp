@@ -295,21 +295,39 @@ TEST_F(SpanUpdate, GirderEndsKeepTopSteelNoLessThanBottom) {
     EXPECT_EQ(spans[0]->get_rebar6(0, 0), 2);
 
     // Left end: top 3 #7 (11.61 cm2) under bottom 4 #8 (20.27 cm2): the top
-    // takes the larger bar, ⌈20.27 / 5.067⌉ = 4 #8, as the design does.
+    // layer keeps the top's own size along the span (#7, as the middle and
+    // the right end), never #8 at one end of it: ⌈20.27 / 3.871⌉ = 6 #7
+    // (23.23 cm2).
     for (auto& story : beams) {
         set_group(*story[0]->get_rebar(), 0, "#7", 3, 2, 4);
         set_group(*story[0]->get_rebar(), 1, "#8", 4, 2, 3);
     }
     CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 1;
     EXPECT_EQ(spans[0]->update_rebar(), 1);
-    EXPECT_EQ(spans[0]->get_rebar().mo_Core[0].mo_Group[0].ml_Size, id("#8"));
-    EXPECT_EQ(spans[0]->get_rebar6(0, 0), 4);
-    EXPECT_EQ(spans[0]->get_rebar().mo_Core[2].mo_Group[0].ml_Size, id("#7"));  // 4 #7 over 3 #8: enough
-    // The design's function on the beam's own bars gives the span's ends.
+    for (int p = 0; p < 3; ++p) {
+        const CKT_Beam_Rebar_Group& top = spans[0]->get_rebar().mo_Core[p].mo_Group[0];
+        EXPECT_EQ(top.ml_Size, id("#7")) << p;
+        EXPECT_FALSE(top.has_layer_sizes()) << p;
+    }
+    EXPECT_EQ(spans[0]->get_rebar().mo_Core[0].mo_Group[0].inq_count(), 6);
+    EXPECT_GE(spans[0]->get_rebar().mo_Core[0].mo_Group[0].inq_area(), 20.268);
+    EXPECT_EQ(spans[0]->get_rebar6(0, 1), 2);
+    EXPECT_EQ(spans[0]->get_rebar6(0, 2), 4);  // 4 #7 over 3 #8: enough
+    // The span's rule on the beam's own bars gives the span's ends (the
+    // sheets' carry-over compares with it).
     CVORN_MemberRebar_BeamRC own;
     own.copy_rebar(*beams[0][0]->get_rebar());
-    EXPECT_EQ(vorn::beam_rules::girder_ends_top_at_least_bottom(own.mo_Core), 1);
+    EXPECT_EQ(spans[0]->girder_ends_top_at_least_bottom(own), 1);
     EXPECT_DOUBLE_EQ(own.mo_Core[0].mo_Group[0].inq_area(), spans[0]->get_rebar().mo_Core[0].mo_Group[0].inq_area());
+    // No top bars at the end: it takes the span's top size, ⌈10.13 / 3.871⌉
+    // = 3 #7.
+    for (auto& story : beams) {
+        set_group(*story[0]->get_rebar(), 0, "#7", 0, 2, 4);
+        set_group(*story[0]->get_rebar(), 1, "#8", 2, 2, 3);
+    }
+    EXPECT_EQ(spans[0]->update_rebar(), 1);
+    EXPECT_EQ(spans[0]->get_rebar().mo_Core[0].mo_Group[0].ml_Size, id("#7"));
+    EXPECT_EQ(spans[0]->get_rebar6(0, 0), 3);
     CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 0;
 }
 
