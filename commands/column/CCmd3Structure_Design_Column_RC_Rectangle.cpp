@@ -30,6 +30,7 @@
 #include "design_drawing_update.h"
 #include "design_run_command.h"
 #include "string_helpers.h"
+#include "design_run_keep.h"
 #include "named_members.h"
 #include "safe_file_name.h"
 #include "command_args.h"
@@ -162,31 +163,43 @@ long CCmd3Structure_Design_Column_RC_Rectangle::design_named(const std::vector<C
         return KTUI_CMD_FAILED;
     }
     // One member a run: its story's bar sizes, its section's material and
-    // a report of its own.
+    // a report of its own. The named members are designed together or not
+    // at all: a member that fails gives the ones designed before it back
+    // as they were, with their drawings.
+    Design_Run_Keep kept(*mp_Building, Design_Run_Kind::columns);
     CString done, failed;
     for (CRecord* member : members) {
         while (take_back()) {
         }
-        if (!process_object(member)) continue;
-        const CString name = mo_Name;
+        CString who = member->get_name();
+        auto* line = dynamic_cast<CKT_Member_Line*>(member);
+        if (CKT_Floor* story = line ? story_of(line) : nullptr) who = story->get_name() + " " + who;
+        if (!process_object(member)) {
+            failed.AppendFormat("%s: 無法選取\n", who.GetString());
+            break;
+        }
         const CString report = mo_Output;
         mo_Failure.Empty();
-        if (CBS())
-            done.AppendFormat("單柱設計: %s -> %s\n", name.GetString(), report.GetString());
-        else
-            failed.AppendFormat("%s: %s\n", name.GetString(),
-                                mo_Failure.IsEmpty() ? "設計失敗" : mo_Failure.GetString());
+        // A report that could not be written fails the member too.
+        if (CBS() && mo_Failure.IsEmpty()) {
+            done.AppendFormat("單柱設計: %s -> %s\n", mo_Name.GetString(), report.GetString());
+            continue;
+        }
+        failed.AppendFormat("%s: %s\n", who.GetString(), mo_Failure.IsEmpty() ? "設計失敗" : mo_Failure.GetString());
+        break;
     }
+    if (!failed.IsEmpty()) kept.restore();
     // The named members stay picked, as picks do after a design.
     while (take_back()) {
     }
     for (CRecord* member : members) process_object(member);
     redraw_all_views(1);
-    if (!done.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(done);
     if (!failed.IsEmpty()) {
-        CKTUI_Manager::get()->report_error("NG: CCmd3Structure_Design_Column_RC_Rectangle: " + failed);
+        CKTUI_Manager::get()->report_error("NG: CCmd3Structure_Design_Column_RC_Rectangle: " + failed +
+                                           "nothing designed: the members named are as they were");
         return KTUI_CMD_FAILED;
     }
+    if (!done.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(done);
     return KTUI_CMD_STAY;
 }
 

@@ -1,4 +1,5 @@
 #include "design_run_command.h"
+#include "design_run_keep.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -138,6 +139,15 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
     if (!ng_path.IsEmpty() && !ng_file.open(ng_path.str(), &error))
         return refuse(("NG 檔寫入失敗: " + error).c_str());
 
+    // What the run changes is kept: a write that fails after the design
+    // (a disk filling up) gives the model and its drawings back as they
+    // were, and the run is refused.
+    Design_Run_Keep kept(*building, kind);
+    const auto fail = [&](const char* what, const std::string& why) {
+        kept.restore();
+        Design_Run_Result failed = refuse((what + why + "\n設計未保留, 模型與配筋圖不變").c_str());
+        return failed;
+    };
     Design_Run_Result r;
     r.status = KTUI_CMD_FINISHED;
     if (columns) {
@@ -157,23 +167,23 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
         calc_file.Finish();
         log_file.Finish();
     } catch (const CString& why) {
-        return refuse(("計算檔或 Log File 寫入失敗: " + why.str()).c_str());
+        return fail("計算檔或 Log File 寫入失敗: ", why.str());
     }
     try {
         if (!ng_path.IsEmpty()) ng_file.Finish();
     } catch (const CString& why) {
-        return refuse(("NG 檔寫入失敗: " + why.str()).c_str());
+        return fail("NG 檔寫入失敗: ", why.str());
     }
     try {
         calc_file.Close();
         log_file.Close();
     } catch (const CString& why) {
-        return refuse(("計算檔或 Log File 寫入失敗: " + why.str()).c_str());
+        return fail("計算檔或 Log File 寫入失敗: ", why.str());
     }
     try {
         if (!ng_path.IsEmpty()) ng_file.Close();
     } catch (const CString& why) {
-        return refuse(("NG 檔寫入失敗: " + why.str()).c_str());
+        return fail("NG 檔寫入失敗: ", why.str());
     }
 
     long all_rc = 0, all_designed = 0;
