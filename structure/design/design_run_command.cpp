@@ -65,7 +65,8 @@ void count_designed(CKT_Floor& story, Design_Run_Kind kind, long& rc, long& desi
 
 }  // namespace
 
-Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args) {
+Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args,
+                                     const std::function<CString()>& log_tail) {
     const bool columns = kind == Design_Run_Kind::columns;
     if (!building || building->get_Floors().get_count() == 0) return refuse("No data!");
     std::map<CString, CString> table;
@@ -111,12 +112,13 @@ Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, 
     return run_design_files(building, kind, floors, method, combination, ductile,
                             arg("calc", columns ? "result_column.txt" : "result.txt"),
                             arg("log", columns ? "log_column.txt" : "log.txt"),
-                            arg("ng", columns ? "ng_column.txt" : "ng_beam.txt"));
+                            arg("ng", columns ? "ng_column.txt" : "ng_beam.txt"), log_tail);
 }
 
 Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
                                    long method, int combination, int ductile, const CString& calc_name,
-                                   const CString& log_name, const CString& ng_name) {
+                                   const CString& log_name, const CString& ng_name,
+                                   const std::function<CString()>& log_tail) {
     const bool columns = kind == Design_Run_Kind::columns;
     const CString folder = building->get_filepath();
     if (calc_name.IsEmpty()) return refuse("請輸入 計算檔 檔名!");
@@ -162,6 +164,10 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
         NG_message_inq_beam(*building, ng);
     // The same bytes as the calculation and log files (no conversion).
     if (!ng_path.IsEmpty() && !ng.IsEmpty()) std::fwrite(ng.GetString(), 1, ng.str().size(), ng_file.stream());
+    if (log_tail) {
+        const CString tail = log_tail();
+        std::fwrite(tail.GetString(), 1, tail.str().size(), log_file.stream());
+    }
     // Every file written whole before any replaces the last run's.
     try {
         calc_file.Finish();

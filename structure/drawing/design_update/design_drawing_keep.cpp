@@ -2,12 +2,14 @@
 #include "design_drawing_keep.h"
 
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -51,9 +53,35 @@ struct Switches {
     }
 };
 
+// The frames of the controller's sheets, drawn again by the update.
+class Frames {
+public:
+    explicit Frames(CKT_DrawCtl& control) {
+        for (CKT_DrawSheet* sheet : control.get_DrawSheets()) {
+            if (!sheet) continue;
+            auto frame = std::make_unique<CKT_Draw>();
+            frame->copy(&sheet->get_rect());
+            m_frames.push_back({sheet, sheet->get_serial(), std::move(frame)});
+        }
+    }
+    void give_back() {
+        for (Frame& f : m_frames)
+            if (CRecord::find_live(f.serial) == f.sheet) f.sheet->get_rect().copy(f.frame.get());
+    }
+
+private:
+    struct Frame {
+        CKT_DrawSheet* sheet;
+        ULONGLONG serial;
+        std::unique_ptr<CKT_Draw> frame;
+    };
+    std::vector<Frame> m_frames;
+};
+
 class Kept_Beam_Drawings final : public CKT_Drawing_Part::Kept_Drawings {
 public:
-    explicit Kept_Beam_Drawings(CKT_DrawCtl_Beam& control) : m_control(control), m_switches(control) {
+    explicit Kept_Beam_Drawings(CKT_DrawCtl_Beam& control)
+        : m_control(control), m_switches(control), m_frames(control) {
         std::vector<CKT_DrawBeams*> drawings;
         control.get_DrawBeams(drawings);
         m_drawings.reserve(drawings.size());
@@ -67,47 +95,47 @@ public:
     }
     void restore() override {
         m_switches.give_back(m_control);
-        std::vector<CKT_DrawBeams*> drawn;
-        for (Kept<CKT_DrawBeams>& k : m_drawings)
-            if (k.give_back()) drawn.push_back(k.drawing);
+        for (Kept<CKT_DrawBeams>& k : m_drawings) k.give_back();
         for (auto& [span, serial, beams] : m_links)
             if (CRecord::find_live(serial) == span && span->inq_beam_RCs() != beams) span->set_Beam_RCs(beams);
-        // Drawn again from what they were given back (no member is
-        // changed now: the spans keep their bars).
-        CKT_DrawBeams::update_drawings(drawn);
-        std::vector<CKT_DrawSheet_Beam*> sheets;
-        m_control.get_DrawSheets_Beam(sheets);
-        for (CKT_DrawSheet_Beam* sheet : sheets) sheet->update_frame();
+        m_frames.give_back();
     }
 
 private:
     CKT_DrawCtl_Beam& m_control;
     Switches m_switches;
+    Frames m_frames;
     std::vector<Kept<CKT_DrawBeams>> m_drawings;
     std::vector<std::tuple<CKT_DrawSpan*, ULONGLONG, std::vector<CKT_Beam_RC*>>> m_links;
 };
 
 class Kept_Column_Drawings final : public CKT_Drawing_Part::Kept_Drawings {
 public:
-    explicit Kept_Column_Drawings(CKT_DrawCtl_Column& control) : m_control(control), m_switches(control) {
+    explicit Kept_Column_Drawings(CKT_DrawCtl_Column& control)
+        : m_control(control), m_switches(control), m_frames(control) {
         std::vector<CKT_DrawColumns*> drawings;
         control.get_DrawColumns(drawings);
         m_drawings.reserve(drawings.size());
         for (CKT_DrawColumns* d : drawings) m_drawings.emplace_back(d);
+        // The sheets' tables, laid out again by the update.
+        for (CKT_DrawSheet* sheet : control.get_DrawSheets())
+            if (sheet)
+                for (CRecord* child : sheet->get_drawings())
+                    if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child)) m_tables.emplace_back(table);
     }
     void restore() override {
         m_switches.give_back(m_control);
         for (Kept<CKT_DrawColumns>& k : m_drawings) k.give_back();
-        // The sheets' frames and tables drawn again from the drawings given
-        // back (no member is changed now: the drawings keep their bars).
-        for (CKT_DrawSheet* sheet : m_control.get_DrawSheets())
-            if (auto* columns = dynamic_cast<CKT_DrawSheet_Column*>(sheet)) columns->update();
+        for (Kept<CKT_DrawGrid_Column>& k : m_tables) k.give_back();
+        m_frames.give_back();
     }
 
 private:
     CKT_DrawCtl_Column& m_control;
     Switches m_switches;
+    Frames m_frames;
     std::vector<Kept<CKT_DrawColumns>> m_drawings;
+    std::vector<Kept<CKT_DrawGrid_Column>> m_tables;
 };
 
 }  // namespace
