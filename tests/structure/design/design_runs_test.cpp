@@ -1125,6 +1125,7 @@ TEST(PickedColumnDesign, MembersNamedInTheStatementAreDesignedOrRefused) {
         EXPECT_FALSE(f.column("3F", "C2")->is_designed());
         EXPECT_FALSE(f.column("2F", "C2")->is_designed());
         EXPECT_TRUE(f.column("2F", "C1")->is_designed()) << "designed by an earlier command";
+        EXPECT_FALSE(std::filesystem::exists(f.dir.file("col-2F-C2.txt"))) << "a report of no design";
         ui->end_all_commands();
     }
 }
