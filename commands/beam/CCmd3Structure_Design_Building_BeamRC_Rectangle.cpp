@@ -271,7 +271,11 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::CBS() {
     const Design_Run_Result r =
         run_design_files(mp_Building, Design_Run_Kind::beams, chosen, method, 0, 0, moFileName_Details, moFileName_Log,
                          kNG_File);
-    if (r.status == KTUI_CMD_FAILED) return 0;
+    if (r.status == KTUI_CMD_FAILED) {
+        // The model as it was before the run, shown so.
+        redraw_all_views(1);
+        return 0;
+    }
     set_model_changed(1);
     // The design's bars show on the beams in the active view.
     if (auto* options = dynamic_cast<CKT_Structure_DisplayOption*>(KTUI_active_view_options()))

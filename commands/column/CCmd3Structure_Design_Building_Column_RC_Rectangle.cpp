@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "CKTUI_Manager.h"
@@ -22,7 +20,6 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
-#include "atomic_write.h"
 #include "collect_records.h"
 #include "column_design_methods.h"
 #include "design_run_command.h"
@@ -110,16 +107,6 @@ CString changed_report(const std::vector<CKT_DrawColumns*>& changed) {
     return report;
 }
 
-// The report at the end of the run's log, which is replaced whole.
-bool append_to_log(const CString& path, const CString& report, std::string& error) {
-    std::ifstream in(path.str(), std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = "cannot read " + path.str();
-        return false;
-    }
-    return vorn::write_file_atomically(path.str(), log + report.str(), &error);
-}
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Building_Column_RC_Rectangle, CCmd3)
@@ -227,19 +214,20 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd_by_args(char* arg
     CKT_DrawCtl_Column* ctl = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
     if (ctl) ctl->mb_Reset_Before_Update = a.text("reset") == "0" ? 0 : 1;
     const Drawings_Before before(mp_Building);
-    const Design_Run_Result r = run_design_command(mp_Building, Design_Run_Kind::columns, CString(args ? args : ""));
+    // The drawings whose bars the run changed, named at the end of the log
+    // (written with it: a log that cannot be written fails the run, which
+    // gives the model back) and here.
+    CString report;
+    const Design_Run_Result r =
+        run_design_command(mp_Building, Design_Run_Kind::columns, CString(args ? args : ""), [&] {
+            report = changed_report(before.changed());
+            return report;
+        });
     if (r.status == KTUI_CMD_FAILED) {
         CKTUI_Manager::get()->report_error(r.summary);
         return r.status;
     }
     set_model_changed(1);
-    // The drawings whose bars the run changed, named in the log and here.
-    const CString report = changed_report(before.changed());
-    std::string error;
-    if (!r.log_path.IsEmpty() && !append_to_log(r.log_path, report, error)) {
-        CKTUI_Manager::get()->report_error(r.summary + CString(("NG: " + error).c_str()));
-        return KTUI_CMD_FAILED;
-    }
     CKTUI_Manager::get()->KTUI_output_strings(r.summary);
     CKTUI_Manager::get()->KTUI_output_strings(report.Mid(2));
     return r.status;
@@ -333,19 +321,21 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
     mo_Changed.clear();
     const Drawings_Before before(mp_Building);
     mo_Drawings = before.all();
+    // The list of the drawings whose bars the run changed goes at the end
+    // of the run's log, written with it.
     const Design_Run_Result r = run_design_files(mp_Building, Design_Run_Kind::columns, chosen, method,
                                                  mb_Load_Combination, mb_Load_Ductile, moFileName_Details,
-                                                 moFileName_Log, kNG_File);
-    if (r.status == KTUI_CMD_FAILED) return 0;
-    set_model_changed(1);
-    mo_Changed = before.changed();
-    const CString report = changed_report(mo_Changed);
-    // The list goes at the end of the run's log, which is replaced whole.
-    std::string error;
-    if (!append_to_log(r.log_path, report, error)) {
-        AfxMessageBox(CString(("NG: " + error).c_str()), MB_OK);
+                                                 moFileName_Log, kNG_File, [&] {
+                                                     mo_Changed = before.changed();
+                                                     return changed_report(mo_Changed);
+                                                 });
+    if (r.status == KTUI_CMD_FAILED) {
+        mo_Changed.clear();
+        // The model as it was before the run, shown so.
+        redraw_all_views(1);
         return 0;
     }
+    set_model_changed(1);
     design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
     // The design's bars show on the columns in the active view.
     if (auto* options = dynamic_cast<CKT_Structure_DisplayOption*>(KTUI_active_view_options()))

@@ -4,7 +4,14 @@
 #include "dialog_codes.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Brace_RC.h"
@@ -30,6 +37,8 @@
 #include "design_drawing_update.h"
 #include "design_run_command.h"
 #include "string_helpers.h"
+#include "atomic_write.h"
+#include "design_run_keep.h"
 #include "named_members.h"
 #include "safe_file_name.h"
 #include "command_args.h"
@@ -50,6 +59,37 @@ constexpr double kFc[2] = {vorn::field_limit(vorn::Field::fc).low, vorn::field_l
 constexpr double kFy[2] = {2000.0, 10000.0};
 
 bool rc_member(CRecord* r) { return dynamic_cast<CKT_Column_RC*>(r) || dynamic_cast<CKT_Brace_RC*>(r); }
+
+// The report files of a named design as they were before it (or that there
+// was none), put back when the design fails: a report is never left for a
+// design the model does not keep.
+class Kept_Reports {
+public:
+    void keep(const CString& name) {
+        const std::string path = vorn::report_path(name.GetString());
+        for (const auto& [kept, bytes] : m_files)
+            if (kept == path) return;
+        std::optional<std::string> bytes;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            std::ifstream in(path, std::ios::binary);
+            bytes = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        m_files.emplace_back(path, std::move(bytes));
+    }
+    void give_back() const {
+        for (const auto& [path, bytes] : m_files) {
+            std::error_code ec;
+            if (bytes)
+                vorn::write_file_atomically(path, *bytes, nullptr);
+            else if (std::filesystem::is_regular_file(path, ec))
+                std::filesystem::remove(path, ec);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_files;
+};
 
 CKT_Floor* story_of(CKT_Member_Line* m) { return dynamic_cast<CKT_Floor*>(m->get_ancestor(RUNTIME_CLASS(CKT_Floor))); }
 
@@ -162,31 +202,48 @@ long CCmd3Structure_Design_Column_RC_Rectangle::design_named(const std::vector<C
         return KTUI_CMD_FAILED;
     }
     // One member a run: its story's bar sizes, its section's material and
-    // a report of its own.
+    // a report of its own. The named members are designed together or not
+    // at all: a member that fails gives the ones designed before it back
+    // as they were, with their drawings.
+    Design_Run_Keep kept(*mp_Building, Design_Run_Kind::columns);
+    Kept_Reports reports;
     CString done, failed;
     for (CRecord* member : members) {
         while (take_back()) {
         }
-        if (!process_object(member)) continue;
-        const CString name = mo_Name;
+        CString who = member->get_name();
+        auto* line = dynamic_cast<CKT_Member_Line*>(member);
+        if (CKT_Floor* story = line ? story_of(line) : nullptr) who = story->get_name() + " " + who;
+        if (!process_object(member)) {
+            failed.AppendFormat("%s: 無法選取\n", who.GetString());
+            break;
+        }
         const CString report = mo_Output;
+        reports.keep(report);
         mo_Failure.Empty();
-        if (CBS())
-            done.AppendFormat("單柱設計: %s -> %s\n", name.GetString(), report.GetString());
-        else
-            failed.AppendFormat("%s: %s\n", name.GetString(),
-                                mo_Failure.IsEmpty() ? "設計失敗" : mo_Failure.GetString());
+        // A report that could not be written fails the member too.
+        if (CBS() && mo_Failure.IsEmpty()) {
+            done.AppendFormat("單柱設計: %s -> %s\n", mo_Name.GetString(), report.GetString());
+            continue;
+        }
+        failed.AppendFormat("%s: %s\n", who.GetString(), mo_Failure.IsEmpty() ? "設計失敗" : mo_Failure.GetString());
+        break;
+    }
+    if (!failed.IsEmpty()) {
+        kept.restore();
+        reports.give_back();
     }
     // The named members stay picked, as picks do after a design.
     while (take_back()) {
     }
     for (CRecord* member : members) process_object(member);
     redraw_all_views(1);
-    if (!done.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(done);
     if (!failed.IsEmpty()) {
-        CKTUI_Manager::get()->report_error("NG: CCmd3Structure_Design_Column_RC_Rectangle: " + failed);
+        CKTUI_Manager::get()->report_error("NG: CCmd3Structure_Design_Column_RC_Rectangle: " + failed +
+                                           "nothing designed: the members named are as they were");
         return KTUI_CMD_FAILED;
     }
+    if (!done.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(done);
     return KTUI_CMD_STAY;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "CArchive.h"
 #include "CKT_Database_Channel.h"
@@ -19,6 +20,23 @@
 IMPLEMENT_SERIAL(CMemRebar_Column, CRecord, 0)
 IMPLEMENT_SERIAL(CMemRebar_Column_RECT, CMemRebar_Column, 0)
 IMPLEMENT_SERIAL(CMemRebar_Column_CIRC, CMemRebar_Column, 0)
+
+void CMemRebar_Column::copy(CRecord* other) {
+    auto* from = dynamic_cast<CMemRebar_Column*>(other);
+    if (!from || from == this) return;
+    CRecord::copy(other);
+    md_As_Required = from->md_As_Required;
+    std::copy(std::begin(from->md_Av_s_Required), std::end(from->md_Av_s_Required), md_Av_s_Required);
+    ml_Bar = from->ml_Bar;
+    std::copy(std::begin(from->ml_Bars_Edge), std::end(from->ml_Bars_Edge), ml_Bars_Edge);
+    std::copy(std::begin(from->mo_Stirrup_Text), std::end(from->mo_Stirrup_Text), mo_Stirrup_Text);
+    std::copy(std::begin(from->md_Stirrup_Spacing), std::end(from->md_Stirrup_Spacing), md_Stirrup_Spacing);
+    mo_Extreme = from->mo_Extreme;
+    mo_ForceID = from->mo_ForceID;
+    mo_Checks = from->mo_Checks;
+    mo_Failure = from->mo_Failure;
+    std::copy(&from->md_Av_s_Used[0][0], &from->md_Av_s_Used[0][0] + 6, &md_Av_s_Used[0][0]);
+}
 
 void CMemRebar_Column::init() {
     md_As_Required = 0.0;

@@ -66,6 +66,9 @@ public:
     // Clears what a design left: required and provided steel, hoops and the
     // envelope.
     virtual void init();
+    // The record part and every value below (a record of either shape
+    // takes the other's values; the shapes add none).
+    void copy(CRecord* other) override;
     // 1 while neither steel is required nor bars are provided.
     virtual int is_empty();
     // Takes the governing values of the section list: with main set the

@@ -85,6 +85,13 @@ CKT_Beam_RC& CKT_Beam_RC::operator=(const CKT_Beam_RC& other) {
     return *this;
 }
 
+void CKT_Beam_RC::copy_design_state(const CKT_Member_Line& other) {
+    CKT_Beam::copy_design_state(other);
+    const auto* beam = dynamic_cast<const CKT_Beam_RC*>(&other);
+    if (!beam || beam == this) return;
+    copy_design(*beam);
+}
+
 void CKT_Beam_RC::copy_design(const CKT_Beam_RC& o) {
     // A packed design is shared: it never changes in place.
     mp_Packed = o.mp_Packed;

@@ -88,6 +88,9 @@ public:
     // the rebar record's content is copied into this beam's own record; the
     // span links are not copied.
     CKT_Beam_RC& operator=(const CKT_Beam_RC& other);
+    // The member line's design state (the bars into this beam's own rebar
+    // record), then the design state and the last design.
+    void copy_design_state(const CKT_Member_Line& other) override;
 
     // ---- story shear (CKT_Beam_story_shear.cpp) ----------------------------------------
     // Probable moments of both ends from the drawn span's end cores: the

@@ -1,4 +1,5 @@
 #include "design_run_command.h"
+#include "design_run_keep.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +65,8 @@ void count_designed(CKT_Floor& story, Design_Run_Kind kind, long& rc, long& desi
 
 }  // namespace
 
-Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args) {
+Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args,
+                                     const std::function<CString()>& log_tail) {
     const bool columns = kind == Design_Run_Kind::columns;
     if (!building || building->get_Floors().get_count() == 0) return refuse("No data!");
     std::map<CString, CString> table;
@@ -110,12 +112,13 @@ Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, 
     return run_design_files(building, kind, floors, method, combination, ductile,
                             arg("calc", columns ? "result_column.txt" : "result.txt"),
                             arg("log", columns ? "log_column.txt" : "log.txt"),
-                            arg("ng", columns ? "ng_column.txt" : "ng_beam.txt"));
+                            arg("ng", columns ? "ng_column.txt" : "ng_beam.txt"), log_tail);
 }
 
 Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
                                    long method, int combination, int ductile, const CString& calc_name,
-                                   const CString& log_name, const CString& ng_name) {
+                                   const CString& log_name, const CString& ng_name,
+                                   const std::function<CString()>& log_tail) {
     const bool columns = kind == Design_Run_Kind::columns;
     const CString folder = building->get_filepath();
     if (calc_name.IsEmpty()) return refuse("請輸入 計算檔 檔名!");
@@ -138,6 +141,15 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
     if (!ng_path.IsEmpty() && !ng_file.open(ng_path.str(), &error))
         return refuse(("NG 檔寫入失敗: " + error).c_str());
 
+    // What the run changes is kept: a write that fails after the design
+    // (a disk filling up) gives the model and its drawings back as they
+    // were, and the run is refused.
+    Design_Run_Keep kept(*building, kind);
+    const auto fail = [&](const char* what, const std::string& why) {
+        kept.restore();
+        Design_Run_Result failed = refuse((what + why + "\n設計未保留, 模型與配筋圖不變").c_str());
+        return failed;
+    };
     Design_Run_Result r;
     r.status = KTUI_CMD_FINISHED;
     if (columns) {
@@ -152,28 +164,32 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
         NG_message_inq_beam(*building, ng);
     // The same bytes as the calculation and log files (no conversion).
     if (!ng_path.IsEmpty() && !ng.IsEmpty()) std::fwrite(ng.GetString(), 1, ng.str().size(), ng_file.stream());
+    if (log_tail) {
+        const CString tail = log_tail();
+        std::fwrite(tail.GetString(), 1, tail.str().size(), log_file.stream());
+    }
     // Every file written whole before any replaces the last run's.
     try {
         calc_file.Finish();
         log_file.Finish();
     } catch (const CString& why) {
-        return refuse(("計算檔或 Log File 寫入失敗: " + why.str()).c_str());
+        return fail("計算檔或 Log File 寫入失敗: ", why.str());
     }
     try {
         if (!ng_path.IsEmpty()) ng_file.Finish();
     } catch (const CString& why) {
-        return refuse(("NG 檔寫入失敗: " + why.str()).c_str());
+        return fail("NG 檔寫入失敗: ", why.str());
     }
     try {
         calc_file.Close();
         log_file.Close();
     } catch (const CString& why) {
-        return refuse(("計算檔或 Log File 寫入失敗: " + why.str()).c_str());
+        return fail("計算檔或 Log File 寫入失敗: ", why.str());
     }
     try {
         if (!ng_path.IsEmpty()) ng_file.Close();
     } catch (const CString& why) {
-        return refuse(("NG 檔寫入失敗: " + why.str()).c_str());
+        return fail("NG 檔寫入失敗: ", why.str());
     }
 
     long all_rc = 0, all_designed = 0;

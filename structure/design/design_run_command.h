@@ -9,6 +9,7 @@
 //   combination=0|1, ductile=0|1   columns, method 4 (default 1 and 0)
 //   calc=, log=, ng=   the calculation, log and NG files; relative names
 //                      are taken in the model folder
+#include <functional>
 #include <vector>
 
 #include "CString.h"
@@ -34,7 +35,10 @@ struct Design_Run_Result {
 // columns), the members designed and those not, of the stories run.
 CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r);
 
-Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args);
+// log_tail, when given, is asked after the design for a text that ends the
+// log (what the caller names of the run), before any file is written.
+Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args,
+                                     const std::function<CString()>& log_tail = {});
 
 // The run on chosen stories with its method and files (names in the model
 // folder unless absolute; no NG file for an empty ng_name): the three files
@@ -45,7 +49,8 @@ Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, 
 // "請輸入 計算檔 檔名!", "請輸入 Log File 檔名!" or "開檔失敗:%s".
 Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
                                    long method, int combination, int ductile, const CString& calc_name,
-                                   const CString& log_name, const CString& ng_name);
+                                   const CString& log_name, const CString& ng_name,
+                                   const std::function<CString()>& log_tail = {});
 
 // What the commands do with it: the run on the command's building, the
 // summary shown as the command's output; answers the command's result.

@@ -36,6 +36,15 @@ CKT_Column_RC& CKT_Column_RC::operator=(const CKT_Column_RC& other) {
     return *this;
 }
 
+void CKT_Column_RC::copy_design_state(const CKT_Member_Line& other) {
+    CKT_Member_Line::copy_design_state(other);
+    const auto* column = dynamic_cast<const CKT_Column_RC*>(&other);
+    if (!column || column == this) return;
+    md_As_Stored = column->md_As_Stored;
+    md_Real2 = column->md_Real2;
+    mp_Kept = column->mp_Kept ? std::make_shared<Kept_Design>(*column->mp_Kept) : nullptr;
+}
+
 void CKT_Column_RC::begin_design(long method) {
     CKT_Member_Line::begin_design(method);
     set_design_result(0);

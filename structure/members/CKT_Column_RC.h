@@ -54,6 +54,9 @@ public:
     ~CKT_Column_RC() override;
     // The column assignment, then both stored reals.
     CKT_Column_RC& operator=(const CKT_Column_RC& other);
+    // The member line's design state, then both stored reals and the kept
+    // design.
+    void copy_design_state(const CKT_Member_Line& other) override;
 
     // Designs the main bars from the forces; 1 when the design ran, 0 when
     // it failed (the message "柱設計失敗:\n<member>, 因為<reason>" is shown,

@@ -75,6 +75,23 @@ CKT_Group_Column& CKT_Group_Column::operator=(const CKT_Group_Column& other) {
     return *this;
 }
 
+void CKT_Group_Column::copy_rebar_state(const CKT_Group_Column& other) {
+    if (this == &other) return;
+    set_ready(other.rebar_is_ready());
+    if (!other.mp_Rebar) {
+        drop_rebar();
+    } else if (other.mb_RebarShared) {
+        if (mp_Rebar != other.mp_Rebar) drop_rebar();
+        mp_Rebar = other.mp_Rebar;
+        mb_RebarShared = 1;
+    } else if (mp_Rebar && !mb_RebarShared && mp_Rebar->GetRuntimeClass() == other.mp_Rebar->GetRuntimeClass()) {
+        mp_Rebar->copy(other.mp_Rebar);
+    } else {
+        drop_rebar();
+        mp_Rebar = static_cast<CMemRebar_Column*>(other.mp_Rebar->duplicate());
+    }
+}
+
 void CKT_Group_Column::drop_rebar() {
     if (!mb_RebarShared) delete mp_Rebar;
     mp_Rebar = nullptr;

@@ -34,6 +34,11 @@ public:
     // rebar without owning it, so it is deleted once, by the source; the
     // copy's next update_by_members gives it a rebar of its own.
     CKT_Group_Column& operator=(const CKT_Group_Column& other);
+    // The group rebar and its ready flag as other holds them (a spare
+    // group that keeps them across a design run): a rebar other owns is
+    // copied (into the group's own record when it has one of that class), a
+    // shared one is shared again.
+    void copy_rebar_state(const CKT_Group_Column& other);
 
     // ---- members --------------------------------------------------------------
     // Appends a pointer record for m to the forward list: 1.

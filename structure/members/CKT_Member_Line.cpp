@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 
 #include "CArchive.h"
@@ -36,6 +37,7 @@
 #include "CVORN_Error.h"
 #include "CVORN_MenuCtl.h"
 #include "CVORN_MenuItem.h"
+#include "CVORN_MemberRebar_BeamRC.h"
 #include "archive_vectors.h"
 #include "display_sink.h"
 #include "model_of.h"
@@ -125,6 +127,37 @@ CKT_Member_Line& CKT_Member_Line::operator=(const CKT_Member_Line& other) {
     mo_SectionRebar_C = other.mo_SectionRebar_C;
     mp_DrawColumns = other.mp_DrawColumns;
     return *this;
+}
+
+void CKT_Member_Line::copy_design_state(const CKT_Member_Line& other) {
+    if (this == &other) return;
+    ml_Design_Method = other.ml_Design_Method;
+    std::copy(std::begin(other.mu_Rebar_Status), std::end(other.mu_Rebar_Status), mu_Rebar_Status);
+    mu_Plastic_Hinge_I = other.mu_Plastic_Hinge_I;
+    mu_Plastic_Hinge_J = other.mu_Plastic_Hinge_J;
+    mu_Ductile_NG_I = other.mu_Ductile_NG_I;
+    mu_Ductile_NG_J = other.mu_Ductile_NG_J;
+    std::copy(&other.mu_Zone_Counts[0][0], &other.mu_Zone_Counts[0][0] + 6, &mu_Zone_Counts[0][0]);
+    mo_Status = other.mo_Status;
+    ml_Design_Result = other.ml_Design_Result;
+    mo_SectionRebar_A = other.mo_SectionRebar_A;
+    mo_SectionRebar_B = other.mo_SectionRebar_B;
+    mo_SectionRebar_C = other.mo_SectionRebar_C;
+    if (mp_MemberRebar && other.mp_MemberRebar) {
+        mp_MemberRebar->copy_rebar(*other.mp_MemberRebar);
+        if (!mp_MemberRebar->get_children().empty() || !other.mp_MemberRebar->get_children().empty())
+            mp_MemberRebar->copy_sets(*other.mp_MemberRebar);
+    }
+    // The column rebar record in place when it is of the kept one's class
+    // (what holds it keeps holding it), else a copy of the kept one.
+    CMemRebar_Column* kept = other.mp_Rebar_Column;
+    if (!kept)
+        set_rebar_column(nullptr);
+    else if (mp_Rebar_Column && mp_Rebar_Column->GetRuntimeClass() == kept->GetRuntimeClass())
+        mp_Rebar_Column->copy(kept);
+    else
+        set_rebar_column(static_cast<CMemRebar_Column*>(kept->duplicate()));
+    mp_DrawColumns = other.mp_DrawColumns;
 }
 
 // ---- ends and geometry -----------------------------------------------------------

@@ -123,6 +123,14 @@ public:
     // positions and the column rebar are not copied: each member keeps its
     // own.
     CKT_Member_Line& operator=(const CKT_Member_Line& other);
+    // What a design writes in the member, copied from other (a member of
+    // the same class, or a spare one that keeps it): the design method and
+    // result, the status text, the rebar-status flags, the hinge and
+    // ductile marks, the zone counts, the section rebar lists, the content
+    // of the rebar records (each member keeps its own records) and the link
+    // to its column drawing. The RC kinds add their design's own state.
+    // A design run that fails gives the members back what it kept.
+    virtual void copy_design_state(const CKT_Member_Line& other);
 
     // ---- ends and geometry ---------------------------------------------------
     // Joint i for 0, joint j for any other value.

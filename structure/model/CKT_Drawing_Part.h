@@ -275,6 +275,21 @@ public:
                                        std::vector<CString>* spans) = 0;
     virtual void update_column_drawings(CKT_Model& building, std::vector<CKT_Member_Line*>& members,
                                         CString& report) = 0;
+    // What a design's drawing update may change, kept before the design:
+    // every beam drawing of the building (columns false: its spans' bars,
+    // tie sets, marks and beam links, its place) or every column drawing
+    // (columns true), with the controller's update switches. restore gives
+    // them back as they were kept and draws them again. The caller's; null
+    // without a controller.
+    class Kept_Drawings {
+    public:
+        virtual ~Kept_Drawings() = default;
+        virtual void restore() = 0;
+    };
+    virtual Kept_Drawings* keep_drawings(CKT_Model& building, bool columns) {
+        (void)building, (void)columns;
+        return nullptr;
+    }
     // ---- end of the drawings' update after a design ----
 };
 

@@ -393,6 +393,17 @@ void CKT_DrawGrid_Column::update_labels_FloorGroup(std::vector<CVORN_FloorGroup>
 
 // ---- drawing -------------------------------------------------------------------
 
+void CKT_DrawGrid_Column::copy(CRecord* other) {
+    auto* from = dynamic_cast<CKT_DrawGrid_Column*>(other);
+    if (!from || from == this) return;
+    CKT_Draw::copy(other);
+    ml_Lines_Per_FloorGroup = from->ml_Lines_Per_FloorGroup;
+    mo_Names_FloorGroup = from->mo_Names_FloorGroup;
+    mo_Names_ColumnLine = from->mo_Names_ColumnLine;
+    mo_X = from->mo_X;
+    mo_Y = from->mo_Y;
+}
+
 long CKT_DrawGrid_Column::update() {
     CKT_DrawCtl_Column* control = get_DrawCtl_Column();
     CKT_Draw::empty();

@@ -66,6 +66,10 @@ public:
     void Serialize(CArchive& ar) override;
     // A CKT_DrawColumns is appended: 1; anything else: 0, not taken.
     int add_record(CRecord* record) override;
+    // The drawing part, the lines per group, the floor-group and
+    // column-line names and the x and y lines of other (a table); the
+    // column drawings stay this table's own.
+    void copy(CRecord* other) override;
     // Rebuilds the grid, the labels and every drawing: 1. Rows are at least
     // as high as their texts with a gap above and below, the label column
     // and every column at least as wide as their texts with a gap on each

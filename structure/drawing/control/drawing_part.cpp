@@ -29,6 +29,7 @@
 #include "CVORN_XAR.h"
 #include "beam_drawings_merge.h"
 #include "column_drawings_merge.h"
+#include "design_drawing_keep.h"
 #include "design_drawing_update.h"
 
 // Stays a member: the typed controller needs this part's classes; the core holds a CKT_Structure.
@@ -312,6 +313,9 @@ public:
     void update_column_drawings(CKT_Model& building, std::vector<CKT_Member_Line*>& members,
                                 CString& report) override {
         vorn::design_drawings::update_columns(building, members, report);
+    }
+    Kept_Drawings* keep_drawings(CKT_Model& building, bool columns) override {
+        return vorn::design_drawings::keep_drawings(building, columns);
     }
     // ---- end of the drawings' update after a design ----
 };

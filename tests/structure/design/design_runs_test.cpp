@@ -24,6 +24,7 @@
 #include "CKT_Column_ST.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_QUBEX.h"
+#include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
@@ -49,6 +50,8 @@
 #include "beam_design.h"
 #include "binary_file_support.h"
 #include "design_run_command.h"
+#include "designed_demo.h"
+#include "test_path.h"
 #include "model_builder.h"
 #include "s3d_forces.h"
 #include "small_buildings.h"
@@ -555,6 +558,57 @@ TEST(DesignRunCommand, AFullDiskKeepsTheLastRunsFiles) {
     EXPECT_EQ(now, last);
 }
 
+// A write that fails after the design ran (a full disk: the file size
+// limit, in a child process) leaves the model as it was: the designed and
+// drawn demo, its stories' bar sizes changed so that the runs design and
+// draw other bars, is the same model file to the byte after a failed beam
+// run and a failed column run. The same runs with room for their files do
+// change it.
+TEST(DesignRunCommand, AWriteFailingAfterTheDesignLeavesModelAndDrawingsAsTheyWere) {
+    vorn_test::TempDir dir;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    CKT_Building b;
+    CString path(vorn_test::copy_shared_designed_demo(TALM_EXE, TALM_DEMO_DIR, dir).c_str());
+    ASSERT_EQ(b.load_file(path), 1);
+    CKT_Floor* story = b.get_floor("2F");
+    ASSERT_NE(story, nullptr);
+    for (CKT_Parameter_RC_Beam* p : {story->get_mpParameter_RC_Beam(), story->get_mpParameter_RC_Girder()})
+        for (int i = 0; i < 2; ++i) p->set_Rebar(i, p->get_Rebar(i) + 1);
+    CKT_Parameter_RC_Column* columns = story->get_mpParameter_RC_Column();
+    columns->set_Rebar(0, columns->get_Rebar(0) + 1);
+    abort_after none(-1);
+    sink_scope scope(&none);
+    const std::string files = "stories=2F;calc=" + dir.file("calc.txt") + ";log=" + dir.file("log.txt") +
+                              ";ng=" + dir.file("ng.txt") + ";";
+    std::string last = binary_file_test::file_bytes(b);
+    for (const Design_Run_Kind kind : {Design_Run_Kind::beams, Design_Run_Kind::columns}) {
+        SCOPED_TRACE(kind == Design_Run_Kind::beams ? "beams" : "columns");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{4096, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const Design_Run_Result r = run_design_command(&b, kind, files.c_str());
+            limit.rlim_cur = RLIM_INFINITY;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            if (r.status != KTUI_CMD_FAILED || !contains(r.summary.str(), "File too large")) ::_exit(2);
+            ::_exit(binary_file_test::file_bytes(b) == last ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 2) << "the run did not fail on its file";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed run changed the model";
+        const Design_Run_Result r = run_design_command(&b, kind, files.c_str());
+        ASSERT_EQ(r.status, KTUI_CMD_FINISHED) << r.summary.str();
+        const std::string now = binary_file_test::file_bytes(b);
+        EXPECT_NE(now, last) << "the run changed nothing: nothing was given back";
+        last = now;
+    }
+    unsetenv("XDG_DATA_HOME");
+}
+
 TEST(DesignRunCommand, DesignsTheSelectionAndTellsWhereItsFilesAre) {
     design_fixture f;
     f.attach_forces();
@@ -1059,10 +1113,21 @@ TEST(PickedColumnDesign, MembersNamedInTheStatementAreDesignedOrRefused) {
     ASSERT_NE(ui->active_command(), nullptr);
     EXPECT_EQ(ui->active_command()->dlg_get_title(), "單柱設計, num=1");
     ui->end_all_commands();
-    // A member without forces: refused with the reason, nothing designed.
-    EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=3F C2;"), KTUI_CMD_FAILED);
-    EXPECT_NE(ui->last_error().Find("無法設計"), -1) << ui->last_error().GetString();
-    EXPECT_FALSE(f.column("3F", "C2")->is_designed());
+    // A member without forces: refused with the reason, nothing designed;
+    // named after one that designs, that one is given back undesigned.
+    for (const char* named : {"members=3F C2;", "members=2F C2, 3F C2;"}) {
+        SCOPED_TRACE(named);
+        EXPECT_EQ(ui->call_UIM_CMD((std::string("CCmd3Structure_Design_Column_RC_Rectangle ") + named).c_str()),
+                  KTUI_CMD_FAILED);
+        const std::string error = ui->last_error().str();
+        EXPECT_TRUE(contains(error, "3F C2: 無法設計")) << error;
+        EXPECT_TRUE(contains(error, "nothing designed")) << error;
+        EXPECT_FALSE(f.column("3F", "C2")->is_designed());
+        EXPECT_FALSE(f.column("2F", "C2")->is_designed());
+        EXPECT_TRUE(f.column("2F", "C1")->is_designed()) << "designed by an earlier command";
+        EXPECT_FALSE(std::filesystem::exists(f.dir.file("col-2F-C2.txt"))) << "a report of no design";
+        ui->end_all_commands();
+    }
 }
 
 namespace {
