@@ -72,6 +72,15 @@ CApplicationKT_VORN::CApplicationKT_VORN(bool with_views, vorn::gui::box_present
                                                        std::move(presenter), [this] {
                                                            if (m_progress) m_progress->question_shown();
                                                        });
+    // A box names what the user chose by its place in the menus, never by
+    // a name of the code.
+    program.message_box = [show = program.message_box, this](const std::string& text, unsigned type) {
+        std::string said = text;
+        vorn::gui::run_on_gui_thread([&] {
+            if (m_frame) said = m_frame->in_user_words(text);
+        });
+        return show(said, type);
+    };
     program.progress = m_progress.get();
     // Reports open in the desktop's viewer; where none starts, in a window
     // of the program.

@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QResizeEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
@@ -17,6 +18,9 @@
 #include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHash>
+#include <QSortFilterProxyModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -27,6 +31,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <unordered_set>
 
@@ -73,6 +78,53 @@ QString qs(const CString& s) { return QString::fromUtf8(s.GetString()); }
 QString name_filter(const vorn::startup::file_type& t) {
     const QString ext = qs(t.extension);
     return QStringLiteral("%1 (*.%2 *.%3)").arg(qs(t.label), ext.toUpper(), ext.toLower());
+}
+
+// Whether the file is a model file, binary or text, by its first bytes:
+// a script of talm's carries the same extension.
+bool is_model_file(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray head = file.read(64);
+    if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
+    head = head.trimmed();
+    return head.startsWith("[VORN_TALM.binary]:") || head.startsWith("$VORN_TALM");
+}
+
+// The file dialogs' list without the files that carry the model file's
+// extension but are no model file (talm's scripts): a model type's filter
+// lists model files only.
+class model_files_only : public QSortFilterProxyModel {
+public:
+    model_files_only(const CString& extension, QObject* parent)
+        : QSortFilterProxyModel(parent), m_extension(QString::fromUtf8(extension.GetString())) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || m_extension.isEmpty()) return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        if (files->isDir(index)) return true;
+        const QString path = files->filePath(index);
+        if (QFileInfo(path).suffix().compare(m_extension, Qt::CaseInsensitive) != 0) return true;
+        auto known = m_seen.find(path);
+        if (known == m_seen.end()) known = m_seen.insert(path, is_model_file(path));
+        return known.value();
+    }
+
+private:
+    QString m_extension;
+    mutable QHash<QString, bool> m_seen;
+};
+
+// The dialog lists model files only under the model's extension (Qt's own
+// dialog: a native one takes no list model).
+void list_model_files_only(QFileDialog& dialog) {
+    CKTUI_FileType model;
+    const CKTUI_Manager* ui = CKTUI_Manager::get();
+    if (!(ui->model_file_type(model, false) || ui->model_file_type(model, true)) || model.mo_Extensions.empty()) return;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new model_files_only(model.mo_Extensions.front(), &dialog));
 }
 
 // An MFC filter ("RC Beam Input(*beam*.txt)|*beam*.txt|All|*.*||") as the
@@ -625,6 +677,52 @@ void CFrameWndKT_VORN::build_command_bars() {
         }
     }
     point_to_working_items();
+    note_command_places();
+}
+
+void CFrameWndKT_VORN::note_command_places() {
+    m_command_places.clear();
+    // A name of the code: letters, digits, "_" and ".", with a "_" or "."
+    // or a capital inside ("Assign_BeamGroup", "CCmd3_Check_BC_Shear").
+    const QRegularExpression code_name(QStringLiteral("^[A-Za-z][A-Za-z0-9_.]*([_.]|[a-z][A-Z])[A-Za-z0-9_.]*$"));
+    auto note = [&](const CString& name, const std::string& place) {
+        if (name.IsEmpty() || !code_name.match(qs(name)).hasMatch()) return;
+        for (const auto& [known, where] : m_command_places)
+            if (known == name.str()) return;
+        m_command_places.emplace_back(name.str(), place);
+    };
+    for (QMenu* menu : m_module_menus)
+        for (QAction* a : menu->actions()) {
+            if (a->data().isNull() || a->text().isEmpty()) continue;
+            const QString place = QStringLiteral("%1 › %2").arg(QString(menu->title()).remove(QLatin1Char('&')),
+                                                                 QString(a->text()).remove(QLatin1Char('&')));
+            const CString name = CDocumentKT_VORN::command_name(a->data().toString().toUtf8().constData());
+            const CKTUI_CmdInfo* info = CKTUI_Manager::get()->find_command(name);
+            note(name, place.toStdString());
+            if (info) note(info->mo_Class, place.toStdString());
+        }
+    std::stable_sort(m_command_places.begin(), m_command_places.end(),
+                     [](const auto& l, const auto& r) { return l.first.size() > r.first.size(); });
+}
+
+std::string CFrameWndKT_VORN::in_user_words(const std::string& text) const {
+    auto part_of_name = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+    };
+    std::string out = text;
+    for (const auto& [name, place] : m_command_places) {
+        for (size_t at = out.find(name); at != std::string::npos; at = out.find(name, at)) {
+            const size_t end = at + name.size();
+            // Only the whole name: not a part of a longer one.
+            if ((at > 0 && part_of_name(out[at - 1])) || (end < out.size() && part_of_name(out[end]))) {
+                at = end;
+                continue;
+            }
+            out.replace(at, name.size(), place);
+            at += place.size();
+        }
+    }
+    return out;
 }
 
 void CFrameWndKT_VORN::point_to_working_items() {
@@ -1106,6 +1204,7 @@ long CFrameWndKT_VORN::file_open_dialog() {
     if (types.empty()) return 0;
     const QStringList filters = open_filters();
     QFileDialog dialog(this, QString(), start_folder());
+    list_model_files_only(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
@@ -1135,6 +1234,7 @@ long CFrameWndKT_VORN::file_save_as_dialog() {
     const std::vector<vorn::startup::file_type> types = save_types();
     const QStringList filters = save_filters();
     QFileDialog dialog(this, QString(), start_folder());
+    list_model_files_only(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     if (!m_document.GetPathName().IsEmpty()) {
@@ -1162,6 +1262,39 @@ void CFrameWndKT_VORN::closeEvent(QCloseEvent* event) {
     CKTUI_Manager::get()->end_all_commands();
     save_layout();
     event->accept();
+}
+
+void CFrameWndKT_VORN::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    QWidget* views = centralWidget();
+    if (m_views.empty() || !views) return;
+    // The panes beside the views, by side: a side's width is its widest
+    // pane's; each gives up its share of what the views lack, down to the
+    // least its content can be drawn in.
+    const int wanted = width() / 2;
+    const int lacking = wanted - views->width();
+    if (lacking <= 0) return;
+    QList<QDockWidget*> panes;
+    QList<int> widths;
+    int beside = 0;
+    for (QDockWidget* d : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        const Qt::DockWidgetArea area = dockWidgetArea(d);
+        if (!d->isVisible() || d->isFloating() || (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
+            continue;
+        panes << d;
+        widths << d->width();
+        beside += d->width();
+    }
+    if (panes.isEmpty() || beside <= 0) return;
+    bool changed = false;
+    for (qsizetype i = 0; i < panes.size(); ++i) {
+        const int least = std::max(panes[i]->minimumSizeHint().width(), panes[i]->minimumWidth());
+        const int share = static_cast<int>(static_cast<long long>(lacking) * widths[i] / beside);
+        const int now = std::max(least, widths[i] - share);
+        changed = changed || now != widths[i];
+        widths[i] = now;
+    }
+    if (changed) resizeDocks(panes, widths, Qt::Horizontal);
 }
 
 void CFrameWndKT_VORN::dragEnterEvent(QDragEnterEvent* event) {

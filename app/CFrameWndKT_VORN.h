@@ -126,6 +126,10 @@ public:
     static QString unavailable_reason(const char* command);
     // The menu bar's title of a module's menu.
     static QString menu_caption(const CString& menu_name);
+    // The text with each name of the code that a menu item runs (its
+    // command's name or class) said as the item's place in the menus
+    // ("RC梁 › 自動梁群組"): what the user reads in a box.
+    std::string in_user_words(const std::string& text) const;
     // The view the View menu's standard views and fit apply to: the one
     // that last had the focus (at first the iso view); null without views.
     CViewKT_VORN* active_view() const { return m_active_view; }
@@ -159,6 +163,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A window made smaller takes the room from its panes before the views:
+    // the views keep at least half its width.
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -182,6 +189,7 @@ private:
     void build_command_bars();
     // The tips of greyed items whose work another item does name that item.
     void point_to_working_items();
+    void note_command_places();
     void update_recent_menu();
     void update_import_menu();
     // The attach types as actions of menu (File menu, tree).
@@ -228,6 +236,9 @@ private:
     QAction* m_undo_action = nullptr;
     std::vector<QAction*> m_recent_actions;
     std::vector<QMenu*> m_module_menus;
+    // The code names the menu items run and their places in the menus,
+    // longest name first (in_user_words).
+    std::vector<std::pair<std::string, std::string>> m_command_places;
     bool m_layout_restored = false;
     std::vector<QToolBar*> m_toolbars;
     std::function<bool()> m_model_busy;

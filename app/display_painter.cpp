@@ -131,15 +131,6 @@ bool paint_text(QPainter& painter, const display_primitive& t, const projection&
     if (!text_on_window(t, camera, o, u, v)) return true;
     double x0, y0, x1, y1;
     display_list::text_box(t, x0, y0, x1, y1);
-    // Shrunk a little, so that texts that only touch (a row of names) are
-    // not taken for overlapping.
-    const QRectF box = QPolygonF({o, o + u, o + u + v, o + v}).boundingRect().adjusted(1, 1, -1, -1);
-    if (room && room->counts(box)) {
-        if (!always && !room->is_free(box)) return false;
-        room->take(box);
-        if (boxes) boxes->push_back({box, t.serial});
-    }
-
     // Each line is drawn at a reference size and mapped onto its own box
     // within the text's box.
     QFont font = painter.font();
@@ -147,6 +138,20 @@ bool paint_text(QPainter& painter, const display_primitive& t, const projection&
     const QFontMetricsF metrics(font);
     const double fh = metrics.ascent();
     if (fh <= 0) return true;
+    // The room the text takes is where its ink falls: its box, and below
+    // the last line's base the font's descent (a comma, a "g"). Shrunk by
+    // half a pixel, so that texts that only touch (a row of names) are not
+    // taken for overlapping.
+    const double lines = std::max<double>(1, display_text_lines(t.string, t.width, t.height, t.placement).size());
+    const QPointF below = -v * (metrics.descent() / fh / lines);
+    const QRectF box =
+        QPolygonF({o + below, o + u + below, o + u + v, o + v}).boundingRect().adjusted(0.5, 0.5, -0.5, -0.5);
+    if (room && room->counts(box)) {
+        if (!always && !room->is_free(box)) return false;
+        room->take(box);
+        if (boxes) boxes->push_back({box, t.serial});
+    }
+
     const double sx = 1.0 / (x1 - x0), sy = 1.0 / (y1 - y0);
     const auto at = [&](double x, double y) { return o + u * ((x - x0) * sx) + v * ((y - y0) * sy); };
     painter.save();

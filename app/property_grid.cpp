@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
@@ -53,6 +55,13 @@ bool takes_text(DlgRowKind kind) {
         case DlgRowKind::folder: return true;
         default: return false;
     }
+}
+
+// The width a line of text takes drawn in a row: its advance in the
+// font's fractional metrics, rounded up, and a pixel to spare (a caption
+// given its integer advance exactly wraps its last word).
+int text_width(const QFont& font, const QString& line) {
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(line))) + 1;
 }
 
 }  // namespace
@@ -129,7 +138,6 @@ QSize property_grid::sizeHint() const {
 int property_grid::caption_width_needed() const {
     // Each caption's first line (its name) whole; the lines that explain it
     // wrap below within the column.
-    const QFontMetrics metrics = m_tree->fontMetrics();
     const int margin = 2 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
     int widest = 0;
     for (const auto& [id, item] : m_items) {
@@ -137,7 +145,20 @@ int property_grid::caption_width_needed() const {
         int depth = m_tree->rootIsDecorated() ? 1 : 0;
         for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
         const QString name = item->text(0).section(QLatin1Char('\n'), 0, 0);
-        widest = std::max(widest, depth * m_tree->indentation() + metrics.horizontalAdvance(name) + margin);
+        widest = std::max(widest, depth * m_tree->indentation() + text_width(m_tree->font(), name) + margin);
+    }
+    return widest;
+}
+
+int property_grid::spanned_width_needed() const {
+    const int margin = 2 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
+    int widest = 0;
+    for (const auto& [id, item] : m_items) {
+        if (!item->isFirstColumnSpanned()) continue;
+        int depth = m_tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+        for (const QString& line : item->text(0).split(QLatin1Char('\n')))
+            widest = std::max(widest, depth * m_tree->indentation() + text_width(item->font(0), line) + margin);
     }
     return widest;
 }
@@ -156,8 +177,10 @@ QSize property_grid::minimumSizeHint() const {
     if (!dialog() || m_items.empty()) return hint;
     const QMargins margins = layout()->contentsMargins();
     // Room for the vertical scroll bar: a longer dialog brings it.
-    const int width = caption_width_needed() + value_width_needed() + m_tree->verticalScrollBar()->sizeHint().width() +
-                      2 * m_tree->frameWidth() + margins.left() + margins.right();
+    // The headings and notes that span the pane whole, as the captions.
+    const int width = std::max(caption_width_needed() + value_width_needed(), spanned_width_needed()) +
+                      m_tree->verticalScrollBar()->sizeHint().width() + 2 * m_tree->frameWidth() + margins.left() +
+                      margins.right();
     // Never so wide that the window cannot hold it beside its views.
     const QWidget* top = window();
     const int most = top && top != this ? top->width() * 3 / 5 : width;
@@ -335,8 +358,12 @@ void property_grid::rebuild() {
     // The buttons made after the bar was shown show at once, not after the
     // next turn of the event loop.
     for (QPushButton* b : m_bar_buttons) b->setVisible(true);
-    // The pane's least width follows the dialog's captions and values.
+    // The pane's least width follows the dialog's captions and values; a
+    // grid set aside (its dialog gone, the selection shown in its place)
+    // gives its width back too: its holder's layout is told, since a hidden
+    // widget tells none.
     updateGeometry();
+    if (isHidden() && parentWidget()) parentWidget()->updateGeometry();
     fit_caption_column();
     m_filling = false;
 }
@@ -357,20 +384,24 @@ void property_grid::fit_caption_column() {
     const int width = m_tree->width() - 2 * m_tree->frameWidth() - (scrolls ? scroll->sizeHint().width() : 0);
     const int room = std::max(width * 2 / 5, width - value_width_needed());
     if (room > 0 && m_tree->columnWidth(0) > room) m_tree->setColumnWidth(0, room);
-    // The rows take the height their captions need wrapped at this width.
-    if (m_tree->columnWidth(0) != m_laid_out_width) {
+    // The rows take the height their captions need wrapped at this width;
+    // the headings and notes that span the pane, at the pane's.
+    const int span = std::max(1, width);
+    if (m_tree->columnWidth(0) != m_laid_out_width || span != m_laid_out_span) {
         m_laid_out_width = m_tree->columnWidth(0);
+        m_laid_out_span = span;
         bool resized = false;
         const QFontMetrics metrics = m_tree->fontMetrics();
         const int margin = 2 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
         for (const auto& [id, item] : m_items) {
-            if (item->isFirstColumnSpanned()) continue;
+            const bool spanned = item->isFirstColumnSpanned();
             int depth = m_tree->rootIsDecorated() ? 1 : 0;
             for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
-            const int text = std::max(1, m_laid_out_width - depth * m_tree->indentation() - margin);
+            const int text = std::max(1, (spanned ? span : m_laid_out_width) - depth * m_tree->indentation() - margin);
             const QString caption = item->text(0);
-            const QRect wrapped = metrics.boundingRect(QRect(0, 0, text, 1 << 20), Qt::TextWordWrap, caption);
-            const QSize hint(metrics.horizontalAdvance(caption.section(QLatin1Char('\n'), 0, 0)) + margin,
+            const QFontMetrics own = spanned ? QFontMetrics(item->font(0)) : metrics;
+            const QRect wrapped = own.boundingRect(QRect(0, 0, text, 1 << 20), Qt::TextWordWrap, caption);
+            const QSize hint(own.horizontalAdvance(caption.section(QLatin1Char('\n'), 0, 0)) + margin,
                              wrapped.height() + 4);
             if (item->sizeHint(0) != hint) {
                 item->setSizeHint(0, hint);

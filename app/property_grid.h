@@ -90,6 +90,9 @@ private:
     // be drawn in (the editors' least, never below room for a number).
     int caption_width_needed() const;
     int value_width_needed() const;
+    // The widest line of the rows that span the pane (headings, notes)
+    // with its indentation: the pane's width that shows them whole.
+    int spanned_width_needed() const;
     // The dialog buttons in as many rows as the pane's width needs, each
     // whole.
     void arrange_buttons();
@@ -112,6 +115,7 @@ private:
     bool m_fitting = false;  // the caption column is being sized by the pane, not dragged
     int m_caption_width = 0; // the caption column's width the user dragged it to, 0 for none
     int m_laid_out_width = 0; // the caption column's width the rows' heights were taken at
+    int m_laid_out_span = 0;  // the rows' width the spanning rows' heights were taken at
     std::map<long, QWidget*> m_editors;
     std::map<long, QPushButton*> m_buttons;
     std::map<long, QTreeWidgetItem*> m_items;

@@ -174,8 +174,8 @@ std::vector<CString> rcb_row(CKT_Beam_RC& beam, CKT_DrawSpan& span, size_t beams
 
 CString ungrouped_note(long count) {
     CString text;
-    text.Format("未編號 (無梁群組) 之梁 %ld 支未列入 (RCB 每一梁群組一列); 請先編號: 自動梁群組 "
-                "(CCmd3Structure_Assign_Beam_Group_Auto, 5.1計算編號) 或 指定梁群組 (Assign_BeamGroup)",
+    text.Format("未編號 (無梁群組) 之梁 %ld 支未列入 (RCB 每一梁群組一列); 請先編號: RC梁 › 自動梁群組 "
+                "(5.1計算編號) 或 RC梁 › 指定梁群組",
                 count);
     return text;
 }

@@ -14,6 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -611,6 +614,118 @@ TEST(Menus, SheetCreationSaysWhatItMadeAndShowsTheNewSheet) {
         EXPECT_FALSE(pane.join("|").contains(QStringLiteral("CKT_"))) << pane.join("|").toStdString();
     }
     frame.document().SetModifiedFlag(false);
+}
+
+// The dialog pane shows every caption whole: a caption's name on one line
+// in its column (the display options), the headings and notes that span
+// the pane with all their lines (規範 › 鋼筋伸展長度). A window made small
+// afterwards takes the room from the panes before the views.
+TEST(Menus, TheDialogPaneShowsItsCaptionsWholeAndASmallWindowKeepsItsViews) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    QTreeWidget* tree = frame.grid()->tree();
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    auto depth_of = [tree](const QTreeWidgetItem* item) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+        return depth;
+    };
+    // What the dialog shown cuts or wraps, one line each.
+    auto cut_captions = [&] {
+        std::string cut;
+        QApplication::processEvents();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QTreeWidgetItem* item = *it;
+            const QFontMetricsF metrics(item->font(0));
+            const QStringList lines = item->text(0).split(QLatin1Char('\n'));
+            const int indent = depth_of(item) * tree->indentation() + margin;
+            if (item->isFirstColumnSpanned()) {
+                // Every line shown, each on its own line of the row.
+                const int room = tree->viewport()->width() - indent;
+                for (const QString& line : lines)
+                    if (metrics.horizontalAdvance(line) > room) cut += "too narrow: " + line.toStdString() + "\n";
+                if (tree->visualItemRect(item).height() < lines.size() * metrics.height())
+                    cut += "lines cut: " + item->text(0).toStdString() + "\n";
+            } else if (metrics.horizontalAdvance(lines.front()) > tree->columnWidth(0) - indent) {
+                cut += "wraps: " + lines.front().toStdString() + "\n";
+            }
+        }
+        return cut;
+    };
+    frame.display_action()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(cut_captions(), "");
+    app_test::screenshot(frame, "captions-display-options.png");
+    leave(frame);
+    choose(frame, "Code", "CCmd3_Code_Rebar_Develop_Length");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(cut_captions(), "");
+    app_test::screenshot(frame, "captions-develop-length.png");
+    leave(frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
+
+    // 800 x 560 with the pane empty: the views keep half the width.
+    const QByteArray geometry = frame.saveGeometry();
+    const QByteArray state = frame.saveState();
+    frame.showNormal();
+    frame.resize(800, 560);
+    QTest::qWait(300);
+    app_test::screenshot(frame, "small-window.png");
+    EXPECT_GE(frame.centralWidget()->width(), frame.width() / 2 - 2)
+        << "views " << frame.centralWidget()->width() << " of " << frame.width();
+    frame.restoreState(state);
+    frame.restoreGeometry(geometry);
+    QApplication::processEvents();
+}
+
+// Save As offers model files under the model file's extension, never
+// talm's scripts that carry the same one.
+TEST(Menus, SaveAsListsModelFilesOnly) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    vorn_test::TempDir dir;
+    vorn_test::DemoSteps steps;
+    steps.columns = steps.beams = steps.column_sheets = steps.beam_sheets = false;
+    const vorn_test::ProcessRun saved = vorn_test::save_designed_demo(TALM_EXE, VORN_DEMO_DIR, dir, "demo.TALM", steps);
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    vorn_test::write_bytes(dir.file("make.talm"), "# a script\nrun Import_ETABS_Text path=demo.e2k;\n");
+    vorn_test::write_bytes(dir.file("notes.TALM"), "not a model\n");
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(dir.file("demo.TALM"))));
+    QAction* save_as = nullptr;
+    for (QAction* a : frame.file_menu()->actions())
+        if (a->text().startsWith(QStringLiteral("&A另存新檔"))) save_as = a;
+    ASSERT_NE(save_as, nullptr);
+    QStringList listed;
+    bool seen = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (!view || !view->model()) return;
+        QStringList names;
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+            names << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        // The folder read: the model is in it.
+        if (!names.contains(QStringLiteral("demo.TALM"))) return;
+        listed = names;
+        dialog->reject();
+    });
+    look.start(50);
+    save_as->trigger();
+    look.stop();
+    ASSERT_TRUE(seen) << "no file dialog";
+    EXPECT_TRUE(listed.contains(QStringLiteral("demo.TALM"))) << listed.join(",").toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("make.talm"))) << listed.join(",").toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("notes.TALM"))) << listed.join(",").toStdString();
+    // A box that names a command says where it is in the menus.
+    EXPECT_EQ(frame.in_user_words("NG: CCmd3Structure_Assign_Beam_Group_Auto: 無資料"), "NG: RC梁 › 自動梁群組: 無資料");
+    EXPECT_EQ(frame.in_user_words("CCmd3Structure_Assign_Beam_Group_AutoX"), "CCmd3Structure_Assign_Beam_Group_AutoX");
 }
 
 int main(int argc, char** argv) {

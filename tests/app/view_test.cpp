@@ -232,6 +232,10 @@ TEST(DisplayList, GrownTextsKeepOffEachOther) {
         {"a second text on the first is left out", {{0, 0, 0}, {0, 0, 0}}, 1},
         {"one shifted by part of its length is left out", {{0, 0, 0}, {1000, 200, 0}}, 1},
         {"texts far apart are both drawn", {{0, 0, 0}, {0, 3000, 0}}, 2},
+        // 50 cm a pixel, the texts 12 pixels high: the second's top 0.5
+        // pixel below the first's base, within the first's descent.
+        {"one standing in the other's descent is left out", {{0, 0, 0}, {0, -625, 0}}, 1},
+        {"one below the other's descent is drawn", {{0, 0, 0}, {0, -900, 0}}, 2},
     };
     size_t left_out = 0;
     auto ink = [&left_out](const std::vector<MKT_Vector3d>& at) {

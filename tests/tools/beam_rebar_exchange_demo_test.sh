@@ -382,7 +382,7 @@ grep -q "NG: 3.TEXT 格式無輸出" "$d/out6" || fail "the 3.TEXT refusal"
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=1.EXCEL1\nset 1.2 檔名=ungrouped.xlsx\npress 全選\npress 存檔\n' > "$d/k4.talm"
 if "$talm" "$d/designed.TALM" --script "$d/k4.talm" > "$d/out8" 2>&1; then fail "an ungrouped RCB written"; fi
 grep -q "未編號 (無梁群組) 之梁 .* 支未列入" "$d/out8" || fail "the ungrouped beams not said"
-grep -q "CCmd3Structure_Assign_Beam_Group_Auto" "$d/out8" || fail "how to group not said"
+grep -q "請先編號: RC梁 › 自動梁群組" "$d/out8" || fail "how to group not said"
 [ ! -e "$d/ungrouped.xlsx" ] || fail "a workbook written for an ungrouped building"
 mkdir "$d/t"
 $py - "$src/examples/templates/VORN_TALM_template_beam_rebar1.xlsx" "$d/t/VORN_TALM_template_beam_rebar1.xlsx" <<'PY'

@@ -106,7 +106,9 @@ TEST(BeamRebarExcel, RcbRowOfATypedSpanCellByCell) {
     EXPECT_NE(r.report.Find("        2F           2           2           0"), -1) << r.report.GetString();
     EXPECT_EQ(r.ungrouped, 4);
     EXPECT_NE(r.report.Find("未編號 (無梁群組) 之梁 4 支未列入"), -1) << r.report.GetString();
-    EXPECT_NE(r.report.Find("CCmd3Structure_Assign_Beam_Group_Auto"), -1) << r.report.GetString();
+    // How to number them, in the menus' words.
+    EXPECT_NE(r.report.Find("請先編號: RC梁 › 自動梁群組 (5.1計算編號)"), -1) << r.report.GetString();
+    EXPECT_EQ(r.report.Find("CCmd3"), -1) << r.report.GetString();
 }
 
 TEST(BeamRebarExcel, VandexCellMap) {
