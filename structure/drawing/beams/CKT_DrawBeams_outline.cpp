@@ -122,6 +122,7 @@ CKT_DrawBeams_Rows CKT_DrawBeams_Layout::inq_annotation_rows(const long layers[2
 void CKT_DrawBeams_Layout::push_dimension_cut_beam(double x, double y1, double y2, double ext, double height,
                                                    double width) {
     const double m = (y1 + y2) / 2.0;
+    mo_Mark_Boxes.push_back({x - width, std::min(y1, y2) - ext, x + width, std::max(y1, y2) + ext});
     m_drawing.push_ply(6, {x, y1 - ext, x, m - height / 2.0, x - width, m - height / 2.0, x + width, m + height / 2.0,
                            x, m + height / 2.0, x, y2 + ext});
 }
@@ -129,6 +130,7 @@ void CKT_DrawBeams_Layout::push_dimension_cut_beam(double x, double y1, double y
 void CKT_DrawBeams_Layout::push_dimension_cut_column(double x1, double x2, double y, double ext, double width,
                                                      double height) {
     const double m = (x1 + x2) / 2.0;
+    mo_Mark_Boxes.push_back({std::min(x1, x2) - ext, y - height, std::max(x1, x2) + ext, y + height});
     m_drawing.push_ply(6, {x1 - ext, y, m - width / 2.0, y, m - width / 2.0, y + height, m + width / 2.0, y - height,
                            m + width / 2.0, y, x2 + ext, y});
 }
@@ -136,6 +138,7 @@ void CKT_DrawBeams_Layout::push_dimension_cut_column(double x1, double x2, doubl
 void CKT_DrawBeams_Layout::push_dimension_cut_wall(double x1, double x2, double y0, double y, double ext, double width,
                                                    double height) {
     push_dimension_cut_column(x1, x2, y, ext, width, height);
+    mo_Mark_Boxes.push_back({std::min(x1, x2), std::min(y0, y), std::max(x1, x2), std::max(y0, y)});
     m_drawing.push_seg(x1, y0, x1, y);
     m_drawing.push_seg(x2, y0, x2, y);
 }
@@ -414,6 +417,7 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
     const CKT_DrawBeams_Parameters& P = m_drawing.get_parameters_in_force();
     const CKT_DrawBeams_Annotation A = m_drawing.get_annotation_in_force();
     ml_Splice_Rows_Under = inq_splice_rows_under();
+    mo_Mark_Boxes.clear();
     long layers[2];
     inq_face_layers(layers);
     const CKT_DrawBeams_Rows rows = inq_annotation_rows(layers);
