@@ -83,6 +83,10 @@ public:
     // text, cut-off dimensions, span names) for the bar layers of the top and
     // bottom faces, at the drawing's text sizes.
     CKT_DrawBeams_Rows inq_annotation_rows(const long layers[2]) const;
+    // The cut-off dimensions' text height and its gap to the line as drawn
+    // at the sheet's scale (the dimension style's, never less than the
+    // dimension text kind's).
+    void inq_dimension_text(double& height, double& gap) const;
     // The bar layers of the top and bottom faces over the drawing's spans.
     void inq_face_layers(long layers[2]) const;
     // Break marks: a vertical one across a beam at x from y1 to y2; a
