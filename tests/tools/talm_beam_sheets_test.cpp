@@ -132,7 +132,7 @@ TEST(TalmBeamSheets, SheetsTakeTheScaleAndPaperGiven) {
 // audit to fix. The demo at 1:20 to 1:100 on A1 and A3, and a building of
 // uneven bays (tests/fixtures/uneven_building: short and long spans,
 // secondary beams chained over girders, a 3.5 m span) in the elevation at
-// 1:30 and 1:50 and in the table, which comes out alike at every scale.
+// 1:30 to 1:100 and in the table, which comes out alike at every scale.
 TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
     const std::string uneven = std::string(TALM_FIXTURES_DIR) + "/uneven_building";
     const struct {
@@ -148,12 +148,14 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         {"demo", "100", "A1", "841x594", {"0", "1", "2", "3"}, true},
         {"demo", "30", "A3", "420x297", {"0", "1", "2", "3"}, true},
         {"demo", "50", "A3", "420x297", {"0", "1", "2", "3"}, true},
-        // The elevation's lap-splice zones over the top row reach a
-        // millimetre into the margin at 1:100 on A3.
-        {"demo", "100", "A3", "420x297", {"0", "1", "2", "3"}, false},
+        {"demo", "100", "A3", "420x297", {"0", "1", "2", "3"}, true},
         {"uneven", "30", "A1", "841x594", {"0", "2"}, true},
         {"uneven", "50", "A3", "420x297", {"0"}, true},
-        {"uneven", "100", "A3", "420x297", {"2"}, true},
+        // Bar texts beside the columns' break marks at short spans.
+        {"uneven", "75", "A1", "841x594", {"0"}, true},
+        // Span names wider than their spans, under one another; names of
+        // a floor group longer than a story's alone.
+        {"uneven", "100", "A3", "420x297", {"0", "2"}, true},
     };
     const std::string checker =
         (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();
