@@ -142,6 +142,7 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         const char* paper_mm;
         std::vector<const char*> formats;
         bool margin;  // nothing in the 10 mm margin
+        bool by_frame = false;  // the elevation by frame line, else by floor
     } cases[] = {
         {"demo", "20", "A1", "841x594", {"0", "1", "2", "3"}, true},
         {"demo", "30", "A1", "841x594", {"0", "1", "2", "3"}, true},
@@ -154,13 +155,14 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         // Bar texts beside the columns' break marks at short spans.
         {"uneven", "75", "A1", "841x594", {"0"}, true},
         // Span names wider than their spans, under one another; names of
-        // a floor group longer than a story's alone.
+        // a floor group longer than a story's alone (by floor and by frame).
         {"uneven", "100", "A3", "420x297", {"0", "2"}, true},
+        {"uneven", "100", "A3", "420x297", {"0"}, true, true},
     };
     const std::string checker =
         (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.building) + " 1:" + c.scale + " " + c.paper);
+        SCOPED_TRACE(std::string(c.building) + " 1:" + c.scale + " " + c.paper + (c.by_frame ? " by frame" : ""));
         vorn_test::TempDir dir;
         const bool demo = std::string(c.building) == "demo";
         std::vector<std::string> args{vorn_test::copy_shared_designed_demo(
@@ -169,7 +171,7 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         const std::string sheet = std::string("scale=") + c.scale + ";paper=" + c.paper + ";";
         bool first = true;
         for (const char* format : c.formats) {
-            const std::string nesting = std::string(format) == "2" ? "nesting=0;" : "nesting=1;";
+            const std::string nesting = std::string(format) == "2" || c.by_frame ? "nesting=0;" : "nesting=1;";
             args.insert(args.end(), {"--run", std::string("RC.DrawSheet_Beam.Create groups=all;format=") + format +
                                                   ";" + nesting + (first ? "" : "existing=add;") + sheet});
             first = false;
