@@ -309,8 +309,9 @@ CKT_DrawBeams_Rows CKT_DrawBeams_Annotation::rows(const long layers[2], double t
         r.splice_step = splice_h + gap;
         const double end = r.splice_under + static_cast<double>(splice_rows) * r.splice_step - gap;
         // A name set by its bottom keeps a third of its height under the
-        // base line for descenders: its top stands four thirds over it.
-        r.name = std::max(name_under_bottom, end + gap + name_h * 4.0 / 3.0);
+        // base line for descenders: its top stands four thirds over it,
+        // half its own height under the zones at least.
+        r.name = std::max(name_under_bottom, end + std::max(gap, name_h / 2.0) + name_h * 4.0 / 3.0);
     } else {
         r.name = std::max(name_under_bottom, under_dims + name_h);
     }

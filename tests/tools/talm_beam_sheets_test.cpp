@@ -132,7 +132,7 @@ TEST(TalmBeamSheets, SheetsTakeTheScaleAndPaperGiven) {
 // audit to fix. The demo at 1:20 to 1:100 on A1 and A3, and a building of
 // uneven bays (tests/fixtures/uneven_building: short and long spans,
 // secondary beams chained over girders, a 3.5 m span) in the elevation at
-// 1:30 and 1:50 and in the table, which comes out alike at every scale.
+// 1:30 to 1:100 and in the table, which comes out alike at every scale.
 TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
     const std::string uneven = std::string(TALM_FIXTURES_DIR) + "/uneven_building";
     const struct {
@@ -142,23 +142,27 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         const char* paper_mm;
         std::vector<const char*> formats;
         bool margin;  // nothing in the 10 mm margin
+        bool by_frame = false;  // the elevation by frame line, else by floor
     } cases[] = {
         {"demo", "20", "A1", "841x594", {"0", "1", "2", "3"}, true},
         {"demo", "30", "A1", "841x594", {"0", "1", "2", "3"}, true},
         {"demo", "100", "A1", "841x594", {"0", "1", "2", "3"}, true},
         {"demo", "30", "A3", "420x297", {"0", "1", "2", "3"}, true},
         {"demo", "50", "A3", "420x297", {"0", "1", "2", "3"}, true},
-        // The elevation's lap-splice zones over the top row reach a
-        // millimetre into the margin at 1:100 on A3.
-        {"demo", "100", "A3", "420x297", {"0", "1", "2", "3"}, false},
+        {"demo", "100", "A3", "420x297", {"0", "1", "2", "3"}, true},
         {"uneven", "30", "A1", "841x594", {"0", "2"}, true},
         {"uneven", "50", "A3", "420x297", {"0"}, true},
-        {"uneven", "100", "A3", "420x297", {"2"}, true},
+        // Bar texts beside the columns' break marks at short spans.
+        {"uneven", "75", "A1", "841x594", {"0"}, true},
+        // Span names wider than their spans, under one another; names of
+        // a floor group longer than a story's alone (by floor and by frame).
+        {"uneven", "100", "A3", "420x297", {"0", "2"}, true},
+        {"uneven", "100", "A3", "420x297", {"0"}, true, true},
     };
     const std::string checker =
         (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.building) + " 1:" + c.scale + " " + c.paper);
+        SCOPED_TRACE(std::string(c.building) + " 1:" + c.scale + " " + c.paper + (c.by_frame ? " by frame" : ""));
         vorn_test::TempDir dir;
         const bool demo = std::string(c.building) == "demo";
         std::vector<std::string> args{vorn_test::copy_shared_designed_demo(
@@ -167,7 +171,7 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         const std::string sheet = std::string("scale=") + c.scale + ";paper=" + c.paper + ";";
         bool first = true;
         for (const char* format : c.formats) {
-            const std::string nesting = std::string(format) == "2" ? "nesting=0;" : "nesting=1;";
+            const std::string nesting = std::string(format) == "2" || c.by_frame ? "nesting=0;" : "nesting=1;";
             args.insert(args.end(), {"--run", std::string("RC.DrawSheet_Beam.Create groups=all;format=") + format +
                                                   ";" + nesting + (first ? "" : "existing=add;") + sheet});
             first = false;

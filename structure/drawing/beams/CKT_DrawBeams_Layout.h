@@ -83,6 +83,10 @@ public:
     // text, cut-off dimensions, span names) for the bar layers of the top and
     // bottom faces, at the drawing's text sizes.
     CKT_DrawBeams_Rows inq_annotation_rows(const long layers[2]) const;
+    // The cut-off dimensions' text height and its gap to the line as drawn
+    // at the sheet's scale (the dimension style's, never less than the
+    // dimension text kind's).
+    void inq_dimension_text(double& height, double& gap) const;
     // The bar layers of the top and bottom faces over the drawing's spans.
     void inq_face_layers(long layers[2]) const;
     // Break marks: a vertical one across a beam at x from y1 to y2; a
@@ -92,6 +96,13 @@ public:
     void push_dimension_cut_beam(double x, double y1, double y2, double ext, double height, double width);
     void push_dimension_cut_column(double x1, double x2, double y, double ext, double width, double height);
     void push_dimension_cut_wall(double x1, double x2, double y0, double y, double ext, double width, double height);
+    // The boxes the break marks of a pass take (each mark's lines and
+    // zig-zag), emptied where the outline starts: the bar texts and their
+    // leaders keep clear of them. Never stored or copied.
+    struct Mark_Box {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    };
+    std::vector<Mark_Box> mo_Mark_Boxes;
     // Bar polylines: the points (x, y alternating) simplified, their corners
     // rounded with the bar size's bend radius divided by scale, pushed as one
     // bar polyline record (control record 15); start 0 leaves the start

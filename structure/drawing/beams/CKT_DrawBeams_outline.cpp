@@ -96,19 +96,26 @@ void CKT_DrawBeams_Layout::inq_face_layers(long layers[2]) const {
         for (int face = 0; span && face < 2; ++face) layers[face] = std::max(layers[face], span->inq_layers(face));
 }
 
+void CKT_DrawBeams_Layout::inq_dimension_text(double& height, double& gap) const {
+    const CKT_DrawBeams_Annotation A = m_drawing.get_annotation_in_force();
+    const CTALM_Entity_Attribute* a = m_drawing.inq_entity_attribute(kRebar_Dimension_Text);
+    const double kind = a && a->mf_TextSize2 > 0.0f ? static_cast<double>(a->mf_TextSize2) : A.model(0.25);
+    const CVORN_DimStyleTableRecord* style = inq_dimension_style();
+    // The dimension style's text, and never less than the dimension text
+    // kind's at the sheet's scale: a drawing measured for its layout before
+    // its style follows the scale takes the rows it is drawn with.
+    height = std::max(style ? style->md_TextHeight * style->md_OverallScale : 0.0, kind);
+    gap = std::max(style ? style->md_TextGap * style->md_OverallScale : 0.0, A.model(0.05));
+}
+
 CKT_DrawBeams_Rows CKT_DrawBeams_Layout::inq_annotation_rows(const long layers[2]) const {
     const CKT_DrawBeams_Annotation A = m_drawing.get_annotation_in_force();
     const auto height = [this, &A](long kind, double paper) {
         const CTALM_Entity_Attribute* a = m_drawing.inq_entity_attribute(kind);
         return a && a->mf_TextSize2 > 0.0f ? static_cast<double>(a->mf_TextSize2) : A.model(paper);
     };
-    const CVORN_DimStyleTableRecord* style = inq_dimension_style();
-    // The dimension style's text, and never less than the dimension text
-    // kind's at the sheet's scale: a drawing measured for its layout before
-    // its style follows the scale takes the rows it is drawn with.
-    const double dim_h = std::max(style ? style->md_TextHeight * style->md_OverallScale : 0.0,
-                                  height(kRebar_Dimension_Text, 0.25));
-    const double dim_gap = std::max(style ? style->md_TextGap * style->md_OverallScale : 0.0, A.model(0.05));
+    double dim_h = 0.0, dim_gap = 0.0;
+    inq_dimension_text(dim_h, dim_gap);
     // The rows the bar texts take: one a layer and the rows added.
     const long text_rows[2] = {std::min(layers[0] + ml_Extra_Text_Rows[0], 8L),
                                std::min(layers[1] + ml_Extra_Text_Rows[1], 8L)};
@@ -122,6 +129,7 @@ CKT_DrawBeams_Rows CKT_DrawBeams_Layout::inq_annotation_rows(const long layers[2
 void CKT_DrawBeams_Layout::push_dimension_cut_beam(double x, double y1, double y2, double ext, double height,
                                                    double width) {
     const double m = (y1 + y2) / 2.0;
+    mo_Mark_Boxes.push_back({x - width, std::min(y1, y2) - ext, x + width, std::max(y1, y2) + ext});
     m_drawing.push_ply(6, {x, y1 - ext, x, m - height / 2.0, x - width, m - height / 2.0, x + width, m + height / 2.0,
                            x, m + height / 2.0, x, y2 + ext});
 }
@@ -129,6 +137,7 @@ void CKT_DrawBeams_Layout::push_dimension_cut_beam(double x, double y1, double y
 void CKT_DrawBeams_Layout::push_dimension_cut_column(double x1, double x2, double y, double ext, double width,
                                                      double height) {
     const double m = (x1 + x2) / 2.0;
+    mo_Mark_Boxes.push_back({std::min(x1, x2) - ext, y - height, std::max(x1, x2) + ext, y + height});
     m_drawing.push_ply(6, {x1 - ext, y, m - width / 2.0, y, m - width / 2.0, y + height, m + width / 2.0, y - height,
                            m + width / 2.0, y, x2 + ext, y});
 }
@@ -136,6 +145,7 @@ void CKT_DrawBeams_Layout::push_dimension_cut_column(double x1, double x2, doubl
 void CKT_DrawBeams_Layout::push_dimension_cut_wall(double x1, double x2, double y0, double y, double ext, double width,
                                                    double height) {
     push_dimension_cut_column(x1, x2, y, ext, width, height);
+    mo_Mark_Boxes.push_back({std::min(x1, x2), std::min(y0, y), std::max(x1, x2), std::max(y0, y)});
     m_drawing.push_seg(x1, y0, x1, y);
     m_drawing.push_seg(x2, y0, x2, y);
 }
@@ -414,6 +424,7 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
     const CKT_DrawBeams_Parameters& P = m_drawing.get_parameters_in_force();
     const CKT_DrawBeams_Annotation A = m_drawing.get_annotation_in_force();
     ml_Splice_Rows_Under = inq_splice_rows_under();
+    mo_Mark_Boxes.clear();
     long layers[2];
     inq_face_layers(layers);
     const CKT_DrawBeams_Rows rows = inq_annotation_rows(layers);
@@ -736,6 +747,29 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
             for (size_t j = names.size(); j-- > 0;) {
                 names[j].x = std::min(names[j].x, edge - names[j].x1);
                 edge = names[j].x + names[j].x0 - sep;
+            }
+        } else {
+            // Else they stand in rows under one another, each at its span's
+            // middle in the nearest row where it keeps clear of the names
+            // before it (three rows at most): a row a name and its underline
+            // lower, and half a name's height between them.
+            const double name_h = name_kind && name_kind->mf_TextSize2 > 0.0f ? name_kind->mf_TextSize2 : sep;
+            const double pitch = name_h * 4.0 / 3.0 + A.name_to_underscore + name_h / 2.0;
+            constexpr long kName_Rows = 3;
+            std::vector<double> row_end(kName_Rows, -std::numeric_limits<double>::infinity());
+            for (Span_Name& name : names) {
+                long row = 0;
+                while (row < kName_Rows && name.x + name.x0 < row_end[static_cast<size_t>(row)] + sep) ++row;
+                if (row == kName_Rows) {
+                    CString why;
+                    why.Format("the span name \"%s\" has no room beside the others at 1:%g",
+                               name.text.GetString(), A.scale);
+                    m_drawing.report_span(*name.span, why.GetString());
+                    m_drawing.set_annotation_misfit(true);
+                    row = kName_Rows - 1;
+                }
+                name.y -= static_cast<double>(row) * pitch;
+                row_end[static_cast<size_t>(row)] = name.x + name.x1;
             }
         }
     }

@@ -99,8 +99,9 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_splice() {
     inq_face_layers(layers);
     const CKT_DrawBeams_Rows rows = inq_annotation_rows(layers);
     const CKT_DrawBeams_Annotation annotation = m_drawing.get_annotation_in_force();
-    const CVORN_DimStyleTableRecord* style = inq_dimension_style();
-    const double dim_text = style ? (style->md_TextGap + style->md_TextHeight) * style->md_OverallScale : 0.0;
+    double dim_h = 0.0, dim_gap = 0.0;
+    inq_dimension_text(dim_h, dim_gap);
+    const double dim_text = dim_h + dim_gap;
     const double gap = annotation.model(0.125);
     const double i1 = std::max(parameters.splice.mo_IndentBT.y, rows.top_dim + dim_text + gap);
     const double H = inq_splice_height();

@@ -102,8 +102,22 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_S
     // one, and the outer layer's before the inner ones, whose rows its
     // leaders rise through.
     const double clear_gap = a / 2.0;
+    const auto text_y_of = [&](int face, long row) {
+        return face == 0 ? top + rows.top_text[row] : bottom - rows.bottom_text[row];
+    };
+    // The break marks' lines: a text's run (the text, its height and a
+    // half about its row, and its leader's horizontal part) keeps clear of
+    // them; its leader may cross one as lines cross.
+    const auto clear_of_marks = [&](int face, long row, double x0, double x1) {
+        const double y = text_y_of(face, row);
+        const double ty0 = y - 0.75 * b, ty1 = y + 0.75 * b;
+        for (const Mark_Box& m : mo_Mark_Boxes)
+            if (x0 < m.x1 + clear_gap && x1 > m.x0 - clear_gap && ty0 < m.y1 && ty1 > m.y0) return false;
+        return true;
+    };
     const auto is_free = [&](int face, long row, double x0, double x1, double xv) {
         if (x0 < left_face || x1 > right_face) return false;
+        if (!clear_of_marks(face, row, x0, x1)) return false;
         for (const Text_Run& r : mo_Text_Runs) {
             if (r.face != face) continue;
             if (r.row == row && x0 < r.x1 + clear_gap && x1 > r.x0 - clear_gap) return false;

@@ -179,16 +179,26 @@ int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& 
             indent = ILR;
             row->left = ILR;
         }
-        const double x = (first.mo_Left.x - first.mo_Box_Min.x) + row->right + indent;
+        const double left_edge = row->right + indent;
+        double x = (first.mo_Left.x - first.mo_Box_Min.x) + left_edge;
         auto* drawing = new CKT_DrawBeams;
         drawing->init_data(x, 0.0, &story, floors, beams);
         row->right = entry.xmax - first.mo_Left.x + x;
-        // The spans were measured one by one; the drawing of them together
-        // may reach further (texts at the joints, splice zones): the row
-        // takes the drawing's own extent, texts included, so that the rows
-        // stacked on a sheet keep their gap.
+        // The spans were measured one by one on one story; the drawing of
+        // them together may reach further (texts at the joints, splice
+        // zones, the names of the whole floor group): the row takes the
+        // drawing's own extent, texts included, so that the rows stacked on
+        // a sheet keep their gap, and a drawing reaching further left moves
+        // right by as much.
         MKT_RangeUV drawn;
         if (drawing->Mark_inq_bounding_box(0, nullptr, drawn) && !drawn.is_empty()) {
+            const double shift = left_edge - (x + drawn.get_low().x);
+            if (shift > 0.0) {
+                x += shift;
+                drawing->set_starting_point(x, drawing->get_starting_point().y);
+                row->right += shift;
+                h -= shift;
+            }
             entry.ymin = std::min(entry.ymin, first.mo_Left.y + drawn.get_low().y);
             entry.ymax = std::max(entry.ymax, first.mo_Left.y + drawn.get_high().y);
             row->bottom = std::min(row->bottom, entry.ymin);

@@ -168,6 +168,10 @@ long create_drawing_beam(CKT_Frame& frame, std::vector<CVORN_FloorGroup>& groups
                 if (!d->Mark_inq_bounding_box(0, nullptr, box) || box.is_empty()) continue;
                 low = std::min(low, d->get_starting_point().y + box.get_low().y);
                 high = std::max(high, d->get_starting_point().y + box.get_high().y);
+                // The names of a whole floor group may reach past the spans
+                // measured on one story, across as well.
+                records.back().left = std::min(records.back().left, d->get_starting_point().x + box.get_low().x);
+                records.back().right = std::max(records.back().right, d->get_starting_point().x + box.get_high().x);
             }
             if (low <= high) {
                 const double down = std::max(0.0, high - (opened ? top : limit));
@@ -184,6 +188,17 @@ long create_drawing_beam(CKT_Frame& frame, std::vector<CVORN_FloorGroup>& groups
             break;
         }
         for (Sheet_Record& record : records) {
+            // A sheet whose drawings reach into its left margin moves them
+            // right by as much.
+            if (record.left < K) {
+                const double shift = K - record.left;
+                std::vector<CKT_DrawBeams*> on_sheet;
+                record.sheet->get_DrawBeams(on_sheet);
+                for (CKT_DrawBeams* d : on_sheet)
+                    d->set_starting_point(d->get_starting_point().x + shift, d->get_starting_point().y);
+                record.left += shift;
+                record.right += shift;
+            }
             record.sheet->update();
             record.sheet->do_centering(parameters.Centering, SW, SH - margins.summary_h, record.left, record.bottom,
                                        record.right, record.top);

@@ -528,11 +528,12 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
     const CTMP_Span& s2 = upper_pass.mo_TMP_Spans[1];
     const double top = s1.mo_Anchor[0][0].y, bottom = s1.mo_Anchor[1][0].y;
     // The zones stand beyond the annotation rows (1:50, one layer a face):
-    // top ones over the top cut-off row (100) and its text (0.3 here, the
-    // fixture's dimension style being unscaled) by 6.25; bottom ones under
+    // top ones over the top cut-off row (100) and its text as drawn at the
+    // sheet's scale (12.5 high, 2.5 over the line; the fixture's dimension
+    // style is unscaled, and the text kind's size holds) by 6.25; bottom ones under
     // the bottom cut-off row (100), its ticks (10) and 6.25, over the span
     // names, which stand the lowest of the drawing.
-    const double i1 = 106.55, i0 = 116.25;
+    const double i1 = 121.25, i0 = 116.25;
     char buffer[200];
     std::vector<std::string> expected;
     // Span 1: top middle zone, label 205 (1.3 ldt), its line centred 1 + a/2
@@ -612,18 +613,18 @@ TEST_F(BeamSpliceZones, GirderEndZones) {
     EXPECT_EQ(zones[7], "seg 392.53 " + fmt(bottom - 127.25) + " 550.00 " + fmt(bottom - 127.25));
 
     // The bottom floor: the top bars' end zones, 204.71 long, above the top
-    // in the top zones' row (106.55).
+    // in the top zones' row (121.25).
     CKT_DrawBeams* lower = m.drawing("2F", "C");
     CKT_DrawBeams_Layout lower_pass(*lower);
     splice_model::draw(lower_pass);
     const double top = lower_pass.mo_TMP_Spans[0].mo_Anchor[0][0].y;
     const auto swapped = zones_of(*lower);
     ASSERT_EQ(swapped.size(), 18u);
-    EXPECT_EQ(swapped[3], "rect 150.00 " + fmt(top + 106.55) + " 354.71 " + fmt(top + 126.55));
+    EXPECT_EQ(swapped[3], "rect 150.00 " + fmt(top + 121.25) + " 354.71 " + fmt(top + 141.25));
     EXPECT_EQ(swapped[5], "text 205");
     // The two zones meet (150 .. 354.71 and 345.29 .. 550): the right one
     // stands a row further out, its 20 cm height and the 6.25 cm gap.
-    EXPECT_EQ(swapped[6], "rect 345.29 " + fmt(top + 132.8) + " 550.00 " + fmt(top + 152.8));
+    EXPECT_EQ(swapped[6], "rect 345.29 " + fmt(top + 147.5) + " 550.00 " + fmt(top + 167.5));
 }
 
 // A bar size the design code does not know: no splice zone for that face
