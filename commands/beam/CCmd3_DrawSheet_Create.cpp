@@ -942,11 +942,8 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         CKTUI_Manager::get()->KTUI_output_strings(text, "\r\n");
     }
     if (carried.spans() > 0) CKTUI_Manager::get()->KTUI_output_strings(carried.line(), "\r\n");
-    // What was drawn is shown: a creation switches the drawings' node on.
-    if (fresh > 0 && !control->get_mmVisible()) {
-        control->set_visible(1, 0);
-        control->node_draw_name(nullptr);
-    }
+    // What was drawn is shown: a creation switches the drawings on.
+    if (fresh > 0) control->show_drawings();
     redraw_all_views(1);
     return 1;
 }
@@ -1190,10 +1187,7 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
         replaced_text.Format("取代梁配筋圖 %ld 張 (%ld 跨)", replaced, replaced_spans);
         CKTUI_Manager::get()->KTUI_output_strings(replaced_text, "\r\n");
     }
-    if (fresh > 0 && !control->get_mmVisible()) {
-        control->set_visible(1, 0);
-        control->node_draw_name(nullptr);
-    }
+    if (fresh > 0) control->show_drawings();
     return 1;
 }
 

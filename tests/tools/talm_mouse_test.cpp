@@ -344,7 +344,7 @@ TEST_F(TalmMouse, SelectSheetChoosesABeamSheetByNameAndAClickFindsItsFrame) {
     // Nor found at its point: the click says what hides it there.
     g_events.clear();
     EXPECT_EQ(run("click " + point), "line 1: click: " + point +
-                                          " lies on beam drawings the view hides (RC.DrawSheet_Beam.Create shows them)");
+                                          " lies on beam drawings the view hides (DispOpt 1.2 梁圖 shows them)");
     EXPECT_EQ(g_events.size(), 2u);
 }
 

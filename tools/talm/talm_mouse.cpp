@@ -397,7 +397,7 @@ std::string hidden_drawings_at(const typed_point& point) {
             CHit hit;
             if (!drawn || drawn == control || !tester.test(*drawn, hit)) continue;
             return control == controllers[0]
-                       ? "beam drawings the view hides (RC.DrawSheet_Beam.Create shows them)"
+                       ? "beam drawings the view hides (DispOpt 1.2 梁圖 shows them)"
                        : "column drawings the view hides";
         }
     }
