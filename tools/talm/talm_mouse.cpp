@@ -248,7 +248,9 @@ std::string parse_point(const std::string& typed, typed_point& point) {
         std::string holder = hidden->GetRuntimeClass()->m_lpszClassName;
         if (const std::string name = std::string(trim_text(hidden->get_name().str(), kBlanks)); !name.empty())
             holder += " " + name;
-        return "\"" + text + "\" is not shown in the view: its " + holder + " is hidden";
+        std::string how;
+        if (building && hidden == building->get_DrawCtl_Beam()) how = " (DispOpt 1.2 梁圖 shows it)";
+        return "\"" + text + "\" is not shown in the view: its " + holder + " is hidden" + how;
     }
     drawn_points drawn;
     if (shown_here) {

@@ -20,6 +20,8 @@
 
 IMPLEMENT_SERIAL(CKT_DrawCtl_Beam, CKT_DrawCtl, 0)
 
+int CKT_DrawCtl_Beam::ml_Old_Node = -1;
+
 namespace {
 
 // Every RC beam of every story of the building.

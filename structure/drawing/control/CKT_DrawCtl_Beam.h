@@ -321,7 +321,9 @@ private:
     void drop_span_index();
 
     // The "node" value of an old profile not yet taken by a view; -1 none.
-    int ml_Old_Node = -1;
+    // One for the process, as the profile is: a building read for another
+    // (a model opened) hands it on.
+    static int ml_Old_Node;
 
     int ml_Rank_Girders = 1;
     int ml_Rank_Beams = 1;
