@@ -140,6 +140,7 @@ void set_entity(CTALM_Entity_Attribute& a, const Entity_Row& row) {
 CKT_DrawCtl_Beam::CKT_DrawCtl_Beam() {
     // The views' display option keeps whether the drawings are shown.
     mb_Visible_In_Profile = false;
+    mb_File_Visible = get_mmVisible();
     CKT_DrawCtl_Beam::init_30();
 }
 
@@ -255,12 +256,13 @@ int switch_of(const CKT_Structure_DisplayOption& options) {
     return options.mo_DrawCtl.size() > kSwitch && options.mo_DrawCtl[kSwitch] ? 1 : 0;
 }
 
-// Switches the drawings in the set; the active view's set keeps it in the
-// profile under the view's style. True when the profile holds it.
-bool put_switch(CKT_Structure_DisplayOption& options, int on) {
+// Switches the drawings in the set; a view's set (the active view's when
+// view is null) keeps it in the profile under the view's style. True when
+// the profile holds it.
+bool put_switch(CKT_Structure_DisplayOption& options, int on, KTUI_View* view = nullptr) {
     if (options.mo_DrawCtl.size() <= kSwitch) options.mo_DrawCtl.resize(kSwitch + 1, 0);
     options.mo_DrawCtl[kSwitch] = on;
-    KTUI_View* view = KTUI_get_active_view();
+    if (!view) view = KTUI_get_active_view();
     if (!view || view->get_display_option() != &options) return false;
     const CString style = view->get_view_style();
     return !style.IsEmpty() && ini_write(style.GetString(), kSwitch_Key, nullptr, "%d", on) == 1;
@@ -279,18 +281,32 @@ int CKT_DrawCtl_Beam::is_visible() {
 }
 
 void CKT_DrawCtl_Beam::set_visible(int flag, int with_children) {
-    CKT_DrawCtl::set_visible(flag ? 1 : 0, with_children);
-    CKT_Structure_DisplayOption* options = switch_options();
-    if (!options) return;
-    // Switched anew, an old profile's value is not taken any more.
-    if (put_switch(*options, flag ? 1 : 0) && ml_Old_Node >= 0)
-        WritePrivateProfileStringKT(get_profile_section().GetString(), "node", nullptr, nullptr);
-    ml_Old_Node = -1;
+    const int on = flag ? 1 : 0;
+    CKT_DrawCtl::set_visible(on, with_children);
+    // The node switches the drawings in every view.
+    bool held = false;
+    const std::vector<KTUI_View*> views = KTUI_get_views();
+    for (KTUI_View* view : views)
+        if (auto* options = dynamic_cast<CKT_Structure_DisplayOption*>(view->get_display_option()))
+            held = put_switch(*options, on, view) || held;
+    if (views.empty())
+        if (CKT_Structure_DisplayOption* options = switch_options()) put_switch(*options, on);
+    drop_old_node(held);
 }
 
 void CKT_DrawCtl_Beam::show_drawings() {
-    set_visible(1, 0);
+    // Shown in the active view; the other views keep their switches.
+    if (CKT_Structure_DisplayOption* options = switch_options()) drop_old_node(put_switch(*options, 1));
+    set_mmVisible(1);
     node_draw_name(nullptr);
+}
+
+void CKT_DrawCtl_Beam::drop_old_node(bool held) {
+    // Switched anew, an old profile's value is not taken any more; its key
+    // goes once a view's profile section holds the switch.
+    if (held && ml_Old_Node >= 0)
+        WritePrivateProfileStringKT(get_profile_section().GetString(), "node", nullptr, nullptr);
+    ml_Old_Node = -1;
 }
 
 void CKT_DrawCtl_Beam::follow_view_switch(bool chosen) {
@@ -309,10 +325,20 @@ void CKT_DrawCtl_Beam::follow_view_switch(bool chosen) {
 long CKT_DrawCtl_Beam::record_notify(const char*, void*, void*, CVORN_MenuItem*) { return 0; }
 
 void CKT_DrawCtl_Beam::Serialize(CArchive& ar) {
-    CKT_DrawCtl::Serialize(ar);
+    // The views keep whether the drawings are shown: the file keeps the flag
+    // it was read with, and the flag read gives way to the view's switch.
+    const int shown = get_mmVisible();
+    if (ar.IsStoring()) set_mmVisible(mb_File_Visible);
+    try {
+        CKT_DrawCtl::Serialize(ar);
+    } catch (...) {
+        if (ar.IsStoring()) set_mmVisible(shown);
+        throw;
+    }
+    if (ar.IsStoring()) set_mmVisible(shown);
     drop_span_index();
     if (ar.IsStoring()) return;
-    // The file's flag gives way to the view's switch.
+    mb_File_Visible = get_mmVisible();
     follow_view_switch();
     std::vector<CTALM_Entity_Attribute>* table = &get_array_entity_attribute();
     std::vector<CKT_DrawSheet_Beam*> sheets;

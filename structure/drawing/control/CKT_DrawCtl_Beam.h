@@ -85,8 +85,9 @@ public:
     // One switch shows and hides the beam drawings: the display option
     // "1.2 梁圖" (profile key "ID_DrawCtl_Beam" under the view's style) of the
     // view. The controller's own flag (its node in the tree) is the active
-    // view's switch: switching the node, or creating drawings, switches the
-    // active view's option and keeps it in the profile; an option switched
+    // view's switch: switching the node switches the drawings in every view,
+    // creating drawings shows them in the active view; the views keep it in
+    // the profile. An option switched
     // elsewhere (DispOpt, another view made active) is taken by
     // follow_view_switch. Without views the set in force stands for the
     // active view's.
@@ -99,10 +100,11 @@ public:
     // active view's while a command runs) shows the drawings, and the
     // building does; 0 without a set in force.
     int is_visible() override;
-    // The flag, the active view's option and its profile key; with_children
-    // as the record base.
+    // The flag and every view's option with its profile key (without
+    // views, the set in force); with_children as the record base.
     void set_visible(int flag, int with_children) override;
-    // What was just drawn is shown: the switch on, the tree's label anew.
+    // What was just drawn is shown: the active view's switch on, the tree's
+    // label anew.
     void show_drawings();
     // The own flag takes the active view's switch. An old profile's value
     // first becomes that switch, unless chosen says the user has just set
@@ -324,6 +326,12 @@ private:
     // One for the process, as the profile is: a building read for another
     // (a model opened) hands it on.
     static int ml_Old_Node;
+    // Forgets the old value; held: a view's profile section holds the
+    // switch, so the old key goes.
+    void drop_old_node(bool held);
+    // The visible flag the binary model file holds for the controller (read
+    // with it, written back as read).
+    int mb_File_Visible = 1;
 
     int ml_Rank_Girders = 1;
     int ml_Rank_Beams = 1;

@@ -302,16 +302,23 @@ TEST_F(DisplayOption, OneSwitchShowsTheBeamDrawings12AndTheirNodeAgree) {
     ASSERT_EQ(run("press 放棄\nend"), "");
     EXPECT_EQ(view(1).options().mo_DrawCtl[kBeamDrawings], 1);
     EXPECT_EQ(control.get_mmVisible(), 1);
-    // The node switched (the tree): the active view's 1.2 with it, kept in
-    // the profile; the other views keep theirs.
-    for (int on : {0, 1}) {
+    // The node switched (the tree): the drawings off and on in every view,
+    // kept in the profile.
+    for (int on : {0, 1, 0}) {
         SCOPED_TRACE(on);
         control.set_visible(on, 0);
-        EXPECT_EQ(view(1).options().mo_DrawCtl[kBeamDrawings], on);
-        EXPECT_EQ(drawn_in(view(1), control), on);
-        EXPECT_EQ(ini_read("view.XOY", "ID_DrawCtl_Beam", "", nullptr), std::to_string(on).c_str());
-        EXPECT_EQ(view(0).options().mo_DrawCtl[kBeamDrawings], 0);
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(view(k).options().mo_DrawCtl[kBeamDrawings], on) << k;
+            EXPECT_EQ(drawn_in(view(k), control), on) << k;
+        }
+        EXPECT_EQ(control.get_mmVisible(), on);
+        EXPECT_EQ(ini_read("view.XOZ", "ID_DrawCtl_Beam", "", nullptr), std::to_string(on).c_str());
     }
+    // Drawings made: shown in the active view, the others keep theirs.
+    control.show_drawings();
+    EXPECT_EQ(drawn_in(view(1), control), 1);
+    EXPECT_EQ(drawn_in(view(0), control), 0);
+    EXPECT_EQ(control.get_mmVisible(), 1);
     // Another view made active: the node is its switch.
     KTUI_set_active_view(&view(0));
     EXPECT_EQ(drawn_in(view(0), control), 0);
@@ -320,6 +327,7 @@ TEST_F(DisplayOption, OneSwitchShowsTheBeamDrawings12AndTheirNodeAgree) {
     EXPECT_EQ(view(0).options().mo_DrawCtl[kBeamDrawings], 1);
     EXPECT_EQ(drawn_in(view(0), control), 1);
     EXPECT_EQ(ini_read("view.ISO", "ID_DrawCtl_Beam", "", nullptr), "1");
+    EXPECT_EQ(view(2).options().mo_DrawCtl[kBeamDrawings], 0);
     // The settings written keep no flag of their own.
     ASSERT_EQ(control.profile_io(1), 1);
     EXPECT_EQ(ini_read("DrawCtl_Beam", "node", "none", nullptr), "none");
