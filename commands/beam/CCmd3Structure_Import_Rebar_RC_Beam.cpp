@@ -393,6 +393,8 @@ int CCmd3Structure_Import_Rebar_RC_Beam::import_file() {
     std::vector<CKT_DrawBeams*> all;
     control->get_DrawBeams(all);
     for (CKT_DrawBeams* d : all) d->relate_DrawSpan_2_BeamRC();
+    // What was read is shown.
+    if (!placed.empty()) control->show_drawings();
     redraw_all_views(1);
     CKTUI_Manager::get()->KTUI_output_strings(line.GetString());
     set_model_changed(1);

@@ -457,6 +457,8 @@ long CCmd3_DrawBeams_Create::CBS() {
         dlg_updateControl_Item(&mo_Start.y);
     }
     control->relate_DrawSpan_2_BeamRC();
+    // What was drawn is shown.
+    if (!drawable.empty()) control->show_drawings();
     redraw(1);
     mo_Names.Empty();
     if (get_dlg_type() == 2) dlg_updateControl_Item(&mo_Names);

@@ -971,11 +971,8 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     // The new spans' bars checked on each beam they serve.
     if (const CString checks = control->take_bar_checks(); !checks.IsEmpty())
         CKTUI_Manager::get()->KTUI_output_strings("梁配筋圖配筋依各梁設計檢核:\n" + checks, "\r\n");
-    // What was drawn is shown: a creation switches the drawings' node on.
-    if (fresh > 0 && !control->get_mmVisible()) {
-        control->set_visible(1, 0);
-        control->node_draw_name(nullptr);
-    }
+    // What was drawn is shown: a creation switches the drawings on.
+    if (fresh > 0) control->show_drawings();
     redraw_all_views(1);
     return 1;
 }
@@ -1219,10 +1216,7 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
         replaced_text.Format("取代梁配筋圖 %ld 張 (%ld 跨)", replaced, replaced_spans);
         CKTUI_Manager::get()->KTUI_output_strings(replaced_text, "\r\n");
     }
-    if (fresh > 0 && !control->get_mmVisible()) {
-        control->set_visible(1, 0);
-        control->node_draw_name(nullptr);
-    }
+    if (fresh > 0) control->show_drawings();
     return 1;
 }
 

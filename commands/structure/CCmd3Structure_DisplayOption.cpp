@@ -8,6 +8,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Column.h"
+#include "CKT_DrawCtl_Beam.h"
 #include "CKT_Member_Area.h"
 #include "CKT_Model.h"
 #include "CKT_Wall.h"
@@ -99,6 +100,16 @@ void CCmd3Structure_DisplayOption::apply() {
         options->copy(&mo_Work);
         options->mb_Plan = plan;
     }
+    follow_drawings_switch();
+}
+
+void CCmd3Structure_DisplayOption::follow_drawings_switch() {
+    // "1.2 梁圖" is the beam drawings' own switch (their node in the tree).
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control) return;
+    const int before = control->get_mmVisible();
+    control->follow_view_switch(true);
+    if (control->get_mmVisible() != before) control->node_draw_name(nullptr);
 }
 
 void CCmd3Structure_DisplayOption::format_beams() {
@@ -283,6 +294,7 @@ long CCmd3Structure_DisplayOption::MBD(unsigned, double*) {
 
 long CCmd3Structure_DisplayOption::UNDO() {
     for (View& v : mo_Views) v.options->copy(v.backup.get());
+    follow_drawings_switch();
     return 1;
 }
 

@@ -53,6 +53,8 @@ public:
     // The working copy goes to the edited view, or to every view with
     // "1.1 All Views" on.
     void apply();
+    // The beam drawings' node takes the active view's "1.2 梁圖".
+    void follow_drawings_switch();
     // The display-name format steps: the chosen formats stored, then every
     // member of the kind renamed (hidden ones included). The beam step also
     // stores the walls' choice without renaming the walls.

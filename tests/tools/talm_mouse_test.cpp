@@ -341,10 +341,12 @@ TEST_F(TalmMouse, SelectSheetChoosesABeamSheetByNameAndAClickFindsItsFrame) {
     m_options.mo_DrawCtl[CKT_Structure_DisplayOption::DrawCtl_Beam] = 0;
     const std::string refused = run("click sheet S-1");
     EXPECT_EQ(refused.rfind("line 1: click: \"sheet S-1\" is not shown in the view", 0), 0u) << refused;
+    EXPECT_NE(refused.find("its 梁配筋圖 is hidden (DispOpt 1.2 梁圖 shows it)"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("CKT_"), std::string::npos) << refused;
     // Nor found at its point: the click says what hides it there.
     g_events.clear();
     EXPECT_EQ(run("click " + point), "line 1: click: " + point +
-                                          " lies on beam drawings the view hides (RC.DrawSheet_Beam.Create shows them)");
+                                          " lies on beam drawings the view hides (DispOpt 1.2 梁圖 shows them)");
     EXPECT_EQ(g_events.size(), 2u);
 }
 

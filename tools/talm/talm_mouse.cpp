@@ -245,10 +245,13 @@ std::string parse_point(const std::string& typed, typed_point& point) {
     CRecord* hidden = hidden_by(record);
     const bool shown_here = !hidden;
     if (hidden && hidden != record) {
-        std::string holder = hidden->GetRuntimeClass()->m_lpszClassName;
-        if (const std::string name = std::string(trim_text(hidden->get_name().str(), kBlanks)); !name.empty())
-            holder += " " + name;
-        return "\"" + text + "\" is not shown in the view: its " + holder + " is hidden";
+        // The holder by its name as the tree shows it; the class only for a
+        // record without one.
+        std::string holder = std::string(trim_text(hidden->get_name().str(), kBlanks));
+        if (holder.empty()) holder = hidden->GetRuntimeClass()->m_lpszClassName;
+        std::string how;
+        if (building && hidden == building->get_DrawCtl_Beam()) how = " (DispOpt 1.2 梁圖 shows it)";
+        return "\"" + text + "\" is not shown in the view: its " + holder + " is hidden" + how;
     }
     drawn_points drawn;
     if (shown_here) {
@@ -397,7 +400,7 @@ std::string hidden_drawings_at(const typed_point& point) {
             CHit hit;
             if (!drawn || drawn == control || !tester.test(*drawn, hit)) continue;
             return control == controllers[0]
-                       ? "beam drawings the view hides (RC.DrawSheet_Beam.Create shows them)"
+                       ? "beam drawings the view hides (DispOpt 1.2 梁圖 shows them)"
                        : "column drawings the view hides";
         }
     }

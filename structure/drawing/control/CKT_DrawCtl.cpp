@@ -206,7 +206,7 @@ void CKT_DrawCtl::copy_base_settings(CKT_DrawCtl& from) {
     set_Sheets_Per_Row(from.get_Sheets_Per_Row());
     get_unit().set_current(from.get_unit().inq_current());
     set_PageName_Prefix(from.get_PageName_Prefix().GetString());
-    set_visible(from.get_mmVisible() ? 1 : 0, 0);
+    set_mmVisible(from.get_mmVisible() ? 1 : 0);
 }
 
 long CKT_DrawCtl::update() { return update_sheets(RUNTIME_CLASS(CKT_DrawSheet)); }
@@ -477,7 +477,8 @@ long CKT_DrawCtl::profile_io(long flag) {
         read_layout_numbers(s, "mo_Clear_Distance", "5., 5..", clear, 2);
         mo_Clear_Distance.set(clear[0], clear[1]);
         n = get_mmVisible();
-        if (ini_read(s, "node", "0", nullptr, "%ld", &n) == 1) set_mmVisible(static_cast<int>(n));
+        if (mb_Visible_In_Profile && ini_read(s, "node", "0", nullptr, "%ld", &n) == 1)
+            set_mmVisible(static_cast<int>(n));
         n = mo_Unit.inq_current();
         if (ini_read(s, "unit.current", "0", nullptr, "%ld", &n) == 1) mo_Unit.set_current(n);
         // The scale and the paper make the sheet; settings that cannot be
@@ -521,7 +522,7 @@ long CKT_DrawCtl::profile_io(long flag) {
     ok &= ini_write(s, "sw_sh", nullptr, "%lf, %lf", mo_Dimension.x, mo_Dimension.y);
     ok &= ini_write(s, "sheets_per_row", nullptr, "%ld", static_cast<long>(ml_Sheets_Per_Row));
     ok &= ini_write(s, "mo_Clear_Distance", nullptr, "%.2lf, %.2lf", mo_Clear_Distance.x, mo_Clear_Distance.y);
-    ok &= ini_write(s, "node", nullptr, "%ld", static_cast<long>(get_mmVisible()));
+    if (mb_Visible_In_Profile) ok &= ini_write(s, "node", nullptr, "%ld", static_cast<long>(get_mmVisible()));
     ok &= ini_write(s, "unit.current", nullptr, "%ld", mo_Unit.inq_current());
     ok &= ini_write(s, "scale", nullptr, "%g", md_Scale);
     ok &= ini_write(s, "paper", nullptr, "%g, %g", w, h);

@@ -25,7 +25,8 @@
 // "DrawCtl_Beam"): the entity-attribute rows (profile_io_TALM), then
 // "mb_All_Members_Must_Be_Ready", "Starting_Point_LT.x", "Starting_Point_LT.y",
 // "sw_sh" (sheet width, height), "sheets_per_row", "mo_Clear_Distance",
-// "node" (the controller's visible flag), "unit.current", then "scale" (N of
+// "node" (the controller's visible flag, unless the view keeps it: see the
+// beam controller), "unit.current", then "scale" (N of
 // 1:N) and "paper" (mm), which make the sheet size.
 //
 // Scale. The sheets are drawn 1:N: geometry in model cm, one to one, and the
@@ -228,6 +229,9 @@ protected:
     virtual void scale_taken() {}
 
     std::vector<CTALM_Entity_Attribute> mo_Entity_Attributes;
+    // Whether "node" keeps the visible flag in the profile; a controller
+    // whose drawings a view's display option shows keeps it there instead.
+    bool mb_Visible_In_Profile = true;
 
 private:
     bool mb_Reading = false;

@@ -14,9 +14,14 @@
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "KTUI_profile.h"
+#include "KTUI_view.h"
+#include "KTUI_views.h"
 #include "model_of.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl_Beam, CKT_DrawCtl, 0)
+
+int CKT_DrawCtl_Beam::ml_Old_Node = -1;
 
 namespace {
 
@@ -133,7 +138,12 @@ void set_entity(CTALM_Entity_Attribute& a, const Entity_Row& row) {
 
 }  // namespace
 
-CKT_DrawCtl_Beam::CKT_DrawCtl_Beam() { CKT_DrawCtl_Beam::init_30(); }
+CKT_DrawCtl_Beam::CKT_DrawCtl_Beam() {
+    // The views' display option keeps whether the drawings are shown.
+    mb_Visible_In_Profile = false;
+    mb_File_Visible = get_mmVisible();
+    CKT_DrawCtl_Beam::init_30();
+}
 
 void CKT_DrawCtl_Beam::init_30() {
     CKT_DrawCtl::init_30();
@@ -165,7 +175,13 @@ long CKT_DrawCtl_Beam::profile_io(long flag) {
         md_Tol_Level = p.md_Tol_Level;
     }
     ok &= CKT_DrawCtl::profile_io(flag);
-    if (flag == 0) set_DimStyleTableRecord_BeamRebarCutting();
+    if (flag == 0) {
+        set_DimStyleTableRecord_BeamRebarCutting();
+        long node = 0;
+        if (ini_read(get_profile_section().GetString(), "node", "", nullptr, "%ld", &node) == 1)
+            ml_Old_Node = node != 0 ? 1 : 0;
+        follow_view_switch();
+    }
     return ok;
 }
 
@@ -178,6 +194,7 @@ void CKT_DrawCtl_Beam::copy_settings(CKT_DrawCtl_Beam& from) {
     mo_Rank_Prefixes = from.mo_Rank_Prefixes;
     md_Tol_Level = from.md_Tol_Level;
     copy_base_settings(from);
+    follow_view_switch();
     set_DimStyleTableRecord_BeamRebarCutting();
 }
 
@@ -221,21 +238,109 @@ long CKT_DrawCtl_Beam::update_table() {
     return 1;
 }
 
+// ---- shown or hidden ----------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kSwitch = CKT_Structure_DisplayOption::DrawCtl_Beam;
+constexpr const char* kSwitch_Key = "ID_DrawCtl_Beam";
+
+// The set whose switch is the controller's flag: the active view's, or
+// without views the set in force.
+CKT_Structure_DisplayOption* switch_options() {
+    if (CVORN_DisplayOption* view = KTUI_active_view_options())
+        return dynamic_cast<CKT_Structure_DisplayOption*>(view);
+    return dynamic_cast<CKT_Structure_DisplayOption*>(CVORN_DisplayOption::mp_Active);
+}
+
+int switch_of(const CKT_Structure_DisplayOption& options) {
+    return options.mo_DrawCtl.size() > kSwitch && options.mo_DrawCtl[kSwitch] ? 1 : 0;
+}
+
+// Switches the drawings in the set; a view's set (the active view's when
+// view is null) keeps it in the profile under the view's style. True when
+// the profile holds it.
+bool put_switch(CKT_Structure_DisplayOption& options, int on, KTUI_View* view = nullptr) {
+    if (options.mo_DrawCtl.size() <= kSwitch) options.mo_DrawCtl.resize(kSwitch + 1, 0);
+    options.mo_DrawCtl[kSwitch] = on;
+    if (!view) view = KTUI_get_active_view();
+    if (!view || view->get_display_option() != &options) return false;
+    const CString style = view->get_view_style();
+    return !style.IsEmpty() && ini_write(style.GetString(), kSwitch_Key, nullptr, "%d", on) == 1;
+}
+
+}  // namespace
+
 int CKT_DrawCtl_Beam::is_visible() {
-    auto* option = dynamic_cast<CKT_Structure_DisplayOption*>(CVORN_DisplayOption::mp_Active);
-    if (!CVORN_DisplayOption::mp_Active) return 0;
-    if (option && option->mo_DrawCtl.size() > static_cast<size_t>(CKT_Structure_DisplayOption::DrawCtl_Beam) &&
-        !option->mo_DrawCtl[CKT_Structure_DisplayOption::DrawCtl_Beam])
-        return 0;
-    return CKT_DrawCtl::is_visible();
+    auto* in_force = dynamic_cast<CKT_Structure_DisplayOption*>(CVORN_DisplayOption::mp_Active);
+    if (!in_force) return 0;
+    if (in_force == switch_options()) follow_view_switch();
+    if (!switch_of(*in_force)) return 0;
+    CRecord* father = get_father();
+    if (get_Visible_Check_by_Father() && father && !father->is_visible_MyChild(this)) return 0;
+    return 1;
+}
+
+void CKT_DrawCtl_Beam::set_visible(int flag, int with_children) {
+    const int on = flag ? 1 : 0;
+    CKT_DrawCtl::set_visible(on, with_children);
+    // The node switches the drawings in every view.
+    bool held = false;
+    const std::vector<KTUI_View*> views = KTUI_get_views();
+    for (KTUI_View* view : views)
+        if (auto* options = dynamic_cast<CKT_Structure_DisplayOption*>(view->get_display_option()))
+            held = put_switch(*options, on, view) || held;
+    if (views.empty())
+        if (CKT_Structure_DisplayOption* options = switch_options()) put_switch(*options, on);
+    drop_old_node(held);
+}
+
+void CKT_DrawCtl_Beam::show_drawings() {
+    // Shown in the active view; the other views keep their switches.
+    if (CKT_Structure_DisplayOption* options = switch_options()) drop_old_node(put_switch(*options, 1));
+    set_mmVisible(1);
+    node_draw_name(nullptr);
+}
+
+void CKT_DrawCtl_Beam::drop_old_node(bool held) {
+    // Switched anew, an old profile's value is not taken any more; its key
+    // goes once a view's profile section holds the switch.
+    if (held && ml_Old_Node >= 0)
+        WritePrivateProfileStringKT(get_profile_section().GetString(), "node", nullptr, nullptr);
+    ml_Old_Node = -1;
+}
+
+void CKT_DrawCtl_Beam::follow_view_switch(bool chosen) {
+    CKT_Structure_DisplayOption* options = switch_options();
+    if (!options) return;
+    if (ml_Old_Node >= 0) {
+        // The old value becomes the switch, unless the user has just chosen
+        // one; the old key goes once a view's profile section holds it.
+        const bool held = chosen ? KTUI_get_active_view() != nullptr : put_switch(*options, ml_Old_Node);
+        if (held) WritePrivateProfileStringKT(get_profile_section().GetString(), "node", nullptr, nullptr);
+        ml_Old_Node = -1;
+    }
+    set_mmVisible(switch_of(*options));
 }
 
 long CKT_DrawCtl_Beam::record_notify(const char*, void*, void*, CVORN_MenuItem*) { return 0; }
 
 void CKT_DrawCtl_Beam::Serialize(CArchive& ar) {
-    CKT_DrawCtl::Serialize(ar);
+    // The views keep whether the drawings are shown: the file keeps the flag
+    // it was read with, and the flag read gives way to the view's switch.
+    const int shown = get_mmVisible();
+    if (ar.IsStoring()) set_mmVisible(mb_File_Visible);
+    try {
+        CKT_DrawCtl::Serialize(ar);
+    } catch (...) {
+        if (ar.IsStoring()) set_mmVisible(shown);
+        throw;
+    }
+    if (ar.IsStoring()) set_mmVisible(shown);
     drop_span_index();
     if (ar.IsStoring()) return;
+    mb_File_Visible = get_mmVisible();
+    follow_view_switch();
     std::vector<CTALM_Entity_Attribute>* table = &get_array_entity_attribute();
     std::vector<CKT_DrawSheet_Beam*> sheets;
     get_DrawSheets_Beam(sheets);

@@ -81,9 +81,35 @@ public:
     long update() override;
     // Every sheet in order, the dimension style as it is: 1.
     long update_table();
-    // The record's own visibility, while the active display option set shows
-    // drawings (its third switch); 0 without an active set.
+    // ---- shown or hidden ------------------------------------------------------
+    // One switch shows and hides the beam drawings: the display option
+    // "1.2 梁圖" (profile key "ID_DrawCtl_Beam" under the view's style) of the
+    // view. The controller's own flag (its node in the tree) is the active
+    // view's switch: switching the node switches the drawings in every view,
+    // creating drawings shows them in the active view; the views keep it in
+    // the profile. An option switched
+    // elsewhere (DispOpt, another view made active) is taken by
+    // follow_view_switch. Without views the set in force stands for the
+    // active view's.
+    //
+    // A profile written before kept the flag as "node" under "DrawCtl_Beam":
+    // the value read there becomes the active view's switch once (the old
+    // key then goes).
+    //
+    // Whether the display option set in force (the view being drawn, or the
+    // active view's while a command runs) shows the drawings, and the
+    // building does; 0 without a set in force.
     int is_visible() override;
+    // The flag and every view's option with its profile key (without
+    // views, the set in force); with_children as the record base.
+    void set_visible(int flag, int with_children) override;
+    // What was just drawn is shown: the active view's switch on, the tree's
+    // label anew.
+    void show_drawings();
+    // The own flag takes the active view's switch. An old profile's value
+    // first becomes that switch, unless chosen says the user has just set
+    // it (the old value is then dropped).
+    void follow_view_switch(bool chosen = false);
     long record_notify(const char* what, void* a = nullptr, void* b = nullptr,
                        CVORN_MenuItem* item = nullptr) override;
     // The base's form; after a read every sheet and drawing points to the
@@ -91,8 +117,9 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Takes the settings of another controller (a building read for this
-    // one): parameters, ranking, entity kinds, sheet grid and size, unit,
-    // visibility; then the dimension style follows them. Sheets stay.
+    // one): parameters, ranking, entity kinds, sheet grid and size, unit;
+    // then the dimension style follows them. Sheets stay; the flag stays the
+    // active view's switch.
     void copy_settings(CKT_DrawCtl_Beam& from);
 
     // ---- dimension style ----------------------------------------------------
@@ -301,6 +328,17 @@ private:
     // The index of the spans, made again when the drawings changed.
     Span_Index& span_index();
     void drop_span_index();
+
+    // The "node" value of an old profile not yet taken by a view; -1 none.
+    // One for the process, as the profile is: a building read for another
+    // (a model opened) hands it on.
+    static int ml_Old_Node;
+    // Forgets the old value; held: a view's profile section holds the
+    // switch, so the old key goes.
+    void drop_old_node(bool held);
+    // The visible flag the binary model file holds for the controller (read
+    // with it, written back as read).
+    int mb_File_Visible = 1;
 
     int ml_Rank_Girders = 1;
     int ml_Rank_Beams = 1;

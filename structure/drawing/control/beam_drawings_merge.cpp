@@ -114,9 +114,10 @@ void merge_beam_drawings(CKT_DrawCtl_Beam& destination, CKT_DrawCtl_Beam& source
 
     // The destination's drawings are drawn again, hidden meanwhile when shown.
     const int visible = destination.get_mmVisible();
-    if (visible) destination.set_visible(0, 1);
+    // (the drawings' own flags: the views' switch stays as it is).
+    if (visible) destination.CRecord::set_visible(0, 1);
     destination.update();
-    if (visible) destination.set_visible(1, 1);
+    if (visible) destination.CRecord::set_visible(1, 1);
 
     report.AppendFormat("  梁配筋圖: 併入圖紙 %ld 張, 連續梁 %ld 組, 梁跨 %ld 跨", static_cast<long>(sheets.size()),
                         drawings, spans);

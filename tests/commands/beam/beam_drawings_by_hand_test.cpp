@@ -295,6 +295,28 @@ TEST(DrawBeamsCreate, EveryWayOutGivesTheNamedBeamsTheirLookBack) {
     }
 }
 
+// A drawing made is shown in the view (1.2 梁圖 and the drawings' node
+// switched on) and takes a click at once.
+TEST(DrawBeamsCreate, ADrawingMadeIsShownAndTakesAClick) {
+    fixture f;
+    f.options.mo_DrawCtl[CKT_Structure_DisplayOption::DrawCtl_Beam] = 0;
+    f.control()->follow_view_switch();
+    ASSERT_EQ(f.control()->get_mmVisible(), 0);
+    ASSERT_EQ(f.run("run CCmd3_DrawBeams_Create\nset 名稱=B1 B2 B3\npress 儲存\nend"), "");
+    ASSERT_EQ(f.drawings(f.sheets()[0]).size(), 1u);
+    CKT_DrawBeams* made = f.drawings(f.sheets()[0])[0];
+    EXPECT_EQ(f.options.mo_DrawCtl[CKT_Structure_DisplayOption::DrawCtl_Beam], 1);
+    EXPECT_EQ(f.control()->get_mmVisible(), 1);
+    EXPECT_EQ(f.control()->is_visible(), 1);
+    // A click right of the first span's centre cuts it there.
+    ASSERT_EQ(f.run("run CCmd3_DrawBeams_Split"), "");
+    const MKT_Vector3d a = on(made, 0), b = on(made, 1);
+    click(a.x + (b.x - a.x) * 0.8, a.y);
+    EXPECT_TRUE(vorn::MessageService::get().beeps().empty());
+    ASSERT_EQ(f.drawings(f.sheets()[0]).size(), 3u);
+    EXPECT_EQ(f.drawings(f.sheets()[0])[1]->get_DrawSpans_Count(), 1);
+}
+
 TEST(DrawBeamsCreate, AnEmptyBuildingOrOneWithoutGroupsEndsTheCommand) {
     auto empty = vorn_test::model_builder().build();
     CKTUI_Manager::get()->set_database(empty.get());

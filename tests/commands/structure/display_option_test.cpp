@@ -1,7 +1,8 @@
 // The display options ("DispOpt") on four views without windows: the
 // working copy and where it goes, the click into another view, undo of
 // every view, the profile per style, the two-word arguments and the
-// display-name format steps.
+// display-name format steps; the beam drawings' one switch (1.2 梁圖 and the
+// drawings' node) and an old profile's node.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,8 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Brace.h"
+#include "CKT_Building.h"
+#include "CKT_DrawCtl_Beam.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Structure_DisplayOption.h"
@@ -263,6 +266,124 @@ TEST_F(DisplayOption, TheBraceAndWallFormatsRenameEveryBraceAndWall) {
         EXPECT_EQ(wall->get_Display_Name()->get_string(), r.wall);
     }
     CKT_Brace::set_DisplayName_Format_ID(brace_format);
+}
+
+// ---- the beam drawings' switch -----------------------------------------------------------------
+
+// Whether the view, drawn with its options, shows the beam drawings.
+int drawn_in(fake_view& v, CKT_DrawCtl_Beam& control) {
+    CVORN_DisplayOption* before = CVORN_DisplayOption::mp_Active;
+    CVORN_DisplayOption::mp_Active = v.get_display_option();
+    const int shown = control.is_visible();
+    CVORN_DisplayOption::mp_Active = before;
+    return shown;
+}
+
+constexpr int kBeamDrawings = CKT_Structure_DisplayOption::DrawCtl_Beam;
+
+TEST_F(DisplayOption, OneSwitchShowsTheBeamDrawings12AndTheirNodeAgree) {
+    CKT_DrawCtl_Beam& control = *m_building->get_DrawCtl_Beam();
+    view(0).options().mo_DrawCtl[kBeamDrawings] = 0;
+    // 1.2 梁圖 of the plan view (the active one) off and on: the view hides
+    // and shows them, the drawings' node agrees, the profile keeps it; the
+    // iso view keeps its own.
+    for (int on : {0, 1, 0, 1}) {
+        SCOPED_TRACE(on);
+        ASSERT_EQ(run("run CCmd3Structure_DisplayOption\nset 1.2 梁圖=" + std::to_string(on) + "\nend"), "");
+        EXPECT_EQ(view(1).options().mo_DrawCtl[kBeamDrawings], on);
+        EXPECT_EQ(control.get_mmVisible(), on);
+        EXPECT_EQ(drawn_in(view(1), control), on);
+        EXPECT_EQ(drawn_in(view(0), control), 0);
+        EXPECT_EQ(ini_read("view.XOY", "ID_DrawCtl_Beam", "", nullptr), std::to_string(on).c_str());
+    }
+    // Undone, the node takes the switch back with the view.
+    ASSERT_EQ(run("run CCmd3Structure_DisplayOption\nset 1.2 梁圖=0"), "");
+    EXPECT_EQ(control.get_mmVisible(), 0);
+    ASSERT_EQ(run("press 放棄\nend"), "");
+    EXPECT_EQ(view(1).options().mo_DrawCtl[kBeamDrawings], 1);
+    EXPECT_EQ(control.get_mmVisible(), 1);
+    // The node switched (the tree): the drawings off and on in every view,
+    // kept in the profile.
+    for (int on : {0, 1, 0}) {
+        SCOPED_TRACE(on);
+        control.set_visible(on, 0);
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(view(k).options().mo_DrawCtl[kBeamDrawings], on) << k;
+            EXPECT_EQ(drawn_in(view(k), control), on) << k;
+        }
+        EXPECT_EQ(control.get_mmVisible(), on);
+        EXPECT_EQ(ini_read("view.XOZ", "ID_DrawCtl_Beam", "", nullptr), std::to_string(on).c_str());
+    }
+    // Drawings made: shown in the active view, the others keep theirs.
+    control.show_drawings();
+    EXPECT_EQ(drawn_in(view(1), control), 1);
+    EXPECT_EQ(drawn_in(view(0), control), 0);
+    EXPECT_EQ(control.get_mmVisible(), 1);
+    // Another view made active: the node is its switch.
+    KTUI_set_active_view(&view(0));
+    EXPECT_EQ(drawn_in(view(0), control), 0);
+    EXPECT_EQ(control.get_mmVisible(), 0);
+    control.show_drawings();
+    EXPECT_EQ(view(0).options().mo_DrawCtl[kBeamDrawings], 1);
+    EXPECT_EQ(drawn_in(view(0), control), 1);
+    EXPECT_EQ(ini_read("view.ISO", "ID_DrawCtl_Beam", "", nullptr), "1");
+    EXPECT_EQ(view(2).options().mo_DrawCtl[kBeamDrawings], 0);
+    // The settings written keep no flag of their own.
+    ASSERT_EQ(control.profile_io(1), 1);
+    EXPECT_EQ(ini_read("DrawCtl_Beam", "node", "none", nullptr), "none");
+}
+
+TEST_F(DisplayOption, AnOldProfilesNodeBecomesTheActiveViewsSwitchOnce) {
+    for (int node : {0, 1}) {
+        SCOPED_TRACE(node);
+        ini_write("DrawCtl_Beam", "node", nullptr, "%d", node);
+        ini_write("view.XOY", "ID_DrawCtl_Beam", nullptr, "%d", 1 - node);
+        view(1).options().mo_DrawCtl[kBeamDrawings] = 1 - node;
+        CKT_Building building;
+        building.load_settings();
+        CKT_DrawCtl_Beam& control = *building.get_DrawCtl_Beam();
+        EXPECT_EQ(view(1).options().mo_DrawCtl[kBeamDrawings], node);
+        EXPECT_EQ(control.get_mmVisible(), node);
+        EXPECT_EQ(drawn_in(view(1), control), node);
+        EXPECT_EQ(ini_read("view.XOY", "ID_DrawCtl_Beam", "", nullptr), std::to_string(node).c_str());
+        EXPECT_EQ(ini_read("DrawCtl_Beam", "node", "none", nullptr), "none");
+        // Taken once: a building read afterwards takes the switch as it is.
+        view(1).options().mo_DrawCtl[kBeamDrawings] = 1 - node;
+        CKT_Building next;
+        next.load_settings();
+        next.save_settings();
+        EXPECT_EQ(view(1).options().mo_DrawCtl[kBeamDrawings], 1 - node);
+        EXPECT_EQ(next.get_DrawCtl_Beam()->get_mmVisible(), 1 - node);
+        EXPECT_EQ(ini_read("DrawCtl_Beam", "node", "none", nullptr), "none");
+    }
+    // Read before there are views (talm reads its settings first): the
+    // value waits for the first view in force; a switch the user sets first
+    // drops it.
+    for (bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        ini_write("DrawCtl_Beam", "node", nullptr, "%d", 1);
+        view(1).options().mo_DrawCtl[kBeamDrawings] = 0;
+        std::vector<KTUI_View*> list;
+        for (auto& v : m_views) list.push_back(v.get());
+        KTUI_install_views({}, nullptr);
+        CVORN_DisplayOption* before = CVORN_DisplayOption::mp_Active;
+        CVORN_DisplayOption::mp_Active = nullptr;
+        CKT_Building early;
+        early.load_settings();
+        early.save_settings();
+        CVORN_DisplayOption::mp_Active = before;
+        EXPECT_EQ(ini_read("DrawCtl_Beam", "node", "none", nullptr), "1");
+        KTUI_install_views(list, &view(1));
+        CKT_DrawCtl_Beam& control = *early.get_DrawCtl_Beam();
+        if (chosen) {
+            CKTUI_Manager::get()->set_database(&early);
+            ASSERT_EQ(run("run CCmd3Structure_DisplayOption\nset 1.3 柱圖=1\nend"), "");
+            CKTUI_Manager::get()->set_database(m_building.get());
+        }
+        EXPECT_EQ(drawn_in(view(1), control), chosen ? 0 : 1);
+        EXPECT_EQ(view(1).options().mo_DrawCtl[kBeamDrawings], chosen ? 0 : 1);
+        EXPECT_EQ(ini_read("DrawCtl_Beam", "node", "none", nullptr), "none");
+    }
 }
 
 }  // namespace display_option_test
