@@ -1258,16 +1258,12 @@ std::vector<CKT_DrawBeams*> CCmd3_DrawSheet_Create::drawings_of_chosen_groups() 
     if (by_frame)
         for (size_t i = 0; i < mo_Frames.size() && i < mo_Frame_Checked.size(); ++i)
             if (mo_Frame_Checked[i]) frames.insert(mo_Frames[i]);
-    std::vector<CKT_DrawSheet_Beam*> sheets;
-    control->get_DrawSheets_Beam(sheets);
-    for (CKT_DrawSheet_Beam* sheet : sheets) {
-        std::vector<CKT_DrawBeams*> drawings;
-        sheet->get_DrawBeams(drawings);
-        for (CKT_DrawBeams* drawing : drawings) {
-            if (!floors.count(drawing->get_floor_start())) continue;
-            if (by_frame && !frames.count(drawing->get_frame())) continue;
-            out.push_back(drawing);
-        }
+    std::vector<CKT_DrawBeams*> drawings;
+    control->get_DrawBeams(drawings);
+    for (CKT_DrawBeams* drawing : drawings) {
+        if (!floors.count(drawing->get_floor_start())) continue;
+        if (by_frame && !frames.count(drawing->get_frame())) continue;
+        out.push_back(drawing);
     }
     return out;
 }

@@ -240,16 +240,9 @@ CKT_Beam* CKT_DrawSpan::start_floor_beam() const {
 
 void CKT_DrawSpan::get_Beam_RCs(std::vector<CKT_Beam_RC*>& out) const {
     out.clear();
-    std::vector<CKT_Floor*> floors;
-    get_floors(floors);
-    for (CKT_Floor* floor : floors) {
-        CKT_Beam* beam = floor->get_beam(mo_Model_Name);
-        if (!beam) continue;
-        std::vector<CKT_Member_Line*> members;
-        beam->get_group_members(members);
-        for (CKT_Member_Line* m : members)
-            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(m)) out.push_back(rc);
-    }
+    std::vector<std::pair<CKT_Beam_RC*, bool>> directed;
+    get_Beam_RCs_directed(directed, false);
+    for (const auto& [beam, reversed] : directed) out.push_back(beam);
 }
 
 CKT_Beam_RC* CKT_DrawSpan::get_beam_RC() const {
