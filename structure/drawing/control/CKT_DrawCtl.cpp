@@ -1,6 +1,7 @@
 #include "CKT_DrawCtl.h"
 #include "CVORN_Diagnostics.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,8 +13,13 @@
 #include "CArchive.h"
 #include "CKT_Model.h"
 #include "model_of.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame.h"
+#include "CKT_Joint.h"
+#include "CRecords.h"
 #include "CMatrix.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
@@ -232,23 +238,126 @@ bool CKT_DrawCtl::is_story_of(CKT_Model* building, const CKT_Floor* story) {
 
 // ---- sheet grid ---------------------------------------------------------------------
 
+namespace {
+
+// A box on the x-y plane of model space.
+struct plane_box {
+    bool valid = false;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    void add(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        if (!valid) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+            valid = true;
+            return;
+        }
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    // Whether the two boxes share more than an edge, this one grown by
+    // margin on every side.
+    bool meets(const plane_box& other, double margin) const {
+        return valid && other.valid && x0 - margin < other.x1 && other.x0 < x1 + margin && y0 - margin < other.y1 &&
+               other.y0 < y1 + margin;
+    }
+};
+
+// The building's plan as the views draw it from above: its joints and the
+// ends of its frame lines.
+plane_box plan_of(CKT_Model& building) {
+    plane_box box;
+    for (CKT_Joint* joint : building.get_JPoints().get_list())
+        if (joint) box.add(joint->get_point().x, joint->get_point().y);
+    for (CKT_Frame* frame : building.get_Frames().get_list()) {
+        if (!frame) continue;
+        box.add(frame->get_start().x, frame->get_start().y);
+        box.add(frame->get_end().x, frame->get_end().y);
+    }
+    return box;
+}
+
+}  // namespace
+
+long CKT_DrawCtl::grid_box(const MKT_Vector2d& corner, long count, double box[4]) const {
+    const long n = ml_Sheets_Per_Row > 0 ? ml_Sheets_Per_Row : 1;
+    if (count < 1) count = 1;
+    const long columns = std::min(count, n), rows = (count + n - 1) / n;
+    const double w = mo_Dimension.x, h = mo_Dimension.y;
+    box[0] = corner.x;
+    box[1] = corner.y - (h + mo_Clear_Distance.y) * static_cast<double>(rows) + mo_Clear_Distance.y;
+    box[2] = corner.x + (w + mo_Clear_Distance.x) * static_cast<double>(columns) - mo_Clear_Distance.x;
+    box[3] = corner.y;
+    return count;
+}
+
+MKT_Vector2d CKT_DrawCtl::inq_grid_corner(long count) const {
+    MKT_Vector2d corner = Starting_Point_LT;
+    CKT_Model* building = get_building();
+    if (!building) return corner;
+    const auto box_at = [this, count](const MKT_Vector2d& c) {
+        double b[4];
+        grid_box(c, count, b);
+        plane_box out;
+        out.add(b[0], b[1]);
+        out.add(b[2], b[3]);
+        return out;
+    };
+    // Off the plan: the grid hangs a tenth of a sheet below the building.
+    const double below = 0.1 * mo_Dimension.y;
+    const plane_box plan = plan_of(*building);
+    if (box_at(corner).meets(plan, below)) corner.y = plan.y0 - below;
+    // Off the beam sheets: the column sheets stand right of them.
+    CKT_DrawCtl* beams = building->get_DrawCtl_Beam();
+    if (beams && beams != this && building->get_DrawCtl_Column() == this) {
+        const long beam_sheets = static_cast<long>(beams->get_DrawSheets().size());
+        if (beam_sheets > 0) {
+            double b[4];
+            beams->grid_box(beams->inq_grid_corner(beam_sheets), beam_sheets, b);
+            plane_box taken;
+            taken.add(b[0], b[1]);
+            taken.add(b[2], b[3]);
+            const double aside = 0.1 * mo_Dimension.x;
+            if (box_at(corner).meets(taken, aside)) corner.x = taken.x1 + aside;
+        }
+    }
+    return corner;
+}
+
 void CKT_DrawCtl::cal_sheet_location(long i, double& x, double& y) const {
     const long n = ml_Sheets_Per_Row > 0 ? ml_Sheets_Per_Row : 1;
     if (i < 0) i = 0;
+    const long count = std::max(static_cast<long>(get_DrawSheets().size()), i + 1);
+    const MKT_Vector2d corner = inq_grid_corner(count);
     const double w = mo_Dimension.x, h = mo_Dimension.y;
-    x = (w + mo_Clear_Distance.x) * static_cast<double>(i % n) + Starting_Point_LT.x;
-    y = Starting_Point_LT.y - (h + mo_Clear_Distance.y) * static_cast<double>(i / n) - h;
+    x = (w + mo_Clear_Distance.x) * static_cast<double>(i % n) + corner.x;
+    y = corner.y - (h + mo_Clear_Distance.y) * static_cast<double>(i / n) - h;
 }
 
 void CKT_DrawCtl::cal_sheet_location(CKT_DrawSheet* sheet, double& x, double& y) {
     cal_sheet_location(get_sheet_index(sheet), x, y);
 }
 
-void CKT_DrawCtl::cal_sheet_location(CKT_DrawSheet* sheet) {
+void CKT_DrawCtl::place_sheet(CKT_DrawSheet* sheet) {
     if (!sheet) return;
     double x = 0.0, y = 0.0;
     cal_sheet_location(sheet, x, y);
     sheet->set_transform(CMatrix::translation(MKT_Vector3d(x, y, 0.0)));
+}
+
+void CKT_DrawCtl::cal_sheet_location(CKT_DrawSheet* sheet) {
+    if (!sheet) return;
+    place_sheet(sheet);
+    // The column sheets follow the beam sheets' grid: placing the last beam
+    // sheet places them again.
+    CKT_Model* building = get_building();
+    if (!building || building->get_DrawCtl_Beam() != this) return;
+    const std::vector<CKT_DrawSheet*> sheets = get_DrawSheets();
+    if (sheets.empty() || sheets.back() != sheet) return;
+    if (CKT_DrawCtl* columns = building->get_DrawCtl_Column(); columns && columns != this)
+        for (CKT_DrawSheet* column_sheet : columns->get_DrawSheets()) columns->place_sheet(column_sheet);
 }
 
 int CKT_DrawCtl::set_sheet_data(double width, double height) {

@@ -13,8 +13,10 @@
 //
 // Sheet grid. Sheet i (its place among the controller's sheets, from 0)
 // stands in column i mod n and row i div n (n sheets per row), rows going
-// downward from Starting_Point_LT, the top-left corner of sheet 0, with the
-// gaps of mo_Clear_Distance between neighbours.
+// downward from the top-left corner of sheet 0, with the gaps of
+// mo_Clear_Distance between neighbours. That corner is Starting_Point_LT
+// unless the grid would lie on the building's plan or, for the column
+// sheets, on the beam sheets (inq_grid_corner).
 //
 // Recompute switches: an update recomputes the drawings' geometric
 // boundaries, and the bars of the drawn groups; both on after construction.
@@ -121,13 +123,24 @@ public:
 
     // ---- sheet grid ---------------------------------------------------------
     // Places the sheet at its grid place: its transformation becomes the
-    // translation to its lower-left corner.
+    // translation to its lower-left corner. Placing the beam controller's
+    // last sheet places the column controller's sheets again (they keep off
+    // the beam sheets' grid).
     void cal_sheet_location(CKT_DrawSheet* sheet);
     // The lower-left corner of the sheet's grid place, the sheet unmoved. A
     // sheet that is not the controller's is placed as sheet 0.
     void cal_sheet_location(CKT_DrawSheet* sheet, double& x, double& y);
     // The lower-left corner of grid place i (from 0).
     void cal_sheet_location(long i, double& x, double& y) const;
+    // The top-left corner of sheet 0 as the grid of count sheets stands:
+    // Starting_Point_LT, except where that grid would lie on what the view
+    // shows with it. A grid that would cover the building's plan (its joints
+    // and frame lines), or come within a tenth of a sheet's height of it,
+    // hangs that far below the plan; the column controller's grid, where it
+    // would cover the beam controller's sheets or come within a tenth of a
+    // sheet's width of them, stands that far right of them. A controller
+    // outside a building stands at Starting_Point_LT.
+    MKT_Vector2d inq_grid_corner(long count) const;
 
     // Sheet width and height.
     const MKT_Vector2d& get_dimension() const { return mo_Dimension; }
@@ -218,6 +231,11 @@ public:
     MKT_Vector2d mo_Clear_Distance{1.0, 2.0};
 
 protected:
+    // Sets the sheet's transformation to its grid place, nothing else.
+    void place_sheet(CKT_DrawSheet* sheet);
+    // The box (x0, y0, x1, y1) a grid of count sheets (at least 1) takes
+    // with sheet 0's top-left corner at corner: count.
+    long grid_box(const MKT_Vector2d& corner, long count, double box[4]) const;
     // The derived controllers call it once they have filled the table with
     // its paper sizes: the text sizes are taken to model cm at the scale.
     void entity_attributes_filled_in_paper();

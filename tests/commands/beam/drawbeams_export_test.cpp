@@ -130,8 +130,10 @@ TEST_F(DrawBeamsExport, OneFileByBlockCarriesLayersBlocksFramesAndSpanTables) {
     // A ".dwg" name gives DXF under ".dxf"; there is no DWG.
     EXPECT_FALSE(exists(path("page.dwg")));
     // Profile defaults: sheets A1 at 1:50 (4205 x 2970), gaps 5, sheet 0's
-    // top-left at (0, 50), 5 per row: p-1 at (0, -2920), p-2 at (4210, -2920).
-    EXPECT_EQ(check_dxf("page.dxf", "3 0,-2920,4205,50 4210,-2920,8415,50 --text 'B1' ':'"), 0);
+    // top-left at (0, 50), 5 per row; from there the sheets would lie on the
+    // plan (its lowest joints on y = 0), so they hang a tenth of a sheet
+    // (297) below it: p-1 at (0, -3267), p-2 at (4210, -3267).
+    EXPECT_EQ(check_dxf("page.dxf", "3 0,-3267,4205,-297 4210,-3267,8415,-297 --text 'B1' ':'"), 0);
     const std::string log = slurp(path("tmp-匯出梁配筋圖.log"));
     EXPECT_NE(log.find("圖紙數目: 2\n配置方式: 共存一檔\n   NO   NAME                  FILE\n"), std::string::npos)
         << log;
@@ -165,7 +167,7 @@ TEST_F(DrawBeamsExport, OneFilePerSheetNumberedBySheetPlaceWithoutBlocks) {
     ASSERT_TRUE(exists(path("sheet2.dxf")));
     // Without blocks the drawings are written directly; the sheet stands at
     // its own grid place.
-    EXPECT_EQ(check_dxf("sheet2.dxf", "0 4210,-2920,8415,50"), 0);
+    EXPECT_EQ(check_dxf("sheet2.dxf", "0 4210,-3267,8415,-297"), 0);
     // A file named with a folder of its own is written there, not in the
     // model's folder.
     std::filesystem::create_directories(path("elsewhere"));

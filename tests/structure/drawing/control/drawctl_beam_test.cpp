@@ -18,6 +18,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
@@ -357,12 +358,14 @@ TEST_F(DrawCtlBeam, SheetUpdateDrawsTheFrameAtItsGridPlaceAndTheSpanTable) {
     CKT_DrawSheet_Beam* last = m.sheet("p", {m.drawing({"B1", "B3"}, 1, 100, 1000)});
     c.update();
 
-    // Sheet 7, 5 per row: column 2, row 1.
+    // Sheet 7, 5 per row: column 2, row 1. The grid from (0, 50) would lie
+    // on the plan (the beams stand on y = 0), so its first row hangs a tenth
+    // of a sheet below it: top at -240.
     CMatrix place;
     ASSERT_TRUE(last->get_transform_this(place));
     const MKT_Vector3d corner = place.map_pt(MKT_Vector3d(0, 0, 0));
     EXPECT_DOUBLE_EQ(corner.x, 6410);
-    EXPECT_DOUBLE_EQ(corner.y, -4755);
+    EXPECT_DOUBLE_EQ(corner.y, -240 - 2405 - 2400);
 
     // An empty sheet: the outline only.
     const std::vector<CKT_Draw::Primitive>& empty = sheets[0]->get_rect().get_primitives();
@@ -394,6 +397,65 @@ TEST_F(DrawCtlBeam, SheetUpdateDrawsTheFrameAtItsGridPlaceAndTheSpanTable) {
     c.get_Parameters().Summery_Method = 5;
     c.update();
     EXPECT_EQ(last->get_rect().get_primitives().size(), 1u);
+}
+
+// Both sheet grids start from (0, 50) on a fresh profile: there they would
+// lie on the plan and on each other. The plan here reaches down to y = -800.
+TEST_F(DrawCtlBeam, BeamAndColumnSheetsKeepOffThePlanAndOffEachOther) {
+    model m;
+    vorn_test::add_joint_at(*m.building, "S", MKT_Vector3d(300, -800, 0));
+    CKT_DrawCtl_Beam& beams = m.control();
+    CKT_DrawCtl_Column& columns = *m.building->get_DrawCtl_Column();
+    for (CKT_DrawCtl* c : {static_cast<CKT_DrawCtl*>(&beams), static_cast<CKT_DrawCtl*>(&columns)}) {
+        c->set_sheet_data(3200, 2400);
+        c->set_Sheets_Per_Row(5);
+        c->Starting_Point_LT.set(0, 50);
+        c->mo_Clear_Distance.set(5, 5);
+    }
+    const auto corner = [](CKT_DrawSheet* sheet) {
+        CMatrix place;
+        EXPECT_TRUE(sheet->get_transform_this(place));
+        const MKT_Vector3d p = place.map_pt(MKT_Vector3d(0, 0, 0));
+        return std::make_pair(p.x, p.y);
+    };
+    // The column sheets made first hang a tenth of a sheet (240) below the plan.
+    std::vector<CKT_DrawSheet*> column_sheets;
+    for (int i = 0; i < 2; ++i) {
+        column_sheets.push_back(new CKT_DrawSheet_Column);
+        columns.add_record(column_sheets.back());
+        columns.cal_sheet_location(column_sheets.back());
+    }
+    EXPECT_EQ(corner(column_sheets[0]), std::make_pair(0.0, -1040.0 - 2400));
+    EXPECT_EQ(corner(column_sheets[1]), std::make_pair(3205.0, -1040.0 - 2400));
+
+    // Seven beam sheets take that place, two rows of up to five (16020 wide);
+    // the column sheets move to stand a tenth of a sheet (320) right of them.
+    std::vector<CKT_DrawSheet_Beam*> beam_sheets;
+    for (int i = 0; i < 7; ++i) beam_sheets.push_back(m.sheet("s", {}));
+    for (CKT_DrawSheet_Beam* sheet : beam_sheets) beams.cal_sheet_location(sheet);
+    EXPECT_EQ(corner(beam_sheets[0]), std::make_pair(0.0, -1040.0 - 2400));
+    EXPECT_EQ(corner(beam_sheets[6]), std::make_pair(3205.0, -1040.0 - 2405 - 2400));
+    EXPECT_EQ(corner(column_sheets[0]), std::make_pair(16340.0, -1040.0 - 2400));
+    EXPECT_EQ(corner(column_sheets[1]), std::make_pair(16340.0 + 3205, -1040.0 - 2400));
+    // No sheet lies on another or within the plan's reach.
+    std::vector<CKT_DrawSheet*> all(column_sheets);
+    all.insert(all.end(), beam_sheets.begin(), beam_sheets.end());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto [xi, yi] = corner(all[i]);
+        EXPECT_LE(yi + 2400, -800.0) << i;
+        for (size_t k = i + 1; k < all.size(); ++k) {
+            const auto [xk, yk] = corner(all[k]);
+            EXPECT_FALSE(xi < xk + 3200 && xk < xi + 3200 && yi < yk + 2400 && yk < yi + 2400) << i << " " << k;
+        }
+    }
+    // A place of the user's own that lies on nothing is kept as it is.
+    columns.Starting_Point_LT.set(-20000, 50);
+    columns.cal_sheet_location(column_sheets[0]);
+    EXPECT_EQ(corner(column_sheets[0]), std::make_pair(-20000.0, 50.0 - 2400));
+    // A controller outside a building stands at its starting point.
+    CKT_DrawCtl_Beam alone;
+    alone.Starting_Point_LT.set(0, 50);
+    EXPECT_DOUBLE_EQ(alone.inq_grid_corner(3).y, 50.0);
 }
 
 TEST_F(DrawCtlBeam, DrawingsInReadingOrder) {
