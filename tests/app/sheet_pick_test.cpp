@@ -601,8 +601,8 @@ TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndTheLinesAndZoomAllFitsThem)
     }
 
     // A drawing drawn over the model (a command showing records one by
-    // one) brings its texts with it: they stand where they are drawn,
-    // though its own lines cross them.
+    // one) brings its texts with it: they stand where they are drawn, with
+    // a line across each.
     CKT_DrawBeams* drawing = nullptr;
     {
         std::vector<CKT_DrawBeams*> drawings;
@@ -612,25 +612,41 @@ TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndTheLinesAndZoomAllFitsThem)
     }
     display_list over;
     over.add_record(drawing);
-    std::vector<MKT_Vector3d> texts_drawn;
+    size_t texts_drawn = 0;
     for (const display_primitive& p : over.items())
         if (p.kind == display_primitive::text) {
             EXPECT_TRUE(p.drawn);
-            texts_drawn.push_back(p.plane.map_pt({0, 0, 0}));
+            ++texts_drawn;
         }
-    ASSERT_FALSE(texts_drawn.empty());
+    ASSERT_GT(texts_drawn, 0u);
     view_camera sheet = plan.camera();
     sheet.set_window(1400, 1000);
     ASSERT_TRUE(sheet.zoom_all(over.extent_points()));
     QImage image(1400, 1000, QImage::Format_RGB32);
-    painted_texts painted;
+    painted_texts painted, crossed;
     {
         QPainter painter(&image);
         paint_display_list(painter, over, sheet, nullptr, true, 0, &painted);
     }
-    app_test::save_picture(image, "labels-drawing.png");
     ASSERT_FALSE(painted.boxes.empty());
-    for (const painted_texts::box& b : painted.boxes) EXPECT_TRUE(b.moved.isNull()) << b.on_window.x();
+    // A line across each of its texts, as a beam line crosses its name.
+    std::vector<QLineF> across;
+    for (const painted_texts::box& b : painted.boxes)
+        across.emplace_back(b.on_window.left() - 5, b.on_window.center().y(), b.on_window.right() + 5,
+                            b.on_window.center().y());
+    {
+        QPainter painter(&image);
+        paint_display_list(painter, over, sheet, nullptr, true, 0, &crossed, &across);
+        painter.setPen(Qt::red);
+        painter.drawLines(across.data(), static_cast<int>(across.size()));
+    }
+    app_test::save_picture(image, "labels-drawing.png");
+    ASSERT_EQ(crossed.boxes.size(), painted.boxes.size());
+    EXPECT_EQ(crossed.left_out, painted.left_out);
+    for (size_t k = 0; k < crossed.boxes.size(); ++k) {
+        EXPECT_EQ(crossed.boxes[k].on_window, painted.boxes[k].on_window);
+        EXPECT_TRUE(crossed.boxes[k].moved.isNull());
+    }
 }
 
 // The beam's, column's and drawn span's context menus on the demo: every
