@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "display_list.h"
@@ -74,19 +76,23 @@ bool finite(const QRectF& r) {
 // among the few things in the cells it covers.
 class window_cells {
 public:
-    explicit window_cells(const QRectF& window) : m_window(window) {}
+    explicit window_cells(const QRectF& window)
+        : m_window(window),
+          m_columns(std::max(1L, static_cast<long>(std::ceil(window.width() / kCell)))),
+          m_rows(std::max(1L, static_cast<long>(std::ceil(window.height() / kCell)))) {}
     const QRectF& window() const { return m_window; }
+    size_t count() const { return static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows); }
     // The cells a box covers on the window (only that part of it counts),
     // until f returns false.
     template <class F>
     void each_cell(const QRectF& box, F&& f) const {
         const QRectF r = box.intersected(m_window).translated(-m_window.topLeft());
         if (!finite(r) || r.isEmpty()) return;
-        const long i0 = static_cast<long>(r.left() / kCell), i1 = static_cast<long>(r.right() / kCell);
-        const long j0 = static_cast<long>(r.top() / kCell), j1 = static_cast<long>(r.bottom() / kCell);
+        const long i0 = column(r.left()), i1 = column(r.right());
+        const long j0 = row(r.top()), j1 = row(r.bottom());
         for (long i = i0; i <= i1; ++i)
             for (long j = j0; j <= j1; ++j)
-                if (!f(key(i, j))) return;
+                if (!f(cell(i, j))) return;
     }
     // The cells a line passes through (the part of it on the window).
     template <class F>
@@ -97,7 +103,7 @@ public:
         b -= m_window.topLeft();
         if (a.x() > b.x()) std::swap(a, b);
         const double dx = b.x() - a.x();
-        const long i0 = static_cast<long>(a.x() / kCell), i1 = static_cast<long>(b.x() / kCell);
+        const long i0 = column(a.x()), i1 = column(b.x());
         for (long i = i0; i <= i1; ++i) {
             const double xa = std::max(a.x(), i * kCell), xb = std::min(b.x(), (i + 1) * kCell);
             double ya = a.y(), yb = b.y();
@@ -106,15 +112,17 @@ public:
                 yb = a.y() + (b.y() - a.y()) * (xb - a.x()) / dx;
             }
             if (ya > yb) std::swap(ya, yb);
-            const long j0 = static_cast<long>(std::max(0.0, ya) / kCell), j1 = static_cast<long>(std::max(0.0, yb) / kCell);
-            for (long j = j0; j <= j1; ++j) f(key(i, j));
+            for (long j = row(ya), j1 = row(yb); j <= j1; ++j) f(cell(i, j));
         }
     }
 
 private:
     static constexpr double kCell = 32;
-    static long long key(long i, long j) { return static_cast<long long>(i) * 100003LL + j; }
+    long column(double x) const { return std::clamp(static_cast<long>(x / kCell), 0L, m_columns - 1); }
+    long row(double y) const { return std::clamp(static_cast<long>(y / kCell), 0L, m_rows - 1); }
+    size_t cell(long i, long j) const { return static_cast<size_t>(i) * static_cast<size_t>(m_rows) + j; }
     QRectF m_window;
+    long m_columns, m_rows;
 };
 
 // The places on the window taken by the texts drawn so far, so that a text
@@ -134,7 +142,7 @@ public:
     void take(const QRectF& r) {
         const size_t k = m_taken.size();
         m_taken.push_back(r);
-        m_cells.each_cell(r, [&](long long key) {
+        m_cells.each_cell(r, [&](size_t key) {
             m_index[key].push_back(k);
             return true;
         });
@@ -143,7 +151,7 @@ public:
     // until f returns false.
     template <class F>
     void each_near(const QRectF& r, F&& f) const {
-        m_cells.each_cell(r, [&](long long key) {
+        m_cells.each_cell(r, [&](size_t key) {
             auto cell = m_index.find(key);
             if (cell == m_index.end()) return true;
             for (size_t k : cell->second)
@@ -155,22 +163,29 @@ public:
 private:
     window_cells m_cells;
     std::vector<QRectF> m_taken;
-    std::unordered_map<long long, std::vector<size_t>> m_index;
+    std::unordered_map<size_t, std::vector<size_t>> m_index;
 };
 
-// The lines painted on the window, so that a label can keep off them.
+// The lines painted on the window, so that a label can keep off them. The
+// cells are filled at the first question (a view with no label to place
+// asks none).
 class line_room {
 public:
     struct line {
-        QLineF on_window;
+        const QLineF& on_window;
         double half_width;  // half the pen's width
     };
     explicit line_room(const QRectF& window) : m_cells(window) {}
-    void add(const QLineF& l, int pen_width) {
-        const size_t k = m_lines.size();
-        m_lines.push_back({l, std::max(1, pen_width) / 2.0});
-        m_cells.each_cell(l, [&](long long key) { m_index[key].push_back(k); });
+    void reserve(size_t n) {
+        m_lines.reserve(n);
+        m_half.reserve(n);
     }
+    void add(const QLineF& l, int pen_width) {
+        m_lines.push_back(l);
+        m_half.push_back(static_cast<float>(std::max(1, pen_width) / 2.0));
+    }
+    // The lines in the order added.
+    const std::vector<QLineF>& lines() const { return m_lines; }
     bool crosses(const QRectF& r) const {
         bool crossed = false;
         each_near(r, [&](const line& l) {
@@ -187,19 +202,56 @@ public:
     // f returns false.
     template <class F>
     void each_near(const QRectF& r, F&& f) const {
-        m_cells.each_cell(r, [&](long long key) {
-            auto cell = m_index.find(key);
-            if (cell == m_index.end()) return true;
-            for (size_t k : cell->second)
-                if (!f(m_lines[k])) return false;
+        if (m_first.empty()) fill();
+        m_cells.each_cell(r, [&](size_t key) {
+            for (size_t k = m_first[key]; k < m_first[key + 1]; ++k) {
+                const size_t at = m_in_cells[k];
+                if (!f(line{m_lines[at], m_half[at]})) return false;
+            }
             return true;
         });
     }
 
 private:
+    // The lines of each cell one after the other, cell by cell. A line
+    // painted again where it was painted before (a beam of each story, one
+    // over the other in a plan) is taken once.
+    void fill() const {
+        struct ends {
+            long long x0, y0, x1, y1;
+            bool operator==(const ends& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+        };
+        struct ends_hash {
+            size_t operator()(const ends& e) const {
+                size_t h = std::hash<long long>()(e.x0);
+                for (const long long v : {e.y0, e.x1, e.y1}) h = h * 1000003u ^ std::hash<long long>()(v);
+                return h;
+            }
+        };
+        std::unordered_set<ends, ends_hash> seen;
+        seen.reserve(m_lines.size());
+        std::vector<size_t> taken;
+        taken.reserve(m_lines.size());
+        for (size_t k = 0; k < m_lines.size(); ++k) {
+            const QLineF& l = m_lines[k];
+            const auto at = [](double v) { return std::llround(v * 8); };
+            ends e{at(l.x1()), at(l.y1()), at(l.x2()), at(l.y2())};
+            if (std::tie(e.x1, e.y1) < std::tie(e.x0, e.y0)) e = {e.x1, e.y1, e.x0, e.y0};
+            // A wider pen painted over a line is taken as well.
+            if (seen.insert(e).second || m_half[k] > 0.5) taken.push_back(k);
+        }
+        m_first.assign(m_cells.count() + 1, 0);
+        for (size_t k : taken) m_cells.each_cell(m_lines[k], [&](size_t key) { ++m_first[key + 1]; });
+        for (size_t c = 1; c < m_first.size(); ++c) m_first[c] += m_first[c - 1];
+        m_in_cells.resize(m_first.back());
+        std::vector<size_t> next(m_first.begin(), m_first.end() - 1);
+        for (size_t k : taken)
+            m_cells.each_cell(m_lines[k], [&](size_t key) { m_in_cells[next[key]++] = k; });
+    }
     window_cells m_cells;
-    std::vector<line> m_lines;
-    std::unordered_map<long long, std::vector<size_t>> m_index;
+    std::vector<QLineF> m_lines;
+    std::vector<float> m_half;
+    mutable std::vector<size_t> m_first, m_in_cells;
 };
 
 // Where a text lies on the window, as paint_text lays it: o its lower left
@@ -532,16 +584,21 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
     // counted, and comes back as the view closes in. The lines are taken
     // first, on the window, so that the labels keep off all of them, the
     // lit ones painted last included.
-    std::vector<QLineF> segments;
-    std::vector<size_t> first_segment;
+    std::vector<size_t> first_segment;  // of each item's lines, in places.lines
     first_segment.reserve(list.items().size() + 1);
     text_places places{text_room(window), line_room(window), QRectF(0, 0, camera.window_width(), camera.window_height())};
+    places.lines.reserve(2 * list.items().size());
+    const std::vector<QLineF>& segments = places.lines.lines();
+    // The faces are looked at only when there are labels to place.
+    const bool labels = std::any_of(list.items().begin(), list.items().end(), [&](const display_primitive& p) {
+        return p.kind == display_primitive::text && !p.drawn && display_text_shown(p, camera, label_story);
+    });
     for (const display_primitive& p : list.items()) {
         first_segment.push_back(segments.size());
         if (p.kind == display_primitive::triangles) {
             // A face that lies square to the eye (a mark on a beam in the
             // plan) is kept off by its edges, as lines are.
-            for (size_t k = 0; k + 2 < p.vertices.size(); k += 3) {
+            for (size_t k = 0; labels && k + 2 < p.vertices.size(); k += 3) {
                 const MKT_Vector3d &a = p.vertices[k], &b = p.vertices[k + 1], &c = p.vertices[k + 2];
                 MKT_Vector3d n = (b - a).cross(c - a);
                 if (!n.unitize() || std::fabs(n.dot(to_window.az)) < kSquareFace) continue;
@@ -561,14 +618,12 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
         for (size_t k = 1; k < p.vertices.size(); ++k) {
             const QPointF to = window_point(to_window, p.vertices[k]);
             QPointF a = from, b = to;
-            if (clip_line(a, b, window)) {
-                segments.emplace_back(a, b);
-                places.lines.add(segments.back(), width);
-            }
+            if (clip_line(a, b, window)) places.lines.add(QLineF(a, b), width);
             from = to;
         }
     }
     first_segment.push_back(segments.size());
+    // Lines painted afterwards, after the list's own.
     if (painted_after)
         for (const QLineF& l : *painted_after) {
             QPointF a = l.p1(), b = l.p2();
