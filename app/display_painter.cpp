@@ -309,12 +309,13 @@ struct text_places {
 // was drawn: beside its line, moved across its lines (up is the text's up
 // on the window) just clear of what is in the way, first up, then down,
 // then a step further out each side; failing that, slid along its lines by
-// one and by two of its lines' heights, each way, and moved across again.
-// Each place is measured from what lies in the way, so the label stands a
-// few pixels off the line it left, never more than its own height and a
-// line away across. False when no such place is free and inside the view.
-bool place_beside(const QRectF& box, const QPointF& up_on_window, double lines, const text_places& places,
-                  QPointF& shift) {
+// one, two and three of its lines' heights, each way, and moved across
+// again. Each place is measured from what lies in the way, so the label
+// stands a few pixels off the line it left, never more than its own height
+// (height: across its lines, its descent included) and a line away across.
+// False when no such place is free and inside the view.
+bool place_beside(const QRectF& box, const QPointF& up_on_window, double height, double lines,
+                  const text_places& places, QPointF& shift) {
     QPointF up = up_on_window;
     const double up_length = std::hypot(up.x(), up.y());
     up = up_length > 0 ? up / up_length : QPointF(0, -1);
@@ -324,8 +325,10 @@ bool place_beside(const QRectF& box, const QPointF& up_on_window, double lines, 
     double b0, b1, c0, c1;
     extent_along(box, up, b0, b1);
     extent_along(box, along, c0, c1);
-    const double line = (b1 - b0) / std::max(1.0, lines);  // one line of it, across
-    const double reach = b1 - b0 + line + 2 * gap;
+    // Its height and that of one of its lines, across its lines (less
+    // than its box's where it lies aslant).
+    const double line = height / std::max(1.0, lines);
+    const double reach = height + line + 2 * gap;
     std::vector<double> ups, downs;
     // The shifts across that bring the box just past an obstacle whose
     // extent across (within the strip the box sweeps) is m0 .. m1.
@@ -425,7 +428,10 @@ bool paint_text(QPainter& painter, const display_primitive& t, const projection&
     if (places && places->texts.counts(box)) {
         if (placing == text_placing::drawn && !places->texts.is_free(box)) return false;
         if (placing == text_placing::label && !(places->view.contains(box) && places->is_free(box))) {
-            if (!place_beside(box, v, lines, *places, shift)) return false;
+            const double length = std::hypot(u.x(), u.y());
+            const double height = length > 0 ? std::fabs(u.x() * v.y() - u.y() * v.x()) / length : 0;
+            if (!place_beside(box, v, height * (1 + metrics.descent() / fh / lines), lines, *places, shift))
+                return false;
             box.translate(shift);
             o += shift;
         }

@@ -480,7 +480,7 @@ std::vector<QLineF> painted_lines(const CViewKT_VORN& view, const view_camera& c
 
 // What became of the texts painted on a window of the size given: none
 // crossed by a line painted (half a pixel's tolerance), none on another,
-// all inside the window, a moved one near where it was drawn (within three
+// all inside the window, a moved one near where it was drawn (within four
 // of its heights). Returns how many were moved.
 size_t expect_labels_clear(const painted_texts& painted, const std::vector<QLineF>& lines, double width,
                            double height) {
@@ -498,7 +498,7 @@ size_t expect_labels_clear(const painted_texts& painted, const std::vector<QLine
         const QPointF shift = painted.boxes[i].moved;
         if (shift.isNull()) continue;
         ++moved;
-        EXPECT_LE(std::hypot(shift.x(), shift.y()), 3 * std::min(box.width(), box.height()) + 12)
+        EXPECT_LE(std::hypot(shift.x(), shift.y()), 4 * std::min(box.width(), box.height()) + 12)
             << box.x() << ", " << box.y();
     }
     return moved;
