@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "CKT_Draw.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CRecord.h"
@@ -65,6 +66,7 @@ void display_list::draw_text(CRecord& owner, const CString& text, const MKT_Refe
     p.height = height;
     p.placement = placement >= 1 && placement <= 9 ? placement : 1;
     if (CRecord* story = owner.get_ancestor(RUNTIME_CLASS(CKT_Floor))) p.story = story->get_serial();
+    p.drawn = dynamic_cast<CKT_Draw*>(&owner) != nullptr;
 }
 
 void display_list::set_colour(size_t first, const float rgb[3]) {

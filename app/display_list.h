@@ -33,6 +33,10 @@ struct display_primitive {
     // Texts: serial of the story (CKT_Floor) the drawing record stands in,
     // 0 for a text of no story.
     ULONGLONG story = 0;
+    // Texts: drawn by a drawing (a sheet's bar text, dimension, title),
+    // which stands exactly where it is drawn; the other texts are labels
+    // (names, rebar texts), which the view may move off its lines.
+    bool drawn = false;
 };
 
 class display_list : public display_sink {

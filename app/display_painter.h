@@ -3,6 +3,7 @@
 // and texts laid in their planes, on the view's background. Used by the
 // OpenGL view (QPainter on the GL surface) and, in tests, on an image.
 #include <QColor>
+#include <QLineF>
 #include <QRectF>
 #include <vector>
 #include <unordered_set>
@@ -28,11 +29,13 @@ struct display_primitive;
 bool display_text_shown(const display_primitive& text, const view_camera& camera, unsigned long long label_story);
 
 // The boxes on the window of the texts painted (those on the window) and
-// the count of those left out because they would fall on another.
+// the count of those left out because they would fall on another text or,
+// a label, on a line with no room beside it.
 struct painted_texts {
     struct box {
-        QRectF on_window;
+        QRectF on_window;               // where it was painted
         unsigned long long serial = 0;  // the record that drew the text
+        QPointF moved;                  // from where it was drawn to where it was painted
     };
     std::vector<box> boxes;
     size_t left_out = 0;
@@ -45,8 +48,10 @@ std::vector<MKT_Vector3d> painted_text_extent(const display_list& list, const vi
 // highlighted: serials of records drawn in the highlight colour (null: none);
 // fill_background false: the caller has cleared the surface already;
 // label_story: the story whose texts a view from above shows
-// (display_text_shown); painted: what became of the texts (null: not asked).
+// (display_text_shown); painted: what became of the texts (null: not asked);
+// painted_after: lines on the window painted over the list afterwards (the
+// drawings'), which the labels keep off as they keep off the list's own.
 void paint_display_list(QPainter& painter, const display_list& list, const view_camera& camera,
                         const std::unordered_set<unsigned long long>* highlighted = nullptr,
                         bool fill_background = true, unsigned long long label_story = 0,
-                        painted_texts* painted = nullptr);
+                        painted_texts* painted = nullptr, const std::vector<QLineF>* painted_after = nullptr);

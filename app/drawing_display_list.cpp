@@ -124,6 +124,23 @@ std::vector<MKT_Vector3d> drawing_display_list::extent_points() const {
     return points;
 }
 
+std::vector<QLineF> drawing_display_list::lines_on_window(const view_camera& camera) const {
+    std::vector<QLineF> out;
+    if (camera.scale() <= 0) return out;
+    for (const drawing_item& item : m_items) {
+        if (item.vertices.size() < 2) continue;
+        QPointF from = window_point(camera, item.vertices[0]);
+        const QPointF first = from;
+        for (size_t k = 1; k < item.vertices.size(); ++k) {
+            const QPointF to = window_point(camera, item.vertices[k]);
+            out.emplace_back(from, to);
+            from = to;
+        }
+        if (item.kind != drawing_item::lines) out.emplace_back(from, first);
+    }
+    return out;
+}
+
 void drawing_display_list::paint(QPainter& painter, const view_camera& camera,
                                  const std::unordered_set<unsigned long long>* highlighted) const {
     if (camera.scale() <= 0 || m_items.empty()) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QLineF>
 
 #include "CString.h"
 #include "MKT_Vector3d.h"
@@ -47,6 +48,11 @@ public:
     // highlight colour (null: none). Highlighted items go last.
     void paint(QPainter& painter, const view_camera& camera,
                const std::unordered_set<unsigned long long>* highlighted) const;
+
+    // What paint draws, as lines on the window: every line, the outline of
+    // every filled shape and of every text's box (what labels painted
+    // under the drawings keep off).
+    std::vector<QLineF> lines_on_window(const view_camera& camera) const;
 
     // The font texts are painted in: a family that holds Chinese.
     static QFont text_font();

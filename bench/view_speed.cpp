@@ -30,6 +30,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
+#include "CKT_Structure_DisplayOption.h"
 #include "CViewKT_VORN.h"
 #include "display_list.h"
 #include "display_painter.h"
@@ -229,6 +230,37 @@ int main(int argc, char** argv) {
             paint_display_list(painter, iso.displayed(), camera);
         }
         std::printf("painting alone (raster image): %.1f ms a frame\n", paint.elapsed() / double(n));
+    }
+    // The plan with the columns' and beams' names, whole, in a window of
+    // 1400 x 1000: the painting alone, the labels placed off the lines.
+    {
+        CViewKT_VORN& plan = *frame.views()[0];
+        plan.get_display_option()->mbColumn_Name = 1;
+        plan.get_display_option()->mbBeam_Name = 1;
+        frame.redraw();
+        QApplication::processEvents();
+        view_camera camera = plan.camera();
+        camera.set_window(1400, 1000);
+        camera.zoom_all(plan.displayed().extent_points());
+        QImage image(1400, 1000, QImage::Format_RGB32);
+        painted_texts painted;
+        QElapsedTimer paint;
+        paint.start();
+        const int n = 10;
+        for (int i = 0; i < n; ++i) {
+            QPainter painter(&image);
+            paint_display_list(painter, plan.displayed(), camera, nullptr, true, plan.label_story(), &painted);
+        }
+        std::printf("plan with names, whole (1400x1000): %.1f ms a frame, %zu texts painted, %zu left out\n",
+                    paint.elapsed() / double(n), painted.boxes.size(), painted.left_out);
+        camera.zoom_at({700, 500}, 0.25);
+        paint.restart();
+        for (int i = 0; i < n; ++i) {
+            QPainter painter(&image);
+            paint_display_list(painter, plan.displayed(), camera, nullptr, true, plan.label_story(), &painted);
+        }
+        std::printf("plan with names, 4 times closer: %.1f ms a frame, %zu texts painted, %zu left out\n",
+                    paint.elapsed() / double(n), painted.boxes.size(), painted.left_out);
     }
     time_menus(frame, dynamic_cast<CKT_Building*>(app.document()->get_database()));
     app.ExitInstance();

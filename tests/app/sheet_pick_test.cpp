@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 #include <QMenu>
@@ -452,10 +453,65 @@ TEST(SheetPick, TreeZoomsToSheetsAndDrawingsAndHomeFitsWhatIsShown) {
     QTest::qWait(50);
 }
 
+namespace {
+
+// Whether the line crosses the box (one only touching it does not).
+bool crosses(const QLineF& line, const QRectF& box) {
+    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
+    const QPointF c[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+    for (int k = 0; k < 4; ++k)
+        if (line.intersects(QLineF(c[k], c[(k + 1) % 4]), nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
+// The lines the view paints, on the window the camera maps onto: the
+// model's and the drawings'.
+std::vector<QLineF> painted_lines(const CViewKT_VORN& view, const view_camera& camera) {
+    std::vector<QLineF> out = view.drawings().lines_on_window(camera);
+    for (const display_primitive& p : view.displayed().items()) {
+        if (p.kind != display_primitive::polyline) continue;
+        for (size_t k = 1; k < p.vertices.size(); ++k) {
+            const view_point a = camera.to_window(p.vertices[k - 1]), b = camera.to_window(p.vertices[k]);
+            out.emplace_back(a.x, a.y, b.x, b.y);
+        }
+    }
+    return out;
+}
+
+// What became of the texts painted on a window of the size given: none
+// crossed by a line painted (half a pixel's tolerance), none on another,
+// all inside the window, a moved one near where it was drawn (within four
+// of its heights). Returns how many were moved.
+size_t expect_labels_clear(const painted_texts& painted, const std::vector<QLineF>& lines, double width,
+                           double height) {
+    const QRectF window(0, 0, width, height);
+    size_t moved = 0;
+    for (size_t i = 0; i < painted.boxes.size(); ++i) {
+        const QRectF& box = painted.boxes[i].on_window;
+        EXPECT_TRUE(window.contains(box)) << box.x() << ", " << box.y();
+        for (size_t k = i + 1; k < painted.boxes.size(); ++k)
+            EXPECT_FALSE(box.intersects(painted.boxes[k].on_window)) << box.x() << ", " << box.y();
+        const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+        size_t crossed = 0;
+        for (const QLineF& l : lines) crossed += crosses(l, inner);
+        EXPECT_EQ(crossed, 0u) << box.x() << ", " << box.y() << " " << box.width() << " x " << box.height();
+        const QPointF shift = painted.boxes[i].moved;
+        if (shift.isNull()) continue;
+        ++moved;
+        EXPECT_LE(std::hypot(shift.x(), shift.y()), 4 * std::min(box.width(), box.height()) + 12)
+            << box.x() << ", " << box.y();
+    }
+    return moved;
+}
+
+}  // namespace
+
 // After the design and the sheets, the plan's labels (the drawn bars, named
-// as such, and the beams' and columns' names) keep off each other, whole
-// or zoomed in; those that cannot are counted; 全圖 fits them in the view.
-TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndZoomAllFitsThem) {
+// as such, and the beams' and columns' names) keep off each other and off
+// the lines, whole or zoomed in: a label on a line (a beam's name on its
+// beam) stands beside it; those with no room are counted; 全圖 fits them in
+// the view. A drawing's texts stand where they are drawn.
+TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndTheLinesAndZoomAllFitsThem) {
     designed_demo& d = demo();
     ASSERT_TRUE(d.ready);
     ASSERT_NE(last_sheet(*d.building), nullptr);
@@ -471,7 +527,8 @@ TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndZoomAllFitsThem) {
         if (p.kind == display_primitive::text && p.serial == label && p.string.Find(" 配筋圖") > 0) ++drawn_bars;
     EXPECT_GT(drawn_bars, 0u) << "no label names the drawing's bars";
 
-    auto check = [&](const char* where) {
+    // The view as it paints itself; returns how many texts it left out.
+    auto check = [&](const char* where, bool labels_expected) {
         SCOPED_TRACE(where);
         plan.update();
         const QImage shot = plan.grabFramebuffer();
@@ -479,19 +536,18 @@ TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndZoomAllFitsThem) {
         const painted_texts& painted = plan.painted();
         size_t labels = 0, names = 0;
         for (const painted_texts::box& b : painted.boxes) (b.serial == label ? labels : names) += 1;
-        EXPECT_GT(labels, 0u);
+        if (labels_expected) EXPECT_GT(labels, 0u);
         EXPECT_GT(names, 0u);
-        size_t overlaps = 0;
-        for (size_t i = 0; i < painted.boxes.size(); ++i)
-            for (size_t k = i + 1; k < painted.boxes.size(); ++k)
-                if (painted.boxes[i].on_window.intersects(painted.boxes[k].on_window)) ++overlaps;
-        EXPECT_EQ(overlaps, 0u);
+        view_camera camera = plan.camera();
+        camera.set_window(plan.width(), plan.height());
+        EXPECT_GT(expect_labels_clear(painted, painted_lines(plan, camera), plan.width(), plan.height()), 0u);
         return painted.left_out;
     };
-    // 全圖: every text, as painted, lies in the view.
+    // 全圖: every text, as drawn, lies in the view; in a view this small the
+    // plan has room for its names beside their lines, not for the rebar.
     frame.zoom_all();
     QApplication::processEvents();
-    const size_t left_out = check("all");
+    const size_t left_out = check("all", false);
     EXPECT_GT(left_out, 0u) << "the whole plan holds more labels than it has room for";
     const QRectF view(0, 0, plan.width(), plan.height());
     view_camera camera = plan.camera();
@@ -500,8 +556,6 @@ TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndZoomAllFitsThem) {
         const view_point w = camera.to_window(p);
         ASSERT_TRUE(view.adjusted(-0.5, -0.5, 0.5, 0.5).contains(QPointF(w.x, w.y))) << w.x << ", " << w.y;
     }
-    for (const painted_texts::box& b : plan.painted().boxes)
-        EXPECT_TRUE(view.contains(b.on_window)) << b.on_window.x() << ", " << b.on_window.y();
     // Closer in, the labels at their own size still keep apart, and fewer
     // are left out.
     std::vector<CRecord*> beams;
@@ -514,7 +568,85 @@ TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndZoomAllFitsThem) {
     static_cast<CKT_Beam_RC*>(beams.front())->get_ends_IJ(i, j);
     const MKT_Vector3d reach(600, 600, 0);
     plan.camera().zoom_all({(i + j) * 0.5 - reach, (i + j) * 0.5 + reach});
-    EXPECT_LT(check("close"), left_out);
+    EXPECT_LT(check("close", true), left_out);
+
+    // The plan alone in a window of a usual size, whole and closer in: the
+    // labels stand beside their lines, every one of them closer in.
+    for (const double zoom : {0.0, 0.7}) {
+        SCOPED_TRACE(zoom);
+        view_camera big = plan.camera();
+        big.set_window(1400, 1000);
+        if (zoom == 0)
+            big.zoom_all(plan.displayed().extent_points());
+        else
+            big.zoom_all({(i + j) * 0.5 - reach * zoom, (i + j) * 0.5 + reach * zoom});
+        QImage image(1400, 1000, QImage::Format_RGB32);
+        painted_texts painted;
+        {
+            QPainter painter(&image);
+            paint_display_list(painter, plan.displayed(), big, nullptr, true, plan.label_story(), &painted);
+        }
+        app_test::save_picture(image, zoom == 0 ? "labels-plan.png" : "labels-plan-close.png");
+        if (zoom != 0) EXPECT_EQ(painted.left_out, 0u);
+        size_t labels = 0;
+        for (const painted_texts::box& b : painted.boxes) labels += b.serial == label;
+        EXPECT_GT(labels, 0u);
+        std::vector<QLineF> lines;
+        for (const display_primitive& p : plan.displayed().items())
+            for (size_t k = 1; p.kind == display_primitive::polyline && k < p.vertices.size(); ++k) {
+                const view_point a = big.to_window(p.vertices[k - 1]), b = big.to_window(p.vertices[k]);
+                lines.emplace_back(a.x, a.y, b.x, b.y);
+            }
+        EXPECT_GT(expect_labels_clear(painted, lines, 1400, 1000), 0u);
+    }
+
+    // A drawing drawn over the model (a command showing records one by
+    // one) brings its texts with it: they stand where they are drawn, with
+    // a line across each.
+    CKT_DrawBeams* drawing = nullptr;
+    {
+        std::vector<CKT_DrawBeams*> drawings;
+        last_sheet(*d.building)->get_DrawBeams(drawings);
+        ASSERT_FALSE(drawings.empty());
+        drawing = drawings.front();
+    }
+    display_list over;
+    over.add_record(drawing);
+    size_t texts_drawn = 0;
+    for (const display_primitive& p : over.items())
+        if (p.kind == display_primitive::text) {
+            EXPECT_TRUE(p.drawn);
+            ++texts_drawn;
+        }
+    ASSERT_GT(texts_drawn, 0u);
+    view_camera sheet = plan.camera();
+    sheet.set_window(1400, 1000);
+    ASSERT_TRUE(sheet.zoom_all(over.extent_points()));
+    QImage image(1400, 1000, QImage::Format_RGB32);
+    painted_texts painted, crossed;
+    {
+        QPainter painter(&image);
+        paint_display_list(painter, over, sheet, nullptr, true, 0, &painted);
+    }
+    ASSERT_FALSE(painted.boxes.empty());
+    // A line across each of its texts, as a beam line crosses its name.
+    std::vector<QLineF> across;
+    for (const painted_texts::box& b : painted.boxes)
+        across.emplace_back(b.on_window.left() - 5, b.on_window.center().y(), b.on_window.right() + 5,
+                            b.on_window.center().y());
+    {
+        QPainter painter(&image);
+        paint_display_list(painter, over, sheet, nullptr, true, 0, &crossed, &across);
+        painter.setPen(Qt::red);
+        painter.drawLines(across.data(), static_cast<int>(across.size()));
+    }
+    app_test::save_picture(image, "labels-drawing.png");
+    ASSERT_EQ(crossed.boxes.size(), painted.boxes.size());
+    EXPECT_EQ(crossed.left_out, painted.left_out);
+    for (size_t k = 0; k < crossed.boxes.size(); ++k) {
+        EXPECT_EQ(crossed.boxes[k].on_window, painted.boxes[k].on_window);
+        EXPECT_TRUE(crossed.boxes[k].moved.isNull());
+    }
 }
 
 // The beam's, column's and drawn span's context menus on the demo: every

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "CKTUI_Manager.h"
+#include "CKT_Draw.h"
 #include "CKT_Building.h"
 #include "frame_system.h"
 #include "CKT_Floor.h"
@@ -217,15 +218,17 @@ TEST(DisplayList, CollectsWhatTheRecordsDrawAndPaintsIt) {
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(dot.x), static_cast<int>(dot.y))), QColor(Qt::white));
 }
 
-// Texts too small to read grow to the least legible size on the window; a
-// text that would fall on one already drawn is left out (zoomed out on a
-// story's bar texts, a pile of texts reads as nothing) and counted in the
-// lower left corner, and comes back when the texts are far enough apart.
+// Texts too small to read grow to the least legible size on the window. A
+// drawing's text that would fall on one already drawn is left out (zoomed
+// out on a story's bar texts, a pile of texts reads as nothing) and counted
+// in the lower left corner, and comes back when the texts are far enough
+// apart; a label (a record's name) moves beside instead, and one on a line
+// stands just clear of it.
 TEST(DisplayList, GrownTextsKeepOffEachOther) {
     struct Case {
         const char* what;
         std::vector<MKT_Vector3d> at;  // where the texts stand
-        int drawn;                      // how many of them are on the picture
+        int drawn;                      // how many of a drawing's texts are on the picture
     };
     const Case cases[] = {
         {"one text", {{0, 0, 0}}, 1},
@@ -238,23 +241,23 @@ TEST(DisplayList, GrownTextsKeepOffEachOther) {
         {"one below the other's descent is drawn", {{0, 0, 0}, {0, -900, 0}}, 2},
     };
     size_t left_out = 0;
-    auto ink = [&left_out](const std::vector<MKT_Vector3d>& at) {
-        drawing_record owner;
+    painted_texts painted;
+    view_camera camera;
+    camera.apply_preset("view.XOY");
+    camera.set_window(400, 400);
+    // A window 20 000 cm wide: the 8 cm texts are far below 12 pixels.
+    ASSERT_TRUE(camera.zoom_all({{-10000, -10000, 0}, {10000, 10000, 0}}));
+    auto ink = [&](const std::vector<MKT_Vector3d>& at, CRecord& owner, bool line = false) {
         display_list list;
         for (const MKT_Vector3d& p : at) {
             MKT_ReferencePlane plane;
             plane.set_origin(p);
             list.draw_text(owner, "ABCD", plane, 5, 8, 1);
         }
-        view_camera camera;
-        camera.apply_preset("view.XOY");
-        camera.set_window(400, 400);
-        // A window 20 000 cm wide: the 8 cm texts are far below 12 pixels.
-        if (!camera.zoom_all({{-10000, -10000, 0}, {10000, 10000, 0}})) return -1;
+        if (line) list.draw_polyline(owner, {{-5000, 100, 0}, {5000, 100, 0}});
         QImage image(400, 400, QImage::Format_RGB32);
         {
             QPainter painter(&image);
-            painted_texts painted;
             paint_display_list(painter, list, camera, nullptr, true, 0, &painted);
             left_out = painted.left_out;
         }
@@ -265,12 +268,36 @@ TEST(DisplayList, GrownTextsKeepOffEachOther) {
                 if (QColor(image.pixel(x, y)) != kViewBackground) ++count;
         return count;
     };
-    const int one = ink({{0, 0, 0}});
+    CKT_Draw drawing;
+    drawing_record label;
+    const int one = ink({{0, 0, 0}}, drawing);
     ASSERT_GT(one, 20);
+    EXPECT_NEAR(ink({{0, 0, 0}}, label), one, one / 4);
     for (const Case& c : cases) {
-        EXPECT_NEAR(ink(c.at), c.drawn * one, one / 4) << c.what;
+        EXPECT_NEAR(ink(c.at, drawing), c.drawn * one, one / 4) << c.what;
         EXPECT_EQ(left_out, c.at.size() - static_cast<size_t>(c.drawn)) << c.what;
+        for (const painted_texts::box& b : painted.boxes) EXPECT_TRUE(b.moved.isNull()) << c.what;
+        // As labels, every one is drawn, apart.
+        EXPECT_NEAR(ink(c.at, label), c.at.size() * one, one / 4) << c.what;
+        EXPECT_EQ(left_out, 0u) << c.what;
+        ASSERT_EQ(painted.boxes.size(), c.at.size()) << c.what;
+        if (c.at.size() == 2) EXPECT_FALSE(painted.boxes[0].on_window.intersects(painted.boxes[1].on_window)) << c.what;
     }
+    // A label on a line stands beside it, just clear: up first, a few
+    // pixels off, no farther than a line of it.
+    ink({{0, 0, 0}}, label, true);
+    ASSERT_EQ(painted.boxes.size(), 1u);
+    const double line_y = camera.to_window({0, 100, 0}).y;
+    const QRectF box = painted.boxes[0].on_window;
+    EXPECT_LT(box.bottom(), line_y - 1);
+    EXPECT_GT(box.bottom(), line_y - 8);
+    EXPECT_LT(painted.boxes[0].moved.y(), 0);
+    EXPECT_NEAR(painted.boxes[0].moved.x(), 0, 1e-9);
+    // A drawing's text on a line stays where it is drawn.
+    ink({{0, 0, 0}}, drawing, true);
+    ASSERT_EQ(painted.boxes.size(), 1u);
+    EXPECT_TRUE(painted.boxes[0].moved.isNull());
+    EXPECT_GT(painted.boxes[0].on_window.bottom(), line_y);
 }
 
 // The display options the records read while a test draws.
