@@ -294,8 +294,8 @@ void CViewKT_VORN::paintGL() {
     m_picture.setDevicePixelRatio(ratio);
     {
         QPainter picture(&m_picture);
-        const std::vector<QLineF> drawn = m_drawings.lines_on_window(m_camera);
-        paint_display_list(picture, m_list, m_camera, &m_highlighted, true, m_label_story, &m_painted, &drawn);
+        paint_display_list(picture, m_list, m_camera, &m_highlighted, true, m_label_story, &m_painted,
+                           [this] { return m_drawings.lines_on_window(m_camera); });
         m_drawings.paint(picture, m_camera, &m_highlighted);
         paint_command_preview(picture);
         // A window being dragged out, once it is far enough from the press.

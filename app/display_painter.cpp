@@ -571,7 +571,7 @@ std::vector<MKT_Vector3d> painted_text_extent(const display_list& list, const vi
 void paint_display_list(QPainter& painter, const display_list& list, const view_camera& camera,
                         const std::unordered_set<unsigned long long>* highlighted, bool fill_background,
                         unsigned long long label_story, painted_texts* painted,
-                        const std::vector<QLineF>* painted_after) {
+                        const std::function<std::vector<QLineF>()>& painted_after) {
     if (painted) *painted = {};
     if (fill_background)
         painter.fillRect(QRect(0, 0, camera.window_width(), camera.window_height()), kViewBackground);
@@ -630,8 +630,8 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
     }
     first_segment.push_back(segments.size());
     // Lines painted afterwards, after the list's own.
-    if (painted_after)
-        for (const QLineF& l : *painted_after) {
+    if (labels && painted_after)
+        for (const QLineF& l : painted_after()) {
             QPointF a = l.p1(), b = l.p2();
             if (clip_line(a, b, window)) places.lines.add(QLineF(a, b), 1);
         }

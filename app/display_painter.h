@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QRectF>
+#include <functional>
 #include <vector>
 #include <unordered_set>
 
@@ -49,9 +50,11 @@ std::vector<MKT_Vector3d> painted_text_extent(const display_list& list, const vi
 // fill_background false: the caller has cleared the surface already;
 // label_story: the story whose texts a view from above shows
 // (display_text_shown); painted: what became of the texts (null: not asked);
-// painted_after: lines on the window painted over the list afterwards (the
-// drawings'), which the labels keep off as they keep off the list's own.
+// painted_after: gives the lines on the window painted over the list
+// afterwards (the drawings'), which the labels keep off as they keep off the
+// list's own; asked only when there are labels to place.
 void paint_display_list(QPainter& painter, const display_list& list, const view_camera& camera,
                         const std::unordered_set<unsigned long long>* highlighted = nullptr,
                         bool fill_background = true, unsigned long long label_story = 0,
-                        painted_texts* painted = nullptr, const std::vector<QLineF>* painted_after = nullptr);
+                        painted_texts* painted = nullptr,
+                        const std::function<std::vector<QLineF>()>& painted_after = {});

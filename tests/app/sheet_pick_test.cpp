@@ -636,7 +636,7 @@ TEST(SheetPick, LabelsAfterDrawingKeepOffEachOtherAndTheLinesAndZoomAllFitsThem)
                             b.on_window.center().y());
     {
         QPainter painter(&image);
-        paint_display_list(painter, over, sheet, nullptr, true, 0, &crossed, &across);
+        paint_display_list(painter, over, sheet, nullptr, true, 0, &crossed, [&] { return across; });
         painter.setPen(Qt::red);
         painter.drawLines(across.data(), static_cast<int>(across.size()));
     }

@@ -22,6 +22,7 @@
 #include "CRecords.h"
 #include "CMatrix.h"
 #include "KTUI_profile.h"
+#include "MKT_RangeUV.h"
 #include "MessageService.h"
 #include "ascii_text.h"
 
@@ -240,87 +241,60 @@ bool CKT_DrawCtl::is_story_of(CKT_Model* building, const CKT_Floor* story) {
 
 namespace {
 
-// A box on the x-y plane of model space.
-struct plane_box {
-    bool valid = false;
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-    void add(double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y)) return;
-        if (!valid) {
-            x0 = x1 = x;
-            y0 = y1 = y;
-            valid = true;
-            return;
-        }
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    }
-    // Whether the two boxes share more than an edge, this one grown by
-    // margin on every side.
-    bool meets(const plane_box& other, double margin) const {
-        return valid && other.valid && x0 - margin < other.x1 && other.x0 < x1 + margin && y0 - margin < other.y1 &&
-               other.y0 < y1 + margin;
-    }
-};
+// Whether the two boxes share more than an edge, a grown by margin on every
+// side.
+bool meets(const MKT_RangeUV& a, const MKT_RangeUV& b, double margin) {
+    if (a.is_empty() || b.is_empty()) return false;
+    return a.get_low().x - margin < b.get_high().x && b.get_low().x < a.get_high().x + margin &&
+           a.get_low().y - margin < b.get_high().y && b.get_low().y < a.get_high().y + margin;
+}
 
 // The building's plan as the views draw it from above: its joints and the
 // ends of its frame lines.
-plane_box plan_of(CKT_Model& building) {
-    plane_box box;
+MKT_RangeUV plan_of(CKT_Model& building) {
+    MKT_RangeUV box;
+    const auto add = [&box](const MKT_Vector3d& p) {
+        if (std::isfinite(p.x) && std::isfinite(p.y)) box.add(MKT_Vector2d(p.x, p.y));
+    };
     for (CKT_Joint* joint : building.get_JPoints().get_list())
-        if (joint) box.add(joint->get_point().x, joint->get_point().y);
+        if (joint) add(joint->get_point());
     for (CKT_Frame* frame : building.get_Frames().get_list()) {
         if (!frame) continue;
-        box.add(frame->get_start().x, frame->get_start().y);
-        box.add(frame->get_end().x, frame->get_end().y);
+        add(frame->get_start());
+        add(frame->get_end());
     }
     return box;
 }
 
 }  // namespace
 
-long CKT_DrawCtl::grid_box(const MKT_Vector2d& corner, long count, double box[4]) const {
+MKT_RangeUV CKT_DrawCtl::grid_box(const MKT_Vector2d& corner, long count) const {
     const long n = ml_Sheets_Per_Row > 0 ? ml_Sheets_Per_Row : 1;
     if (count < 1) count = 1;
     const long columns = std::min(count, n), rows = (count + n - 1) / n;
     const double w = mo_Dimension.x, h = mo_Dimension.y;
-    box[0] = corner.x;
-    box[1] = corner.y - (h + mo_Clear_Distance.y) * static_cast<double>(rows) + mo_Clear_Distance.y;
-    box[2] = corner.x + (w + mo_Clear_Distance.x) * static_cast<double>(columns) - mo_Clear_Distance.x;
-    box[3] = corner.y;
-    return count;
+    return MKT_RangeUV(
+        MKT_Vector2d(corner.x, corner.y - (h + mo_Clear_Distance.y) * static_cast<double>(rows) + mo_Clear_Distance.y),
+        MKT_Vector2d(corner.x + (w + mo_Clear_Distance.x) * static_cast<double>(columns) - mo_Clear_Distance.x,
+                     corner.y));
 }
 
 MKT_Vector2d CKT_DrawCtl::inq_grid_corner(long count) const {
     MKT_Vector2d corner = Starting_Point_LT;
     CKT_Model* building = get_building();
     if (!building) return corner;
-    const auto box_at = [this, count](const MKT_Vector2d& c) {
-        double b[4];
-        grid_box(c, count, b);
-        plane_box out;
-        out.add(b[0], b[1]);
-        out.add(b[2], b[3]);
-        return out;
-    };
     // Off the plan: the grid hangs a tenth of a sheet below the building.
     const double below = 0.1 * mo_Dimension.y;
-    const plane_box plan = plan_of(*building);
-    if (box_at(corner).meets(plan, below)) corner.y = plan.y0 - below;
+    const MKT_RangeUV plan = plan_of(*building);
+    if (meets(grid_box(corner, count), plan, below)) corner.y = plan.get_low().y - below;
     // Off the beam sheets: the column sheets stand right of them.
     CKT_DrawCtl* beams = building->get_DrawCtl_Beam();
     if (beams && beams != this && building->get_DrawCtl_Column() == this) {
         const long beam_sheets = static_cast<long>(beams->get_DrawSheets().size());
         if (beam_sheets > 0) {
-            double b[4];
-            beams->grid_box(beams->inq_grid_corner(beam_sheets), beam_sheets, b);
-            plane_box taken;
-            taken.add(b[0], b[1]);
-            taken.add(b[2], b[3]);
+            const MKT_RangeUV taken = beams->grid_box(beams->inq_grid_corner(beam_sheets), beam_sheets);
             const double aside = 0.1 * mo_Dimension.x;
-            if (box_at(corner).meets(taken, aside)) corner.x = taken.x1 + aside;
+            if (meets(grid_box(corner, count), taken, aside)) corner.x = taken.get_high().x + aside;
         }
     }
     return corner;

@@ -49,6 +49,7 @@
 class CKT_Model;
 class CKT_Model;
 class CKT_DrawSheet;
+class MKT_RangeUV;
 class CKT_Floor;
 
 class CKT_DrawCtl : public CKT_Structure {
@@ -233,9 +234,9 @@ public:
 protected:
     // Sets the sheet's transformation to its grid place, nothing else.
     void place_sheet(CKT_DrawSheet* sheet);
-    // The box (x0, y0, x1, y1) a grid of count sheets (at least 1) takes
-    // with sheet 0's top-left corner at corner: count.
-    long grid_box(const MKT_Vector2d& corner, long count, double box[4]) const;
+    // The box a grid of count sheets (at least 1) takes with sheet 0's
+    // top-left corner at corner.
+    MKT_RangeUV grid_box(const MKT_Vector2d& corner, long count) const;
     // The derived controllers call it once they have filled the table with
     // its paper sizes: the text sizes are taken to model cm at the scale.
     void entity_attributes_filled_in_paper();

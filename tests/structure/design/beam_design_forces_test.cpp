@@ -71,6 +71,30 @@ struct beam_fixture {
     void attach(const char* name, const std::string& text) { vorn_test::attach_s3d_text(*building, dir, name, text); }
 };
 
+// A drawing named name of one span drawn for B1 (40 x 60, 600 long, between
+// columns 50 wide) from story over one story, on a new sheet of the
+// building's beam drawings, linked to its beams and taken as changed.
+CKT_DrawSpan* draw_b1(CKT_Building& building, CKT_Floor* story, const char* name) {
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+    auto* sheet = new CKT_DrawSheet_Beam;
+    sheet->set_name("p-1");
+    auto* drawing = new CKT_DrawBeams;
+    drawing->set_name(name);
+    drawing->set_floor_start(story, 1);
+    drawing->get_support_RD().init("C", "50", "50");
+    auto* span = new CKT_DrawSpan;
+    span->set_model_name("B1");
+    span->set_dimension(40, 60);
+    span->set_Length_C2C(600);
+    span->get_support_LD().init("C", "50", "50");
+    drawing->add_record(span);
+    EXPECT_EQ(sheet->add_record(drawing), 1);
+    control->add_record(sheet);
+    control->relate_DrawSpan_2_BeamRC();
+    control->set_changed_members(1);
+    return span;
+}
+
 }  // namespace
 
 TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
@@ -183,22 +207,7 @@ TEST(BeamDesignFromForces, DrawnBarsAreCheckedOnTheBeamsOwnDesign) {
     ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
     CKT_DrawCtl_Beam* control = f.building->get_DrawCtl_Beam();
     ASSERT_NE(control, nullptr);
-    auto* sheet = new CKT_DrawSheet_Beam;
-    sheet->set_name("p-1");
-    auto* drawing = new CKT_DrawBeams;
-    drawing->set_name("2F B1");
-    drawing->set_floor_start(f.building->get_floor("2F"), 1);
-    drawing->get_support_RD().init("C", "50", "50");
-    auto* span = new CKT_DrawSpan;
-    span->set_model_name("B1");
-    span->set_dimension(40, 60);
-    span->set_Length_C2C(600);
-    span->get_support_LD().init("C", "50", "50");
-    drawing->add_record(span);
-    ASSERT_EQ(sheet->add_record(drawing), 1);
-    control->add_record(sheet);
-    control->relate_DrawSpan_2_BeamRC();
-    control->set_changed_members(1);
+    CKT_DrawSpan* span = draw_b1(*f.building, f.building->get_floor("2F"), "2F B1");
     const vorn::beam_design::BeamDesignSummary* d = f.beam->inq_design();
     ASSERT_NE(d, nullptr);
     CVORN_MemberRebar_BeamRC own;
@@ -292,22 +301,7 @@ TEST(BeamDesignFromForces, DrawnGroupBarsAreCheckedOnEachMemberInItsDirection) {
     f.beam->set_group(group, 0);
     b2->set_group(group, 1);
     CKT_DrawCtl_Beam* control = f.building->get_DrawCtl_Beam();
-    auto* sheet = new CKT_DrawSheet_Beam;
-    sheet->set_name("p-1");
-    auto* drawing = new CKT_DrawBeams;
-    drawing->set_name("2F G1");
-    drawing->set_floor_start(story, 1);
-    drawing->get_support_RD().init("C", "50", "50");
-    auto* span = new CKT_DrawSpan;
-    span->set_model_name("B1");
-    span->set_dimension(40, 60);
-    span->set_Length_C2C(600);
-    span->get_support_LD().init("C", "50", "50");
-    drawing->add_record(span);
-    ASSERT_EQ(sheet->add_record(drawing), 1);
-    control->add_record(sheet);
-    control->relate_DrawSpan_2_BeamRC();
-    control->set_changed_members(1);
+    CKT_DrawSpan* span = draw_b1(*f.building, story, "2F G1");
     std::vector<std::pair<CKT_Beam_RC*, bool>> served;
     span->get_Beam_RCs_directed(served, false);
     ASSERT_EQ(served.size(), 2u);
