@@ -58,14 +58,46 @@ std::string title_text(const char* title, const std::vector<CKT_DrawSpan*>& span
     return text;
 }
 
-std::string span_title(const CKT_DrawSpan& span) {
-    return fmt("%21s", fmt(" \"%s\"(%3.0lf*%3.0lf)", span.get_name().GetString(), span.get_width(), span.get_depth())
-                           .c_str());
+// A span's column: three fields of the widest text of the drawing (at least
+// six characters), each after a blank, so that no two fields run together.
+size_t field_width(const std::vector<CKT_DrawSpan*>& spans) {
+    size_t width = 6;
+    for (const CKT_DrawSpan* span : spans)
+        for (int z = 0; z < 3; ++z) {
+            width = std::max(width, std::string(span->get_rebar().mo_Core[z].mo_Stirrup.inq_text().GetString()).size());
+            for (int face = 0; face < 2; ++face)
+                for (int layer = 0; layer < CKT_DrawSpan::kLayers; ++layer)
+                    width = std::max(width, layer_text(*span, face, layer, z).size());
+        }
+    return width;
 }
 
-std::string border(size_t spans, char ch) {
+// The rows of bars, face and layer, as they stand in the section: the top
+// layers from the face in, then the bottom layers from the inside out; a
+// third layer's rows only where a span of the drawing has one.
+std::vector<std::pair<int, int>> bar_rows(const std::vector<CKT_DrawSpan*>& spans) {
+    long layers = 2;
+    for (const CKT_DrawSpan* span : spans)
+        for (int face = 0; face < 2; ++face) layers = std::max(layers, span->inq_layers(face));
+    std::vector<std::pair<int, int>> rows;
+    for (int k = 0; k < layers; ++k) rows.emplace_back(0, k);
+    for (int k = static_cast<int>(layers) - 1; k >= 0; --k) rows.emplace_back(1, k);
+    return rows;
+}
+
+std::string fields(const std::string& a, const std::string& b, const std::string& c, size_t w) {
+    const int n = static_cast<int>(w);
+    return fmt(" %*s %*s %*s", n, a.c_str(), n, b.c_str(), n, c.c_str());
+}
+
+std::string span_title(const CKT_DrawSpan& span, size_t w) {
+    return fmt("%*s", static_cast<int>(3 * (w + 1)),
+               fmt(" \"%s\"(%3.0lf*%3.0lf)", span.get_name().GetString(), span.get_width(), span.get_depth()).c_str());
+}
+
+std::string border(size_t spans, char ch, size_t w) {
     std::string line = "+" + std::string(12, ch) + "+";
-    for (size_t i = 0; i < spans; ++i) line += std::string(21, ch) + "+";
+    for (size_t i = 0; i < spans; ++i) line += std::string(3 * (w + 1), ch) + "+";
     return line + "\n";
 }
 
@@ -75,29 +107,32 @@ void CKT_DrawBeams_Exchange::write_TYPE_K_2(std::string& out, const char* title,
     std::vector<CKT_DrawSpan*> spans;
     m_drawing.get_DrawSpans(spans);
     const size_t n = spans.size();
+    const size_t w = field_width(spans);
+    const int column = static_cast<int>(3 * (w + 1));
     auto gap = [n](size_t i) { return i + 1 < n ? std::string("  ") : std::string(); };
 
     out += title_text(title, spans);
-    for (size_t i = 0; i < n; ++i) out += span_title(*spans[i]) + gap(i);
+    for (size_t i = 0; i < n; ++i) out += span_title(*spans[i], w) + gap(i);
     out += "\n";
-    const int rows[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};  // face, layer
-    for (const auto& row : rows) {
-        out += fmt("%12s", fmt("%s%d ", row[0] == 0 ? "TOP" : "BOT", row[1] + 1).c_str());
+    for (const auto& [face, layer] : bar_rows(spans)) {
+        out += fmt("%12s", fmt("%s%d ", face == 0 ? "TOP" : "BOT", layer + 1).c_str());
         for (size_t i = 0; i < n; ++i) {
-            for (int z = 0; z < 3; ++z) out += fmt("%7s", layer_text(*spans[i], row[0], row[1], z).c_str());
+            out += fields(layer_text(*spans[i], face, layer, 0), layer_text(*spans[i], face, layer, 1),
+                          layer_text(*spans[i], face, layer, 2), w);
             out += gap(i);
         }
         out += "\n";
     }
     out += fmt("%12s", "STIR ");
     for (size_t i = 0; i < n; ++i) {
-        for (int z = 0; z < 3; ++z)
-            out += fmt("%7s", spans[i]->get_rebar().mo_Core[z].mo_Stirrup.inq_text().GetString());
+        const CKT_Beam_Section_Rebar_Core* core = spans[i]->get_rebar().mo_Core;
+        out += fields(core[0].mo_Stirrup.inq_text().str(), core[1].mo_Stirrup.inq_text().str(),
+                      core[2].mo_Stirrup.inq_text().str(), w);
         out += gap(i);
     }
     out += "\n";
     out += fmt("%12s", " WEB ");
-    for (size_t i = 0; i < n; ++i) out += fmt("%21s", side_text(*spans[i]).c_str()) + gap(i);
+    for (size_t i = 0; i < n; ++i) out += fmt("%*s", column, side_text(*spans[i]).c_str()) + gap(i);
     out += "\n\n";
 }
 
@@ -105,6 +140,8 @@ void CKT_DrawBeams_Exchange::write_TYPE_K_3(std::string& out, const char* title,
     std::vector<CKT_DrawSpan*> spans;
     m_drawing.get_DrawSpans(spans);
     const size_t n = spans.size();
+    const size_t w = field_width(spans);
+    const int column = static_cast<int>(3 * (w + 1)), width = static_cast<int>(w);
 
     // Per span and zone: the most negative moment, the largest moment and
     // the largest shear of its related beams (left and right exchanged for
@@ -132,44 +169,44 @@ void CKT_DrawBeams_Exchange::write_TYPE_K_3(std::string& out, const char* title,
     auto values = [&](const char* name, auto value) {
         out += fmt("|%12s|", name);
         for (size_t i = 0; i < n; ++i)
-            out += fmt(" %6.1lf %6.1lf %6.1lf|", value(i, 0), value(i, 1), value(i, 2));
+            out += fmt(" %*.1lf %*.1lf %*.1lf|", width, value(i, 0), width, value(i, 1), width, value(i, 2));
         out += "\n";
     };
 
-    out += border(n, '=');
+    out += border(n, '=', w);
     out += "|" + title_text(title, spans) + "|";
-    for (size_t i = 0; i < n; ++i) out += span_title(*spans[i]) + "|";
+    for (size_t i = 0; i < n; ++i) out += span_title(*spans[i], w) + "|";
     out += "\n";
     out += "|" + std::string(12, ' ') + "|";
-    for (size_t i = 0; i < n; ++i) out += fmt("%21s", fmt(" L=%.lf", spans[i]->get_Length_C2C()).c_str()) + "|";
+    for (size_t i = 0; i < n; ++i) out += fmt("%*s", column, fmt(" L=%.lf", spans[i]->get_Length_C2C()).c_str()) + "|";
     out += "\n";
-    out += border(n, '-');
+    out += border(n, '-', w);
     values("Mu T", [&](size_t i, int z) { return Mt[3 * i + z] / 100000.0; });
     values("Mu B", [&](size_t i, int z) { return Mb[3 * i + z] / 100000.0; });
     values("As T", [&](size_t i, int z) { return spans[i]->get_rebar().mo_Core[z].md_As_Top; });
     values("As B", [&](size_t i, int z) { return spans[i]->get_rebar().mo_Core[z].md_As_Bot; });
-    out += border(n, '-');
-    const int rows[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (const auto& row : rows) {
-        out += fmt("|%12s|", fmt("%s%d", row[0] == 0 ? "T" : "B", row[1] + 1).c_str());
-        for (size_t i = 0; i < n; ++i) {
-            for (int z = 0; z < 3; ++z) out += fmt("%7s", layer_text(*spans[i], row[0], row[1], z).c_str());
-            out += "|";
-        }
+    out += border(n, '-', w);
+    for (const auto& [face, layer] : bar_rows(spans)) {
+        out += fmt("|%12s|", fmt("%s%d", face == 0 ? "T" : "B", layer + 1).c_str());
+        for (size_t i = 0; i < n; ++i)
+            out += fields(layer_text(*spans[i], face, layer, 0), layer_text(*spans[i], face, layer, 1),
+                          layer_text(*spans[i], face, layer, 2), w) +
+                   "|";
         out += "\n";
     }
-    out += border(n, '-');
+    out += border(n, '-', w);
     values("Vu", [&](size_t i, int z) { return V[3 * i + z] / 1000.0; });
     out += fmt("|%12s|", "Stir");
     for (size_t i = 0; i < n; ++i) {
-        for (int z = 0; z < 3; ++z)
-            out += fmt("%7s", spans[i]->get_rebar().mo_Core[z].mo_Stirrup.inq_text().GetString());
-        out += "|";
+        const CKT_Beam_Section_Rebar_Core* core = spans[i]->get_rebar().mo_Core;
+        out += fields(core[0].mo_Stirrup.inq_text().str(), core[1].mo_Stirrup.inq_text().str(),
+                      core[2].mo_Stirrup.inq_text().str(), w) +
+               "|";
     }
     out += "\n";
     out += fmt("|%12s|", "Tor");
-    for (size_t i = 0; i < n; ++i) out += fmt("%21s", side_text(*spans[i]).c_str()) + "|";
+    for (size_t i = 0; i < n; ++i) out += fmt("%*s", column, side_text(*spans[i]).c_str()) + "|";
     out += "\n";
-    out += border(n, '=');
+    out += border(n, '=', w);
     out += "\n";
 }

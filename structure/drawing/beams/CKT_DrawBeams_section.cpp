@@ -186,19 +186,23 @@ static void section_dimensions(CKT_DrawBeams_Layout& d, const CVORN_Format_DrawB
     d.push_dimension_rotated(MKT_Vector2d(xd, yc - h / 2.0), MKT_Vector2d(xd, yt), 1.0, f.md_W_Dimension_Depth_Line);
 }
 
-// The texts of a face at a position: one text for a single layer, else the
-// inner layers' text and the outer layer's text.
-static void face_texts(const CKT_DrawSpan& span, int face, int position, const char* sep, CString& single,
-                       CString& inner, CString& outer) {
-    single.Empty();
-    inner.Empty();
-    outer.Empty();
-    if (layers_of(span, face, position).size() <= 1) {
+// The texts of a face at a position, one a layer from the outer one in (a
+// layer without bars at the position has none); a single layer's text
+// counts every bar of the face.
+static std::vector<CString> face_texts(const CKT_DrawSpan& span, int face, int position, const char* sep) {
+    std::vector<CString> texts;
+    const size_t layers = layers_of(span, face, position).size();
+    if (layers <= 1) {
+        CString single;
         span.get_rebar(face, -1, position, sep, single);
-    } else {
-        span.get_rebar_BE(face, 1, 999, position, sep, inner);
-        span.get_rebar_BE(face, 0, 0, position, sep, outer);
+        texts.push_back(single);
+        return texts;
     }
+    for (size_t k = 0; k < layers; ++k) {
+        CString text;
+        if (span.get_rebar_BE(face, static_cast<int>(k), static_cast<int>(k), position, sep, text)) texts.push_back(text);
+    }
+    return texts;
 }
 
 // The rows of bar texts of a span in the single-section format, top to
@@ -207,15 +211,10 @@ static std::vector<std::pair<CString, CString>> section1_rows(const CKT_DrawSpan
                                                              const CVORN_Format_DrawBeams_Section1& f, double u) {
     const char* sep = p.mo_Rebar_Connecting_Str.GetString();
     std::vector<std::pair<CString, CString>> rows;
+    // A face's rows: the inner layers, innermost first, then the outer one.
     auto face_rows = [&](int face, const CString& label) {
-        CString single, inner, outer;
-        face_texts(span, face, 1, sep, single, inner, outer);
-        if (!single.IsEmpty()) {
-            rows.emplace_back(label, single);
-        } else {
-            rows.emplace_back(label, inner);
-            rows.emplace_back(label, outer);
-        }
+        const std::vector<CString> texts = face_texts(span, face, 1, sep);
+        for (auto text = texts.rbegin(); text != texts.rend(); ++text) rows.emplace_back(label, *text);
     };
     face_rows(0, f.m_Str_TopBtm[0]);
     const CVORN_Stirrup& st = span.get_rebar().mo_Core[1].mo_Stirrup;
@@ -482,14 +481,13 @@ void CKT_DrawBeams_Layout::drawing_boundary_Section3() {
             m_drawing.push_attribute(kText);
             for (int face = 0; face < 2; ++face) {
                 const double top = face == 0 ? r4 : r5, bot = face == 0 ? r5 : r6;
-                CString single, inner, outer;
-                face_texts(*span, face, c, sep, single, inner, outer);
-                if (!single.IsEmpty()) {
-                    text_at(row_size, xc, (top + bot) / 2.0, single);
-                } else {
-                    const double upper = top - (top - bot) / 4.0, lower = bot + (top - bot) / 4.0;
-                    text_at(row_size, xc, face == 0 ? upper : lower, outer);
-                    text_at(row_size, xc, face == 0 ? lower : upper, inner);
+                // One text a layer, each in its share of the cell, the outer
+                // layer's nearest the face.
+                const std::vector<CString> texts = face_texts(*span, face, c, sep);
+                const double share = (top - bot) / static_cast<double>(std::max<size_t>(texts.size(), 1));
+                for (size_t k = 0; k < texts.size(); ++k) {
+                    const double from_face = (static_cast<double>(k) + 0.5) * share;
+                    text_at(row_size, xc, face == 0 ? top - from_face : bot + from_face, texts[k]);
                 }
             }
             draw_section_bars(m_drawing, *span, g, c, xc, yc, true);

@@ -587,14 +587,16 @@ void CKT_DrawSpan::list_2_string(CString& out) {
     out.AppendFormat("dy=%lf;\n", static_cast<double>(md_Depth));
     out += "mp_Analysis_Rebar=\n{class=CVORN_Analysis_Rebar_Beam_RECT;\n";
     for (int face = 0; face < 2; ++face) {
+        // Every layer any of the three sections has, each section with its
+        // own count and size.
         CString text;
-        const size_t layers = get_rebars(face, 0).size();
-        for (size_t k = 0; k < layers; ++k) {
-            if (k) text += "  ";
-            const int layer = static_cast<int>(k);
-            text.AppendFormat("%s %s %s", layer_text(get_rebar_id(face, layer), get_rebar(face, layer, 0)).GetString(),
-                              layer_text(get_rebar_id(face, layer), get_rebar(face, layer, 1)).GetString(),
-                              layer_text(get_rebar_id(face, layer), get_rebar(face, layer, 2)).GetString());
+        const long layers = inq_layers(face);
+        for (int layer = 0; layer < layers; ++layer) {
+            if (layer) text += "  ";
+            long sizes[3], counts[3];
+            get_rebars_LMR(face, layer, sizes[0], counts[0], sizes[1], counts[1], sizes[2], counts[2]);
+            text.AppendFormat("%s %s %s", layer_text(sizes[0], counts[0]).GetString(),
+                              layer_text(sizes[1], counts[1]).GetString(), layer_text(sizes[2], counts[2]).GetString());
         }
         out.AppendFormat(face == 0 ? "top=%s;\n" : "bot=%s;\n", text.GetString());
     }

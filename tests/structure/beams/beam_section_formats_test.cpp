@@ -16,6 +16,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Exchange.h"
 #include "CKT_DrawBeams_Layout.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -604,4 +605,131 @@ TEST(BeamSectionFormats, TableDxfForLooking) {
     out.open_file_new();
     m.sheet->export_2_ACAD_contents(out, MKT_Vector3d(0, 0, 0), nullptr, 0);
     ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
+}
+
+// ---- every output of a span states the same bars ------------------------------------------
+
+namespace {
+
+// A bottom face laid per section (left, middle, right) as counts of #size by
+// layer from the face in.
+struct Layers_Case {
+    const char* name;
+    const char* size;
+    std::vector<std::vector<long>> sections;  // [position][layer]
+};
+
+void lay_bottom(CKT_DrawSpan& span, const Layers_Case& c) {
+    span.reset_rebar();
+    ASSERT_EQ(span.set_rebars(0, 0, bar("#8"), 4, 4, 4), 1);
+    size_t layers = 0;
+    for (const auto& s : c.sections) layers = std::max(layers, s.size());
+    for (size_t k = 0; k < layers; ++k) {
+        long n[3];
+        for (int p = 0; p < 3; ++p) n[p] = k < c.sections[p].size() ? c.sections[p][k] : 0;
+        ASSERT_EQ(span.set_rebars(1, static_cast<int>(k), bar(c.size), n[0], n[1], n[2]), 1);
+    }
+    for (auto& core : span.get_rebar().mo_Core) core.mo_Stirrup = CVORN_Stirrup(1, bar("#4"), 12);
+}
+
+std::string bars_text(long n, const char* size, const char* sep) {
+    return n > 0 ? std::to_string(n) + sep + size : std::string();
+}
+
+}  // namespace
+
+// The list text, the short listing and both section formats give each
+// section's own count in each layer: the middle's second layer where the
+// left has one layer; a third layer kept apart from the second (11 + 11 + 2
+// #4, not 11 over 13).
+TEST(BeamOutputsPerLayer, ListListingAndSheetsSayTheSameBars) {
+    const Layers_Case cases[] = {
+        {"middle deeper", "#8", {{4}, {6, 1}, {3}}},
+        {"three layers", "#4", {{11, 11, 2}, {11, 11, 2}, {10, 11, 2}}},
+    };
+    for (const Layers_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t layers = 0;
+        for (const auto& s : c.sections) layers = std::max(layers, s.size());
+        auto count = [&](int p, size_t k) { return k < c.sections[p].size() ? c.sections[p][k] : 0L; };
+
+        // The list text: each layer's left, middle and right.
+        model m;
+        CKT_DrawBeams* three = m.drawing(CKT_DrawBeams::FORMAT_SECTION3, {"B1"});
+        CKT_DrawSpan* span = three->get_DrawSpan(0);
+        lay_bottom(*span, c);
+        three->update();
+        std::string bot = "bot=";
+        for (size_t k = 0; k < layers; ++k) {
+            if (k) bot += "  ";
+            for (int p = 0; p < 3; ++p) {
+                const std::string t = bars_text(count(p, k), c.size, "");
+                bot += (p ? " " : "") + (t.empty() ? std::string("0") : t);
+            }
+        }
+        CString list;
+        span->list_2_string(list);
+        EXPECT_NE(list.str().find(bot + ";\n"), std::string::npos) << list.str();
+
+        // The short listing: a row a layer, BOT1 the layer at the face.
+        std::string k2;
+        CKT_DrawBeams_Exchange(*three).write_TYPE_K_2(k2, "X", 0);
+        for (size_t k = 0; k < layers; ++k) {
+            const std::string label = "BOT" + std::to_string(k + 1) + " ";
+            const size_t at = k2.find(label);
+            ASSERT_NE(at, std::string::npos) << k2;
+            std::string row = k2.substr(at + label.size(), k2.find('\n', at) - at - label.size());
+            std::string want;
+            for (int p = 0; p < 3; ++p) {
+                const std::string t = bars_text(count(p, k), c.size, "");
+                if (!t.empty()) want += (want.empty() ? "" : " ") + t;
+            }
+            std::string got;
+            for (size_t i = 0; i < row.size();) {
+                const size_t b = row.find_first_not_of(' ', i);
+                if (b == std::string::npos) break;
+                const size_t e = std::min(row.find(' ', b), row.size());
+                got += (got.empty() ? "" : " ") + row.substr(b, e - b);
+                i = e;
+            }
+            EXPECT_EQ(got, want) << k2;
+        }
+
+        // Three sections a span: each section's bottom texts, from the face
+        // up, one a layer.
+        const double row_top = -35.0 - 60.0 - 150.0 - 60.0, row_bottom = row_top - 60.0;
+        std::vector<std::pair<double, Text>> bottom;  // centre x, text
+        for (const Text& t : texts_of(*three, 21, span))
+            if (t.y < row_top && t.y > row_bottom) bottom.push_back({t.x + static_cast<double>(t.text.size()), t});
+        std::vector<double> columns;
+        for (const auto& b : bottom)
+            if (std::none_of(columns.begin(), columns.end(), [&](double x) { return std::fabs(x - b.first) < 1.0; }))
+                columns.push_back(b.first);
+        std::sort(columns.begin(), columns.end());
+        ASSERT_EQ(columns.size(), 3u);
+        for (int p = 0; p < 3; ++p) {
+            std::vector<Text> in;
+            for (const auto& b : bottom)
+                if (std::fabs(b.first - columns[static_cast<size_t>(p)]) < 1.0) in.push_back(b.second);
+            std::sort(in.begin(), in.end(), [](const Text& a, const Text& b) { return a.y < b.y; });
+            std::vector<std::string> got, want;
+            for (const Text& t : in) got.push_back(t.text);
+            for (size_t k = 0; k < c.sections[p].size(); ++k) want.push_back(bars_text(count(p, k), c.size, "-"));
+            EXPECT_EQ(got, want) << "section " << p;
+        }
+
+        // One section a span (the middle one): a BOT row a layer, the
+        // innermost first, the layer at the face last.
+        model m1;
+        CKT_DrawBeams* one = m1.drawing(CKT_DrawBeams::FORMAT_SECTION1, {"B1"});
+        lay_bottom(*one->get_DrawSpan(0), c);
+        one->update();
+        std::vector<Text> rows = texts_of(*one, 21, one->get_DrawSpan(0));
+        std::sort(rows.begin(), rows.end(), [](const Text& a, const Text& b) { return a.y > b.y || (a.y == b.y && a.x < b.x); });
+        std::vector<std::string> got, want;
+        for (size_t i = 0; i + 1 < rows.size(); ++i)
+            if (rows[i].text == "BOT ") got.push_back(rows[i + 1].text);
+        for (size_t k = c.sections[1].size(); k-- > 0;) want.push_back(bars_text(count(1, k), c.size, "-"));
+        EXPECT_EQ(got, want);
+    }
 }

@@ -267,21 +267,26 @@ TEST(BeamListings, ShortListingAndBoxedTable) {
     auto d = two_spans();
     std::string k2;
     CKT_DrawBeams_Exchange(*d).write_TYPE_K_2(k2, "X1", 0);
-    EXPECT_EQ(line_of(k2, "X1 "), "X1                  \"G1\"( 60* 80)          \"G2\"( 40* 70)") << k2;
-    EXPECT_EQ(line_of(k2, "       TOP1"), "       TOP1     6#8    3#8    6#8      4#7    2#7    4#7") << k2;
-    EXPECT_EQ(line_of(k2, "       TOP2"), "       TOP2     2#8           2#8                       ") << k2;
-    EXPECT_EQ(line_of(k2, "        WEB"), "        WEB                 2x3#4                       ") << k2;
+    // The fields as wide as the longest ("2-#4@10"), each after a blank:
+    // no two stirrup fields run together.
+    EXPECT_EQ(line_of(k2, "X1 "), "X1                     \"G1\"( 60* 80)             \"G2\"( 40* 70)") << k2;
+    EXPECT_EQ(line_of(k2, "       TOP1"), "       TOP1      6#8     3#8     6#8       4#7     2#7     4#7") << k2;
+    EXPECT_EQ(line_of(k2, "       TOP2"), "       TOP2      2#8             2#8                          ") << k2;
+    EXPECT_EQ(line_of(k2, "       STIR"), "       STIR  2-#4@10   #4@15 2-#4@10           #3@12.5        ") << k2;
+    EXPECT_EQ(line_of(k2, "        WEB"), "        WEB                    2x3#4                          ") << k2;
+    EXPECT_FALSE(has(k2, "TOP3")) << k2;
     EXPECT_EQ(k2.substr(k2.size() - 2), "\n\n");
 
     std::string k3;
     CKT_DrawBeams_Exchange(*d).write_TYPE_K_3(k3, "a frame named long", 0);
     // No related beams: every force is 0.0; a long title shifts its line.
-    EXPECT_EQ(line_of(k3, "|        Mu T"), "|        Mu T|    0.0    0.0    0.0|    0.0    0.0    0.0|") << k3;
-    EXPECT_EQ(line_of(k3, "|          Vu"), "|          Vu|    0.0    0.0    0.0|    0.0    0.0    0.0|") << k3;
-    EXPECT_EQ(line_of(k3, "|        As T"), "|        As T|   25.5    0.0    0.0|    0.0    0.0    0.0|") << k3;
-    EXPECT_EQ(line_of(k3, "|a frame"), "|a frame named long |        \"G1\"( 60* 80)|        \"G2\"( 40* 70)|") << k3;
-    EXPECT_EQ(line_of(k3, "+="), "+============+=====================+=====================+") << k3;
-    EXPECT_TRUE(has(k3, "|            |                L=800|                L=650|\n")) << k3;
+    EXPECT_EQ(line_of(k3, "|        Mu T"), "|        Mu T|     0.0     0.0     0.0|     0.0     0.0     0.0|") << k3;
+    EXPECT_EQ(line_of(k3, "|          Vu"), "|          Vu|     0.0     0.0     0.0|     0.0     0.0     0.0|") << k3;
+    EXPECT_EQ(line_of(k3, "|        As T"), "|        As T|    25.5     0.0     0.0|     0.0     0.0     0.0|") << k3;
+    EXPECT_EQ(line_of(k3, "|a frame"), "|a frame named long |           \"G1\"( 60* 80)|           \"G2\"( 40* 70)|") << k3;
+    EXPECT_EQ(line_of(k3, "+="), "+============+========================+========================+") << k3;
+    EXPECT_TRUE(has(k3, "|            |                   L=800|                   L=650|\n")) << k3;
+    EXPECT_EQ(line_of(k3, "|        Stir"), "|        Stir| 2-#4@10   #4@15 2-#4@10|         #3@12.5        |") << k3;
 }
 
 // ---- SKETRA ------------------------------------------------------------------------------------
