@@ -277,8 +277,9 @@ void vandex_beam_block(CVORN_EXCEL_Sheet& sheet, long r, CKT_Beam_RC& beam, CKT_
     sheet.set_text(r, 2, value_2_string(width, "%.1lf", 1, 1, 1).str());
     sheet.set_text(r, 3, value_2_string(depth, "%.1lf", 1, 1, 1).str());
     static const char* const kLabels[4] = {"上層 第一排", "上層 第二排", "下層 第一排", "下層 第二排"};
-    // Row: face and layer of its bars.
-    static const int kBars[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    // Row: face and layer of its bars, as the labels say (第一排 the layer
+    // at the face).
+    static const int kBars[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     for (int k = 0; k < 4; ++k) {
         sheet.set_text(r + k, 4, kLabels[k]);
         for (int z = 0; z < 3; ++z) {
@@ -338,6 +339,7 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
 
     CString report = "      類別    梁跨總數          OK          NG\n" + kRule;
     long sums[3] = {0, 0, 0};
+    std::vector<CString> third_layers;
     for (int k = 0; k < 3; ++k) {
         long done = 0, none = 0;
         CVORN_EXCEL_Sheet* sheet = entries[k].written ? sheet_named(kVandexBeamSheets[k]) : nullptr;
@@ -346,6 +348,13 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
                 CKT_DrawSpan* span = beam->get_DrawSpan_front();
                 if (!span) {
                     ++none;
+                    continue;
+                }
+                // The sheet has two rows a face: a third layer is not
+                // written as if it were not there.
+                if (span->inq_layers(0) > 2 || span->inq_layers(1) > 2) {
+                    ++none;
+                    third_layers.push_back(span->get_name());
                     continue;
                 }
                 vandex_beam_block(*sheet, 2 + 4 * done, *beam, *span);
@@ -358,6 +367,11 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
         sums[2] += none;
     }
     report += kRule + summary_line("", sums[0], sums[1], sums[2]);
+    if (!third_layers.empty()) {
+        report += "NG: 第三排鋼筋無法寫入 (每面兩排), 未寫入:";
+        for (const CString& name : third_layers) report += " " + name;
+        report += "\n";
+    }
     report += "\n";
 
     report += "      類別    柱筋總數          OK          NG\n" + kRule;
