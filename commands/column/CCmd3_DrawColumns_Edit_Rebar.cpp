@@ -345,9 +345,11 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
         // Each plane's steel against its own need, paired as the shear
         // check pairs them (V2 the rows "Shear22", V3 "Shear33").
         const CKT_DrawColumns_RECT::Shear_Steel steel = rect->shear_steel();
+        // The confined zone asks its confinement steel too, as the sheet's
+        // check does.
         const auto shear = [&](int zone, int plane) {
             const int face = rect->face_of_plane(plane);
-            const double have = steel.have[zone][face], need = steel.need[zone][face];
+            const double have = steel.have[zone][face], need = zone == 0 ? steel.confined[face] : steel.need[zone][face];
             CString text;
             text.Format("%.4lf %s %.4lf", have, have >= need ? " >= " : " < ", need);
             return text;

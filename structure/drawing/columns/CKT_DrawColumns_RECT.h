@@ -116,9 +116,13 @@ public:
     // 1 middle): the confined zone asks the drawing's Av/s, the middle zone
     // the members' middle-zone need (their design's, else the drawing's
     // Av/s). The shear check and the rebar editor pair them here alone.
+    // confined[face] is what the confined zone's hoops must reach: the
+    // larger of its Av/s and the confinement steel Ash/s of (21-4) and
+    // (21-5) across that face's hoop (the shear check's Ash).
     struct Shear_Steel {
         double have[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
         double need[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+        double confined[2] = {0.0, 0.0};
         // Whether the members have a design (the middle need is its).
         bool designed = false;
     };
@@ -206,12 +210,13 @@ public:
     // Both lists' first and last bundles become the corner (a list of none
     // gets two, of one gets one more).
     void set_rebar_corner(const CBundle_Rebar& corner);
-    // The addressed bundle becomes bundle; or takes the tie mark (1 tied, 0
-    // not) and both lists' ties are laid again within limit (cm).
+    // The addressed bundle takes bundle's bars and keeps its cross tie; or
+    // takes the tie mark (1 tied, 0 not) and both lists' ties are laid again
+    // within limit (cm).
     void set_rebar_inner(const CBundlePos& at, const CBundle_Rebar& bundle);
     void set_rebar_inner(const CBundlePos& at, int tied, long limit);
-    // Every inner bundle of the end (side) bars becomes bundle; nothing for
-    // fewer than three bundles.
+    // Every inner bundle of the end (side) bars takes bundle's bars, each
+    // keeping its cross tie; nothing for fewer than three bundles.
     void set_rebar_inner_end(const CBundlePos& at, const CBundle_Rebar& bundle);
     void set_rebar_inner_side(const CBundlePos& at, const CBundle_Rebar& bundle);
     // A copy of the addressed bundle before it / the bundle removed, then the

@@ -112,6 +112,12 @@ CKT_DrawColumns_RECT::Shear_Steel CKT_DrawColumns_RECT::shear_steel() {
     }
     out.need[1][0] = middle[0];
     out.need[1][1] = middle[1];
+    // Face 1 (ties through the end bars) confines across the width, face 0
+    // across the depth.
+    double a3y = 0.0, a4y = 0.0, a3x = 0.0, a4x = 0.0;
+    shear_cal_15_3(a3y, a4y, a3x, a4x);
+    out.confined[1] = std::max({a3y, a4y, out.need[0][1]});
+    out.confined[0] = std::max({a3x, a4x, out.need[0][0]});
     return out;
 }
 
@@ -205,7 +211,7 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
                             Ag, Ach, a3[k]);
         detail += "Ash(15-4) = 0.09 s bc fc/fyh\n";
         detail.AppendFormat("          = 0.09 x %.2lf x %.0lf/%.0lf= %.5lf\n", hc, fc, fyh, a4[k]);
-        const double A = std::max({a3[k], a4[k], av_s});
+        const double A = steel.confined[face];
         detail += "Ash = max[ Ash(15-3), Ash(15-4), Ash(分析值)]\n";
         detail.AppendFormat("    = max[ %.5lf, %.5lf, %.5lf x %.0lf] = %.5lf", a3[k], a4[k], av_s, s1, A);
         const double P1 = steel.have[0][face];

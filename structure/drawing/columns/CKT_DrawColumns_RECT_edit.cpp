@@ -57,8 +57,20 @@ void CKT_DrawColumns_RECT::set_rebar_corner(const CBundle_Rebar& corner) {
     }
 }
 
+namespace {
+
+// A bundle takes other bars and keeps its cross tie: a bar size is no reason
+// for a face to lose the hoop legs its shear steel counts on.
+void take_bars(CBundle_Rebar& b, const CBundle_Rebar& bars) {
+    const long tie = b.ml_Tie;
+    b = bars;
+    b.ml_Tie = tie;
+}
+
+}  // namespace
+
 void CKT_DrawColumns_RECT::set_rebar_inner(const CBundlePos& at, const CBundle_Rebar& bundle) {
-    if (CBundle_Rebar* b = bundle_of(at)) *b = bundle;
+    if (CBundle_Rebar* b = bundle_of(at)) take_bars(*b, bundle);
 }
 
 void CKT_DrawColumns_RECT::set_rebar_inner(const CBundlePos& at, int tied, long limit) {
@@ -71,12 +83,12 @@ void CKT_DrawColumns_RECT::set_rebar_inner(const CBundlePos& at, int tied, long 
 
 void CKT_DrawColumns_RECT::set_rebar_inner_end(const CBundlePos& at, const CBundle_Rebar& bundle) {
     if (!at.is_ready()) return;
-    for (long i = 1; i + 1 < mo_End.inq_bundles(); ++i) mo_End.mo_Bundles[static_cast<size_t>(i)] = bundle;
+    for (long i = 1; i + 1 < mo_End.inq_bundles(); ++i) take_bars(mo_End.mo_Bundles[static_cast<size_t>(i)], bundle);
 }
 
 void CKT_DrawColumns_RECT::set_rebar_inner_side(const CBundlePos& at, const CBundle_Rebar& bundle) {
     if (!at.is_ready()) return;
-    for (long i = 1; i + 1 < mo_Side.inq_bundles(); ++i) mo_Side.mo_Bundles[static_cast<size_t>(i)] = bundle;
+    for (long i = 1; i + 1 < mo_Side.inq_bundles(); ++i) take_bars(mo_Side.mo_Bundles[static_cast<size_t>(i)], bundle);
 }
 
 int CKT_DrawColumns_RECT::op_bundle_$copy(CBundlePos& at) {

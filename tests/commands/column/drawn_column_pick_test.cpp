@@ -192,7 +192,10 @@ TEST(DrawnColumnPick, TheShearRowsPairEachPlaneWithItsOwnNeed) {
     // (middle 0.3379), along the depth the hoop's two, 0.2534 (0.1689).
     // The drawing asks 0.45 along the width (V3) and 0.30 along the depth
     // (V2): each row sets a plane's steel against that plane's need, as the
-    // shear check does (they were crossed: V2's 0.2534 against V3's 0.45).
+    // shear check does (they were crossed: V2's 0.2534 against V3's 0.45);
+    // in the confined zone the need is the check's Ash/s, the confinement
+    // steel when it is more (0.6900 and 0.4246: the rows said 0.5068 >=
+    // 0.4500 where the sheet's check said NG).
     fixture f;
     auto* table = static_cast<CKT_DrawGrid_Column*>(f.drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)));
     ASSERT_NE(table, nullptr);
@@ -212,8 +215,8 @@ TEST(DrawnColumnPick, TheShearRowsPairEachPlaneWithItsOwnNeed) {
     KTUI_set_selection({{rect, rect->get_serial()}});
     ASSERT_EQ(f.driver.run_script("run CCmd3_DrawColumns_Edit_Rebar"), "");
     const std::string rows = f.driver.show();
-    EXPECT_NE(rows.find("Shear22圍束 = 0.2534  <  0.3000"), std::string::npos) << rows;
-    EXPECT_NE(rows.find("Shear33圍束 = 0.5068  >=  0.4500"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear22圍束 = 0.2534  <  0.4246"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear33圍束 = 0.5068  <  0.6900"), std::string::npos) << rows;
     EXPECT_NE(rows.find("Shear22中段 = 0.1689  <  0.3000"), std::string::npos) << rows;
     EXPECT_NE(rows.find("Shear33中段 = 0.3379  <  0.4500"), std::string::npos) << rows;
     // The shear check takes the same pairs: along the width 0.45 (with
@@ -223,6 +226,25 @@ TEST(DrawnColumnPick, TheShearRowsPairEachPlaneWithItsOwnNeed) {
     rect->check_shear(summary, detail);
     EXPECT_NE(detail.Find("0.45000 x 10] = 0.69000 >  0.50680"), -1) << detail.GetString();
     EXPECT_NE(detail.Find("0.30000 x 10] = 0.42462 >  0.25340"), -1) << detail.GetString();
+
+    // A new size for the picked inner side bundle (tied), then for every
+    // inner bundle: the bundles take #10 and keep their ties, the rows
+    // still count the two ties' legs (a size change dropped the tie: 2.7
+    // went 1 -> 0 and the legs along the width 0.5068 -> 0.2534).
+    const long bar10 = REBAR_ID("#10");
+    for (const char* range : {"x2", "全部,非角隅"}) {
+        SCOPED_TRACE(range);
+        ASSERT_EQ(f.driver.run_script(std::string("set 2.5 更動範圍=") + range), "");
+        ASSERT_EQ(f.driver.run_script("set 2.6 其它主筋=#10"), "");
+        const CEdge_Rebar& side = rect->get_side_bars();
+        ASSERT_EQ(side.inq_bundles(), 4);
+        EXPECT_EQ(side.mo_Bundles[1].mo_Bars, std::vector<long>{bar10});
+        for (size_t i : {1u, 2u}) EXPECT_EQ(side.mo_Bundles[i].ml_Tie, 1) << i;
+        const std::string after = f.driver.show();
+        EXPECT_NE(after.find("2.7 繫筋 = 1"), std::string::npos) << after;
+        EXPECT_NE(after.find("Shear33圍束 = 0.5068  <  0.6900"), std::string::npos) << after;
+    }
+    EXPECT_EQ(rect->get_side_bars().mo_Bundles[2].mo_Bars, std::vector<long>{bar10});
     f.driver.run_script("end");
 }
 
