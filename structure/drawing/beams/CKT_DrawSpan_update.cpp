@@ -150,7 +150,9 @@ void keep_drawn_face(const CKT_Beam_Rebar_Group (&drawn)[3], const CKT_Beam_Reba
                 trial[p] = g;
                 continue;
             }
-            const long n = static_cast<long>(std::ceil(g.inq_area() / bar - 1e-9));
+            // At least a bar in each corner of the stirrup: a single bar
+            // leaves a bend without one (12.13.3).
+            const long n = std::max(2L, static_cast<long>(std::ceil(g.inq_area() / bar - 1e-9)));
             ok = lay_bars(trial[p], size, n, per_layer(size), layers);
         }
         if (!ok || !one_size_per_layer(trial)) continue;
@@ -164,6 +166,37 @@ void keep_drawn_face(const CKT_Beam_Rebar_Group (&drawn)[3], const CKT_Beam_Reba
     }
     // No one size takes them within the layers: each section keeps the
     // bars that carry more.
+}
+
+// A face's bars at a section, layer by layer from the face: "2-#4",
+// "11-#4/2-#4"; "0" for none.
+CString group_text(const CKT_Beam_Rebar_Group& g) {
+    CString text;
+    for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+        if (g.ml_Num[k] <= 0) continue;
+        if (!text.IsEmpty()) text += "/";
+        text.AppendFormat("%ld-%s", g.ml_Num[k], REBAR_NAME(g.size_of(k)).GetString());
+    }
+    return text.IsEmpty() ? CString("0") : text;
+}
+
+// The sections of a face drawn in a bar size the design did not choose for
+// them, one line each: what the design gave and what is drawn.
+void size_changes(const CString& span, int face, const CKT_Beam_Rebar_Group (&designed)[3],
+                  const CKT_Beam_Rebar_Group (&drawn)[3], CString& lines) {
+    static const char* const kSection[3] = {"左端", "中央", "右端"};
+    for (int p = 0; p < 3; ++p) {
+        const CKT_Beam_Rebar_Group& d = designed[p];
+        const CKT_Beam_Rebar_Group& g = drawn[p];
+        if (d.inq_count() <= 0 || g.inq_count() <= 0) continue;
+        bool same = true;
+        for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+            if (g.ml_Num[k] > 0 && d.ml_Num[k] > 0 && g.size_of(k) != d.size_of(k)) same = false;
+        if (same && g.size_of(0) == d.size_of(0)) continue;
+        lines.AppendFormat("梁配筋圖 %s %s %s: 設計 %s, 繪 %s (號數非設計所選: 每層單一號數)\n", span.GetString(),
+                           face == 0 ? "上層筋" : "下層筋", kSection[p], group_text(d).GetString(),
+                           group_text(g).GetString());
+    }
 }
 
 // The bars one layer of a span takes for a bar size, by the span's first
@@ -334,6 +367,7 @@ int CKT_DrawSpan::update_rebar() {
     room.b = md_Width;
     room.stirrup = computed.mo_Core[0].mo_Stirrup.ml_Size;
     bool kept = false;
+    CString resized;
     for (int face = 0; face < 2; ++face) {
         CKT_Beam_Rebar_Group drawn[3], designed[3], out[3];
         for (int p = 0; p < 3; ++p) {
@@ -345,6 +379,7 @@ int CKT_DrawSpan::update_rebar() {
             mo_Rebar.mo_Core[p].mo_Group[face] = out[p];
             kept = kept || !(out[p] == designed[p]);
         }
+        size_changes(get_name().IsEmpty() ? CString(mo_Model_Name) : get_name(), face, designed, out, resized);
     }
     const bool raised = girder_ends_top_at_least_bottom(mo_Rebar) != 0;
 
@@ -365,7 +400,7 @@ int CKT_DrawSpan::update_rebar() {
     if (kept) step_of(reset ? "每層單一號數" : "保留原配筋 (2.1 配筋先歸零 關閉)");
     if (raised) step_of("梁端上層筋不小於下層筋");
     if (step.empty()) step = "配筋圖更新";
-    CString lines;
+    CString lines = resized;
     check_bars_on_beams(mo_Rebar, served, step.c_str(), lines);
     if (control) control->add_bar_checks(lines);
 

@@ -390,6 +390,7 @@ TEST_F(SpanUpdate, WithoutResetNoDrawnBarAreaIsLoweredAndNoSizeIsInvented) {
         int face;
         Bars drawn, computed;
         Bars expected;  // size "" when only the rules are checked
+        const char* said = nullptr;  // a line of the update's checks
     };
     const Case cases[] = {
         // Only the left end needs more: the drawn #9 stays in the middle and
@@ -403,6 +404,11 @@ TEST_F(SpanUpdate, WithoutResetNoDrawnBarAreaIsLoweredAndNoSizeIsInvented) {
         // 40.7 cm² at the left takes 15 #6, more than two layers hold: the
         // design's #10 is taken and the drawn middle keeps its 20.06 cm².
         {"drawn size does not fit", 0, {"#6", 2, 7, 2}, {"#10", 5, 1, 2}, {"#10", 0, 0, 0}},
+        // 3 #4 = 3.80 cm² is one #7 by area, but a layer of one bar leaves a
+        // stirrup corner empty: 2 #7; the size the design did not choose is
+        // said, section by section.
+        {"one bar of the drawn size", 1, {"#7", 2, 0, 0}, {"#4", 2, 3, 3}, {"#7", 2, 2, 2},
+         "下層筋 中央: 設計 3-#4, 繪 2-#7"},
     };
     control()->mb_Rebar_Reset = 0;
     CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 0;
@@ -416,7 +422,12 @@ TEST_F(SpanUpdate, WithoutResetNoDrawnBarAreaIsLoweredAndNoSizeIsInvented) {
         }
         CVORN_MemberRebar_BeamRC drawn;
         drawn.copy_rebar(spans[0]->get_rebar());
+        control()->take_bar_checks();
         spans[0]->update_rebar();
+        const std::string checks = control()->take_bar_checks().str();
+        if (c.said) {
+            EXPECT_NE(checks.find(c.said), std::string::npos) << checks;
+        }
         const CVORN_MemberRebar_BeamRC& got = spans[0]->get_rebar();
         const long sizes[2] = {id(c.drawn.size), id(c.computed.size)};
         for (int p = 0; p < 3; ++p) {
