@@ -140,8 +140,18 @@ int bcshear_run_and_report(CKT_Model& building, std::vector<CKT_Frame*>& frames,
         for (CKT_Column* column : story->get_Columns().get_list())
             marked += column->get_endi_Mark_Check_BCShear_NG() + column->get_endj_Mark_Check_BCShear_NG();
     CString line;
-    line.Format("Joint shear check: %s (joints %ld, NG %ld, frames NG %ld, marked %ld)\n", path.GetString(),
+    line.Format("Joint shear check: %s (joints %ld, NG %ld, frames NG %ld, marked %ld", path.GetString(),
                 result.joints, result.joints_ng, result.frames_failed, marked);
+    // Joints passed over (no beam along the frame) are counted, not taken as OK.
+    if (result.joints_unchecked > 0) line.AppendFormat(", not checked %ld", result.joints_unchecked);
+    line += ")\n";
+    // Not one joint checked: the report says why frame by frame, and the run
+    // fails rather than pass with 0 NG.
+    if (result.joints == 0) {
+        why.Format("NG: Joint shear check: no joint checked (frames NG %ld, joints not checked %ld), see %s",
+                   result.frames_failed, result.joints_unchecked, path.GetString());
+        return 0;
+    }
     CKTUI_Manager::get()->KTUI_output_strings(line.GetString());
     return 1;
 }

@@ -22,8 +22,9 @@ int bcshear_read_settings(CKT_Model& building, const vorn::ArgValues& typed, CVO
                           CString& why);
 // The building's run over frames with its settings, the report written to
 // path (tmp-Check_BC_Shear.txt in the model folder) and the NG joints
-// marked; 0 with why when refused or not written; -1 when the run reported
-// nothing: the file is left empty, nothing to open or mark. With
+// marked; 0 with why when refused or not written, and when no joint could
+// be checked (the report, written, says why for each frame); -1 when the run
+// reported nothing: the file is left empty, nothing to open or mark. With
 // use_progress the run goes to a worker under the progress dialog.
 int bcshear_run_and_report(CKT_Model& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
                            int use_progress = 0);

@@ -5,8 +5,10 @@
 //   details=C3,C5 (columns whose capacity is written out in detail);
 // writes US_X_0.txt (US_Y_90, US_X_180, US_Y_270) in the model folder and
 // prints its path. A refusal (no frames, an unknown frame or direction, an
-// unwritable report, a run that refused its settings) fails the command and
-// leaves the last report as it was.
+// unwritable report, a run that refused its settings, a run in which no
+// frame could be calculated) fails the command and leaves the last report as
+// it was; frames of a run that could not be calculated are counted in its
+// last line.
 
 #include <cstdlib>
 #include <map>
@@ -167,6 +169,13 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
         return refuse(reason.IsEmpty() ? CString("層剪力設定不能計算 (層剪力設定)")
                                        : "層剪力設定不能計算 (層剪力設定):\n" + reason);
     }
+    // No frame calculated: nothing was checked, and no report says so.
+    if (ran.frames_failed >= static_cast<long>(chosen.size())) {
+        file.Abort();
+        CString why;
+        why.Format("構架 %d 皆未能計算, 未檢核 (%s)", static_cast<int>(chosen.size()), ran.first_failure.GetString());
+        return refuse(why);
+    }
     try {
         file.Close();
     } catch (const CString& why) {
@@ -176,6 +185,10 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
     CString done;
     done.Format("極限層剪力計算: %s, 構架 %d, 警告 %d: %s\n", kNames[ml_PushOver_ID], static_cast<int>(chosen.size()),
                 static_cast<int>(ran.notes.mo_Warnings.size()), path.GetString());
+    // Frames that could not be calculated are counted, never passed over.
+    if (ran.frames_failed > 0)
+        done.AppendFormat("NG: 構架 %ld 未能計算, 未檢核 (%s; 見報表)\n", ran.frames_failed,
+                          ran.first_failure.GetString());
     if (ran.rated == 0)
         done += CString("NG: 無樓層地震力資料, 各樓層未評定 (Ve=0)\n") + story_shear::kStoryForcesHow + "\n";
     CKTUI_Manager::get()->KTUI_output_strings(done + proposal);

@@ -101,7 +101,9 @@ TEST(TalmBeamTexts, EveryDrawingOfTheDesignedDemoReadsBackToTheSameText) {
 TEST(TalmBeamTexts, TheRequiredRowsHoldTheDesignsAreas) {
     vorn_test::TempDir dir;
     vorn_test::copy_demo(TALM_DEMO_DIR, dir);
-    std::vector<std::string> args = vorn_test::designed_demo_runs(dir, {.column_sheets = false});
+    // With the column sheets: the joint check reads both drawings, and a
+    // check that checks no joint fails.
+    std::vector<std::string> args = vorn_test::designed_demo_runs(dir);
     const std::string k1 = dir.file("k1.txt"), k2 = dir.file("k2.txt");
     args.insert(args.end(), {"--run", "Drawing_Dump record=/;form=TYPE_K;file=" + k1 + ";",  //
                              "--run", "CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=all; direction=+; method=0;",

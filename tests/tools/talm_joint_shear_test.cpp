@@ -246,7 +246,7 @@ TEST(TalmJointShear, DefaultsCheckTheWholeBuildingOnQuakesOfAnyName) {
     EXPECT_FALSE(contains(r.out, "無EQX或重複")) << r.out;
 }
 
-TEST(TalmJointShear, FramesWithoutBeamDrawingsAreLoggedNGAndTheRunGoesOn) {
+TEST(TalmJointShear, FramesWithoutBeamDrawingsAreLoggedNGAndTheRunFails) {
     vorn_test::TempDir dir;
     const std::string demo = std::string(TALM_DEMO_DIR);
     vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
@@ -259,13 +259,15 @@ TEST(TalmJointShear, FramesWithoutBeamDrawingsAreLoggedNGAndTheRunGoesOn) {
          "RC.DrawSheet_Column.Create groups=all;frames=all;", "--run",
          "CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=all; direction=+; method=0;"},
         dir);
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    // Not one joint checked: the run fails, never 0 NG for what it did not check.
+    EXPECT_EQ(r.status, 1) << r.err << r.out;
+    EXPECT_TRUE(contains(r.err, "NG: Joint shear check: no joint checked (frames NG ")) << r.err;
+    EXPECT_FALSE(contains(r.out, "(joints 0, NG 0")) << r.out;
     const std::string report = vorn_test::read_bytes(dir.file("tmp-Check_BC_Shear.txt"));
     // Every frame is logged NG with its reason, none rates a joint.
     EXPECT_TRUE(contains(report, "  ...NG, ")) << report.substr(0, 2000);
     EXPECT_FALSE(contains(report, "normally completed")) << report.substr(0, 2000);
     EXPECT_EQ(count_of(report, " kg       OK\n") + count_of(report, " kg       NG\n"), 0);
-    EXPECT_TRUE(contains(r.out, "(joints 0, NG 0, frames NG ")) << r.out;
     // Said once, at the top and in the output: which drawings and the
     // command that makes them.
     const std::string note = "NG: 尚無梁配筋圖: 本檢核依梁配筋圖之鋼筋, 請先以 RC梁 › 新增-配筋圖 (RC.DrawSheet_Beam.Create) 建立\n";

@@ -106,6 +106,13 @@ TEST_F(TalmTimeHistory, DemoRampYieldsTheXGirdersAndASavedCopyReadsBackTheSameRo
     EXPECT_EQ(beam_rows(second), rows) << second;
 }
 
+namespace {
+struct Case {
+    const char* keys;
+    const char* said;
+};
+}  // namespace
+
 TEST_F(TalmTimeHistory, BadInputFailsTheCommandAndChangesNothing) {
     const std::string setup = "CCmd3_Simulate_Setup ";
     // A file of another folder is refused and not read: the check after it
@@ -126,4 +133,16 @@ TEST_F(TalmTimeHistory, BadInputFailsTheCommandAndChangesNothing) {
     EXPECT_TRUE(contains(text.out + text.err, "th-2F.txt")) << text.out << text.err;
     EXPECT_TRUE(contains(text.out + text.err, "abc")) << text.out << text.err;
     EXPECT_TRUE(vorn_test::read_bytes(dir.file(kReport)).empty());
+
+    // A report with no data read would say 0 yielded for what nobody
+    // checked: refused, no report.
+    const Case nothing[] = {{"report=1;", "need open file"}};
+    for (const Case& c : nothing) {
+        SCOPED_TRACE(c.keys);
+        Result none = designed_demo({setup + c.keys});
+        EXPECT_NE(none.status, 0) << none.out;
+        EXPECT_TRUE(contains(none.err, c.said)) << none.err;
+        EXPECT_FALSE(contains(none.out, "yield")) << none.out;
+        EXPECT_TRUE(vorn_test::read_bytes(dir.file(kReport)).empty());
+    }
 }

@@ -205,6 +205,16 @@ int CCmd3_Simulate_Setup::check_members() {
 }
 
 int CCmd3_Simulate_Setup::write_report() {
+    // A report of no data, or of members never checked, would read "0
+    // yielded or failed" for what was never looked at.
+    if (!mp_Data->mb_Files_Read) {
+        vorn::refuse_command("NG: need open file, (*.this) ! (無歷時資料, 未檢核)");
+        return 0;
+    }
+    if (!mp_Data->mb_Members_Checked) {
+        vorn::refuse_command("NG: 桿件尚未核算 (核算桿件, check=Y), 未檢核");
+        return 0;
+    }
     std::vector<CKT_Beam_RC*> beams;
     vorn::time_history::inq_status(*mp_Building, beams);
     const long elastic = mp_Data->inq_elastic_id();

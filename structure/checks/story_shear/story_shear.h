@@ -29,6 +29,10 @@ struct Result {
     // The stories of the range rated (a story whose seismic shear is 0 is
     // not: the seismic load has no story forces there).
     long rated = 0;
+    // The frames whose calculation failed (their reason in the report), and
+    // the first one's reason.
+    long frames_failed = 0;
+    CString first_failure;
     CVORN_UShear_Notes notes;
 };
 

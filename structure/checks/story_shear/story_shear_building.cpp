@@ -158,6 +158,8 @@ Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long directio
             frame->UShear_free_data();
             ++failures;
             status.Format("NG, %s", thrown.GetString());
+            if (result.first_failure.IsEmpty())
+                result.first_failure.Format("frame=%s: %s", frame->get_name().GetString(), thrown.GetString());
         }
         log += status + "\n";
         show(status + "\r\n");
@@ -168,6 +170,7 @@ Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long directio
             break;
         }
     }
+    result.frames_failed = failures;
     std::vector<double> F, Ve;
     story_shears(building, ctl, F, Ve);
     const CString outcome = failures == 0 ? "...計算成功" : "...部份構架之計算尚未完成";

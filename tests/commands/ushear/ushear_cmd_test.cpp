@@ -233,41 +233,47 @@ TEST(UShearCalculate, SettingsThatCannotRunAreRefused) {
 }
 
 // A model with one quake load: the X axis set, the Y axis left unset or on
-// the same load, and the +X run goes; a run along the unset axis is refused
-// and names that axis.
+// the same load, and the +X run goes to the frames; a run along the unset
+// axis is refused and names that axis. (The demo has no beam drawings: no
+// frame can be calculated, and a run that checked nothing fails, the last
+// report left as it was.)
 TEST(UShearSetting, OneQuakeLoadRunsItsOwnDirection) {
     demo_fixture f;
     // The force file types one load as a quake: EQX (DL LL EQX EQY).
     f.building->get_database_channel()->get_forcefile(0)->get_loads_seismic() = {2};
+    vorn_test::write_bytes(f.dir.file("US_X_0.txt"), "an earlier run's report\n");
+    const auto ran_to_the_frames = [&] {
+        EXPECT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FAILED);
+        EXPECT_TRUE(contains(f.error(), "NG: UShearCal: 構架 ")) << f.error();
+        EXPECT_TRUE(contains(f.error(), "皆未能計算, 未檢核 (frame=")) << f.error();
+        EXPECT_TRUE(contains(f.error(), "無繪圖梁")) << f.error();
+        EXPECT_EQ(vorn_test::read_bytes(f.dir.file("US_X_0.txt")), "an earlier run's report\n");
+    };
     for (const char* args : {"UShear_Setting dead=DL; live=LL; eqx=EQX;", "UShear_Setting eqy=EQX;"}) {
         SCOPED_TRACE(args);
         ASSERT_EQ(f.run(args), KTUI_CMD_FINISHED) << f.error();
-        EXPECT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FINISHED) << f.error();
+        ran_to_the_frames();
     }
     f.ctl().mo_Seismic_Loads[1].ml_Load = 0;  // Y on the dead load: not set
-    EXPECT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FINISHED) << f.error();
+    ran_to_the_frames();
     EXPECT_EQ(f.run("UShearCal direction=+Y;"), KTUI_CMD_FAILED);
     EXPECT_TRUE(contains(f.error(), "NG: Y向地震力不可與靜載重相同")) << f.error();
 }
 
 // A story range never chosen (a new model's: the top story alone and no
 // hinge) is the whole building, from the top story to the first above the
-// base, in the hinge command and in the run; a range chosen stays; a run
-// refused leaves the range and the hinges as they were.
+// base, in the hinge command (in the run: story_shear_run_test); a range
+// chosen stays; a run refused, or one that could calculate no frame (no
+// beam drawings here), leaves the range and the hinges as they were.
 TEST(UShearPlasticHinge, ARangeNeverChosenIsTheWholeBuilding) {
     {
         demo_fixture f;
-        const long n2F = static_cast<long>(f.building->get_floor("2F")->get_Columns().get_count());
-        EXPECT_EQ(f.run("UShearCal frames=NoSuchFrame;"), KTUI_CMD_FAILED);
-        EXPECT_EQ(f.ctl().ml_Floor_End, 0);
-        EXPECT_EQ(f.hinges("2F"), 0);
-        ASSERT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FINISHED) << f.error();
-        EXPECT_EQ(f.ctl().ml_Floor_Start, 0);  // RF 4F 3F 2F
-        EXPECT_EQ(f.ctl().ml_Floor_End, 3);
-        EXPECT_EQ(f.hinges("2F"), n2F);
-        const std::string report = vorn_test::read_bytes(f.dir.file("US_X_0.txt"));
-        for (const char* story : {"RF", "4F", "3F", "2F"})
-            EXPECT_TRUE(contains(report, std::string("        ") + story + " ")) << story << "\n" << report;
+        for (const char* run : {"UShearCal frames=NoSuchFrame;", "UShearCal direction=+X;"}) {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(f.run(run), KTUI_CMD_FAILED);
+            EXPECT_EQ(f.ctl().ml_Floor_End, 0);
+            EXPECT_EQ(f.hinges("2F"), 0);
+        }
     }
     {
         demo_fixture f;
@@ -290,7 +296,7 @@ TEST(UShearPlasticHinge, ARangeNeverChosenIsTheWholeBuilding) {
         // The top story alone, chosen: it stays.
         demo_fixture f;
         ASSERT_EQ(f.run("UShear_Plastic_Hing highest=RF; lowest=RF;"), KTUI_CMD_FINISHED) << f.error();
-        ASSERT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FINISHED) << f.error();
+        EXPECT_EQ(f.run("UShearCal direction=+X;"), KTUI_CMD_FAILED);
         EXPECT_EQ(f.ctl().ml_Floor_End, 0);
         EXPECT_EQ(f.hinges("2F"), 0);
     }

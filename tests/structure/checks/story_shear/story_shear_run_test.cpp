@@ -209,6 +209,19 @@ TEST(UShearRunInTalm, WithoutStoryForcesNothingIsChecked) {
 
 TEST(UShearRunInTalm, RefusalsExitOne) {
     Demo_Run demo;
+    // No beam drawings (the model imported, nothing designed): no frame can
+    // be calculated, the run fails and says so, the last report left as it
+    // was (it said "構架 3, 警告 0", exit 0).
+    vorn_test::write_bytes(demo.dir.file("US_X_0.txt"), "an earlier run's report\n");
+    const vorn_test::ProcessRun bare = vorn_test::run_process(
+        {VORN_TALM_PATH, "--profile", demo.dir.file("p.ini"), demo.dir.file("demo.e2k"), "--run",
+         "Open_QUBEX_Model path=" + demo.dir.file("demo.s3d") + ";", "--run", "UShearCal direction=+X;"},
+        demo.dir);
+    EXPECT_EQ(bare.status, 1) << bare.out;
+    EXPECT_TRUE(contains(bare.err, "皆未能計算, 未檢核")) << bare.err;
+    EXPECT_TRUE(contains(bare.err, "無繪圖梁")) << bare.err;
+    EXPECT_FALSE(contains(bare.out, "警告 0")) << bare.out;
+    EXPECT_EQ(demo.report("US_X_0.txt"), "an earlier run's report\n");
     EXPECT_EQ(demo.talm({"--run", "UShearCal direction=+Z;"}).status, 1);
     EXPECT_EQ(demo.talm({"--run", "UShearCal frames=NOPE;"}).status, 1);
     // A run on settings never chosen (a new model's: every load on the dead
@@ -219,6 +232,9 @@ TEST(UShearRunInTalm, RefusalsExitOne) {
     const vorn_test::ProcessRun fresh = demo.talm({"--run", "UShearCal direction=+X;"});
     EXPECT_EQ(fresh.status, 0) << fresh.out << fresh.err;
     EXPECT_NE(demo.report("US_X_0.txt"), "an earlier run's report\n");
+    // A range never chosen is the whole building: RF to 2F rated.
+    EXPECT_EQ(check_rows(demo.report("US_X_0.txt")).size(), 4u) << demo.report("US_X_0.txt");
+    EXPECT_FALSE(contains(fresh.out, "未能計算")) << fresh.out;
     for (const auto& e : std::filesystem::directory_iterator(demo.dir.file("")))
         EXPECT_EQ(e.path().filename().string().find("US_X_0.txt."), std::string::npos) << e.path();
 }
