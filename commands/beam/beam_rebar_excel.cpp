@@ -276,10 +276,11 @@ void vandex_beam_block(CVORN_EXCEL_Sheet& sheet, long r, CKT_Beam_RC& beam, CKT_
     span.get_dimension(width, depth);
     sheet.set_text(r, 2, value_2_string(width, "%.1lf", 1, 1, 1).str());
     sheet.set_text(r, 3, value_2_string(depth, "%.1lf", 1, 1, 1).str());
-    static const char* const kLabels[4] = {"上層 第一排", "上層 第二排", "下層 第一排", "下層 第二排"};
-    // Row: face and layer of its bars, as the labels say (第一排 the layer
-    // at the face).
-    static const int kBars[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    // Rows as the section stands (the reader takes them so), each labelled
+    // with its layer: 第一排 the layer at the face.
+    static const char* const kLabels[4] = {"上層 第一排", "上層 第二排", "下層 第二排", "下層 第一排"};
+    // Row: face and layer of its bars.
+    static const int kBars[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (int k = 0; k < 4; ++k) {
         sheet.set_text(r + k, 4, kLabels[k]);
         for (int z = 0; z < 3; ++z) {
