@@ -133,7 +133,8 @@ for name in ("大梁配筋", "小梁配筋", "地梁配筋"):
     n = 0
     for r in range(3, s.max_row + 1, 4):
         assert s.cell(r, 1).value and s.cell(r, 2).value, (name, r)
-        assert [s.cell(r + k, 5).value for k in range(4)] == ["上層 第一排", "上層 第二排", "下層 第一排", "下層 第二排"]
+        # The rows as the section stands (TOP1, TOP2, BOT2, BOT1), each label its own layer.
+        assert [s.cell(r + k, 5).value for k in range(4)] == ["上層 第一排", "上層 第二排", "下層 第二排", "下層 第一排"]
         blocks[(s.cell(r, 1).value, s.cell(r, 2).value)].append([[s.cell(r + k, 6 + z).value for z in range(3)]
                                                                  for k in range(4)])
         n += 1
