@@ -14,6 +14,10 @@ set -euo pipefail
 # job MODEL: the main job on run/MODEL.e2k with its forces run/MODEL.s3d
 job() {
     local m=$1
+    local joints=(--run "CCmd3_Check_BC_Shear top=$3; bottom=$4; frames=all; direction=+; method=0;")
+    # (the synthetic building's beams all fail: its joint check checks no
+    # joint and fails, after the save)
+    [ "$m" = tower ] && joints=()
     (cd "$d/run" && "$talm" --run "Import_ETABS_Text path=$d/run/$m.e2k;" \
         --run "Open_QUBEX_Model path=$d/run/$m.s3d;" \
         --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
@@ -23,9 +27,17 @@ job() {
         --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" \
         --run "RC.DrawBeams.export.DWG file=$m-beams.dxf;mode=1;" \
         --run "CCmd3_ColumnCheck_Column_RC stories=all;" \
-        --run "CCmd3_Check_BC_Shear top=$3; bottom=$4; frames=all; direction=+; method=0;" \
+        "${joints[@]}" \
         --save "$d/run/$m.TALM" > "$d/run/talm.out" 2> "$d/run/talm.err") ||
         { cat "$d/run/talm.err"; fail "the main job on $m with $2 threads"; }
+    if [ "$m" = tower ]; then
+        (cd "$d/run" && "$talm" "$d/run/$m.TALM" \
+            --run "CCmd3_Check_BC_Shear top=$3; bottom=$4; frames=all; direction=+; method=0;" \
+            > "$d/run/joints.out" 2>&1) && fail "$m: a joint check that checked no joint passed"
+        grep -qF "NG: Joint shear check: no joint checked" "$d/run/joints.out" ||
+            { cat "$d/run/joints.out"; fail "$m: the joint check did not say it checked no joint"; }
+        rm "$d/run/joints.out"
+    fi
 }
 
 # same MODEL TOP BOTTOM: the job on one thread, then on eight, in one folder
