@@ -24,6 +24,7 @@
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "span_audit.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
@@ -748,7 +749,23 @@ int CCmd3_DrawSheet_Create::compute_and_say(CString& why) {
     if (!done) return 0;
     // What was made, in the output pane; the first new sheet shown.
     made.count();
-    CKTUI_Manager::get()->KTUI_output_strings(made.line("梁配筋圖", "梁配筋圖", "梁跨"), "\n");
+    // Every drawn span checked on each beam it stands for: the NG ones
+    // listed (their names on the sheets say NG) and counted in the last line.
+    CString line = made.line("梁配筋圖", "梁配筋圖", "梁跨");
+    long ng = 0;
+    CString listed;
+    std::vector<CKT_DrawSpan*> spans;
+    if (control) control->search_DrawSpan(spans);
+    for (CKT_DrawSpan* span : spans) {
+        const CString reason = vorn::beam_drawings::span_audit(*span);
+        if (reason.IsEmpty()) continue;
+        ++ng;
+        listed.AppendFormat("%s %s: %s\n", span->get_name_FloorGroup().GetString(), span->get_draw_name(1).GetString(),
+                            reason.GetString());
+    }
+    if (!listed.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(listed, "\n");
+    line.AppendFormat(", NG %ld 跨", ng);
+    CKTUI_Manager::get()->KTUI_output_strings(line, "\n");
     if (CRecord* sheet = made.shown()) CKTUI_Manager::get()->run_command("view.adjust", {sheet});
     return done;
 }

@@ -1,4 +1,5 @@
 #include "CCmd3_Create_DrawSheet_Column.h"
+#include "design_drawing_update.h"
 #include "dialog_codes.h"
 
 #include <cctype>
@@ -486,6 +487,14 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
         const long had = static_cast<long>(old.size());
         if (had > 0) line.AppendFormat(", 已有配筋圖之柱 %ld 個未重繪", had);
     }
+    // Every drawn section checked on each member it stands for: the NG ones
+    // listed, counted in the last line and in the NG file.
+    CString audit;
+    bool audit_written = true;
+    const long ng = vorn::design_drawings::audit_columns(*mp_Building, audit, true, &audit_written);
+    line.AppendFormat(", NG %ld 個 (%s)", ng, vorn::design_drawings::column_audit_path(*mp_Building).GetString());
+    if (!audit.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(audit, "\n");
+    if (!audit_written) CKTUI_Manager::get()->report_error("NG: 柱配筋圖檢核檔無法寫入");
     CKTUI_Manager::get()->KTUI_output_strings(line, "\n");
     if (!other_sections.IsEmpty())
         CKTUI_Manager::get()->KTUI_output_strings(

@@ -16,7 +16,9 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Diagnostics.h"
-#include "CVORN_Error.h"
+#include "CVORN_RebarTableCtl.h"
+#include "CVORN_Stirrup.h"
+#include "column_axes.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_Group_Column, CKT_Group, 0)
@@ -57,6 +59,81 @@ void envelope_into(CMemRebar_Column& group, const CMemRebar_Column& member) {
         g.mo_ID[i] = m.mo_ID[i];
         g.ml_Check[i] = m.ml_Check[i];
     }
+}
+
+// Lays the members' bars out as one section that holds every member's: the
+// largest main bar with the most bars any member has along each edge, in
+// each zone the largest hoop bar at the closest spacing with the most legs
+// each way, and the shear the design worked out at its largest. Each
+// member's bars were laid by the column design (bars that carry its forces,
+// hoops for its shear and confinement); the group's carry at least as much
+// in every respect. 0 when no member has bars.
+int envelope_layout(CMemRebar_Column& group, const std::vector<const CMemRebar_Column*>& members) {
+    const CMemRebar_Column* most = nullptr;
+    for (const CMemRebar_Column* m : members)
+        if (m->inq_rebars_area() > 0.0 && (!most || m->inq_rebars_area() > most->inq_rebars_area())) most = m;
+    if (!most) return 0;
+    // The checks of the member with the most steel stand for the group's
+    // layout; the shear and hoop values are enveloped below.
+    group.mo_Checks = most->mo_Checks;
+    Column_Design_Checks& g = group.mo_Checks;
+    g.hoops = false;
+    long hoop_bar = -1, legs[2] = {0, 0};
+    double spacing[3] = {0.0, 0.0, 0.0};
+    for (const CMemRebar_Column* m : members) {
+        if (!(m->inq_rebars_area() > 0.0)) continue;
+        group.ml_Bar = std::max(group.ml_Bar, m->ml_Bar);
+        for (int e = 0; e < 2; ++e) group.ml_Bars_Edge[e] = std::max(group.ml_Bars_Edge[e], m->ml_Bars_Edge[e]);
+        const Column_Design_Checks& c = m->mo_Checks;
+        g.ductile = g.ductile || c.ductile;
+        g.vc_zero = g.vc_zero || c.vc_zero;
+        g.shear = g.shear || c.shear;
+        g.ratio = std::max(g.ratio, c.ratio);
+        for (int j = 0; j < 2; ++j) {
+            if (c.need[j].av_s > g.need[j].av_s || (c.shear && !most->mo_Checks.shear)) {
+                g.need[j] = c.need[j];
+                g.id[j] = c.id[j];
+                g.bw[j] = c.bw[j];
+                g.d[j] = c.d[j];
+            }
+            g.av_s_middle[j] = std::max(g.av_s_middle[j], c.av_s_middle[j]);
+            g.vs_middle[j] = std::max(g.vs_middle[j], c.vs_middle[j]);
+            g.Ve[j] = std::max(g.Ve[j], c.Ve[j]);
+            g.Mpr[j] = std::max(g.Mpr[j], c.Mpr[j]);
+        }
+        if (c.hoops) {
+            g.hoops = true;
+            hoop_bar = std::max(hoop_bar, c.hoop.bar);
+            for (int k = 0; k < 2; ++k) legs[k] = std::max(legs[k], c.hoop.legs[k]);
+            g.hoop.so = g.hoop.so > 0.0 ? std::min(g.hoop.so, c.hoop.so) : c.hoop.so;
+            g.hoop.hx = std::min(g.hoop.hx > 0.0 ? g.hoop.hx : c.hoop.hx, c.hoop.hx);
+            for (int k = 0; k < 2; ++k) g.hoop.ash_s[k] = std::max(g.hoop.ash_s[k], c.hoop.ash_s[k]);
+        }
+        for (int z = 0; z < 3; ++z) {
+            CVORN_Stirrup hoop;
+            if (m->mo_Stirrup_Text[z].IsEmpty() || !hoop.init(m->mo_Stirrup_Text[z].GetString())) continue;
+            hoop_bar = std::max(hoop_bar, hoop.ml_Size);
+            if (hoop.md_Spacing > 0.0 && (spacing[z] <= 0.0 || hoop.md_Spacing < spacing[z])) spacing[z] = hoop.md_Spacing;
+        }
+    }
+    if (g.hoops) {
+        g.hoop.bar = hoop_bar;
+        g.hoop.legs[0] = legs[0];
+        g.hoop.legs[1] = legs[1];
+        g.hoop.s = spacing[CMemRebar_Column::ZONE_CONFINED];
+    }
+    const double ab = REBAR_AREA(hoop_bar);
+    for (int z = 0; z < 3; ++z) {
+        group.md_Stirrup_Spacing[z] = spacing[z];
+        if (hoop_bar < 0 || !(spacing[z] > 0.0)) continue;
+        group.mo_Stirrup_Text[z].Format("%s@%g", REBAR_NAME(hoop_bar).GetString(), spacing[z]);
+        // Legs ∥ b carry the plane whose shear runs along b.
+        for (int j = 0; j < 2; ++j) {
+            const long n = g.hoops ? legs[Column_Axes::shear_along_b(j) ? 0 : 1] : 2;
+            group.set_Av_s_used(z, j, static_cast<double>(n) * ab / spacing[z]);
+        }
+    }
+    return 1;
 }
 
 }  // namespace
@@ -142,7 +219,7 @@ int CKT_Group_Column::try_add_one(CKT_Group_ColumnCtl* ctl, CKT_Column* c) {
 }
 
 int CKT_Group_Column::update_by_members(std::vector<CKT_Member_Line*>& changed, std::vector<CKT_Member_Line*>& failed,
-                                        CString&) {
+                                        CString& report) {
     std::vector<CKT_Member_Line*> members;
     get_members(members);
     if (members.empty()) {
@@ -176,12 +253,21 @@ int CKT_Group_Column::update_by_members(std::vector<CKT_Member_Line*>& changed, 
 
     mp_Rebar->init();
     set_ready(0);
-    // The members that carry column rebar are the RC columns and RC braces.
-    for (CKT_Member_Line* m : members)
-        if (const CMemRebar_Column* rebar = m->ColumnBrace_get_rebar()) envelope_into(*mp_Rebar, *rebar);
-    // Laying the enveloped steel out in bars and tie zones is the column
-    // design's; it comes with the column design work.
-    CVORN_Error::report("CKT_Group_Column::update_by_members", __LINE__, "NGS: bar arrangement not built");
+    // The members that carry column rebar are the RC columns and RC braces;
+    // a member whose design failed gives the group none of its bars (its
+    // drawing is marked NG for it).
+    std::vector<const CMemRebar_Column*> designed;
+    for (CKT_Member_Line* m : members) {
+        const CMemRebar_Column* rebar = m->ColumnBrace_get_rebar();
+        if (!rebar) continue;
+        envelope_into(*mp_Rebar, *rebar);
+        if (m->get_design_result() == 0) designed.push_back(rebar);
+    }
+    if (!envelope_layout(*mp_Rebar, designed)) {
+        // No member with bars: the group cannot be drawn with bars.
+        report.AppendFormat("%s: NG 群組無構材設計配筋, 柱圖無法配筋\n", who_am_I().GetString());
+        failed.push_back(first);
+    }
     set_ready(1);
     return 1;
 }

@@ -57,13 +57,16 @@ public:
     // A column that joins gets set_group(this, 0): 1; else 0.
     int try_add_one(CKT_Group_ColumnCtl* ctl, CKT_Column* c);
     // When a member is in changed: makes the group rebar for the first
-    // member's section (rectangle or circle) and envelopes into it the column
-    // rebar of every member that has one (the RC columns and RC braces): 1,
-    // ready set. Laying the enveloped steel out in bars, whose message would
-    // go into report as "<who_am_I>: <message>\n", comes with the column
-    // design work: until then reported ("not built"). A group without
-    // members drops its rebar and ready: 0. A first member of another
-    // section shape is shown ("NG:column shape...") and goes into failed: 0.
+    // member's section (rectangle or circle), envelopes into it the required
+    // steel of every member that has column rebar (the RC columns and RC
+    // braces) and lays it out in bars that hold every designed member's: the
+    // largest main bar with the most bars along each edge, in each zone the
+    // largest hoop at the closest spacing with the most legs: 1, ready set.
+    // A member whose design failed adds no bars. When no member has bars the
+    // group is named in report ("<who_am_I>: NG 群組無構材設計配筋...\n") and
+    // its first member goes into failed (still 1). A group without members
+    // drops its rebar and ready: 0. A first member of another section shape
+    // is shown ("NG:column shape...") and goes into failed: 0.
     int update_by_members(std::vector<CKT_Member_Line*>& changed, std::vector<CKT_Member_Line*>& failed,
                           CString& report);
 

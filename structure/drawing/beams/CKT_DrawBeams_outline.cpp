@@ -15,6 +15,7 @@
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "span_audit.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Member_Line.h"
@@ -711,6 +712,10 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
             // (its draw name is that name, which would grow on every update).
             span->refresh_name();
         }
+        // A span short of a beam it stands for says so after its name.
+        CString ng;
+        vorn::beam_drawings::span_audit(*span, &ng);
+        if (!ng.IsEmpty()) text += " " + ng;
         Span_Name name;
         name.span = span;
         name.text = text;

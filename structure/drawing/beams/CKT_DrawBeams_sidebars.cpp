@@ -153,16 +153,22 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
     }
 
     // The band the lines spread over.
-    const double upper = std::min(top - (P.md_Rebar_CC + P.md_Cover_SC), top - slab_top) - P.md_Torsion_Top_Slab_Distance;
-    const double lower =
+    double upper = std::min(top - (P.md_Rebar_CC + P.md_Cover_SC), top - slab_top) - P.md_Torsion_Top_Slab_Distance;
+    double lower =
         std::max(bottom + P.md_Rebar_CC + P.md_Cover_SC, bottom + slab_bottom) + P.md_Torsion_Btm_Slab_Distance;
     const long n = bars.ml_Num;
     if (!std::isfinite(upper) || !std::isfinite(lower) || upper < lower || (n > 1 && !(upper > lower))) {
+        // Bars the beam needs are drawn whatever the room: over the depth
+        // inside the covers, else at mid-depth.
+        const double inner_top = top - (P.md_Rebar_CC + P.md_Cover_SC), inner_bottom = bottom + P.md_Rebar_CC + P.md_Cover_SC;
         CString why;
-        why.Format("%ld side bars have no depth to spread over (band from %.1f to %.1f cm); drawn without side bars",
+        why.Format("%ld side bars have no depth clear of the slabs to spread over (band from %.1f to %.1f cm); drawn "
+                   "over the depth inside the covers",
                    n, upper - bottom, lower - bottom);
         m_drawing.report_span(span, why.GetString());
-        return;
+        if (!std::isfinite(top) || !std::isfinite(bottom)) return;
+        upper = inner_top > inner_bottom ? inner_top : (top + bottom) / 2.0;
+        lower = inner_top > inner_bottom ? inner_bottom : (top + bottom) / 2.0;
     }
     std::vector<double> heights;
     if (n == 1) {
@@ -187,12 +193,15 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
     // Whole lines keep off the texts and level lines in the band (the
     // stirrup texts and their reference line), 1 mm printed off a line:
     // the lines close up in the rest of it.
-    heights = clear_of_rows(heights, lower, upper,
-                            in_the_way(m_drawing, x0, x1, lower, upper, m_drawing.get_annotation_in_force().model(0.1)));
-    if (heights.empty()) {
-        m_drawing.report_span(span, "side bars find no height clear of the texts in the beam; drawn without side bars");
-        return;
-    }
+    // Where no height is clear of them the lines keep their places: bars the
+    // beam needs are never left out for room.
+    std::vector<double> clear =
+        clear_of_rows(heights, lower, upper,
+                      in_the_way(m_drawing, x0, x1, lower, upper, m_drawing.get_annotation_in_force().model(0.1)));
+    if (clear.empty())
+        m_drawing.report_span(span, "side bars find no height clear of the texts in the beam; drawn at their spacing");
+    else
+        heights = std::move(clear);
 
     // Leader and text. Under the beam the text takes its own row, between
     // the bottom bar texts and the cut-off dimensions.

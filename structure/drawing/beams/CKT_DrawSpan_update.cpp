@@ -13,6 +13,7 @@
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "span_audit.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Group_Beam.h"
@@ -672,3 +673,45 @@ void CKT_DrawSpan::list_2_string(CString& out) {
     out.AppendFormat("torsion=%s;\n", side.GetString());
     out += "};\n\n";
 }
+
+namespace vorn::beam_drawings {
+
+CString span_audit(const CKT_DrawSpan& span, CString* short_text) {
+    if (short_text) short_text->Empty();
+    std::vector<std::pair<CKT_Beam_RC*, bool>> served;
+    span.get_Beam_RCs_directed(served, false);
+    CString ng;
+    bool failed = false, side = false;
+    const CVORN_MemberRebar_BeamRC& drawn = span.get_rebar();
+    const double side_area =
+        drawn.ml_Torsion_Size >= 0 && drawn.ml_Torsion_Num > 0 ? 2.0 * drawn.ml_Torsion_Num * REBAR_AREA(drawn.ml_Torsion_Size)
+                                                               : 0.0;
+    for (const auto& [beam, reversed] : served) {
+        if (!beam) continue;
+        auto* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+        const CString who = (story ? story->get_name() + " " : CString()) + beam->get_name();
+        CString verdict;
+        if (!beam->validate_data_rebar(0.0, nullptr, verdict)) {
+            verdict.Replace("NG= ", "");
+            ng.AppendFormat("%sNG %s 設計失敗: %s", ng.IsEmpty() ? "" : "; ", who.GetString(), verdict.GetString());
+            failed = true;
+            continue;
+        }
+        // The side bars the beam needs: its Al, or the side bars its design
+        // laid where that put part of Al elsewhere.
+        const CVORN_MemberRebar_BeamRC* own = beam->get_rebar();
+        if (!own || !(own->md_Al > 0.0)) continue;
+        const double laid = own->ml_Torsion_Size >= 0 && own->ml_Torsion_Num > 0
+                                ? 2.0 * own->ml_Torsion_Num * REBAR_AREA(own->ml_Torsion_Size)
+                                : 0.0;
+        const double need = laid > 0.0 ? std::min(laid, own->md_Al) : own->md_Al;
+        if (side_area < 0.99 * need) {
+            ng.AppendFormat("%sNG %s 腰筋 %.2lf < %.2lfcm2", ng.IsEmpty() ? "" : "; ", who.GetString(), side_area, need);
+            side = true;
+        }
+    }
+    if (short_text) *short_text = failed ? "NG設計失敗" : (side ? "NG腰筋不足" : "");
+    return ng;
+}
+
+}  // namespace vorn::beam_drawings

@@ -2,14 +2,18 @@
 #include "CVORN_Diagnostics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "CArchive.h"
+#include "CStrCtl.h"
+#include "text_codec.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawCtl.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame_Section.h"
 #include "CKT_DrawColumns_Parameters.h"
 #include "CKT_DrawColumns_RECT_texts.h"
 #include "CKT_Group_Column.h"
@@ -434,6 +438,84 @@ CString CKT_DrawColumns::take_design_results(const Design_Members& members,
         note.Format("柱線 %s: %ld 支構材無設計結果", get_name().GetString(), missing);
     if (!failures.IsEmpty()) note += note.IsEmpty() ? failures.Mid(2) : failures;
     return note;
+}
+
+CString CKT_DrawColumns::audit_members() {
+    std::vector<CKT_Member_Line*> members;
+    get_members(members);
+    if (members.empty()) return CString();
+    CString ng;
+    const auto add = [&ng](const CString& text) {
+        if (ng.Find(text.GetString()) < 0) ng += (ng.IsEmpty() ? "" : "; ") + text;
+    };
+    const double provided = inq_rebars_area();
+    const double drawn_area = inq_section_area();
+    for (CKT_Member_Line* m : members) {
+        if (!m) continue;
+        auto* story = static_cast<CKT_Floor*>(m->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+        const CString who = (story ? story->get_name() + " " : CString()) + m->get_name();
+        // A section drawn at another size than the member's stands for
+        // what it is not.
+        if (const CKT_Frame_Section* section = m->get_pFrame_Section()) {
+            const double area = section->cal_area();
+            if (area > 0.0 && drawn_area > 0.0 && std::fabs(area - drawn_area) > 0.01 * area) {
+                CString text;
+                text.Format("NG %s 斷面 %s 與柱圖不符", who.GetString(), section->get_dimension().GetString());
+                add(text);
+            }
+        }
+        const CString why = design_failure(m);
+        if (!why.IsEmpty()) {
+            add("NG 設計失敗 " + who + ": " + why);
+            continue;
+        }
+        const CMemRebar_Column* rebar = m->ColumnBrace_get_rebar();
+        if (!rebar) continue;
+        const double laid = rebar->inq_rebars_area();
+        const double need = std::max(laid, rebar->md_As_Required);
+        if (!(need > 0.0)) continue;
+        CString text;
+        if (!(provided > 0.0)) {
+            text.Format("NG %s 無配筋 (需 %.2lfcm2)", who.GetString(), need);
+            add(text);
+            continue;
+        }
+        if (provided < 0.99 * need) {
+            text.Format("NG %s 主筋 %.2lf < %.2lfcm2", who.GetString(), provided, need);
+            add(text);
+        }
+    }
+    return ng;
+}
+
+void CKT_DrawColumns::draw_audit(double x, double y, double width) {
+    const CString ng = audit_members();
+    if (ng.IsEmpty()) return;
+    double w = 0.3, h = 0.4;
+    if (CKT_DrawCtl_Column* ctl = inq_controller()) {
+        const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar);
+        w = a.mf_TextSize1;
+        h = a.mf_TextSize2;
+    }
+    // The first reason, as many characters as the cell holds.
+    std::string first = ng.str().substr(0, ng.str().find("; "));
+    const long room = w > 0.0 ? static_cast<long>(width / w) - 1 : 0;
+    while (!first.empty() && vorn::display_width(first) > std::max(room, 2L)) {
+        size_t cut = first.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(first[cut]) & 0xC0) == 0x80) --cut;
+        first.resize(cut);
+    }
+    push_attribute(COLUMN_TALM_ENTITY_Text_Rebar);
+    CString line = "NG";
+    double tx = x, ty = y + 0.6 * h;
+    CStrCtl::convert_xy(w, h, 2, 2, tx, ty, 2);
+    push_text(tx, ty, line.GetString());
+    if (first.size() > 2 && first.rfind("NG", 0) == 0) first = first.substr(first[2] == ' ' ? 3 : 2);
+    line = first.c_str();
+    tx = x;
+    ty = y - 0.6 * h;
+    CStrCtl::convert_xy(w, h, static_cast<double>(vorn::display_width(first)), 2, tx, ty, 2);
+    push_text(tx, ty, line.GetString());
 }
 
 CKT_DrawColumns::Member_Hoop_Demand CKT_DrawColumns::member_hoop_demand() const {

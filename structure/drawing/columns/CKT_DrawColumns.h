@@ -210,6 +210,16 @@ public:
     // design result, a section of no size, bars that do not fit), naming the
     // column line; "" when all went well. Not stored, not copied.
     const CString& inq_update_note() const { return mo_Note; }
+    // The audit of the drawn section against every member it stands for:
+    // why it is NG, "" when it holds what each member needs. NG: a member
+    // whose design failed (its reason), a designed member while the section
+    // has no bars, main bars under a member's required area or the area of
+    // the bars its design laid (beyond 1 %); the hoops are the sheet
+    // check's (check_shear). Worked out from
+    // the members as they are, each time: drawn on the sheet by the kinds'
+    // update_drawing and counted by the commands that make or change
+    // drawings (column_drawings_audit).
+    CString audit_members();
     // Why the last design of m failed, on one line ("柱設計失敗: <member>,
     // 因為<reason>"); "" when it did not (or m is null).
     static CString design_failure(const CKT_Member_Line* m);
@@ -220,6 +230,11 @@ protected:
     CKT_DrawCtl_Column* inq_controller() const;
     // The controller's drawing parameters, or the defaults without one.
     static const CKT_DrawColumns_Parameters& parameters_of(const CKT_DrawCtl_Column* ctl);
+    // The audit's NG (audit_members) as texts the print shows, centred at
+    // (x, y) in a cell of the width given: "NG" and the first reason, cut
+    // to the cell's width (the whole list is the commands' and the NG
+    // file's). Nothing when the section holds what its members need.
+    void draw_audit(double x, double y, double width);
     // Adds a text to the update note, once.
     void add_note(const CString& text);
 

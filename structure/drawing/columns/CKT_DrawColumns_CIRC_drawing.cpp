@@ -78,6 +78,8 @@ int CKT_DrawColumns_CIRC::update_drawing() {
 
     draw_bar_texts(ctl, p, cx, (c.y[2] + c.y[3]) / 2.0 - y0);
 
+    draw_audit(cx, cy, c.x1 - c.x0);
+
     push_attribute(kRebarPoint);
     for (const CBundleX_Rebar& b : mo_Bundles)
         for (const CBundleX_Rebar::Bar& bar : b.mo_Bars)

@@ -603,7 +603,13 @@ int CKT_DrawColumns_RECT::update_drawing() {
         update_drawing_stirrup_3Details(ctl ? &ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Stirrup_BC) : nullptr, x,
                                         y, line, zone, suffix);
     };
-    return draw_rect_section(*this, in);
+    const int drawn = draw_rect_section(*this, in);
+    // The audit's NG at the section's centre, within its cell.
+    const Column_Cell& c = in.cell;
+    const double cy = in.section_position == 1 ? c.y[1] - in.y_indent - in.H / 2.0 - c.y[0]
+                                               : (c.y[1] + c.y[2]) / 2.0 - c.y[0];
+    draw_audit((c.x1 - c.x0) / 2.0, cy, c.x1 - c.x0);
+    return drawn;
 }
 
 void CKT_DrawColumns_RECT::update_drawing_stirrup_3Details(CTALM_Entity_Attribute* attribute, double x, double y,

@@ -13,6 +13,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "span_audit.h"
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
@@ -46,6 +47,13 @@ void append_table(CString& out, const std::vector<CKT_DrawSpan*>& spans,
         }
         out += "\n";
     }
+}
+
+long count_audit_ng(const std::vector<CKT_DrawSpan*>& spans) {
+    long n = 0;
+    for (CKT_DrawSpan* span : spans)
+        if (!vorn::beam_drawings::span_audit(*span).IsEmpty()) ++n;
+    return n;
 }
 
 }  // namespace
@@ -87,10 +95,26 @@ int CKT_DrawCtl_Beam::check_spans(CString* text) {
     report.AppendFormat("梁跨數目= %ld\n", static_cast<long>(all.size()));
     report.AppendFormat("NG1 數目= %ld %s\n", static_cast<long>(ng1.size()), ng1.empty() ? "OK" : "***");
     report.AppendFormat("NG2 數目= %ld %s\n", static_cast<long>(ng2.size()), ng2.empty() ? "OK" : "***");
+    const long ng3_count = count_audit_ng(all);
+    report.AppendFormat("NG3 數目= %ld %s\n", ng3_count, ng3_count == 0 ? "OK" : "***");
     report.AppendFormat("\nNG1: 尚無配筋之梁跨數目= %ld\n", static_cast<long>(ng1.size()));
     append_table(report, ng1, sheet_index);
     report.AppendFormat("\nNG2: 主筋太多,雙層無法容納之梁跨數目= %ld\n", static_cast<long>(ng2.size()));
     append_table(report, ng2, sheet_index);
+    // Every drawn span checked on each beam it stands for.
+    CString audit;
+    long ng3 = 0;
+    for (CKT_DrawSpan* span : all) {
+        const CString why = vorn::beam_drawings::span_audit(*span);
+        if (why.IsEmpty()) continue;
+        ++ng3;
+        const CRecord* sheet = span->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam));
+        const auto it = sheet_index.find(sheet);
+        audit.AppendFormat("%4ld %4ld %10s %15s : %s\n", ng3, it == sheet_index.end() ? 0 : it->second + 1,
+                           span->get_name_FloorGroup().GetString(), span->get_draw_name(1).GetString(), why.GetString());
+    }
+    report.AppendFormat("\nNG3: 配筋不足所代表之梁或設計失敗之梁跨數目= %ld\n", ng3);
+    report += audit;
 
     if (text) {
         *text += report;

@@ -16,6 +16,10 @@
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
 #include "CKT_Member_Line.h"
+#include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "atomic_write.h"
+#include "model_folder.h"
 
 namespace vorn::design_drawings {
 
@@ -138,6 +142,7 @@ void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& columns,
     report_head(report, "柱", "相關單柱");
     std::vector<CKT_Group_Column*> changed;
     std::vector<CKT_Member_Line*> scratch;
+    CString failed_groups;
     std::vector<CKT_Floor*> stories;
     building.get_FloorVector_No_Dummy_Base(stories);
     for (CKT_Floor* story : stories) {
@@ -147,6 +152,7 @@ void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& columns,
             for (CKT_Group_Column* group : groups->get_list()) {
                 CString text;
                 if (group->update_by_members(columns, scratch, text)) changed.push_back(group);
+                failed_groups += text;
             }
         CString line;
         if (changed.size() == before) {
@@ -169,6 +175,48 @@ void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& columns,
     control->set_changed_members(nullptr, nullptr);
     report += "*** 柱配筋圖已經更新:\n";
     if (!sheets) control->relate_plot_2_member();
+    // The groups that could not be given bars, and every drawn section
+    // checked on its members.
+    if (!failed_groups.IsEmpty()) report += failed_groups;
+    CString audit;
+    if (const long ng = audit_columns(building, audit); ng > 0)
+        report.AppendFormat("*** 柱配筋圖檢核 NG %ld 個 (drawn sections short of their members):\n%s", ng,
+                            audit.GetString());
+}
+
+CString column_audit_path(CKT_Model& building) { return model_folder(building) + "tmp-Column-Drawing-NG.txt"; }
+
+long audit_columns(CKT_Model& building, CString& lines, bool write, bool* written) {
+    lines.Empty();
+    if (written) *written = true;
+    CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
+    long ng = 0, count = 0;
+    if (control) {
+        std::vector<CKT_DrawColumns*> drawings;
+        control->get_DrawColumns(drawings);
+        for (CKT_DrawColumns* drawing : drawings) {
+            if (!drawing) continue;
+            ++count;
+            const CString why = drawing->audit_members();
+            if (why.IsEmpty()) continue;
+            ++ng;
+            CString why_line = why;
+            why_line.Replace("\n", " ");
+            lines.AppendFormat("%s: %s\n", CKT_DrawColumns_RECT::name_location(*drawing, "%s %s").GetString(),
+                               why_line.GetString());
+        }
+    }
+    if (write) {
+        CString file;
+        file.Format("柱配筋圖檢核 (drawn sections checked on each member): %ld 個, NG %ld\n", count, ng);
+        file += lines;
+        std::string error;
+        if (!vorn::write_file_atomically(column_audit_path(building).GetString(), file.str(), &error)) {
+            if (written) *written = false;
+            lines += ("NG: " + error + "\n").c_str();
+        }
+    }
+    return ng;
 }
 
 }  // namespace vorn::design_drawings

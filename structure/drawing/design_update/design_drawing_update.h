@@ -50,4 +50,14 @@ CString changed_span_text(const std::vector<CString>& lines);
 void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& members, CString& report,
                     const std::vector<CKT_DrawSheet_Column*>* sheets = nullptr);
 
+// The audit of the column drawings: every drawn section against every member
+// it stands for (CKT_DrawColumns::audit_members). Answers the number of NG
+// drawings; lines gets one line a drawing, "<story> <column line>: <why>",
+// in the sheets' order. With write, the lines (or "NG 0") also go into the
+// NG file beside the model (column_audit_path); false when it could not be
+// written (the reason into lines' end).
+long audit_columns(CKT_Model& building, CString& lines, bool write = false, bool* written = nullptr);
+// The NG file of the column drawings' audit.
+CString column_audit_path(CKT_Model& building);
+
 }  // namespace vorn::design_drawings

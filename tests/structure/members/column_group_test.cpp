@@ -12,6 +12,7 @@
 #include "CKT_SectionRebar_Column.h"
 #include "CMemRebar_Column.h"
 #include "CStdioFile.h"
+#include "CVORN_RebarTableCtl.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "MessageService.h"
 #include "member_group_fixtures.h"
@@ -242,9 +243,56 @@ TEST(ColumnGroup, UpdateByMembersEnvelopesTheMembersRebar) {
     EXPECT_EQ(rebar->md_Av_s_Required[1], 0.12);
     EXPECT_EQ(rebar->mo_Extreme.md_Av_s22, 0.3);
     EXPECT_EQ(group->rebar_is_ready(), 1);
-    EXPECT_TRUE(failed.empty());
-    EXPECT_EQ(m2_test::report_texts(capture),
-              std::vector<std::string>{"CKT_Group_Column::update_by_members: NGS: bar arrangement not built"});
+    // No member has bars: the group is named, its first member failed.
+    EXPECT_EQ(failed, std::vector<CKT_Member_Line*>{c1});
+    EXPECT_NE(report.Find("NG 群組無構材設計配筋"), -1) << report.GetString();
+    EXPECT_TRUE(m2_test::report_texts(capture).empty());
+}
+
+// The group's section holds every designed member's: C1 4x5 #8 with #4@10
+// hoops of 3 x 4 legs, C2 5x4 #8 with #4@12 hoops of 4 x 3 legs: 5x5 #8
+// (16 bars, 81.07 cm2), #4@10 with 4 x 4 legs, Av/s 4 x 1.267 / 10 = 0.507
+// each way. A failed member (C3, 6x6 #10) adds nothing.
+TEST(ColumnGroup, UpdateByMembersLaysTheGroupOutToHoldEveryMember) {
+    Story s;
+    CKT_Column_RC* c1 = s.column("C1", 0, 0);
+    CKT_Column_RC* c2 = s.column("C2", 800, 0);
+    CKT_Column_RC* c3 = s.column("C3", 1600, 0);
+    CKT_Group_Column* group = column_group(s, "C01", {c1, c2, c3});
+    const long bar = REBAR_ID("#8"), hoop = REBAR_ID("#4");
+    struct Layout {
+        CKT_Column_RC* column;
+        long bar, nx, ny, legs_b, legs_h;
+        const char* hoops;
+    };
+    for (const Layout& l : {Layout{c1, bar, 4, 5, 3, 4, "#4@10"}, Layout{c2, bar, 5, 4, 4, 3, "#4@12"},
+                            Layout{c3, REBAR_ID("#10"), 6, 6, 6, 6, "#4@8"}}) {
+        l.column->init_rebars();
+        CMemRebar_Column* r = l.column->ColumnBrace_get_rebar();
+        r->ml_Bar = l.bar;
+        r->ml_Bars_Edge[0] = l.nx;
+        r->ml_Bars_Edge[1] = l.ny;
+        r->mo_Checks.hoops = true;
+        r->mo_Checks.hoop.bar = hoop;
+        r->mo_Checks.hoop.legs[0] = l.legs_b;
+        r->mo_Checks.hoop.legs[1] = l.legs_h;
+        for (int z = 0; z < 3; ++z) r->mo_Stirrup_Text[z] = l.hoops;
+    }
+    c3->set_design_result(1);
+    std::vector<CKT_Member_Line*> changed{c1}, failed;
+    CString report;
+    ASSERT_EQ(group->update_by_members(changed, failed, report), 1);
+    EXPECT_TRUE(failed.empty()) << report.GetString();
+    const CMemRebar_Column* r = group->get_rebar();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ml_Bar, bar);
+    EXPECT_EQ(r->ml_Bars_Edge[0], 5);
+    EXPECT_EQ(r->ml_Bars_Edge[1], 5);
+    EXPECT_NEAR(r->inq_rebars_area(), 16 * 5.067, 0.01);
+    for (int z = 0; z < 3; ++z) EXPECT_EQ(r->mo_Stirrup_Text[z], CString("#4@10")) << z;
+    EXPECT_EQ(r->mo_Checks.hoop.legs[0], 4);
+    EXPECT_EQ(r->mo_Checks.hoop.legs[1], 4);
+    for (int j = 0; j < 2; ++j) EXPECT_NEAR(r->inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, j), 0.507, 0.001);
 }
 
 TEST(ColumnGroup, UpdateByMembersOfAGroupWithoutMembersDropsTheRebar) {
@@ -283,7 +331,8 @@ TEST(ColumnGroup, UpdateByMembersMakesTheRebarOfTheSectionShape) {
 
     EXPECT_EQ(oval_group->update_by_members(changed, failed, report), 0);
     EXPECT_EQ(oval_group->get_rebar(), nullptr);
-    EXPECT_EQ(failed, std::vector<CKT_Member_Line*>{oval});
+    // The round group has no designed member to give it bars: named too.
+    EXPECT_EQ(failed, (std::vector<CKT_Member_Line*>{round, oval}));
     const auto records = vorn::MessageService::get().records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].text, "NG:column shapeCKT_Group_Column::update_by_members");

@@ -25,6 +25,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "beam_fixtures.h"
 #include "s3d_forces.h"
+#include "span_audit.h"
 #include "temp_dir.h"
 
 namespace {
@@ -91,6 +92,44 @@ struct Drawn : beam_test::Model {
 }  // namespace
 
 // ---- span check --------------------------------------------------------------------------------
+
+// The audit of a drawn span on the beam it stands for: a failed design is NG
+// with its reason, side bars under the beam's Al are NG (2 x 2 #4 = 5.07 <
+// 17.68 cm2, 2 x 7 #4 = 17.74 holds it); NG3 of the span check counts them.
+TEST(SpanCheck, AuditMarksSpansShortOfTheirBeams) {
+    struct Case {
+        const char* what;
+        bool failed;
+        long side_bars;  // a face
+        const char* ng;  // the sheet's text; "" when OK
+    };
+    const Case cases[] = {
+        {"side bars meet Al", false, 7, ""},
+        {"side bars under Al", false, 2, "NG腰筋不足"},
+        {"design failed", true, 7, "NG設計失敗"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawn d;
+        d.b1->init_rebars();
+        if (c.failed) d.b1->begin_design(1);
+        ASSERT_NE(d.b1->get_rebar(), nullptr);
+        d.b1->get_rebar()->md_Al = 17.68;
+        if (c.failed) d.b1->set_status_text("failure in torsion design: 剪扭應力 41.81 > 33.26, 斷面不足");
+        d.span()->get_rebar().ml_Torsion_Size = k4;
+        d.span()->get_rebar().ml_Torsion_Num = c.side_bars;
+        CString shown;
+        const CString why = vorn::beam_drawings::span_audit(*d.span(), &shown);
+        EXPECT_EQ(shown, CString(c.ng)) << why.GetString();
+        CString text;
+        ASSERT_EQ(d.control().check_spans(&text), 1);
+        const bool ok = *c.ng == 0;
+        EXPECT_NE(text.Find(ok ? "NG3 數目= 0 OK" : "NG3 數目= 1 ***"), -1) << text.GetString();
+        if (ok) continue;
+        EXPECT_NE(why.Find("2F B1"), -1) << why.GetString();
+        EXPECT_NE(why.Find(c.failed ? "斷面不足" : "5.07 < 17.68"), -1) << why.GetString();
+    }
+}
 
 TEST(SpanCheck, NoDrawingWritesNothing) {
     beam_test::Model m;

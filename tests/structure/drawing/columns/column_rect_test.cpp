@@ -2,6 +2,7 @@
 // bars and hoops taken from the members' design results, comparisons,
 // copies, its stored form, and the drawing of a section with its bad input
 // (no design result, no size, bars no face holds).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -269,6 +270,48 @@ TEST(ColumnRectDrawing, BadInputDrawsEmptyWithTheLineNamed) {
         EXPECT_FLOAT_EQ(m.drawing->get_required_area(), 300.0f);
         for (const CKT_Draw::Primitive& p : m.drawing->get_primitives())
             for (const MKT_Vector2d& q : p.points) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    }
+}
+
+// The audit of the drawn section on each member it stands for, and its NG on
+// the sheet: a text "NG" and the reason the print shows. 16-#8 (81.07 cm2)
+// serves a column laid 4 x 6 #8 for 70 cm2, not one that requires 90; a
+// member laid more than the faces hold leaves the section bare; a failed
+// design is named.
+TEST(ColumnRectDrawing, AuditMarksTheSectionNgOnTheSheet) {
+    struct Case {
+        const char* what;
+        long bar, along_b, along_h;
+        double as;
+        bool failed;
+        const char* ng;  // a part of the reason; null when OK
+    };
+    const Case cases[] = {
+        {"designed, drawn with its bars", kBar8, 4, 6, 70.0, false, nullptr},
+        {"bars the faces cannot hold: bare section", kBar10, 8, 14, 300.0, false, "無配筋"},
+        {"drawn bars under the required area", kBar8, 4, 6, 90.0, false, "主筋 81.07 < 90.00"},
+        {"design failed", kBar8, 4, 6, 70.0, true, "設計失敗"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model m;
+        m.column[0]->set_rebar_column(model::result(c.bar, c.along_b, c.along_h, c.as, 3, 4));
+        if (c.failed) {
+            m.column[0]->set_design_result(1);
+            m.column[0]->set_status_text("柱設計失敗:\n2F C1, 因為主筋排不下: 需 239.51cm2");
+        }
+        EXPECT_EQ(m.update(), 1);
+        const CString ng = m.drawing->audit_members();
+        const std::vector<CString>& texts = m.drawing->get_Array_String();
+        const bool marked = std::find(texts.begin(), texts.end(), CString("NG")) != texts.end();
+        if (!c.ng) {
+            EXPECT_TRUE(ng.IsEmpty()) << ng.GetString();
+            EXPECT_FALSE(marked);
+            continue;
+        }
+        EXPECT_NE(ng.Find(c.ng), -1) << ng.GetString();
+        EXPECT_NE(ng.Find("C1"), -1) << ng.GetString();
+        EXPECT_TRUE(marked);
     }
 }
 
