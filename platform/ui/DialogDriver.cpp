@@ -361,11 +361,23 @@ void DialogDriver::refuse_statement(const std::string& why) {
     if (t_feed && t_feed->statements > 0 && t_feed->refusal.empty()) t_feed->refusal = why;
 }
 
+std::string DialogDriver::statement_failure(const std::string& text, unsigned type) {
+    // A box that offers a choice asks; the answer is the user's to give.
+    if ((type & MB_TYPEMASK) != MB_OK) return {};
+    if ((type & MB_ICONMASK) == MB_ICONERROR) return one_line(text);
+    for (const char* gave_up : {"aborted", "not ready", "讀檔失敗", "開檔失敗"})
+        if (text.find(gave_up) != std::string::npos) return one_line(text);
+    return {};
+}
+
 std::string DialogDriver::run_statement(script_feed& run, const std::string& raw) {
-    // A statement that a command refused fails; a statement run inside it
-    // (a table's) answers for its own.
+    // The one rule of every statement: it fails when the command refused
+    // it (refuse_statement, an error reported to the UI manager or to the
+    // diagnostics sink) or said, as it ended, that it gave up. A statement
+    // run inside it (a table's) answers for its own.
     std::string outer;
     outer.swap(run.refusal);
+    const size_t boxes_before = MessageService::get().records().size();
     ++run.statements;
     std::string error = run_verb(raw);
     --run.statements;
@@ -375,7 +387,13 @@ std::string DialogDriver::run_statement(script_feed& run, const std::string& raw
     // A scripted menu choice refused while the statement ran fails it.
     std::string refused = KTUI_take_menu_refusal();
     if (!error.empty()) return error;
-    return refusal.empty() ? refused : refusal;
+    if (!refusal.empty()) return refusal;
+    if (!refused.empty()) return refused;
+    const std::vector<MessageRecord> boxes = MessageService::get().records();
+    for (size_t k = boxes_before <= boxes.size() ? boxes_before : 0; k < boxes.size(); ++k)
+        if (boxes[k].kind == MessageRecord::box)
+            if (std::string why = statement_failure(boxes[k].text, boxes[k].type); !why.empty()) return why;
+    return {};
 }
 
 std::string DialogDriver::run_verb(const std::string& raw) {

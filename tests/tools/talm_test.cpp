@@ -106,6 +106,36 @@ TEST(Talm, RunsCommandsInOrderWithTheirArgumentsAndAnswers) {
     EXPECT_EQ(no.out, "no by class\n");
 }
 
+// --run and --script run in the order written, whichever comes first; a
+// script that is no regular file, or a debug log that is none, is refused
+// before anything runs.
+TEST(Talm, RunsAndScriptsInTheOrderWrittenAndRefusesScriptsThatAreNoFiles) {
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("a.talm"), "answer no\nrun talm.test.ask script-a\n");
+    vorn_test::write_bytes(dir.file("b.talm"), "answer no\nrun talm.test.ask script-b\n");
+    Result r = talm({"--answer", "yes", "--script", dir.file("a.talm"), "--run", "talm.test.ask run-1", "--script",
+                     dir.file("b.talm"), "--run", "talm.test.ask run-2"},
+                    dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "no script-a\nyes run-1\nno script-b\nyes run-2\n");
+
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        Result refused = talm({"--run", "talm.test.ask never", "--script", device}, dir);
+        EXPECT_EQ(refused.status, 2) << device;
+        EXPECT_TRUE(contains(refused.err, std::string("the script ") + device + " is not a regular file"))
+            << refused.err;
+        EXPECT_EQ(refused.out, "") << device;
+    }
+    for (const char* device : {"/dev/full", "/dev/null"}) {
+        setenv("VORN_DEBUG_LOG", device, 1);
+        Result refused = talm({"--answer", "yes", "--run", "talm.test.ask never"}, dir);
+        unsetenv("VORN_DEBUG_LOG");
+        EXPECT_EQ(refused.status, 2) << device;
+        EXPECT_TRUE(contains(refused.err, "not a regular file")) << refused.err;
+        EXPECT_EQ(refused.out, "") << device;
+    }
+}
+
 TEST(Talm, FailedOrUnknownCommandStopsWithStatusOne) {
     vorn_test::TempDir dir;
     Result failed = talm({"--answer", "yes", "--run", "talm.test.fail", "--run", "talm.test.ask never"}, dir);

@@ -36,7 +36,11 @@ void refuse(int face, int first, const CString& rule) {
     CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
 }
 
-bool ask_yes(const CString& text) { return vorn::MessageService::get().ask(text, MB_YESNO) == IDYES; }
+// A question whose yes leaves bars below their need: No is its default, so
+// that a run that answers nothing (talm without an answer) keeps the bars.
+bool ask_yes(const CString& text) {
+    return vorn::MessageService::get().ask(text, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
 
 // A whole count 0 .. 255 from an item ("" reads as 0).
 bool read_count(const CString& item, long& count) {
