@@ -148,6 +148,42 @@ TEST(Talm, FailedOrUnknownCommandStopsWithStatusOne) {
     EXPECT_TRUE(contains(unknown.err, "no.such.command")) << unknown.err;
 }
 
+// One rule for every statement: a command that says it gave up (a box
+// "aborted !", a box with the error icon, an error to the diagnostics) fails
+// its statement and the run stops there; a box that only tells, or a
+// question answered, does not.
+TEST(Talm, ACommandThatGivesUpFailsItsStatement) {
+    vorn_test::TempDir dir;
+    struct Case {
+        const char* how;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"aborted", 1, "讀取 測試資料: NG line 3: Mu = \"nan\", aborted !"},
+        {"icon", 1, "the table cannot be read"},
+        {"error", 1, "NG: nothing was designed"},
+        {"fine", 0, ""},
+        {"ask", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        vorn_test::write_bytes(dir.file("s.talm"),
+                               std::string("run CCmd3_TalmTest_GiveUp ") + c.how + "\nrun talm.test.ask after\n");
+        Result r = talm({"--answer", "no", "--script", dir.file("s.talm")}, dir);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, std::string("gave ") + c.how + "\nno after\n");
+            continue;
+        }
+        EXPECT_TRUE(contains(r.err, std::string("line 1: ") + c.says)) << r.err;
+        EXPECT_FALSE(contains(r.out, "after")) << r.out;
+        // The same through --run.
+        Result run = talm({"--run", std::string("CCmd3_TalmTest_GiveUp ") + c.how, "--run", "talm.test.ask after"}, dir);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_FALSE(contains(run.out, "after")) << run.out;
+    }
+}
+
 // What talm prints may quote a damaged file: control and broken UTF-8 bytes
 // reach the terminal as "\xNN". A settings file that is a folder is named
 // at the start and the run goes on with the defaults.
@@ -463,6 +499,49 @@ TEST(TalmModelFiles, AnEtabsTextModelIsImportedSavedAndReopenedAlike) {
     };
     ASSERT_FALSE(tree_of(imported.out).empty()) << imported.out;
     EXPECT_EQ(tree_of(reopened.out), tree_of(imported.out));
+}
+
+// A text model file that does not read whole (a NUL in a row, a record
+// count too small or too large, a row that does not read) is refused: the
+// run fails and nothing is saved.
+TEST(TalmModelFiles, ATextModelThatDoesNotReadWholeIsRefusedAndNothingSaved) {
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(TALM_DEMO_E2K));
+    const std::string text = dir.file("demo.txt");
+    Result exported = talm({dir.file("demo.e2k"), "--run", "Export_VORN_TALM binary=no;path=" + text + ";"}, dir, false);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string good = vorn_test::read_bytes(text);
+    Result whole = talm({text, "--save", dir.file("whole.TALM")}, dir, false);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_TRUE(std::filesystem::exists(dir.file("whole.TALM")));
+
+    const size_t rebar = good.find("$VORN_TALM MEMBER REBAR");
+    ASSERT_NE(rebar, std::string::npos);
+    const size_t count_end = good.find(" // number of members", rebar);
+    ASSERT_NE(count_end, std::string::npos);
+    const size_t count_start = good.rfind('\n', count_end) + 1;
+    const size_t first_row = good.find('\n', count_end) + 1;
+    auto with_count = [&](const std::string& count) {
+        return good.substr(0, count_start) + count + good.substr(count_end);
+    };
+    const long members = std::stol(good.substr(count_start, count_end - count_start));
+    ASSERT_GT(members, 3);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a NUL in a member's row", good.substr(0, first_row + 3) + std::string(1, '\0') + good.substr(first_row + 3)},
+        {"a count too small", with_count("    3")},
+        {"a count too large", with_count(std::to_string(members + 5))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorn_test::write_bytes(text, c.bytes);
+        Result r = talm({text, "--save", dir.file("bad.TALM")}, dir, false);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(contains(r.err, "NG: the model read is incomplete")) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("bad.TALM")));
+    }
 }
 
 // Stories and parameters: the selection statements and the building data on

@@ -331,7 +331,7 @@ TEST(UShearSetting, StoryForcesReplaceTheirLoadsEntries) {
 TEST(StoryForcesFile, Refusals) {
     const std::vector<CString> loads{"DL", "EQX", "EQY"}, stories{"RF", "2F"};
     struct Case {
-        const char* text;
+        std::string text;
         const char* says;
     } cases[] = {
         {"EQX RF 1\n", "line 1: 3 fields"},
@@ -340,6 +340,14 @@ TEST(StoryForcesFile, Refusals) {
         {"EQX RF 1 x\n", "line 1: Fx and Fy must be numbers"},
         {"EQX RF nan 0\n", "line 1: Fx and Fy must be numbers"},
         {"EQX RF 1e999 0\n", "line 1: Fx and Fy must be numbers"},
+        // A force is the whole field: a NUL or anything after the number
+        // refuses it, never a part read as the force.
+        {std::string("EQX RF 7\0" "6.6252 0\n", 18), "line 1: Fx and Fy must be numbers"},
+        {std::string("EQX RF 1 \0" "0\n", 12), "line 1: Fx and Fy must be numbers"},
+        {"EQX RF 76.6252x 0\n", "line 1: Fx and Fy must be numbers"},
+        {"EQX RF 0x3 0\n", "line 1: Fx and Fy must be numbers"},
+        {"EQX RF 1,5 0\n", "line 1: 5 fields"},
+        {"EQX RF inf 0\n", "line 1: Fx and Fy must be numbers"},
         {"EQX RF 1 0\r\nEQX RF 2 0\r\n", "line 2: a second force of load EQX at story RF"},
         {"eqx RF 1 0\n", "unknown load \"eqx\""},  // names compare exactly
         // Finite in tf, beyond any number once in kgf.
