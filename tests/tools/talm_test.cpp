@@ -403,8 +403,9 @@ TEST(TalmModelFiles, AFailedSaveLeavesTheOldFileAsItWas) {
     const std::string old = "the model saved before\n";
     vorn_test::write_bytes(target, old);
 
-    // The disk is full: no write beyond 4096 bytes succeeds.
-    Result full = talm({model, "--save", target}, dir, false, 4096);
+    // The disk is full: no write beyond 4096 bytes succeeds (the old file,
+    // no model file, written over as the answer says).
+    Result full = talm({"--answer", "yes", model, "--save", target}, dir, false, 4096);
     EXPECT_EQ(full.status, 1);
     EXPECT_TRUE(contains(full.err, "存檔失敗")) << full.err;
     EXPECT_EQ(vorn_test::read_bytes(target), old);
@@ -447,7 +448,7 @@ TEST(TalmModelFiles, ASaveThroughALinkWritesTheFileItPointsTo) {
     const std::string link = dir.file("link.TALM");
     std::filesystem::create_symlink("projects/model.TALM", link);
 
-    Result saved = talm({model, "--save", link}, dir, false);
+    Result saved = talm({"--answer", "yes", model, "--save", link}, dir, false);
     EXPECT_EQ(saved.status, 0) << saved.err;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(InProcessModels::reread(real), InProcessModels::reread(model));
@@ -542,6 +543,47 @@ TEST(TalmModelFiles, ATextModelThatDoesNotReadWholeIsRefusedAndNothingSaved) {
         EXPECT_TRUE(contains(r.err, "NG: the model read is incomplete")) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("bad.TALM")));
     }
+}
+
+// One guard for every file written over: the file the model reads is
+// never written over; another file that is not a model file of ours only
+// when replace=yes or the engineer says yes (no, the default, keeps it); a
+// model file of ours is saved over.
+TEST(TalmModelFiles, TheFilesTheModelReadsAreNeverWrittenOverAndOthersOnlyWhenSaid) {
+    vorn_test::TempDir dir;
+    const std::string e2k = dir.file("demo.e2k");
+    const std::string source = vorn_test::read_bytes(TALM_DEMO_E2K);
+    vorn_test::write_bytes(e2k, source);
+    const std::string notes = dir.file("notes.txt");
+    vorn_test::write_bytes(notes, "hand notes\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+        std::string file;
+        bool kept;
+    } cases[] = {
+        {{"--run", "Export_VORN_TALM binary=no;path=" + e2k + ";"}, 1, "是模型讀入之檔案", e2k, true},
+        {{"--answer", "yes", "--run", "Export_VORN_TALM binary=yes;replace=yes;path=" + e2k + ";"}, 1,
+         "是模型讀入之檔案", e2k, true},
+        {{"--run", "Export_VORN_TALM binary=no;path=" + notes + ";"}, 1, "檔案已存在, 未覆蓋", notes, true},
+        {{"--run", "Export_VORN_TALM binary=no;replace=no;path=" + notes + ";"}, 1, "replace=no", notes, true},
+        {{"--run", "Export_VORN_TALM binary=no;replace=yes;path=" + notes + ";"}, 0, "", notes, false},
+        // Now a text model file of ours: saved over without a word.
+        {{"--run", "Export_VORN_TALM binary=no;path=" + notes + ";"}, 0, "", notes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const std::string before = vorn_test::read_bytes(c.file);
+        std::vector<std::string> args{e2k};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = talm(args, dir, false);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(contains(r.err, c.says)) << r.err;
+        if (c.kept) EXPECT_EQ(vorn_test::read_bytes(c.file), before);
+        if (!c.kept) EXPECT_TRUE(contains(vorn_test::read_bytes(c.file), "POSTPROCESSOR FILES"));
+    }
+    EXPECT_EQ(vorn_test::read_bytes(e2k), source);
 }
 
 // Stories and parameters: the selection statements and the building data on
