@@ -1938,7 +1938,21 @@ std::filesystem::path beside_text_file(const CString& text_path, const CString& 
                        key, name.GetString());
         throw message;
     }
-    return std::filesystem::path(text_path.str()).parent_path() / inside;
+    const std::filesystem::path folder = std::filesystem::path(text_path.str()).parent_path();
+    const std::filesystem::path file = folder / inside;
+    // A link inside the folder may lead out of it all the same: the file it
+    // reaches must stand in the folder (or below it) too.
+    std::error_code error;
+    const std::filesystem::path real_folder = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, error);
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
+    const auto [end, at] = std::mismatch(real_folder.begin(), real_folder.end(), real.begin(), real.end());
+    if (!error && end != real_folder.end()) {
+        CString message;
+        message.Format("NG: 文字模型檔之 %s %s: 只接受模型檔資料夾內之檔案, 此檔經連結位於資料夾外: %s", key,
+                       name.GetString(), real.string().c_str());
+        throw message;
+    }
+    return file;
 }
 
 }  // namespace

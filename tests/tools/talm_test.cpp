@@ -543,6 +543,14 @@ TEST(TalmModelFiles, ATextModelThatDoesNotReadWholeIsRefusedAndNothingSaved) {
         EXPECT_TRUE(contains(r.err, "NG: the model read is incomplete")) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("bad.TALM")));
     }
+    // MODEL= through a link that leads out of the model's folder.
+    std::filesystem::create_directory(dir.path() / "linked");
+    vorn_test::write_bytes(dir.file("linked/demo.txt"), good);
+    std::filesystem::create_symlink("../demo.e2k", dir.path() / "linked" / "demo.e2k");
+    Result linked = talm({dir.file("linked/demo.txt"), "--save", dir.file("bad.TALM")}, dir, false);
+    EXPECT_EQ(linked.status, 1) << linked.err;
+    EXPECT_TRUE(contains(linked.err, "經連結位於資料夾外")) << linked.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bad.TALM")));
 }
 
 // One guard for every file written over: the file the model reads is
