@@ -458,6 +458,21 @@ TEST(UShearSettingDialog, ARefusedApplyFailsItsStatement) {
     const std::string said = d.run_line("press 200");
     EXPECT_TRUE(contains(said, "NG: X向地震力不可與活載重相同")) << said;
     EXPECT_EQ(f.ctl().mo_Seismic_Loads[0].ml_Load, before);
+    // The X quake on the dead load the dialog proposes, and the dead load
+    // chosen equal to the quake: refused alike.
+    CKTUI_Manager::get()->end_all_commands();
+    for (const char* step : {"set 3.2 基本載重=DL", "set 1.00 x=EQX"}) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
+        if (std::string(step) == "set 1.00 x=EQX") {
+            EXPECT_EQ(d.run_line("set 3.2 基本載重=EQX"), "");
+            EXPECT_EQ(d.run_line("press 200"), "");
+        }
+        EXPECT_EQ(d.run_line(step), "");
+        const std::string refused = d.run_line("press 200");
+        EXPECT_TRUE(contains(refused, "NG: X向地震力不可與靜載重相同")) << refused;
+        CKTUI_Manager::get()->end_all_commands();
+    }
 }
 
 // The hinge dialog: choosing the same lowest story again changes nothing
