@@ -441,8 +441,9 @@ void take_general_row(CVORN_Ctl_CStdioFile& file, const Fields& f, CVORN_Materia
     static const char* const names[7] = {"fc'", "fy", "fys", "fyl", "上淨護", "下淨護", "淨保護"};
     for (size_t i = 0; i < 7; ++i) {
         const std::string_view text = field_view(f[1 + i]);
-        const double v = talm_double(file, text);
-        if (!vorn::within(fields[i], v))
+        // A field that is no number is named by its story and field too.
+        double v = 0.0;
+        if (!text_to_double(text, v) || !vorn::within(fields[i], v))
             file.throw_error("NG: %s %s: %s: %s", kGeneral, CString(field_view(f[0])).GetString(), names[i],
                              vorn::out_of_bounds(fields[i], text).c_str());
         m.set(places[i], v);
@@ -820,8 +821,10 @@ namespace {
 // A story's height and elevation as the file gives them.
 void check_story_numbers(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& f) {
     for (const auto& [field, at] : {std::pair{vorn::Field::story_height, size_t(1)}, std::pair{vorn::Field::elevation, size_t(2)}}) {
-        const double v = talm_double(file, f[at]);
-        if (!vorn::within(field, v))
+        // A field that is no number ("nan") is named as one out of bounds
+        // is: by its story and field.
+        double v = 0.0;
+        if (!text_to_double(f[at].view(), v) || !vorn::within(field, v))
             file.throw_error("NG: %s %s: %s", kStoryData, f[0].GetString(), vorn::out_of_bounds(field, f[at].view()).c_str());
     }
 }

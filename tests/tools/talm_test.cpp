@@ -592,6 +592,11 @@ TEST(TalmModelFiles, TheFilesTheModelReadsAreNeverWrittenOverAndOthersOnlyWhenSa
         if (!c.kept) EXPECT_TRUE(contains(vorn_test::read_bytes(c.file), "POSTPROCESSOR FILES"));
     }
     EXPECT_EQ(vorn_test::read_bytes(e2k), source);
+    // A path holding ";" given to a key, in quotes.
+    const std::string odd = dir.file("a;b.txt");
+    Result quoted = talm({e2k, "--run", "Export_VORN_TALM binary=no;path=\"" + odd + "\";"}, dir, false);
+    EXPECT_EQ(quoted.status, 0) << quoted.err;
+    EXPECT_TRUE(contains(vorn_test::read_bytes(odd), "POSTPROCESSOR FILES"));
 }
 
 // Stories and parameters: the selection statements and the building data on
