@@ -30,7 +30,7 @@ public:
         if (vorn::HeldCalls::hold([kept, kind] { sink().report(kept.c_str(), kind); })) return;
         // An error is something asked for that was not done: the statement
         // of a script that asked for it fails with it.
-        if (kind == kError) vorn::DialogDriver::refuse_statement(kept);
+        if (kind == kError) vorn::DialogDriver::statement_error(kept);
         CVORN_Diagnostics* installed = g_installed.load();
         (installed ? *installed : message_boxes()).report(kept.c_str(), kind);
     }

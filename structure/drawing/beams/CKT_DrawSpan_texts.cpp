@@ -36,9 +36,12 @@ void refuse(int face, int first, const CString& rule) {
     CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
 }
 
-// A question whose yes leaves bars below their need: No is its default, so
-// that a run that answers nothing (talm without an answer) keeps the bars.
-bool ask_yes(const CString& text) {
+bool ask_yes(const CString& text) { return vorn::MessageService::get().ask(text, MB_YESNO) == IDYES; }
+
+// A question whose yes leaves main bars below their need: No is its
+// default, so that a run that answers nothing (talm without an answer)
+// keeps the bars.
+bool ask_yes_below_need(const CString& text) {
     return vorn::MessageService::get().ask(text, MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
@@ -227,7 +230,7 @@ int CKT_DrawSpan::init_rebar3(int face, int first, int kind, const char* text) {
             if (!lines.IsEmpty()) {
                 CString question;
                 question.Format("警告:\n%s是否確定要修改?", lines.GetString());
-                if (!ask_yes(question)) return 0;
+                if (!ask_yes_below_need(question)) return 0;
             }
         }
     }
