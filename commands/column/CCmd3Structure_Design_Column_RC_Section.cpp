@@ -21,6 +21,7 @@
 #include "CVORN_Code.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_RebarTableCtl.h"
+#include "DialogDriver.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
@@ -229,6 +230,9 @@ CString CCmd3Structure_Design_Column_RC_Section::read_design(const CString& inpu
         report.AppendFormat("已讀取 %lu筆資料如下:\n", static_cast<unsigned long>(columns.size()));
         for (const CSection_Col& c : columns) c.to_string(report, kComment);
         KTUI_invoke_text_editor2(output, 0, report, 0);
+        // The report says what was read; the design was not made.
+        vorn::DialogDriver::refuse_statement(
+            vorn_format("讀取 %s資料: NG: %s, aborted !", kSection, error.GetString()));
         return output;
     }
     report.Format("input file: %s\n", input.GetString());

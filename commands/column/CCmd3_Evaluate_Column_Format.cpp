@@ -232,19 +232,16 @@ long CCmd3_Evaluate_Column_Format::evaluate() {
             throw message;
         }
     };
-    try {
-        for (size_t k = 0; k < blocks.size(); ++k) {
-            if (k > 0) text += "\n";
-            write_block(text, blocks[k], 0);
-        }
-        text += "\n$Y向\n";
-        for (size_t k = 0; k < blocks.size(); ++k) {
-            if (k > 0) text += "\n";
-            write_block(text, blocks[k], 1);
-        }
-    } catch (const CString&) {
-        write_out();
-        throw;
+    // A block refused stops the run before anything is written: the last
+    // output stays as it was, never a part of this run's in its place.
+    for (size_t k = 0; k < blocks.size(); ++k) {
+        if (k > 0) text += "\n";
+        write_block(text, blocks[k], 0);
+    }
+    text += "\n$Y向\n";
+    for (size_t k = 0; k < blocks.size(); ++k) {
+        if (k > 0) text += "\n";
+        write_block(text, blocks[k], 1);
     }
     write_out();
     CString done;

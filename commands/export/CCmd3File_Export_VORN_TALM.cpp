@@ -1,6 +1,7 @@
 #include "CCmd3File_Export_VORN_TALM.h"
 
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <string>
@@ -12,6 +13,7 @@
 #include "binary_model_file.h"
 #include "text_model_file.h"
 #include "atomic_write.h"
+#include "export_files.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
@@ -21,6 +23,9 @@ const vorn::ArgTable kArgs("CCmd3File_Export_VORN_TALM", {
     {.name = "path", .type = vorn::ArgType::Path, .help = "the model file written (a file handed over comes first)"},
     {.name = "binary", .type = vorn::ArgType::Choice, .help = "yes the binary model file, no the text one",
      .def = "yes", .choices = "yes|no", .bad = "NG: Export_VORN_TALM: binary=%s 不是 yes 或 no"},
+    {.name = "replace", .type = vorn::ArgType::Yes,
+     .help = "yes: an existing file that is no model file is written over; without it the engineer is asked "
+             "(no the default); the files the model reads are never written over"},
 });
 }  // namespace
 
@@ -86,6 +91,18 @@ long CCmd3File_Export_VORN_TALM::DoCmd_by_args(char* args) {
     auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building) return file_command_failed(file, "NG: Export_VORN_TALM: 沒有模型可存檔");
 
+    // The file the model reads (its analysis model, its force file) is
+    // never written over, another file that is not a model file only when
+    // the engineer says so.
+    {
+        CString why;
+        const int replace = a.has("replace") ? (a.yes("replace") ? 1 : 0) : -1;
+        std::error_code error;
+        // Only a regular file is looked into: a FIFO would hold the read.
+        const bool ours = std::filesystem::is_regular_file(path.str(), error) && is_model_file_of_ours(path);
+        if (!vorn::may_write_over(path.str(), model_read_files(*building), ours, replace, why))
+            return file_command_failed(file, why);
+    }
     try {
         if (binary.CompareNoCase("no") == 0)
             write_talm_file(*building, path);

@@ -195,12 +195,20 @@ long CCmd3_UShear_Setting::OnGridNotify(unsigned long long code, long long item)
 long CCmd3_UShear_Setting::CBS() {
     if ((ml_Changes == 0 && !ml_Proposed) || !mp_Building) return 0;
     CString message;
-    // The seismic load of an axis is checked where it was chosen here; an
-    // axis left as it was may stay unset (the run checks the axis it pushes).
+    // The seismic load of an axis is checked where it was chosen here, and
+    // both are when a gravity load was (a dead load chosen equal to the
+    // seismic one); an axis left as it was may stay unset otherwise (the run
+    // checks the axis it pushes).
     const CVORN_Ctl_UShear* before = mp_Building->UShear_get_ctl();
+    auto gravity_changed = [&](const CVORN_BasicLoad& now, const CVORN_BasicLoad& was) {
+        return now.ml_ID != was.ml_ID || now.md_Factor != was.md_Factor;
+    };
+    const bool gravity = gravity_changed(mo_Ctl.mo_Dead, before->mo_Dead) ||
+                         gravity_changed(mo_Ctl.mo_Live, before->mo_Live) ||
+                         gravity_changed(mo_Ctl.mo_Live2, before->mo_Live2);
     bool valid = mo_Ctl.verify_data(message);
     for (long axis = 0; valid && axis < 2; ++axis)
-        if (mo_Ctl.mo_Seismic_Loads[axis].ml_File != before->mo_Seismic_Loads[axis].ml_File ||
+        if (gravity || mo_Ctl.mo_Seismic_Loads[axis].ml_File != before->mo_Seismic_Loads[axis].ml_File ||
             mo_Ctl.mo_Seismic_Loads[axis].ml_Load != before->mo_Seismic_Loads[axis].ml_Load)
             valid = mo_Ctl.verify_seismic(axis, message);
     if (!valid) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "CVORN_Auto_Seismic_User_Loads.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -31,12 +32,8 @@ std::vector<std::string> fields_of(const std::string& line) {
     return fields;
 }
 
-bool to_number(const std::string& text, double& value) {
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && end != text.c_str() && errno != ERANGE && std::isfinite(value);
-}
+// The whole field, a NUL in it too, as one finite number.
+bool to_number(const std::string& text, double& value) { return text_to_double(text, value); }
 
 CString list_of(const std::vector<CString>& names) {
     CString text;

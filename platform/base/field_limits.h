@@ -39,6 +39,7 @@ enum class Field {
     steel_per_cm,  // a required steel area a length (Av/s)
     yield_factor,  // the time-history check's factors of yield and failure
     result_moment, // a moment of a result table, in the table's units
+    member_force,  // a member force read from an analysis (kgf, kgf-cm)
     count_,
 };
 
@@ -61,6 +62,7 @@ inline constexpr FieldLimit kFieldLimits[static_cast<int>(Field::count_)] = {
     {"需求 Av/s", "cm2/cm", 0.0, 1000.0},
     {"YIELD.FACTOR", "", 0.0, 1000.0},
     {"M3", "", -1e13, 1e13},
+    {"桿件內力", "kgf, kgf-cm", -1e13, 1e13},
 };
 
 constexpr const FieldLimit& field_limit(Field f) { return kFieldLimits[static_cast<int>(f)]; }

@@ -203,14 +203,21 @@ int string_2_table(const char* text, std::map<CString, CString>& table, const ch
     int count = 0;
     std::string_view rest(text);
     while (!rest.empty()) {
+        // An item ends at the first item separator outside double quotes.
         size_t end = 0;
-        while (end < rest.size() && !in_set(rest[end], item_separators)) ++end;
+        bool quoted = false;
+        while (end < rest.size() && (quoted || !in_set(rest[end], item_separators))) {
+            if (rest[end] == '"') quoted = !quoted;
+            ++end;
+        }
         std::string_view item = rest.substr(0, end);
         rest.remove_prefix(std::min(end + 1, rest.size()));
         size_t split = 0;
         while (split < item.size() && !in_set(item[split], key_separators)) ++split;
         std::string_view key = trim_text(item.substr(0, split), " \t");
         std::string_view value = split < item.size() ? trim_text(item.substr(split + 1), " \t") : std::string_view();
+        // A value in quotes is the text between them.
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         if (key.empty()) continue;
         table[CString(key)] = CString(value);
         ++count;

@@ -245,6 +245,12 @@ public:
                         "\" where a group code stands: not a DXF drawing";
                 return false;
             }
+            // A NUL ends a text where the file goes on: a value is whole or
+            // the drawing is refused.
+            if (value.find('\0') != std::string_view::npos) {
+                error = line() + "group " + std::to_string(code) + " holds a NUL byte";
+                return false;
+            }
             double real = 0;
             if (is_real_group(code) && !real_of(value, real)) {
                 error = line() + "group " + std::to_string(code) + " holds \"" + std::string(value).substr(0, 40) +
@@ -257,13 +263,22 @@ public:
                     at_eof = true;
                     break;
                 }
+                // A section begun inside another: the one before lost its
+                // ENDSEC (and what it held would run on into this one).
+                if (value == std::string_view("SECTION") && m_section != Section::None) {
+                    error = "line " + std::to_string(m_section_line) + ": a section without its ENDSEC";
+                    return false;
+                }
                 m_e.reset(value);
                 m_entity_line = groups.line_number();
                 open = true;
                 continue;
             }
             if (!open) continue;
-            if (code == 2 && m_e.kind == std::string_view("SECTION")) {
+            // The SECTION's name is its first group 2; a later one is a
+            // header variable's value.
+            if (code == 2 && m_e.kind == std::string_view("SECTION") && m_section == Section::None) {
+                m_section_line = m_entity_line;
                 m_section = section_of(value);
                 m_sections = true;
             }
@@ -286,6 +301,14 @@ public:
         }
         if (!m_sections) {
             error = line() + "\"EOF\" before any section: no drawing";
+            return false;
+        }
+        if (m_block_line > 0) {
+            error = "line " + std::to_string(m_block_line) + ": BLOCK without its ENDBLK";
+            return false;
+        }
+        if (m_section != Section::None) {
+            error = "line " + std::to_string(m_section_line) + ": a section without its ENDSEC";
             return false;
         }
         if (m_poly) {
@@ -351,6 +374,8 @@ private:
         const std::string_view k = e.kind;
         if (k == std::string_view("SECTION")) return;
         if (k == std::string_view("ENDSEC")) {
+            if (m_block_line > 0 && m_fail.empty())
+                m_fail = "line " + std::to_string(m_block_line) + ": BLOCK without its ENDBLK";
             if (m_poly) m_fail = unended_poly();
             m_poly = nullptr;
             m_section = Section::None;
@@ -412,12 +437,18 @@ private:
         } else if (k == std::string_view("MTEXT")) {
             add_mtext(e);
         } else if (k == std::string_view("BLOCK")) {
+            // A block inside another: the one before lost its ENDBLK.
+            if (m_block_line > 0) return fail("BLOCK inside the BLOCK of line " + std::to_string(m_block_line) +
+                                              ", which has no ENDBLK");
+            m_block_line = m_entity_line;
             const std::string_view name = e.name2.empty() ? e.name3 : e.name2;
             // The model and paper space blocks hold no definition of ours.
             m_space_block = !name.empty() && name[0] == '*';
             if (m_space_block) return;
             if (CDxf_Element* el = make("Block", e)) el->mo_Text = decode(std::string(name)).c_str();
         } else if (k == std::string_view("ENDBLK")) {
+            if (m_block_line == 0) return fail("ENDBLK without its BLOCK");
+            m_block_line = 0;
             if (!m_space_block) make("EndBlock", e);
             m_space_block = false;
         }
@@ -608,6 +639,8 @@ private:
     bool m_over = false;
     bool m_cp950 = false;
     bool m_space_block = false;
+    long m_block_line = 0;    // where the BLOCK not yet ended starts (0: none)
+    long m_section_line = 0;  // where the section being read starts
 };
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "ascii_text.h"
 #include "CStdioFile.h"
+#include "field_limits.h"
 #include "string_helpers.h"
 
 namespace vorn::etabs {
@@ -306,6 +307,7 @@ private:
         m_shell_sections, m_points, m_lines, m_areas, m_line_assigns, m_area_assigns, m_load_patterns,
         m_load_combinations, m_skipped;
     std::unordered_set<std::string> m_lines_not_read;  // labels of lines of a kind not read
+    std::unordered_map<std::string, long> m_fc_lines;   // where a material's FC was given
     struct Given {
         long line;
         std::string text;
@@ -545,7 +547,10 @@ void Parser::read_material() {
     if (const Token* v = find(ps, "W")) m.unit_weight = unit_weight(*v, "W" + of);
     if (const Token* v = find(ps, "WEIGHTPERVOLUME")) m.unit_weight = unit_weight(*v, "WEIGHTPERVOLUME" + of);
     if (const Token* v = find(ps, "E")) m.E = stress(*v, "E" + of);
-    if (const Token* v = find(ps, "FC")) m.fc = stress(*v, "FC" + of);
+    if (const Token* v = find(ps, "FC")) {
+        m.fc = stress(*v, "FC" + of);
+        m_fc_lines[name] = m_line;
+    }
     if (const Token* v = find(ps, "FY")) m.fy = stress(*v, "FY" + of);
     if (const Token* v = find(ps, "FYS")) m.fys = stress(*v, "FYS" + of);
 }
@@ -806,6 +811,14 @@ void Parser::set_elevations() {
 }
 
 void Parser::check_sections() {
+    // A concrete's strength is bounded as every reader and editor of fc'
+    // bounds it ("FC 0" would design every member of it as nothing).
+    for (const Material& m : m_model.materials) {
+        auto given = m_fc_lines.find(m.name.str());
+        if (m.kind == MaterialKind::concrete && given != m_fc_lines.end() && !vorn::within(vorn::Field::fc, m.fc))
+            fail_at(given->second, "FC of material \"" + m.name.str() + "\": " + vorn::out_of_bounds(vorn::Field::fc, m.fc) +
+                                       " kgf/cm2");
+    }
     for (FrameSection& s : m_model.frame_sections) {
         s.shape = frame_shape(s.shape_text.str());
         const std::string name = "frame section \"" + s.name.str() + "\"";
@@ -867,6 +880,11 @@ void Parser::check_assigns() {
         }
         const long story = story_of(a.story, a.line);
         reach(story, m_model.lines[it->second].stories, "line \"" + a.label.str() + "\"", a.story, a.line);
+        // A member of a section the file does not define would be left out
+        // of the model: refused as an undefined story is.
+        if (!a.section.IsEmpty() && !m_frame_sections.count(a.section.str()))
+            fail_at(a.line, "frame section \"" + a.section.str() + "\" of line \"" + a.label.str() + "\" on story \"" +
+                                a.story.str() + "\" is not defined");
         kept.push_back(std::move(a));
     }
     m_model.line_assigns = std::move(kept);

@@ -1,5 +1,7 @@
 #include "CVORN_Diagnostics.h"
 
+#include "DialogDriver.h"
+
 #include <atomic>
 
 #include "MessageService.h"
@@ -26,6 +28,9 @@ public:
         std::string kept(text ? text : "");
         // The waiting thread makes the report again once the work is done.
         if (vorn::HeldCalls::hold([kept, kind] { sink().report(kept.c_str(), kind); })) return;
+        // An error is something asked for that was not done: the statement
+        // of a script that asked for it fails with it.
+        if (kind == kError) vorn::DialogDriver::statement_error(kept);
         CVORN_Diagnostics* installed = g_installed.load();
         (installed ? *installed : message_boxes()).report(kept.c_str(), kind);
     }

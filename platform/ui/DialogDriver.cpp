@@ -62,6 +62,8 @@ struct script_feed {
     std::string error;
     // The refusal of the innermost statement running; empty when none.
     std::string refusal;
+    // The first error reported while it ran (said after a refusal).
+    std::string error_reported;
     int statements = 0;  // running, one inside another
 };
 
@@ -361,21 +363,47 @@ void DialogDriver::refuse_statement(const std::string& why) {
     if (t_feed && t_feed->statements > 0 && t_feed->refusal.empty()) t_feed->refusal = why;
 }
 
+void DialogDriver::statement_error(const std::string& why) {
+    if (t_feed && t_feed->statements > 0 && t_feed->error_reported.empty()) t_feed->error_reported = one_line(why);
+}
+
+std::string DialogDriver::statement_failure(const std::string& text, unsigned type) {
+    // A box that offers a choice asks; the answer is the user's to give.
+    if ((type & MB_TYPEMASK) != MB_OK) return {};
+    if ((type & MB_ICONMASK) == MB_ICONERROR) return one_line(text);
+    for (const char* gave_up : {"aborted", "not ready", "讀檔失敗", "開檔失敗"})
+        if (text.find(gave_up) != std::string::npos) return one_line(text);
+    return {};
+}
+
 std::string DialogDriver::run_statement(script_feed& run, const std::string& raw) {
-    // A statement that a command refused fails; a statement run inside it
-    // (a table's) answers for its own.
-    std::string outer;
+    // The one rule of every statement: it fails when the command refused
+    // it (refuse_statement, an error reported to the UI manager or to the
+    // diagnostics sink) or said, as it ended, that it gave up. A statement
+    // run inside it (a table's) answers for its own.
+    std::string outer, outer_error;
     outer.swap(run.refusal);
+    outer_error.swap(run.error_reported);
+    const size_t boxes_before = MessageService::get().records().size();
     ++run.statements;
     std::string error = run_verb(raw);
     --run.statements;
-    std::string refusal;
+    std::string refusal, reported;
     refusal.swap(run.refusal);
     run.refusal.swap(outer);
+    reported.swap(run.error_reported);
+    run.error_reported.swap(outer_error);
     // A scripted menu choice refused while the statement ran fails it.
     std::string refused = KTUI_take_menu_refusal();
     if (!error.empty()) return error;
-    return refusal.empty() ? refused : refusal;
+    if (!refusal.empty()) return refusal;
+    if (!refused.empty()) return refused;
+    if (!reported.empty()) return reported;
+    const std::vector<MessageRecord> boxes = MessageService::get().records();
+    for (size_t k = boxes_before <= boxes.size() ? boxes_before : 0; k < boxes.size(); ++k)
+        if (boxes[k].kind == MessageRecord::box)
+            if (std::string why = statement_failure(boxes[k].text, boxes[k].type); !why.empty()) return why;
+    return {};
 }
 
 std::string DialogDriver::run_verb(const std::string& raw) {

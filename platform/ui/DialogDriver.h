@@ -113,6 +113,15 @@ public:
     // why. Said and shown by the command as well; outside a statement it
     // is dropped.
     static void refuse_statement(const std::string& why);
+    // An error that model code reported while the statement ran: the
+    // statement fails with it when the command gave no refusal of its own.
+    static void statement_error(const std::string& why);
+    // Whether a message box that a command showed says the command gave up:
+    // a box with only OK and the error icon, or whose text says "aborted",
+    // "not ready", "讀檔失敗" or "開檔失敗". Answers the text on one line,
+    // else "". A statement that showed one fails with it; the desktop
+    // shows the same line in its output.
+    static std::string statement_failure(const std::string& text, unsigned type);
 
     // Drives an open table with the statements that follow the one running
     // in the innermost script; without a script it closes the table with

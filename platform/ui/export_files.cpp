@@ -88,4 +88,27 @@ bool may_replace_files(const std::vector<std::string>& paths, bool typed, int re
     return false;
 }
 
+bool may_write_over(const std::string& path, const std::vector<std::string>& reads, bool ours, int replace,
+                    CString& why) {
+    why.Empty();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;
+    for (const std::string& read : reads) {
+        if (read.empty() || !std::filesystem::equivalent(path, read, error)) continue;
+        why.Format("NG: %s 是模型讀入之檔案 (分析模型或內力檔), 不可覆寫: 另指定檔名", path.c_str());
+        return false;
+    }
+    // A device, a FIFO or a folder: the writer refuses it, naming what it is.
+    if (ours || replace == 1 || !std::filesystem::is_regular_file(path, error)) return true;
+    if (replace == 0) {
+        why.Format("NG: 檔案已存在, 未覆蓋 (replace=no): %s", path.c_str());
+        return false;
+    }
+    CString question;
+    question.Format("檔案已存在, 不是本程式之模型檔: %s\n是否覆蓋?", path.c_str());
+    if (MessageService::get().ask(question.GetString(), MB_YESNO | MB_DEFBUTTON2) == IDYES) return true;
+    why.Format("NG: 檔案已存在, 未覆蓋: %s (replace=yes 覆蓋)", path.c_str());
+    return false;
+}
+
 }  // namespace vorn

@@ -34,6 +34,17 @@ std::set<std::string> typed_name_list(const CString& text);
 // 0 no, 1 yes. False, why saying which file is there and how to replace
 // it, when the export must not go on; nothing is written then.
 bool may_replace_files(const std::vector<std::string>& paths, bool typed, int replace, bool named, CString& why);
+// The one guard of a file that a command writes over, whatever it writes.
+// A file the open model reads (its analysis model, its force files: reads,
+// compared as the files they are, links followed) is never written over:
+// the model would no longer open. Another existing file that is not a
+// model file of ours (ours: a binary or text model file, saved again) is
+// written over only when replace says so (1), never with 0, and unsaid
+// (-1) when the engineer answers Yes to the question (No its default, so a
+// run that answers nothing keeps the file). False, with why naming the
+// file and how to write over it, when nothing may be written.
+bool may_write_over(const std::string& path, const std::vector<std::string>& reads, bool ours, int replace,
+                    CString& why);
 // The dialog's select-all (all) or invert button: every choice but those
 // that cannot be chosen (2) becomes 1, or the opposite of what it was.
 void select_all_or_invert(std::vector<long>& choices, bool all);

@@ -16,9 +16,18 @@
 #include "CVORN_ForceID.h"
 #include "KT_CStdioFile_locate.h"
 #include "model_of.h"
+#include "field_limits.h"
 #include "string_helpers.h"
 
 namespace vorn::forces {
+
+namespace {
+
+// A force or moment of a member within what any building carries: a
+// finite -8.7e300 is as wrong as an infinite one.
+bool force_ok(double value) { return vorn::within(vorn::Field::member_force, value); }
+
+}  // namespace
 
 void unit_scales(const CKT_Member_Line& member, double& length, double& force) {
     length = force = 1.0;
@@ -187,9 +196,9 @@ int read_etabs8_rows(CKT_Member_Line& member, long file, CKT_AdoRecordSet& rows,
                 record->md_V3 = value(CKT_ForceFile::FIELD_V3) * force_scale;
                 record->md_M2 = value(CKT_ForceFile::FIELD_M2) * moment_scale;
             }
-            if (!std::isfinite(record->md_M3) || !std::isfinite(record->md_V2) || !std::isfinite(record->md_T) ||
-                !std::isfinite(record->md_P) || !std::isfinite(record->md_V3) || !std::isfinite(record->md_M2)) {
-                message.Format("NG: %s, load %s: a value is too large in the model's units (kgf, cm)",
+            if (!force_ok(record->md_M3) || !force_ok(record->md_V2) || !force_ok(record->md_T) ||
+                !force_ok(record->md_P) || !force_ok(record->md_V3) || !force_ok(record->md_M2)) {
+                message.Format("NG: %s, load %s: a value is too large in the model's units (kgf, cm; at most 1e13)",
                                member.who_am_I().GetString(), c.GetString());
                 return fail();
             }
@@ -277,9 +286,9 @@ void check_station(CKT_Member_Line& member, double x, const CString& file, long 
 }
 
 void check_value(CKT_Member_Line& member, double value, const CString& file, long line, const char* what) {
-    if (std::isfinite(value)) return;
+    if (force_ok(value)) return;
     CString message;
-    message.Format("NG: %s, line %ld: %s: %s: a value is too large in the model's units (kgf, cm)", file.GetString(),
+    message.Format("NG: %s, line %ld: %s: %s: a value is too large in the model's units (kgf, cm; at most 1e13)", file.GetString(),
                    line, what, member.who_am_I().GetString());
     throw message;
 }
@@ -421,8 +430,8 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
                 record.md_V3 = v[4] * F;
                 record.md_P = v[5] * F;
             }
-            if (!std::isfinite(record.md_M3) || !std::isfinite(record.md_V2) || !std::isfinite(record.md_T) ||
-                !std::isfinite(record.md_M2) || !std::isfinite(record.md_V3) || !std::isfinite(record.md_P))
+            if (!force_ok(record.md_M3) || !force_ok(record.md_V2) || !force_ok(record.md_T) ||
+                !force_ok(record.md_M2) || !force_ok(record.md_V3) || !force_ok(record.md_P))
                 check_value(member, HUGE_VAL, file.get_path(), file.line_of(at, key), key.c_str());
             if (append)
                 table.push_back(record);

@@ -226,13 +226,22 @@ CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r) {
     return text;
 }
 
+bool design_run_report_none_designed(Design_Run_Kind kind, const Design_Run_Result& r) {
+    if (r.status == KTUI_CMD_FAILED || r.members <= 0 || r.designed > 0) return false;
+    // A run that designed none of its members did nothing asked of it; the
+    // files it wrote say why member by member.
+    CKTUI_Manager::get()->report_error(r.summary + "NG: " + design_run_done_text(kind, r));
+    return true;
+}
+
 long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* args) {
     const Design_Run_Result r =
         run_design_command(dynamic_cast<CKT_Model*>(command.get_database()), kind, CString(args ? args : ""));
-    if (r.status == KTUI_CMD_FAILED)
+    if (r.status == KTUI_CMD_FAILED) {
         CKTUI_Manager::get()->report_error(r.summary);
-    else
+    } else if (!design_run_report_none_designed(kind, r)) {
         CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+    }
     return r.status;
 }
 

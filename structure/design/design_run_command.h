@@ -34,6 +34,9 @@ struct Design_Run_Result {
 // The box after a dialog run: "設計完成: 23 根梁設計, 0 根未設計" (柱 for
 // columns), the members designed and those not, of the stories run.
 CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r);
+// A run that ended but designed none of its members: reported as an error
+// (the statement that asked for it fails), true; else false.
+bool design_run_report_none_designed(Design_Run_Kind kind, const Design_Run_Result& r);
 
 // log_tail, when given, is asked after the design for a text that ends the
 // log (what the caller names of the run), before any file is written.

@@ -406,6 +406,24 @@ void CKT_Building::clear_model() {
     mb_Beam_Limit_Longitude_Rebar = 0;
 }
 
+bool is_model_file_of_ours(const CString& path) {
+    CString undecoded;
+    return is_binary_model_file(path) || is_text_model_file(path, undecoded);
+}
+
+std::vector<std::string> model_read_files(CKT_Model& building) {
+    std::vector<std::string> files;
+    CKT_Database_Channel* channel = building.get_database_channel();
+    if (!channel) return files;
+    const std::filesystem::path folder(channel->get_filepath().str());
+    for (const CString* name : {&channel->get_filename_model(), &channel->get_filename_force()}) {
+        if (name->IsEmpty()) continue;
+        const std::filesystem::path file(name->str());
+        files.push_back((file.is_absolute() ? file : folder / file).string());
+    }
+    return files;
+}
+
 bool is_binary_model_file(const CString& path) {
     bool magic = false;
     std::string reason;

@@ -76,6 +76,31 @@ constexpr double kJointLocatorCell = 300.0;
 constexpr size_t kStreamChunk = 64u << 10;
 
 const char* const kIndent = "\r\n   ";
+// The read report's last line when a record or a section did not read.
+#define kIncompleteRead "NG: the model read is incomplete"
+
+// The lines of a read report that say what did not read, for the refusal
+// of a file that did not read whole.
+CString read_faults(const CString& report) {
+    CString faults;
+    size_t at = 0;
+    const std::string& text = report.str();
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        if (line.find("NG") == std::string::npos && line.find("error") == std::string::npos &&
+            line.find("not read") == std::string::npos && line.find("no data found") == std::string::npos)
+            continue;
+        if (!faults.IsEmpty()) faults += "\n";
+        faults += CString(line.substr(first));
+    }
+    return faults;
+}
 const char* const kCompleted = " :  completed !";
 const char* const kNoData = " :  no data found !";
 
@@ -416,8 +441,9 @@ void take_general_row(CVORN_Ctl_CStdioFile& file, const Fields& f, CVORN_Materia
     static const char* const names[7] = {"fc'", "fy", "fys", "fyl", "上淨護", "下淨護", "淨保護"};
     for (size_t i = 0; i < 7; ++i) {
         const std::string_view text = field_view(f[1 + i]);
-        const double v = talm_double(file, text);
-        if (!vorn::within(fields[i], v))
+        // A field that is no number is named by its story and field too.
+        double v = 0.0;
+        if (!text_to_double(text, v) || !vorn::within(fields[i], v))
             file.throw_error("NG: %s %s: %s: %s", kGeneral, CString(field_view(f[0])).GetString(), names[i],
                              vorn::out_of_bounds(fields[i], text).c_str());
         m.set(places[i], v);
@@ -795,8 +821,10 @@ namespace {
 // A story's height and elevation as the file gives them.
 void check_story_numbers(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& f) {
     for (const auto& [field, at] : {std::pair{vorn::Field::story_height, size_t(1)}, std::pair{vorn::Field::elevation, size_t(2)}}) {
-        const double v = talm_double(file, f[at]);
-        if (!vorn::within(field, v))
+        // A field that is no number ("nan") is named as one out of bounds
+        // is: by its story and field.
+        double v = 0.0;
+        if (!text_to_double(f[at].view(), v) || !vorn::within(field, v))
             file.throw_error("NG: %s %s: %s", kStoryData, f[0].GetString(), vorn::out_of_bounds(field, f[at].view()).c_str());
     }
 }
@@ -890,7 +918,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         report += kIndent + CString("$VORN_TALM ") + name + " :  unknown section, not read !";
     // Read on past what did not read: said last, so that it is not missed.
     if (skipped_records > 0 || sections_not_read > 0)
-        report.AppendFormat("%sNG: the model read is incomplete: %ld records skipped, %ld sections not read, each "
+        report.AppendFormat("%s" kIncompleteRead ": %ld records skipped, %ld sections not read, each "
                             "listed above",
                             kIndent, skipped_records, sections_not_read);
 
@@ -1632,6 +1660,24 @@ void list_missing(CString& report, const char* indent, const char* section, CVOR
     file.read_context().ml_SkippedRecords += missing;
 }
 
+// Rows after the records the count line names, up to the section's end:
+// records a count too small would drop without a word, listed and counted
+// as skipped.
+void list_beyond_count(CString& report, const char* indent, const char* section, CVORN_Ctl_CStdioFile& file,
+                       long count) {
+    std::vector<std::string_view> f;
+    CString line;
+    std::vector<CString> held;
+    if (file.read_n_views(f, line, held) == 0) return;
+    const long first = file.inq_line_last_read();
+    long rows = 1;
+    while (file.read_n_views(f, line, held) != 0) ++rows;
+    report.AppendFormat("%s... error reading: %s: %ld rows from line %ld on lie beyond the %ld records of the "
+                        "count line, not read",
+                        indent, section, rows, first, count);
+    ++file.read_context().ml_SkippedRecords;
+}
+
 // Passes the lines of a record that did not read, up to the next line that
 // starts a record (is_head tells it from its fields) or the section's end;
 // the next read takes that line.
@@ -1755,6 +1801,7 @@ int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, 
                 pass_to_next_record(file, is_head);
             }
         }
+        if (i == count) list_beyond_count(report, indent, kTransform, file, count);
     } catch (const CString& e) {
         report += indent + CString("key= ") + kTransform + "\n" + indent + e;
         return 0;
@@ -1864,6 +1911,7 @@ int read_talm_member_rebar(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CStr
                 pass_to_next_record(file, is_head);
             }
         }
+        if (i == count) list_beyond_count(report, indent, kRebar, file, count);
     } catch (const CString& e) {
         report += indent + CString("key= ") + kRebar + "\n" + indent + e;
         return 0;
@@ -1893,7 +1941,21 @@ std::filesystem::path beside_text_file(const CString& text_path, const CString& 
                        key, name.GetString());
         throw message;
     }
-    return std::filesystem::path(text_path.str()).parent_path() / inside;
+    const std::filesystem::path folder = std::filesystem::path(text_path.str()).parent_path();
+    const std::filesystem::path file = folder / inside;
+    // A link inside the folder may lead out of it all the same: the file it
+    // reaches must stand in the folder (or below it) too.
+    std::error_code error;
+    const std::filesystem::path real_folder = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, error);
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
+    const auto [end, at] = std::mismatch(real_folder.begin(), real_folder.end(), real.begin(), real.end());
+    if (!error && end != real_folder.end()) {
+        CString message;
+        message.Format("NG: 文字模型檔之 %s %s: 只接受模型檔資料夾內之檔案, 此檔經連結位於資料夾外: %s", key,
+                       name.GetString(), real.string().c_str());
+        throw message;
+    }
+    return file;
 }
 
 }  // namespace
@@ -2033,6 +2095,9 @@ int CKT_Building::read_text_file(const CString& path) {
         mp_Channel->set_FileVersioni(CVORN_Version(version));
         read_talm(file);
         mo_Talm_Report += not_attached;
+        // A file that did not read whole is refused: a model that has lost
+        // records would be saved over the good one as if it were whole.
+        if (mo_Talm_Report.Find(kIncompleteRead) >= 0) throw read_faults(mo_Talm_Report);
         if (get_floor_num_No_Dummy_Base() <= 0) throw CString("NG: 文字模型檔不含模型: 沒有樓層");
     } catch (const CString& e) {
         failed = true;

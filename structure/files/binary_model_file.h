@@ -1,6 +1,7 @@
 #pragma once
 // The binary model file: its header, its magic and the fix-ups of files of older
 // versions.
+#include <string>
 #include <vector>
 
 #include "CString.h"
@@ -38,6 +39,12 @@ int Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis
                           std::vector<CString>& story_names);
 // Whether the file at path starts with the magic of a binary model file.
 bool is_binary_model_file(const CString& path);
+// Whether the file at path is a model file of this program: a binary or a
+// text model file (saving over it writes the model again).
+bool is_model_file_of_ours(const CString& path);
+// The files the open model reads when it opens again: the analysis model
+// and the force file its link names, in the model's folder.
+std::vector<std::string> model_read_files(CKT_Model& building);
 // Fix-ups for files of older versions (the file version is the
 // channel's get_FileVersioni).
 void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(CKT_Model& building);

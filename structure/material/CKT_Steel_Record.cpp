@@ -23,10 +23,6 @@ const char* const kBorder = "\xE2\x94\x82";  // "│"
 // A whole cell read as a finite number in the C locale.
 bool cell_number(const CString& cell, double& value) { return text_to_double(cell.view(), value); }
 
-double text_number(const CString& text) {
-    vorn::c_numeric_locale c_locale;
-    return std::atof(text.GetString());
-}
 
 // kg/m of a cross-section of area mm².
 double weight_of(double area) { return area / 1000000.0 * steel_unit_weight(); }
@@ -61,7 +57,8 @@ int CKT_Steel_Record::fill_from_pieces(CStringArray& pieces) {
     std::vector<double> dims(static_cast<size_t>(count));
     CString name = pieces[0];
     for (int i = 0; i < count; ++i) {
-        dims[static_cast<size_t>(i)] = text_number(pieces[i + 1]);
+        // A size of a name is a whole number of mm, none below zero.
+        if (!cell_number(pieces[i + 1], dims[static_cast<size_t>(i)]) || dims[static_cast<size_t>(i)] < 0.0) return 0;
         name += (i == 0 ? "" : "X");
         name += pieces[i + 1];
     }
@@ -124,6 +121,12 @@ int CKT_Steel_Record::fill_from_row(const char* prefix, CString& line) {
         name += (i == 0 ? "" : "X");
         name += cell;
     }
+    // A size below zero (a web thickness "-6.5") is no section's.
+    for (int i = 0; i < count; ++i)
+        if (dims[static_cast<size_t>(i)] < 0.0) {
+            mo_RowError.Format("第 %d 欄尺寸 %s 不可為負", i + 2, cells[static_cast<size_t>(i + 1)].GetString());
+            return 0;
+        }
     set_dimensions(dims);
     moStandSize = cells[0];
     cell_number(cells[static_cast<size_t>(count + 1)], mdUnitQuanity);

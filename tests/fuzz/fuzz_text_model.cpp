@@ -118,6 +118,16 @@ int text_model(const uint8_t* data, size_t size) {
             fuzz_check(building->get_JPoints().get_count() == joints && building->get_Floors().get_count() == stories,
                        "a failed open left the open model as it was");
         } else {
+            // A file taken was read whole: no record skipped, no NUL in a
+            // line of data (after "//" it is a comment's).
+            fuzz_check(inq_talm_report(*building).Find("NG: the model read is incomplete") < 0,
+                       "a text model file not read whole taken");
+            for (size_t nul = bytes.find('\0'); nul != std::string_view::npos; nul = bytes.find('\0', nul + 1)) {
+                const size_t line = bytes.rfind('\n', nul);
+                const std::string_view before = bytes.substr(line == std::string_view::npos ? 0 : line + 1,
+                                                             nul - (line == std::string_view::npos ? 0 : line + 1));
+                fuzz_check(before.find("//") != std::string_view::npos, "a text model file with a NUL in its data taken");
+            }
             try {
                 write_talm_file(*building, again.c_str());
             } catch (const CString&) {

@@ -29,10 +29,11 @@ fail() {
 "$talm" "$d/demo.TALM" --run "Export_VORN_TALM path=$d/before.txt;binary=no;" \
     --run "Drawing_Dump record=/;form=TYPE_K;file=$d/dump0.txt;" > "$d/out2" 2>&1 || fail "export before"
 
-# The edits, kept, then dumped.
+# The edits, kept (yes to the bars short of their need), then dumped.
 cat > "$d/edit.talm" <<TXT
 select 2F B1
 run CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;
+answer yes
 set 2.1 Top外=#8, 4
 set LMR (左,中,右)=#4@12, 15, 12
 set 腰E.F=2#4 60 80
@@ -91,6 +92,7 @@ PY
 cat > "$d/abort.talm" <<TXT
 select 2F B1
 run CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;
+answer yes
 set 2.1 Top外=#8, 4
 set LMR (左,中,右)=#4@12, 15, 12
 set 腰E.F=2#4 60 80

@@ -63,10 +63,11 @@ struct Case {
 
 TEST(TalmDeleteMembers, DeletedBeamsLeaveAModelThatWorksSavesAndReopensWhole) {
     const Case cases[] = {
-        // 2F B1's top bars emptied in the span editor: the girder that
-        // carries B18 fails and goes.
+        // 2F B1's top bars emptied in the span editor (yes to the question
+        // of bars short of their need): the girder that carries B18 fails
+        // and goes.
         {"designed, numbered and drawn: a girder", false,
-         "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.1 Top外=\nanswer yes\n"
+         "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nanswer yes\nset 2.1 Top外=\nanswer yes\n"
          "press 計算\nend\n",
          "  2F B1\n"},
         {"imported, no groups, no drawings: a short beam", true, "", "  2F B99\n"},

@@ -106,6 +106,36 @@ TEST(Talm, RunsCommandsInOrderWithTheirArgumentsAndAnswers) {
     EXPECT_EQ(no.out, "no by class\n");
 }
 
+// --run and --script run in the order written, whichever comes first; a
+// script that is no regular file, or a debug log that is none, is refused
+// before anything runs.
+TEST(Talm, RunsAndScriptsInTheOrderWrittenAndRefusesScriptsThatAreNoFiles) {
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("a.talm"), "answer no\nrun talm.test.ask script-a\n");
+    vorn_test::write_bytes(dir.file("b.talm"), "answer no\nrun talm.test.ask script-b\n");
+    Result r = talm({"--answer", "yes", "--script", dir.file("a.talm"), "--run", "talm.test.ask run-1", "--script",
+                     dir.file("b.talm"), "--run", "talm.test.ask run-2"},
+                    dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "no script-a\nyes run-1\nno script-b\nyes run-2\n");
+
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        Result refused = talm({"--run", "talm.test.ask never", "--script", device}, dir);
+        EXPECT_EQ(refused.status, 2) << device;
+        EXPECT_TRUE(contains(refused.err, std::string("the script ") + device + " is not a regular file"))
+            << refused.err;
+        EXPECT_EQ(refused.out, "") << device;
+    }
+    for (const char* device : {"/dev/full", "/dev/null"}) {
+        setenv("VORN_DEBUG_LOG", device, 1);
+        Result refused = talm({"--answer", "yes", "--run", "talm.test.ask never"}, dir);
+        unsetenv("VORN_DEBUG_LOG");
+        EXPECT_EQ(refused.status, 2) << device;
+        EXPECT_TRUE(contains(refused.err, "not a regular file")) << refused.err;
+        EXPECT_EQ(refused.out, "") << device;
+    }
+}
+
 TEST(Talm, FailedOrUnknownCommandStopsWithStatusOne) {
     vorn_test::TempDir dir;
     Result failed = talm({"--answer", "yes", "--run", "talm.test.fail", "--run", "talm.test.ask never"}, dir);
@@ -116,6 +146,42 @@ TEST(Talm, FailedOrUnknownCommandStopsWithStatusOne) {
     Result unknown = talm({"--run", "no.such.command"}, dir);
     EXPECT_EQ(unknown.status, 1);
     EXPECT_TRUE(contains(unknown.err, "no.such.command")) << unknown.err;
+}
+
+// One rule for every statement: a command that says it gave up (a box
+// "aborted !", a box with the error icon, an error to the diagnostics) fails
+// its statement and the run stops there; a box that only tells, or a
+// question answered, does not.
+TEST(Talm, ACommandThatGivesUpFailsItsStatement) {
+    vorn_test::TempDir dir;
+    struct Case {
+        const char* how;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"aborted", 1, "讀取 測試資料: NG line 3: Mu = \"nan\", aborted !"},
+        {"icon", 1, "the table cannot be read"},
+        {"error", 1, "NG: nothing was designed"},
+        {"fine", 0, ""},
+        {"ask", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        vorn_test::write_bytes(dir.file("s.talm"),
+                               std::string("run CCmd3_TalmTest_GiveUp ") + c.how + "\nrun talm.test.ask after\n");
+        Result r = talm({"--answer", "no", "--script", dir.file("s.talm")}, dir);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, std::string("gave ") + c.how + "\nno after\n");
+            continue;
+        }
+        EXPECT_TRUE(contains(r.err, std::string("line 1: ") + c.says)) << r.err;
+        EXPECT_FALSE(contains(r.out, "after")) << r.out;
+        // The same through --run.
+        Result run = talm({"--run", std::string("CCmd3_TalmTest_GiveUp ") + c.how, "--run", "talm.test.ask after"}, dir);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_FALSE(contains(run.out, "after")) << run.out;
+    }
 }
 
 // What talm prints may quote a damaged file: control and broken UTF-8 bytes
@@ -337,8 +403,9 @@ TEST(TalmModelFiles, AFailedSaveLeavesTheOldFileAsItWas) {
     const std::string old = "the model saved before\n";
     vorn_test::write_bytes(target, old);
 
-    // The disk is full: no write beyond 4096 bytes succeeds.
-    Result full = talm({model, "--save", target}, dir, false, 4096);
+    // The disk is full: no write beyond 4096 bytes succeeds (the old file,
+    // no model file, written over as the answer says).
+    Result full = talm({"--answer", "yes", model, "--save", target}, dir, false, 4096);
     EXPECT_EQ(full.status, 1);
     EXPECT_TRUE(contains(full.err, "存檔失敗")) << full.err;
     EXPECT_EQ(vorn_test::read_bytes(target), old);
@@ -381,7 +448,7 @@ TEST(TalmModelFiles, ASaveThroughALinkWritesTheFileItPointsTo) {
     const std::string link = dir.file("link.TALM");
     std::filesystem::create_symlink("projects/model.TALM", link);
 
-    Result saved = talm({model, "--save", link}, dir, false);
+    Result saved = talm({"--answer", "yes", model, "--save", link}, dir, false);
     EXPECT_EQ(saved.status, 0) << saved.err;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(InProcessModels::reread(real), InProcessModels::reread(model));
@@ -433,6 +500,103 @@ TEST(TalmModelFiles, AnEtabsTextModelIsImportedSavedAndReopenedAlike) {
     };
     ASSERT_FALSE(tree_of(imported.out).empty()) << imported.out;
     EXPECT_EQ(tree_of(reopened.out), tree_of(imported.out));
+}
+
+// A text model file that does not read whole (a NUL in a row, a record
+// count too small or too large, a row that does not read) is refused: the
+// run fails and nothing is saved.
+TEST(TalmModelFiles, ATextModelThatDoesNotReadWholeIsRefusedAndNothingSaved) {
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(TALM_DEMO_E2K));
+    const std::string text = dir.file("demo.txt");
+    Result exported = talm({dir.file("demo.e2k"), "--run", "Export_VORN_TALM binary=no;path=" + text + ";"}, dir, false);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string good = vorn_test::read_bytes(text);
+    Result whole = talm({text, "--save", dir.file("whole.TALM")}, dir, false);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_TRUE(std::filesystem::exists(dir.file("whole.TALM")));
+
+    const size_t rebar = good.find("$VORN_TALM MEMBER REBAR");
+    ASSERT_NE(rebar, std::string::npos);
+    const size_t count_end = good.find(" // number of members", rebar);
+    ASSERT_NE(count_end, std::string::npos);
+    const size_t count_start = good.rfind('\n', count_end) + 1;
+    const size_t first_row = good.find('\n', count_end) + 1;
+    auto with_count = [&](const std::string& count) {
+        return good.substr(0, count_start) + count + good.substr(count_end);
+    };
+    const long members = std::stol(good.substr(count_start, count_end - count_start));
+    ASSERT_GT(members, 3);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a NUL in a member's row", good.substr(0, first_row + 3) + std::string(1, '\0') + good.substr(first_row + 3)},
+        {"a count too small", with_count("    3")},
+        {"a count too large", with_count(std::to_string(members + 5))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorn_test::write_bytes(text, c.bytes);
+        Result r = talm({text, "--save", dir.file("bad.TALM")}, dir, false);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(contains(r.err, "NG: the model read is incomplete")) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("bad.TALM")));
+    }
+    // MODEL= through a link that leads out of the model's folder.
+    std::filesystem::create_directory(dir.path() / "linked");
+    vorn_test::write_bytes(dir.file("linked/demo.txt"), good);
+    std::filesystem::create_symlink("../demo.e2k", dir.path() / "linked" / "demo.e2k");
+    Result linked = talm({dir.file("linked/demo.txt"), "--save", dir.file("bad.TALM")}, dir, false);
+    EXPECT_EQ(linked.status, 1) << linked.err;
+    EXPECT_TRUE(contains(linked.err, "經連結位於資料夾外")) << linked.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bad.TALM")));
+}
+
+// One guard for every file written over: the file the model reads is
+// never written over; another file that is not a model file of ours only
+// when replace=yes or the engineer says yes (no, the default, keeps it); a
+// model file of ours is saved over.
+TEST(TalmModelFiles, TheFilesTheModelReadsAreNeverWrittenOverAndOthersOnlyWhenSaid) {
+    vorn_test::TempDir dir;
+    const std::string e2k = dir.file("demo.e2k");
+    const std::string source = vorn_test::read_bytes(TALM_DEMO_E2K);
+    vorn_test::write_bytes(e2k, source);
+    const std::string notes = dir.file("notes.txt");
+    vorn_test::write_bytes(notes, "hand notes\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+        std::string file;
+        bool kept;
+    } cases[] = {
+        {{"--run", "Export_VORN_TALM binary=no;path=" + e2k + ";"}, 1, "是模型讀入之檔案", e2k, true},
+        {{"--answer", "yes", "--run", "Export_VORN_TALM binary=yes;replace=yes;path=" + e2k + ";"}, 1,
+         "是模型讀入之檔案", e2k, true},
+        {{"--run", "Export_VORN_TALM binary=no;path=" + notes + ";"}, 1, "檔案已存在, 未覆蓋", notes, true},
+        {{"--run", "Export_VORN_TALM binary=no;replace=no;path=" + notes + ";"}, 1, "replace=no", notes, true},
+        {{"--run", "Export_VORN_TALM binary=no;replace=yes;path=" + notes + ";"}, 0, "", notes, false},
+        // Now a text model file of ours: saved over without a word.
+        {{"--run", "Export_VORN_TALM binary=no;path=" + notes + ";"}, 0, "", notes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const std::string before = vorn_test::read_bytes(c.file);
+        std::vector<std::string> args{e2k};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = talm(args, dir, false);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(contains(r.err, c.says)) << r.err;
+        if (c.kept) EXPECT_EQ(vorn_test::read_bytes(c.file), before);
+        if (!c.kept) EXPECT_TRUE(contains(vorn_test::read_bytes(c.file), "POSTPROCESSOR FILES"));
+    }
+    EXPECT_EQ(vorn_test::read_bytes(e2k), source);
+    // A path holding ";" given to a key, in quotes.
+    const std::string odd = dir.file("a;b.txt");
+    Result quoted = talm({e2k, "--run", "Export_VORN_TALM binary=no;path=\"" + odd + "\";"}, dir, false);
+    EXPECT_EQ(quoted.status, 0) << quoted.err;
+    EXPECT_TRUE(contains(vorn_test::read_bytes(odd), "POSTPROCESSOR FILES"));
 }
 
 // Stories and parameters: the selection statements and the building data on

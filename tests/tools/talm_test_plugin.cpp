@@ -4,7 +4,8 @@
 // main button prints the value of its one row. CCmd3_TalmTest_Table, started
 // by class name, opens a one-row report grid of a story's height whose
 // push button "重整" offers a menu with a greyed item, and prints the height
-// after OK and the menu's choices. It declares two file types:
+// after OK and the menu's choices; CCmd3_TalmTest_GiveUp says it gave up as
+// the commands do. It declares two file types:
 // an import (".tti", ".$tt") and a model file (".ttm"), whose commands,
 // started by class name, print what they were given and report the file
 // done.
@@ -12,6 +13,7 @@
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKTUI_Member.h"
+#include "CVORN_Diagnostics.h"
 #include "KTUI_popup_menu.h"
 #include "MessageService.h"
 #include "QDlgReportCtr.h"
@@ -93,6 +95,26 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CCmd3_TalmTest_Table, CCmd3)
+
+// Started by class name: says what its argument names and ends, as the
+// commands do that give up: "aborted" a box "..., aborted !", "icon" a box
+// with the error icon, "error" an error to the diagnostics sink, "fine" a
+// box that tells something, "ask" a question answered No.
+class CCmd3_TalmTest_GiveUp : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_TalmTest_GiveUp)
+public:
+    long DoCmd_by_args(char* args) override {
+        const std::string how = args ? args : "";
+        if (how == "aborted") AfxMessageBox("讀取 測試資料: NG\nline 3: Mu = \"nan\", aborted !");
+        if (how == "icon") AfxMessageBox("the table cannot be read", MB_OK | MB_ICONERROR);
+        if (how == "error") CVORN_Diagnostics::sink().report("NG: nothing was designed", CVORN_Diagnostics::kError);
+        if (how == "fine") AfxMessageBox("designed: 2 of 2");
+        if (how == "ask") AfxMessageBox("the file was not read; continue?", MB_YESNO | MB_ICONERROR);
+        CKTUI_Manager::get()->KTUI_output_strings("gave ", how.c_str(), "\n");
+        return KTUI_CMD_FINISHED;
+    }
+};
+IMPLEMENT_DYNCREATE(CCmd3_TalmTest_GiveUp, CCmd3)
 
 // Prints "<what> <options>|<file name>".
 class CCmd3_TalmTest_File : public CCmd3 {

@@ -183,10 +183,15 @@ std::string save_command() {
 
 bool read_script(const std::string& path, std::string& text, std::ostream& err) {
     // A folder opens as a stream that reads nothing: the run would do
-    // nothing and say nothing.
+    // nothing and say nothing. A device or a pipe may never end (/dev/zero
+    // grows the script without bound) or wait for a writer forever.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         err << "talm: the script " << path << " is a folder, not a file\n";
+        return false;
+    }
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        err << "talm: the script " << path << " is not a regular file\n";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -209,12 +214,20 @@ bool read_script(const std::string& path, std::string& text, std::ostream& err) 
 int run(const std::vector<std::string>& args, const std::filesystem::path& program_dir, std::ostream& out,
         std::ostream& err) {
     CLI::App app{"talm: the headless runner of VORN_TALM", "talm"};
-    std::vector<std::string> runs;
-    std::string script_path, answer, profile, save_path, model, plugin_dir;
+    std::vector<std::string> runs, script_paths;
+    std::string answer, profile, save_path, model, plugin_dir;
     bool list = false;
     bool tree = false;
-    app.add_option("--run", runs, "run a command by name or class name, with its arguments (repeatable)");
-    app.add_option("--script", script_path, "run the statements of a script file, one per line");
+    // One value each time the option is given, so that the order of the
+    // options is the order of their values.
+    CLI::Option* run_option =
+        app.add_option("--run", runs, "run a command by name or class name, with its arguments (repeatable)")
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    CLI::Option* script_option =
+        app.add_option("--script", script_paths, "run the statements of a script file, one per line (repeatable)")
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--answer", answer, "answer every message box so: yes, no or ok");
     app.add_option("--profile", profile, "use this settings file");
     app.add_option("--save", save_path, "save the model to this path when the commands are done");
@@ -255,8 +268,35 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
         }
         messages.set_default_answer(a);
     }
-    std::string script;
-    if (!script_path.empty() && !read_script(script_path, script, err)) return kUsage;
+    // What runs, in the order the options give it: each --run a statement,
+    // each --script its statements, the scripts read before anything runs.
+    struct step {
+        std::string statement;  // "run <command>", or empty for a script
+        std::string script_path;
+        std::string script;
+    };
+    std::vector<step> steps;
+    {
+        size_t next_run = 0, next_script = 0;
+        for (const CLI::Option* option : app.parse_order()) {
+            if (option == run_option && next_run < runs.size()) {
+                steps.push_back({"run " + runs[next_run++], {}, {}});
+            } else if (option == script_option && next_script < script_paths.size()) {
+                step s{{}, script_paths[next_script++], {}};
+                if (!read_script(s.script_path, s.script, err)) return kUsage;
+                steps.push_back(std::move(s));
+            }
+        }
+    }
+    // The debug log is appended to line by line as the run goes: a device
+    // or a pipe there would block the run or lose the lines unsaid.
+    if (const char* log = std::getenv("VORN_DEBUG_LOG"); log && *log) {
+        std::error_code ec;
+        if (std::filesystem::exists(log, ec) && !std::filesystem::is_regular_file(log, ec)) {
+            err << "talm: VORN_DEBUG_LOG=" << log << ": not a regular file\n";
+            return kUsage;
+        }
+    }
     if (!profile.empty()) setenv("VORN_TALM_PROFILE", std::filesystem::absolute(profile).c_str(), 1);
 
     // talm's side of the framework: its progress bar on stderr and the
@@ -302,8 +342,8 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     int status = kOk;
     if (list) list_commands(out, err);
 
-    // In the order the options give them: the model first, then --run, then
-    // the script, then the save.
+    // The model first, then the --run and --script options in the order
+    // written, then the save.
     if (!model.empty()) {
         std::string error = run_file_command(open_command_for(model).c_str(), model);
         echo.flush();
@@ -312,28 +352,26 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
             status = kFailed;
         }
     }
-    std::vector<std::string> statements;
-    if (status == kOk)
-        for (const auto& r : runs) statements.push_back("run " + r);
     // talm's own statements beside the dialog driver's.
     register_select_statement();
     register_mouse_statements();
     vorn::DialogDriver driver;
-    for (const auto& s : statements) {
-        std::string error = driver.run_line(s);
-        echo.flush();
-        if (!error.empty()) {
-            err << "talm: " << terminal_text(s.substr(4)) << ": " << terminal_text(error) << '\n';
-            status = kFailed;
-            break;
-        }
-    }
-    if (status == kOk && !script.empty()) {
-        std::string error = driver.run_script(script);
-        echo.flush();
-        if (!error.empty()) {
-            err << "talm: " << script_path << ": " << terminal_text(error) << '\n';
-            status = kFailed;
+    for (const step& s : steps) {
+        if (status != kOk) break;
+        if (!s.statement.empty()) {
+            std::string error = driver.run_line(s.statement);
+            echo.flush();
+            if (!error.empty()) {
+                err << "talm: " << terminal_text(s.statement.substr(4)) << ": " << terminal_text(error) << '\n';
+                status = kFailed;
+            }
+        } else if (!s.script.empty()) {
+            std::string error = driver.run_script(s.script);
+            echo.flush();
+            if (!error.empty()) {
+                err << "talm: " << s.script_path << ": " << terminal_text(error) << '\n';
+                status = kFailed;
+            }
         }
     }
     if (status == kOk && !save_path.empty()) {

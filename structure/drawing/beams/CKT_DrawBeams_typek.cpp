@@ -35,6 +35,7 @@
 #include "CVORN_Error.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -295,19 +296,11 @@ std::vector<CString> blank_tokens(const std::string& line) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
         const size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) tokens.emplace_back(line.substr(start, i - start).c_str());
+        // The field whole, a NUL in it too: a field cut at a NUL reads
+        // as another number.
+        if (i > start) tokens.emplace_back(line.substr(start, i - start));
     }
     return tokens;
-}
-
-// A field as a number: the whole field read in the C locale, 0 for a field
-// that is no (finite) number.
-double number(const CString& field) {
-    const char* s = field.GetString();
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end == s || *end || !std::isfinite(v)) return 0.0;
-    return v;
 }
 
 struct Row {
@@ -350,10 +343,8 @@ struct Block_Failure {
 // outside the measure's range, fails the block naming the line, the row
 // and the span ("" for the right end).
 double measure(const CString& field, const Measure& m, const char* row, long line, const CString& span) {
-    const char* s = field.GetString();
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end != s && !*end && vorn::within(m, v)) return v;
+    double v = 0.0;
+    if (text_to_double(field.view(), v) && vorn::within(m, v)) return v;
     CString detail;
     detail.Format("NG: 第%ld行 %s, 跨 %s: %s\n", line, row, span.IsEmpty() ? "(右端)" : span.GetString(),
                   vorn::out_of_bounds(m, field.view()).c_str());
@@ -379,8 +370,10 @@ private:
 };
 
 long read_count(const CString& field, const CString& row, const CKT_DrawSpan& span) {
-    const double v = number(field);
-    if (!vorn::within(vorn::Field::bar_count, v) || v != std::floor(v)) {
+    // A count is a whole integer: "abc", "3x", "1,5", "3e0", "0x3" or a
+    // field with a NUL are no count, whatever a part of them would read as.
+    long v = -1;
+    if (!text_to_long(field.view(), v) || !vorn::within(vorn::Field::bar_count, static_cast<double>(v))) {
         CString detail;
         detail.Format("NG: %s, 跨 %s: %s\n", row.GetString(), span.get_name().GetString(),
                       vorn::out_of_bounds(vorn::Field::bar_count, field.view()).c_str());

@@ -38,6 +38,13 @@ void refuse(int face, int first, const CString& rule) {
 
 bool ask_yes(const CString& text) { return vorn::MessageService::get().ask(text, MB_YESNO) == IDYES; }
 
+// A question whose yes leaves main bars below their need: No is its
+// default, so that a run that answers nothing (talm without an answer)
+// keeps the bars.
+bool ask_yes_below_need(const CString& text) {
+    return vorn::MessageService::get().ask(text, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
 // A whole count 0 .. 255 from an item ("" reads as 0).
 bool read_count(const CString& item, long& count) {
     const std::string& t = item.str();
@@ -223,7 +230,7 @@ int CKT_DrawSpan::init_rebar3(int face, int first, int kind, const char* text) {
             if (!lines.IsEmpty()) {
                 CString question;
                 question.Format("警告:\n%s是否確定要修改?", lines.GetString());
-                if (!ask_yes(question)) return 0;
+                if (!ask_yes_below_need(question)) return 0;
             }
         }
     }

@@ -279,8 +279,9 @@ TEST(ColumnBarLayout, BarLinePositionsInBothDirections) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, "讀檔完成 !\n計算完成!\n輸出完成 !\n已處理之柱斷面數: 1\n");
 
-    // Unequal top and bottom rows: the message, and what was written stays;
-    // a script's press fails with it.
+    // Unequal top and bottom rows: the message, a script's press fails with
+    // it, and the last run's output stays as it was.
+    const std::string last = vorn_test::read_bytes(f.dir.file("layout-out.txt"));
     vorn_test::write_bytes(f.dir.file("layout.txt"), "C1\n60 80\n4 4\n1\n8 8 8\n8 8 8 8\n");
     vorn::MessageService::get().reset();
     vorn::MessageService::get().push_answer(IDYES);
@@ -289,7 +290,7 @@ TEST(ColumnBarLayout, BarLinePositionsInBothDirections) {
     bool said = false;
     for (const vorn::MessageRecord& r : vorn::MessageService::get().records()) said = said || r.text == "NG: 上下排配筋不等數";
     EXPECT_TRUE(said);
-    EXPECT_EQ(vorn_test::read_bytes(f.dir.file("layout-out.txt")), "$X向\n");
+    EXPECT_EQ(vorn_test::read_bytes(f.dir.file("layout-out.txt")), last);
     CKTUI_Manager::get()->end_all_commands();
 }
 

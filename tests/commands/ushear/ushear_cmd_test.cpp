@@ -337,7 +337,7 @@ TEST(UShearSetting, StoryForcesReplaceTheirLoadsEntries) {
 TEST(StoryForcesFile, Refusals) {
     const std::vector<CString> loads{"DL", "EQX", "EQY"}, stories{"RF", "2F"};
     struct Case {
-        const char* text;
+        std::string text;
         const char* says;
     } cases[] = {
         {"EQX RF 1\n", "line 1: 3 fields"},
@@ -346,6 +346,14 @@ TEST(StoryForcesFile, Refusals) {
         {"EQX RF 1 x\n", "line 1: Fx and Fy must be numbers"},
         {"EQX RF nan 0\n", "line 1: Fx and Fy must be numbers"},
         {"EQX RF 1e999 0\n", "line 1: Fx and Fy must be numbers"},
+        // A force is the whole field: a NUL or anything after the number
+        // refuses it, never a part read as the force.
+        {std::string("EQX RF 7\0" "6.6252 0\n", 18), "line 1: Fx and Fy must be numbers"},
+        {std::string("EQX RF 1 \0" "0\n", 12), "line 1: Fx and Fy must be numbers"},
+        {"EQX RF 76.6252x 0\n", "line 1: Fx and Fy must be numbers"},
+        {"EQX RF 0x3 0\n", "line 1: Fx and Fy must be numbers"},
+        {"EQX RF 1,5 0\n", "line 1: 5 fields"},
+        {"EQX RF inf 0\n", "line 1: Fx and Fy must be numbers"},
         {"EQX RF 1 0\r\nEQX RF 2 0\r\n", "line 2: a second force of load EQX at story RF"},
         {"eqx RF 1 0\n", "unknown load \"eqx\""},  // names compare exactly
         // Finite in tf, beyond any number once in kgf.
@@ -456,6 +464,21 @@ TEST(UShearSettingDialog, ARefusedApplyFailsItsStatement) {
     const std::string said = d.run_line("press 200");
     EXPECT_TRUE(contains(said, "NG: X向地震力不可與活載重相同")) << said;
     EXPECT_EQ(f.ctl().mo_Seismic_Loads[0].ml_Load, before);
+    // The X quake on the dead load the dialog proposes, and the dead load
+    // chosen equal to the quake: refused alike.
+    CKTUI_Manager::get()->end_all_commands();
+    for (const char* step : {"set 3.2 基本載重=DL", "set 1.00 x=EQX"}) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
+        if (std::string(step) == "set 1.00 x=EQX") {
+            EXPECT_EQ(d.run_line("set 3.2 基本載重=EQX"), "");
+            EXPECT_EQ(d.run_line("press 200"), "");
+        }
+        EXPECT_EQ(d.run_line(step), "");
+        const std::string refused = d.run_line("press 200");
+        EXPECT_TRUE(contains(refused, "NG: X向地震力不可與靜載重相同")) << refused;
+        CKTUI_Manager::get()->end_all_commands();
+    }
 }
 
 // The hinge dialog: choosing the same lowest story again changes nothing

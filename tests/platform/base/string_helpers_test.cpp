@@ -168,6 +168,10 @@ TEST(StringToTable, KeysAndValuesOfCommandArguments) {
     EXPECT_EQ(table.count(""), 0u);
     EXPECT_EQ(string_2_table(nullptr, table, "=", ";"), 0);
     EXPECT_TRUE(table.empty());
+    // A value in double quotes holds separators: a path with ";" and "=".
+    EXPECT_EQ(string_2_table("path=\"/w/a;b=c/m.e2k\"; binary=no;", table, "=", ";"), 2);
+    EXPECT_EQ(table["path"], "/w/a;b=c/m.e2k");
+    EXPECT_EQ(table["binary"], "no");
 }
 
 TEST(ValueToString, TidiesTheNumberOnly) {

@@ -345,7 +345,7 @@ TEST(DxfWriter, ChineseLayersComeBackIntactAndOurReaderAgrees) {
 
     std::vector<CDxf_Element*> elements;
     CDxfIN in;
-    ASSERT_EQ(in.ImportDxfFile(dir.file("frame.dxf").c_str(), elements), 1);
+    ASSERT_EQ(in.ImportDxfFile(dir.file("frame.dxf").c_str(), elements), 1) << in.get_error();
     std::unique_ptr<CDxf_Element> first(elements.empty() ? nullptr : elements[0]);
     for (size_t i = 1; i < elements.size(); ++i) delete elements[i];
     ASSERT_EQ(elements.size(), 1u);
@@ -459,6 +459,17 @@ TEST(DxfReader, ListCountsAndNonFilesAreRefused) {
          "LWPOLYLINE gives 1 vertices (group 90), 2 follow"},
         {"leader vertices", dxf_of("LEADER", {{76, "2000000000"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}}),
          "LEADER gives 2000000000 vertices (group 76), 2 follow"},
+        // A drawing that does not read whole is refused, naming the line.
+        {"a NUL in a text", dxf_of("TEXT", {{10, "0"}, {20, "0"}, {40, "2.5"}, {1, std::string("B1\0 40x70", 9)}}),
+         "line 16: group 1 holds a NUL byte"},
+        {"a block without its ENDBLK",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n",
+         "line 6: BLOCK without its ENDBLK"},
+        {"a section without its ENDSEC",
+         "0\nSECTION\n2\nHEADER\n0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1\n20\n1\n0\nENDSEC\n0\nEOF\n",
+         "line 2: a section without its ENDSEC"},
+        {"the last section without its ENDSEC", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1\n20\n1\n0\nEOF\n",
+         "line 2: a section without its ENDSEC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

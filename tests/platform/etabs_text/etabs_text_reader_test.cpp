@@ -418,6 +418,15 @@ TEST(EtabsErrors, MalformedLinesNameTheLineAndProblem) {
          "is rectangular but lacks a D and a B"},
         {"$ LOAD COMBINATIONS\n  COMBO \"U1\" LOAD \"DL\"\n", 11, "without SF"},
         {"$ STORIES\n  STORY \"4F\" HEIGHT\n", 11, "HEIGHT has no value"},
+        // A member of a section not defined would be left out: refused as
+        // an undefined story is.
+        {"$ LINE CONNECTIVITIES\n  LINE \"B1\" BEAM \"1\" \"2\" 0\n$ LINE ASSIGNS\n"
+         "  LINEASSIGN \"B1\" \"3F\" SECTION \"G9\"\n",
+         13, "frame section \"G9\" of line \"B1\" on story \"3F\" is not defined"},
+        // A concrete's fc' is bounded as the other readers bound it.
+        {"$ MATERIAL PROPERTIES\n  MATERIAL \"C280\" TYPE \"Concrete\" FC 0\n", 11,
+         "FC of material \"C280\": fc' 0 不在 100 至 1400 之間"},
+        {"$ MATERIAL PROPERTIES\n  MATERIAL \"C280\" TYPE \"Concrete\" FC -2800\n", 11, "fc' -280 不在"},
     };
     for (const Case& c : cases) {
         const std::string e = error_of([&] { parse_text_model(head + c.tail, "bad.e2k"); });

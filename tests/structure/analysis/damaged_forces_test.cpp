@@ -173,6 +173,9 @@ TEST(DamagedForceFiles, S3DRefusalsNameTheLineAndLeaveTheModel) {
         {"C1.D.1", "C1.D.1 = 7 2121 2122 2123 2124 2125 2126", "C1.D.1: col: 2F C1: the station 700 lies outside"},
         {"B1.L.2", "B1.L.2 = 11.9, 1e308, 1232, 1233, 1234, 1235, 1236",
          "B1.L.2: beam: 2F B1: a value is too large in the model's units"},
+        // Finite, but no building carries it.
+        {"B1.L.2", "B1.L.2 = 11.9, -8.7e300, 1232, 1233, 1234, 1235, 1236",
+         "B1.L.2: beam: 2F B1: a value is too large in the model's units"},
         // One station kept, the others dropped without a word: refused.
         {"Loc = 3", "Loc = 1", "[BEAM FORCES]Loc=1, but B1.D.1 gives a further station of beam: "},
     };

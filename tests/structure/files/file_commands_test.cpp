@@ -107,10 +107,11 @@ TEST_F(FileCommands, AFailedSaveLeavesTheOldFileAsItWas) {
     const std::string old = "the model saved before";
     vorn_test::write_bytes(path, old);
 
-    // The model fails while it is being written.
+    // The model fails while it is being written (over a file that is no
+    // model file: replace=yes says so).
     m_building->get_Collections().add_record(new TUnstorableRecord);
     CKTUI_FilePath file(path.c_str());
-    EXPECT_EQ(run("Export_VORN_TALM binary=yes;", file), KTUI_CMD_FAILED);
+    EXPECT_EQ(run("Export_VORN_TALM binary=yes;replace=yes;", file), KTUI_CMD_FAILED);
     EXPECT_FALSE(file.succeeded());
     EXPECT_NE(file.reason().str().find("NG: this record cannot be stored"), std::string::npos) << file.reason().str();
     EXPECT_EQ(CKTUI_Manager::get()->last_error(), file.reason());

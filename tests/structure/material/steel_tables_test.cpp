@@ -208,6 +208,8 @@ TEST_F(SteelTables, BadFilesAreRefusedNamingFileAndLine) {
         {"a negative unit weight", head + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ -91.845 │\n", 7, "第 6 欄單位質量 -91.845"},
         {"a unit weight of 0", head + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ 0 │\n", 7, "第 6 欄單位質量 0"},
         {"a negative paint area", head + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ 36.7 │ -1 │\n", 7, "第 7 欄三面油漆面積 -1"},
+        {"a negative web", head + "│ RH300x150 │ 300 │ 150 │ -6.5 │ 9 │ 36.7 │\n", 7, "第 4 欄尺寸 -6.5 不可為負"},
+        {"a dimension 6.5x", head + "│ RH300x150 │ 300 │ 150 │ 6.5x │ 9 │ 36.7 │\n", 7, "第 4 欄不是數值 : 6.5x"},
         {"a paint area from a huge size", head + "│ RH300x150 │ 3e300 │ 150 │ 6.5 │ 9 │ 36.7 │\n", 7,
          "第 7 欄三面油漆面積 (由尺寸算出)"},
         // A NUL cut the designation short: a row without its name was taken.

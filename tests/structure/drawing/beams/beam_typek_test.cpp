@@ -219,8 +219,20 @@ TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
          {"辨識字串TOP.req之格式不符", "NG: 第" + at("TOP.req") + "行 TOP.req, 跨 G1: 需求鋼筋量 1e300 不在 0 至 100000 之間"}},
         {"a required area of -25.5", replace(good, "25.50", "-25.5"), {"TOP.req, 跨 G1: 需求鋼筋量 -25.5 不在"}},
         {"a required area of abc", replace(good, "25.50", "abc"), {"TOP.req, 跨 G1: 需求鋼筋量 abc 不在"}},
+        {"a required area with a NUL", replace(good, "25.50", std::string("25\0.50", 6)), {"TOP.req, 跨 G1: 需求鋼筋量 25"}},
     };
-    for (const Case& c : cases) {
+    // A bar count is a whole integer and nothing else: no part of a field,
+    // no other notation, read as a count.
+    std::vector<Case> counts;
+    for (const std::string& bad : {std::string("abc"), std::string("inf"), std::string("NaN"), std::string("3x"),
+                                   std::string("1,5"), std::string("1.2.3"), std::string("1\0" "3", 3),
+                                   std::string("\0" "3", 2), std::string("0x3"), std::string("3e0"), std::string("1.5"),
+                                   std::string("-1")})
+        counts.push_back({"a count", replace(good, "6       3       6", bad + "       3       6"),
+                          {"辨識字串TOP1之格式不符", "NG: TOP1, 跨 G1: 鋼筋根數 "}});
+    std::vector<Case> all = cases;
+    all.insert(all.end(), counts.begin(), counts.end());
+    for (const Case& c : all) {
         CVORN_Error::Capture errors;
         std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
         try {

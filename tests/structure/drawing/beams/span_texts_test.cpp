@@ -161,6 +161,9 @@ TEST_F(SpanTexts, BarsShortOfTheRequiredAreaAreAskedAbout) {
     CString line;
     line.Format("警告:\n中主筋實配量(%.3lf) < 需求量(%.3lf)\n是否確定要修改?", 3 * bar, 3 * bar + 2.0);
     EXPECT_EQ(records.front().text, line.str());
+    // Unanswered (talm without an answer), the question's default is No.
+    EXPECT_EQ(span.init_rebar3(1, 0, 4, "#8, 2, 3, 2"), 0);
+    EXPECT_EQ(counts(span, 1, 0), (std::vector<long>{3, 3, 3}));
     vorn::MessageService::get().push_answer(IDYES);
     EXPECT_EQ(span.init_rebar3(1, 0, 4, "#8, 2, 3, 2"), 1);
     EXPECT_EQ(counts(span, 1, 0), (std::vector<long>{2, 3, 2}));
