@@ -17,6 +17,7 @@
 #include "MessageService.h"
 #include "building_design_runs.h"
 #include "structure_command_helpers.h"
+#include "model_check.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Building_Validate_Member, CCmd3)
 
@@ -257,6 +258,9 @@ int CCmd3_Building_Validate_Member::validate() {
         report += details;
     }
     report.AppendFormat("異常桿件總數= %ld\n", static_cast<long>(mo_Abnormal.size()));
+    // The model's own check (links, drawings of members that are gone,
+    // members drawn twice, drawn sections).
+    report += CString(model_check_text(model_check(*mp_Building)).c_str());
     paint(1);
     mb_Paint = 1;
     dlg_updateControl_Item(&mb_Paint);
