@@ -17,6 +17,7 @@
 #include "MessageService.h"
 #include "building_design_runs.h"
 #include "structure_command_helpers.h"
+#include "building_drawings.h"
 #include "model_check.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Building_Validate_Member, CCmd3)
@@ -306,6 +307,11 @@ long CCmd3_Building_Validate_Member::delete_abnormal() {
         done.AppendFormat("  %s %s\n", story ? story->get_name().GetString() : "", member->get_name().GetString());
         CRecord::del_record(member);
     }
+    // The drawn spans of the members that went are taken out of their
+    // drawings, each said.
+    std::vector<CString> spans;
+    if (mp_Building) drop_drawn_spans_of_gone_beams(*mp_Building, spans);
+    for (const CString& line : spans) done += line + "\n";
     forget_abnormal();
     set_model_changed(1);
     CKTUI_Manager::get()->KTUI_output_strings(done);

@@ -145,13 +145,11 @@ struct Checker {
                 if (model.IsEmpty()) continue;
                 std::vector<CKT_Floor*> floors;
                 span->get_floors(floors);
-                bool any = false;
+                // Drawn for every story of its run: a story without the beam
+                // draws a member that is not there.
                 for (CKT_Floor* floor : floors)
-                    if (floor && floor->get_beam(model.GetString())) any = true;
-                if (!any && !floors.empty()) {
-                    add("gone", drawing_name(span) + ": 梁 " + model.GetString() + " 不在其樓層");
-                    continue;
-                }
+                    if (floor && !floor->get_beam(model.GetString()))
+                        add("gone", drawing_name(span) + ": " + name_of(floor) + " " + model.GetString() + " 不在模型中");
                 // The span's own beam on each story of its run (a group's
                 // other members are drawn by the spans of their own names).
                 std::vector<CKT_Beam_RC*> beams;
