@@ -1759,7 +1759,8 @@ int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, 
         if (apart(found, plain)) {
             transform_apart(parsed, plain, wanted);
             i = static_cast<long>(plain);
-            for (size_t r = 0; r < plain; ++r) named.insert(parsed[r].member);
+            for (size_t r = 0; r < plain; ++r)
+                if (!named.insert(parsed[r].member).second) whole = false;
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
         // The rest row by row, the field lists kept from row to row. A record
@@ -1801,8 +1802,9 @@ int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, 
                 }
                 CKT_Member_Line* m = transform_member(building, f[0], kind, f[2], report, indent);
                 if (m) set_transform(*m, kind, wanted, endi, endj, rotation, flags);
-                if (m) named.insert(m);
-                else whole = false;
+                // A member named twice: a file edited by hand, what it
+                // leaves out is not known to be deleted.
+                if (!m || !named.insert(m).second) whole = false;
             } catch (const CString& e) {
                 whole = false;
                 list_skipped(report, indent, kTransform, file, e, line);
@@ -1816,7 +1818,7 @@ int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, 
     }
     report += indent + CString(kTransform) + kCompleted;
     // The members deleted from the model: only when every row read and
-    // found its member (else what is missing is not known).
+    // found a member of its own (else what is missing is not known).
     if (whole && file.inq_section(kTransformComplete)) delete_unnamed_members(building, named, report, indent);
     return 1;
 }

@@ -21,7 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-TALM, SRC = sys.argv[1], sys.argv[2]
+TALM, SRC = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 CHECK = "run Model_Summary check=yes\n"
 # After drawings were added beside those there were, a member may be drawn
 # twice: the user chose it.
