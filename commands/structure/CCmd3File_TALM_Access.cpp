@@ -367,9 +367,11 @@ bool CCmd3File_TALM_Access::merge(CString& why) {
     }
     if (mo_Items[10]) {
         // A merged span of a beam this model does not hold on a story of its
-        // run draws nothing that is here: taken out, each said.
+        // run draws nothing that is here: taken out, each said; a span takes
+        // the section of the beam it draws here.
         std::vector<CString> dropped;
         drop_drawn_spans_of_gone_beams(*des, dropped);
+        match_drawn_sections(*des, dropped);
         CString said;
         for (const CString& line : dropped) said += "  " + line + "\n";
         notes += said;

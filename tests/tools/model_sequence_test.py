@@ -44,12 +44,14 @@ STEPS = {
     "delete NG": ("select 2F B5\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.1 Top外=\nanswer yes\n"
                   "press 計算\nend\nselect story 2F\nrun building.validate.member\nset beam=1\npress 4.執行驗證\n"
                   "answer yes\npress 刪除異常桿件\nend\n"),
+    "section 2F+3F B7": "".join(f"select {story} B7\nrun RC.Beam.Edit\nset 斷面=G40X60\npress 修改\nend\n"
+                                 for story in ("2F", "3F")),
     "merge replace": "run TALM.access file={hand};existing=replace;\n",
     "merge add": "run TALM.access file={hand};existing=add;\n",
     "text round trip": None,
 }
 # Steps a seed takes once at most (what they act on may be gone after).
-ONCE = {"delete NG", "edit 3F B3", "design 3F B2"}
+ONCE = {"delete NG", "edit 3F B3", "design 3F B2", "section 2F+3F B7"}
 
 
 def talm(args, folder, log):
