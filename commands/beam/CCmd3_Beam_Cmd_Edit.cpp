@@ -14,6 +14,7 @@
 #include "KTUI_pick.h"
 #include "KTUI_selection.h"
 #include "MessageService.h"
+#include "building_drawings.h"
 #include "member_input.h"
 #include "dialog_codes.h"
 #include "model_of.h"
@@ -220,6 +221,7 @@ bool CCmd3_Beam_Cmd_Edit::apply() {
         mp_Beam->set_pFrame_Section(mp_Section);
     }
     update_keeping_look(*mp_Beam);
+    redraw_drawn_sections();
     set_model_changed(1);
     mo_Lit.add(mp_Beam, mo_Look.mo_Attribute);
     if (CRecord* owner = mp_Beam->get_father()) owner->node_draw_name(nullptr);
@@ -227,6 +229,15 @@ bool CCmd3_Beam_Cmd_Edit::apply() {
     load_rows();
     DLG();
     return true;
+}
+
+void CCmd3_Beam_Cmd_Edit::redraw_drawn_sections() {
+    if (!mp_Building) return;
+    std::vector<CString> said;
+    match_drawn_sections(*mp_Building, said);
+    CString text;
+    for (const CString& line : said) text += line + "\n";
+    if (!text.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(text);
 }
 
 long CCmd3_Beam_Cmd_Edit::LBD(unsigned, double*) {

@@ -45,8 +45,9 @@ public:
     long OnGridNotify(unsigned long long code, long long item) override;
     void profile_io(long io) override;
 
-    // The edited name and section given to the beam: true when applied,
-    // false when refused (said) or when no beam is held.
+    // The edited name and section given to the beam (and to its drawn
+    // spans, said): true when applied, false when refused (said) or when no
+    // beam is held.
     bool apply();
     // Makes beam the one edited: highlighted, its names and rows taken.
     void take(CKT_Beam_RC* beam);
@@ -57,6 +58,10 @@ public:
     CVORN_Highlight_Attribute mo_Look;
 
 private:
+    // The drawn spans of the beam (of each member of a continuous beam)
+    // take its new section and their drawings are drawn again, each said:
+    // a drawing shows the section of the beam it draws.
+    void redraw_drawn_sections();
     // The beam of the argument objects (or, without any, of the
     // selection): the beam, or null having said why.
     CKT_Beam_RC* beam_of(const std::vector<CObject*>& objects);

@@ -8,6 +8,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Editor.h"
+#include "model_check.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -224,6 +225,9 @@ int CCmd3_DrawBeams_Validate::check_and_report() {
         for (size_t i = 0; i < items.size(); ++i)
             text.AppendFormat("%ld-%ld: %s\n", static_cast<long>(items.size()), static_cast<long>(i + 1),
                               items[i].GetString());
+        // The model's own check: drawings of members that are gone, members
+        // drawn twice, drawn sections that are not their members'.
+        if (mp_Building) text += CString(model_check_text(model_check(*mp_Building)).c_str());
     }
     if (mb_Program) program_report(text);
     mo_Report = text;

@@ -14,6 +14,7 @@
 
 #include "CCmd3_TALM_Floor_BeamRC_Export_Compute_Details.h"
 #include "CKTUI_Manager.h"
+#include "building_drawings.h"
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
@@ -976,6 +977,14 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     // run that cannot write it draws nothing.
     if (mb_ReportList && control->check_spans(nullptr) < 0)
         return give_back("the span check's report could not be written: " + control->check_spans_path());
+    // A floor group whose stories no longer hold the same beams (one was
+    // deleted on a story) draws on its first story's beams: the spans of a
+    // beam that a story of the run lacks are taken out, each said.
+    {
+        std::vector<CString> dropped;
+        drop_drawn_spans_of_gone_beams(*mp_Building, dropped);
+        for (const CString& line : dropped) CKTUI_Manager::get()->KTUI_output_strings(line, "\r\n");
+    }
     CString relaid;
     if (!lay_out_again(sheets_before, relaid)) return give_back(relaid);
     if (ml_Existing == 1) {
@@ -1225,6 +1234,14 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
         if (control->check_spans(nullptr) < 0)
             return give_back("the span check's report could not be written: " + control->check_spans_path());
         mb_Report_Written = true;
+    }
+    // A floor group whose stories no longer hold the same beams (one was
+    // deleted on a story) draws on its first story's beams: the spans of a
+    // beam that a story of the run lacks are taken out, each said.
+    {
+        std::vector<CString> dropped;
+        drop_drawn_spans_of_gone_beams(*mp_Building, dropped);
+        for (const CString& line : dropped) CKTUI_Manager::get()->KTUI_output_strings(line, "\r\n");
     }
     CString relaid;
     if (!lay_out_again(sheets_before, relaid)) return give_back(relaid);

@@ -227,10 +227,18 @@ RcbResult make_rcb(const BeamLists& lists) {
     result.report = "      樓層      梁跨數          OK          NG\n" + kRule;
     // One row a beam group: a group of a floor group's stories is listed
     // once, at its first story, counting its beams on every story.
-    std::map<CKT_Group*, size_t> group_beams;
-    for (const StoryEntry& s : stories)
-        for (const GroupEntry& g : s.groups) group_beams[g.group] += g.beams.size();
+    // A story's groups are its own objects, a group of a floor group's
+    // stories on each story: they share their drawn span. A row counts the
+    // beams of every entry of its group or of its span.
+    auto row_beams = [&stories](const CKT_Group* group, const CKT_DrawSpan* span) {
+        size_t count = 0;
+        for (const StoryEntry& s : stories)
+            for (const GroupEntry& g : s.groups)
+                if (g.group == group || g.beams.front()->get_DrawSpan_front() == span) count += g.beams.size();
+        return count;
+    };
     std::map<CKT_Group*, bool> listed;
+    std::map<const CKT_DrawSpan*, bool> listed_span;
     long sum_all = 0, sum_ok = 0, sum_ng = 0;
     for (StoryEntry& s : stories) {
         long ok = 0, ng = 0;
@@ -242,8 +250,9 @@ RcbResult make_rcb(const BeamLists& lists) {
                 continue;
             }
             ok += static_cast<long>(g.beams.size());
-            if (listed[g.group]) continue;
+            if (listed[g.group] || listed_span[span]) continue;
             listed[g.group] = true;
+            listed_span[span] = true;
             std::vector<long> main_sizes, stirrup_sizes;
             span->get_rebar_MS(main_sizes, stirrup_sizes);
             if (main_sizes.empty() || stirrup_sizes.empty()) {
@@ -255,7 +264,7 @@ RcbResult make_rcb(const BeamLists& lists) {
                 result.two_sizes.push_back(span->get_name());
                 continue;
             }
-            for (CString& cell : rcb_row(*first, *span, group_beams[g.group])) result.sheet.mo_Cells.push_back(cell);
+            for (CString& cell : rcb_row(*first, *span, row_beams(g.group, span))) result.sheet.mo_Cells.push_back(cell);
         }
         result.report += summary_line(s.story ? s.story->get_name().GetString() : "", s.beams, ok, ng);
         sum_all += s.beams;

@@ -20,7 +20,9 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame_Section.h"
@@ -46,6 +48,10 @@
 namespace {
 const vorn::ArgTable kArgs("CCmd3Structure_Design_Column_RC_Rectangle", {
     {.name = "members", .type = vorn::ArgType::Names, .help = "the columns designed: <story> <name>, ..."},
+    {.name = "reset", .type = vorn::ArgType::Choice,
+     .help = "1.3 原配筋量先歸零: 1 the drawn columns take the design's bars, 0 they keep bars larger than the "
+             "design's (without it, as the last design run left it)",
+     .choices = "0|1"},
 });
 }  // namespace
 
@@ -166,6 +172,9 @@ long CCmd3Structure_Design_Column_RC_Rectangle::DoCmd_by_args(char* args) {
         }
         return DoCmd();
     }
+    if (a.has("reset"))
+        if (CKT_DrawCtl_Column* ctl = mp_Building->get_DrawCtl_Column())
+            ctl->mb_Reset_Before_Update = a.text("reset") == "0" ? 0 : 1;
     if (!dlg_is_displayed()) DLG();
     if (named) {
         std::vector<CString> entries;
@@ -545,8 +554,41 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
         // first, as a drawing may be marked by several steps) and go on
         // again after.
         for (auto it = mo_Steps.rbegin(); it != mo_Steps.rend(); ++it) it->drawings.restore();
+        // The members' drawings as they were, to name those the design
+        // changed (bars drawn by hand among them).
+        std::vector<std::pair<CKT_DrawColumns*, CKT_DrawColumns*>> drawn;
+        for (CKT_Member_Line* m : list) {
+            CKT_DrawColumns* d = m->get_plot();
+            if (!d || std::any_of(drawn.begin(), drawn.end(), [d](const auto& e) { return e.first == d; })) continue;
+            auto* copy = static_cast<CKT_DrawColumns*>(d->duplicate());
+            if (copy) copy->copy(d);
+            drawn.emplace_back(d, copy);
+        }
+        const std::vector<ULONGLONG> serials = [&drawn] {
+            std::vector<ULONGLONG> out;
+            for (const auto& e : drawn) out.push_back(e.first->get_serial());
+            return out;
+        }();
         vorn::design_drawings::update_columns(*mp_Building, list, text);
         for (pick_step& step : mo_Steps) mark_drawings(step);
+        CString changed;
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            auto [d, copy] = drawn[k];
+            if (copy && CRecord::find_live(serials[k]) == d && !d->is_equal(copy, 1, 1, 1, 1, 1)) {
+                CRecord* sheet = d->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column));
+                changed.AppendFormat("  圖紙 %s %s\n", sheet ? sheet->get_name().GetString() : "",
+                                     CKT_DrawColumns_RECT::name_location(*d, "%s %s").GetString());
+            }
+            if (copy) {
+                copy->set_name("");
+                delete copy;
+            }
+        }
+        // The drawings whose bars the design changed, named as the
+        // whole-building run names them (1.3 原配筋量先歸零 off, reset=0,
+        // keeps drawn bars larger than the design's).
+        if (!changed.IsEmpty())
+            CKTUI_Manager::get()->KTUI_output_strings("單柱設計: 柱配筋圖依設計更新:\n" + changed);
         return 1;
     }();
     redraw_all_views(1);

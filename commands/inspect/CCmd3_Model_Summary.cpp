@@ -9,6 +9,7 @@
 #include "CKT_Frame_Section.h"
 #include "CKT_Material.h"
 #include "CKT_Model.h"
+#include "model_check.h"
 #include "CKT_Shell_Section.h"
 #include "string_helpers.h"
 #include "CKT_Floor.h"
@@ -23,6 +24,12 @@ namespace {
 const vorn::ArgTable kArgs("CCmd3_Model_Summary", {
     {.name = "forces", .type = vorn::ArgType::Text, .help = "the forces of a member: <story>:<member>"},
     {.name = "beams", .type = vorn::ArgType::Text, .help = "the beams of a story and their design"},
+    {.name = "check", .type = vorn::ArgType::Yes,
+     .help = "the model check: links, drawings of members that are gone, members drawn twice, drawn sections; "
+             "fails when it finds any", .def = "no"},
+    {.name = "added", .type = vorn::ArgType::Yes,
+     .help = "with check: drawings were added beside those there were (existing=add), a member may be drawn twice",
+     .def = "no"},
     {.name = "frames", .type = vorn::ArgType::Yes, .help = "the summary with the frame lines", .def = "no"},
     {.name = "rebar_lists", .type = vorn::ArgType::Choice, .help = "the beam rebar output's lists: every RC beam or one a group",
      .choices = "all|group"},
@@ -123,6 +130,7 @@ long CCmd3_Model_Summary::DoCmd_by_args(char* args) {
     }
     const CString forces_of = a.text("forces"), beams_of = a.text("beams");
     const bool frames = a.yes("frames");
+    if (a.yes("check")) return print_check(a.yes("added"));
     if (!forces_of.IsEmpty()) return print_forces(forces_of);
     if (!beams_of.IsEmpty()) return print_beams(beams_of);
     if (a.has("rebar_lists"))
@@ -133,6 +141,22 @@ long CCmd3_Model_Summary::DoCmd_by_args(char* args) {
     if (!building) return DoCmd();
     CKTUI_Manager::get()->KTUI_output_strings(summary(*building) + frames_summary(*building));
     return KTUI_CMD_FINISHED;
+}
+
+long CCmd3_Model_Summary::print_check(bool added) {
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
+    if (!building) {
+        CKTUI_Manager::get()->report_error("NG: Model_Summary: 沒有模型");
+        return KTUI_CMD_FAILED;
+    }
+    const std::vector<Model_Check_Finding> findings = model_check(*building, added);
+    const CString text(model_check_text(findings).c_str());
+    if (findings.empty()) {
+        CKTUI_Manager::get()->KTUI_output_strings(text);
+        return KTUI_CMD_FINISHED;
+    }
+    CKTUI_Manager::get()->report_error(CString("NG: ") + text);
+    return KTUI_CMD_FAILED;
 }
 
 long CCmd3_Model_Summary::print_beams(const CString& story) {

@@ -11,6 +11,10 @@
 // argument "beams=<story name>" the story's beams instead, one a line: name,
 // kind, section, net length (cm) and what carries end I and end J.
 //
+// "check=yes" runs the model check (model_check.h) and prints what it
+// finds; the command fails when it finds anything ("added=yes": drawings
+// were added beside those there were, a member drawn twice is no finding).
+//
 // "rebar_lists=all|group; stories=<selection>;" prints the beams the beam
 // rebar output would write (rebar_lists).
 #include "CCmd3.h"
@@ -58,6 +62,7 @@ public:
     static int rebar_lists(CKT_Model& building, bool by_group, const CString& selection, CString& text);
 
 private:
+    long print_check(bool added);
     long print_forces(const CString& which);
     long print_beams(const CString& story);
     long print_views();

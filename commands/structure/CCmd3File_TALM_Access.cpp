@@ -7,6 +7,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "building_drawings.h"
 #include "building_merge.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_Beam_RC.h"
@@ -363,6 +364,18 @@ bool CCmd3File_TALM_Access::merge(CString& why) {
         notes.AppendFormat("  取代同一構件之原梁配筋圖 %ld 張, 原柱配筋圖 %ld 個\n", beams, columns);
     } else if (existing == 2 && (!beams_before.empty() || !columns_before.empty())) {
         notes += "  外檔之配筋圖併入於原圖之旁 (existing=add)\n";
+    }
+    if (mo_Items[10]) {
+        // A merged span of a beam this model does not hold on a story of its
+        // run draws nothing that is here: taken out, each said; a span takes
+        // the section of the beam it draws here.
+        std::vector<CString> dropped;
+        drop_drawn_spans_of_gone_beams(*des, dropped);
+        match_drawn_sections(*des, dropped);
+        CString said;
+        for (const CString& line : dropped) said += "  " + line + "\n";
+        notes += said;
+        if (!said.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(said);
     }
     CString report;
     mo_Pair.inq_info(report);

@@ -17,6 +17,8 @@
 #include "MessageService.h"
 #include "building_design_runs.h"
 #include "structure_command_helpers.h"
+#include "building_drawings.h"
+#include "model_check.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Building_Validate_Member, CCmd3)
 
@@ -257,6 +259,9 @@ int CCmd3_Building_Validate_Member::validate() {
         report += details;
     }
     report.AppendFormat("異常桿件總數= %ld\n", static_cast<long>(mo_Abnormal.size()));
+    // The model's own check (links, drawings of members that are gone,
+    // members drawn twice, drawn sections).
+    report += CString(model_check_text(model_check(*mp_Building)).c_str());
     paint(1);
     mb_Paint = 1;
     dlg_updateControl_Item(&mb_Paint);
@@ -302,6 +307,11 @@ long CCmd3_Building_Validate_Member::delete_abnormal() {
         done.AppendFormat("  %s %s\n", story ? story->get_name().GetString() : "", member->get_name().GetString());
         CRecord::del_record(member);
     }
+    // The drawn spans of the members that went are taken out of their
+    // drawings, each said.
+    std::vector<CString> spans;
+    if (mp_Building) drop_drawn_spans_of_gone_beams(*mp_Building, spans);
+    for (const CString& line : spans) done += line + "\n";
     forget_abnormal();
     set_model_changed(1);
     CKTUI_Manager::get()->KTUI_output_strings(done);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -111,6 +112,11 @@ const char* const kSlab = "STORY MATERIAL DATA SLAB";
 const char* const kBeam = "STORY MATERIAL DATA BEAM";
 const char* const kColumn = "STORY MATERIAL DATA COLUMN";
 const char* const kTransform = "MEMBER TRANSFORM";
+// Written after the transform rows: they list every line member the model
+// holds, so that a member of the analysis model that none names was deleted
+// from the model (files written before it carry no such section and delete
+// nothing).
+const char* const kTransformComplete = "MEMBER TRANSFORM COMPLETE";
 const char* const kRebar = "MEMBER REBAR";
 const char* const kFloorGroupBeam = "FLOOR_GROUP_BEAM";
 const char* const kFloorGroupColumn = "FLOOR_GROUP_COLUMN";
@@ -686,7 +692,7 @@ void check_cp950(const CString& text, const char* what, const CString& owner) {
 // once, in file order. The reading position is kept.
 std::vector<CString> unknown_sections(CVORN_Ctl_CStdioFile& file) {
     std::vector<CString> known = {CKT_Database_Channel::CONTROL_SECTION, kStoryData, kGeneral, kGirder, kSlab, kBeam,
-                                  kColumn, kTransform, kRebar, kFloorGroupBeam, "BEAM GROUP", kFloorGroupColumn,
+                                  kColumn, kTransform, kTransformComplete, kRebar, kFloorGroupBeam, "BEAM GROUP", kFloorGroupColumn,
                                   "COLUMN GROUP", kUShear, kFrame, kDrawingBeams, kDrawingColumns};
     for (long type : {0L, 1L, 2L, 3L}) known.push_back(CVORN_Attribute_by_GroupBeam::inq_section(type, ""));
     // The sections the file control indexed: the file is not read again.
@@ -1401,6 +1407,9 @@ int write_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file)
         }
         return static_cast<long>(members.size());
     });
+    file.write_section(0, kTransformComplete);
+    file.write_comment(0, "1: the rows above list every member; a member of the analysis model not among them was deleted");
+    write_line(file, "    1\n\n");
     return 1;
 }
 
@@ -1710,6 +1719,44 @@ void pass_to_next_record(CVORN_Ctl_CStdioFile& file, const IsHead& is_head) {
 // is named twice, the rows are read one by one in file order, so that the
 // model and every message come out exactly as a row-by-row reading makes
 // them.
+namespace {
+
+// Deletes the columns, beams and braces of every story that no transform row
+// named (the analysis model holds them, the model written had deleted
+// them), each listed in the report. Continuous beams and stacked columns
+// and their parts stay: their rows make them.
+void delete_unnamed_members(CKT_Model& building, const std::set<const CKT_Member_Line*>& named, CString& report,
+                            const char* indent) {
+    std::vector<CKT_Floor*> floors;
+    building.get_FloorVector_No_Dummy_Base(floors);
+    std::vector<ULONGLONG> serials;
+    auto gone = [&named](CKT_Member_Line* m) {
+        return m && !named.count(m) && typeid(*m) != typeid(CKT_Column_RC_Union) &&
+               typeid(*m) != typeid(CKT_Beam_RC_Union);
+    };
+    for (CKT_Floor* f : floors) {
+        for (CKT_Column* c : f->get_Columns().get_list())
+            if (gone(c)) serials.push_back(c->get_serial());
+        for (CKT_Beam* b : f->get_Beams().get_list())
+            if (gone(b)) serials.push_back(b->get_serial());
+        for (CKT_Brace* b : f->get_Braces().get_list())
+            if (gone(b)) serials.push_back(b->get_serial());
+    }
+    if (serials.empty()) return;
+    report.AppendFormat("%s%s: 模型已刪除之桿件 %ld 個, 自分析模型刪除:", indent, kTransform,
+                        static_cast<long>(serials.size()));
+    for (ULONGLONG serial : serials) {
+        CRecord* member = CRecord::find_live(serial);
+        if (!member) continue;
+        auto* story = static_cast<CKT_Floor*>(member->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+        report.AppendFormat(" %s %s", story ? story->get_name().GetString() : "", member->get_name().GetString());
+        CRecord::del_record(member);
+    }
+    report += "\n";
+}
+
+}  // namespace
+
 int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!file.inq_section(kTransform)) {
         report += indent + CString(kTransform) + kNoData;
@@ -1718,6 +1765,9 @@ int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, 
     const CVORN_Version& version = CKT_Database_Channel::FileVersioni(file);
     const int wanted = version.compare(1, 2, 0, 1) <= 0 ? 11 : 13;
     const bool coordinates = version.compare(1, 3, 0, 0) >= 0;
+    // The members the rows name, and whether every row read and found one.
+    std::set<const CKT_Member_Line*> named;
+    bool whole = true;
     try {
         file.locate_section_next(kTransform);
         long count = 0;
@@ -1755,6 +1805,8 @@ int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, 
         if (apart(found, plain)) {
             transform_apart(parsed, plain, wanted);
             i = static_cast<long>(plain);
+            for (size_t r = 0; r < plain; ++r)
+                if (!named.insert(parsed[r].member).second) whole = false;
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
         // The rest row by row, the field lists kept from row to row. A record
@@ -1796,17 +1848,25 @@ int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, 
                 }
                 CKT_Member_Line* m = transform_member(building, f[0], kind, f[2], report, indent);
                 if (m) set_transform(*m, kind, wanted, endi, endj, rotation, flags);
+                // A member named twice: a file edited by hand, what it
+                // leaves out is not known to be deleted.
+                if (!m || !named.insert(m).second) whole = false;
             } catch (const CString& e) {
+                whole = false;
                 list_skipped(report, indent, kTransform, file, e, line);
                 pass_to_next_record(file, is_head);
             }
         }
         if (i == count) list_beyond_count(report, indent, kTransform, file, count);
+        if (i < count) whole = false;
     } catch (const CString& e) {
         report += indent + CString("key= ") + kTransform + "\n" + indent + e;
         return 0;
     }
     report += indent + CString(kTransform) + kCompleted;
+    // The members deleted from the model: only when every row read and
+    // found a member of its own (else what is missing is not known).
+    if (whole && file.inq_section(kTransformComplete)) delete_unnamed_members(building, named, report, indent);
     return 1;
 }
 

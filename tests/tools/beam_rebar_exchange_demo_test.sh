@@ -71,8 +71,19 @@ for line in model[head:model.index("$VORN_TALM", head + 1)].split("\n")[1:]:
 # and bY01 (B18 to B23), each drawn.
 want = [(s, g, n) for s in ("RF", "4F", "3F", "2F") for g, n in (("GX01", 9), ("GY01", 8), ("bY01", 6))]
 assert [(s, g, len(b)) for s, g, b in groups] == want, groups
-# One row per group and story, in that order.
-assert len(rows) == 1 + len(groups), len(rows)
+# One row per group of each floor group (4~R and 2~3: the story's groups of
+# one name share their drawn span), in that order, counting the group's
+# beams on both stories.
+merged, seen = [], {}
+for story, group, beams in groups:
+    key = ("4~R" if story in ("RF", "4F") else "2~3", group)
+    if key in seen:
+        merged[seen[key]][2].extend(beams)
+        continue
+    seen[key] = len(merged)
+    merged.append((story, group, list(beams)))
+assert len(merged) == 6, merged
+assert len(rows) == 1 + len(merged), len(rows)
 report = open(sys.argv[3], encoding="utf-8").read()
 assert re.search(r"^\s+92\s+92\s+0$", report, re.M), report
 # The TYPE_K dump: per span name (its floor group's and its group's) the
@@ -96,7 +107,7 @@ for line in text.split("\n"):
             counts = line[11 + k * 30 + 6: 11 + k * 30 + 30]
             for z in range(3):
                 spans[name][m.group(1)][z] += int(counts[z * 8:(z + 1) * 8])
-for r, (story, group, beams) in zip(rows[1:], groups):
+for r, (story, group, beams) in zip(rows[1:], merged):
     assert all(isinstance(c, str) for c in r if c is not None), r
     # The floor group's name and the group's; the bars those of the group's
     # spans, named in the dump by the floor group and the group.
@@ -108,7 +119,7 @@ for r, (story, group, beams) in zip(rows[1:], groups):
     bot = [int(r[9]), int(r[11]), int(r[13])]
     assert top == spans[name]["TOP"] and bot == spans[name]["BOT"], (name, top, bot, spans[name])
     assert r[4] == r[6] == r[8] and re.fullmatch(r"D\d+", r[4]), r
-    assert r[26] == str(len(beams)), (r, len(beams))  # the beams of the group on its story
+    assert r[26] == str(len(beams)), (r, len(beams))  # the group's beams on its floor group's stories
 PY
 
 # ---- Vandex ----

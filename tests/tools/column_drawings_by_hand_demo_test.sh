@@ -64,6 +64,18 @@ read -r te ts <<< "$("$talm" "$d/edited.TALM" --run "Drawing_Dump column=2F C1;"
     awk '/繫筋數/ { getline a; getline b; split(a, x, " "); split(b, y, " "); print x[1], y[1]; exit }')"
 [ "${te:-0}" -ge 2 ] && [ "${ts:-0}" -ge 2 ] || fail "4 x 5 left $te and $ts cross ties"
 
+# ---- the single-column design over the hand-set 2F C1: reset=0 keeps the
+# larger drawn bars; otherwise the drawing it changed is named ----
+"$talm" "$d/edited.TALM" --run "CCmd3Structure_Design_Column_RC_Rectangle members=2F C1;reset=0;" \
+    --save "$d/kept.TALM" > "$d/out3" 2>&1 || fail "the single-column design, reset=0"
+read -r e s n _ <<< "$(bundles "$d/kept.TALM" 2F C1)"
+[ "$e $s $n" = "4 5 14" ] || fail "reset=0 left 2F C1 $e x $s, $n bundles, not the drawn 4 x 5"
+! grep -q "柱配筋圖依設計更新" "$d/out3" || fail "reset=0 named a change it did not make"
+"$talm" "$d/edited.TALM" --run "CCmd3Structure_Design_Column_RC_Rectangle members=2F C1;reset=1;" \
+    > "$d/out3" 2>&1 || fail "the single-column design, reset=1"
+grep -A1 "^單柱設計: 柱配筋圖依設計更新:" "$d/out3" | grep -q "^  圖紙 p-1 2F C1" ||
+    fail "the single-column design does not name the drawing it changed"
+
 # ---- the one-column tie recompute writes its report as the sheet's does ----
 rm -f "$d/tmp-Col-重算繫筋.txt"
 printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\npress 2.10重算繫筋-1柱\nend\n' > "$d/tie1.talm"

@@ -87,7 +87,7 @@ TEST(Talm, ListsEachCommandsArgumentsAndRefusesWhatItsTableDoesNot) {
     }
     Result bad = talm({"--run", "Model_Summary colour=red;"}, dir, false);
     EXPECT_EQ(bad.status, 1) << bad.err;
-    EXPECT_TRUE(contains(bad.err + bad.out, "NG: Model_Summary: unknown key \"colour\" (forces, beams, frames, rebar_lists, stories)"))
+    EXPECT_TRUE(contains(bad.err + bad.out, "NG: Model_Summary: unknown key \"colour\" (forces, beams, check, added, frames, rebar_lists, stories)"))
         << bad.err << bad.out;
     bad = talm({"--run", "Model_Summary frames=maybe;"}, dir, false);
     EXPECT_EQ(bad.status, 1) << bad.err;

@@ -4,10 +4,12 @@
 // section per sheet (its name, the number of its tables). The tables, column
 // lines and drawings write and read their own lines
 // (CKT_DrawGrid_Column_talm.cpp and the drawings' record files).
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,9 +91,16 @@ namespace {
 
 // Two column lines of one name would be drawn under one label: the file is
 // kept as it stands (the user's names), and the second is named in a
-// warning with the first, by sheet, table and line number.
+// warning with the first, by sheet, table and line number. A tall
+// building's tables each hold some of the floor groups: a line of one name
+// in tables of other floor groups is the same column line further up, no
+// second line.
 void warn_column_lines_named_twice(CKT_DrawCtl_Column& control) {
-    std::map<std::string, CString> first;
+    struct Seen {
+        CString where;
+        std::set<std::string> groups;
+    };
+    std::map<std::string, std::vector<Seen>> first;
     CString warning;
     for (CKT_DrawSheet* sheet : control.get_DrawSheets()) {
         long table_number = 0;
@@ -99,15 +108,29 @@ void warn_column_lines_named_twice(CKT_DrawCtl_Column& control) {
             auto* table = dynamic_cast<CKT_DrawGrid_Column*>(r);
             if (!table) continue;
             ++table_number;
+            std::set<std::string> groups;
+            for (const CString& group : table->get_names_FloorGroup()) groups.insert(group.str());
             const std::vector<CString>& names = table->get_names_ColumnLine();
             for (size_t i = 0; i < names.size(); ++i) {
                 if (names[i].IsEmpty()) continue;
                 CString where;
                 where.Format("圖紙 %s, 柱表 %ld, 柱線序號 %zu", sheet->get_name().GetString(), table_number, i + 1);
-                auto [it, added] = first.emplace(names[i].str(), where);
-                if (!added)
+                std::vector<Seen>& seen = first[names[i].str()];
+                const Seen* same = nullptr;
+                for (const Seen& earlier : seen) {
+                    const bool shared = groups.empty() || earlier.groups.empty() ||
+                                        std::any_of(groups.begin(), groups.end(),
+                                                    [&earlier](const std::string& g) { return earlier.groups.count(g) != 0; });
+                    if (shared) {
+                        same = &earlier;
+                        break;
+                    }
+                }
+                if (same)
                     warning.AppendFormat("柱線名稱重複: %s (%s) 與 %s 同名, 圖上兩者都標為 %s\n", names[i].GetString(),
-                                         where.GetString(), it->second.GetString(), names[i].GetString());
+                                         where.GetString(), same->where.GetString(), names[i].GetString());
+                else
+                    seen.push_back({where, groups});
             }
         }
     }

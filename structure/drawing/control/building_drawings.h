@@ -33,6 +33,16 @@ long DrawCtl_empty(CKT_Model& building, CKT_DrawCtl& control, const CRuntimeClas
 // then both controllers update with their recompute switches off (the
 // beam controller's put back after, the column controller's left off).
 void read_talm_relate_drawings(CKT_Model& building);
+// After members left the model: each drawn beam span whose beam a story of
+// its run no longer holds is taken out of its drawing (a drawing left
+// without spans goes too) and the drawing drawn again; one line a span
+// (and a drawing gone) in said. The number of spans taken out.
+long drop_drawn_spans_of_gone_beams(CKT_Model& building, std::vector<CString>& said);
+// Each drawn beam span whose beam (on every story of its run, one section)
+// has another section takes it and its drawing is drawn again; the bars
+// stay. A run whose stories' beams differ in section is left and said NG.
+// One line a span in said; the number of spans changed.
+long match_drawn_sections(CKT_Model& building, std::vector<CString>& said);
 void read_talm_update_drawings(CKT_Model& building);
 // Empties text and fills it with the SKETRA exchange file (".drw") of
 // the groups whose drawn flag is set (CKT_Building_sketra.cpp): head,

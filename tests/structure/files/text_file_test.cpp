@@ -1860,6 +1860,52 @@ TEST_F(TextFile, ManyMembersRowsReadAsWritten) {
     }
 }
 
+// A member deleted from the model stays deleted when the text is laid over
+// the analysis model that still holds it: the rows list every member, and
+// the ones they leave out go (each named in the report). A file without
+// that mark (written before it) and a file naming a member twice delete
+// nothing.
+TEST_F(TextFile, DeletedMembersStayDeletedOverTheAnalysisModel) {
+    CVORN_Error::Capture errors;
+    auto deleted = many_beams_building(false);
+    for (const char* name : {"B101", "B650"}) CRecord::del_record(deleted->get_floor("1F")->get_beam(name));
+    const std::string written = talm_bytes(*deleted, m_dir);
+    const std::string mark = "MEMBER TRANSFORM COMPLETE";
+    ASSERT_NE(written.find(mark), std::string::npos);
+    {
+        auto fresh = many_beams_building(false);
+        EXPECT_EQ(read_over(*fresh, written, m_dir), "");
+        EXPECT_EQ(fresh->get_floor("1F")->get_beam("B101"), nullptr);
+        EXPECT_EQ(fresh->get_floor("1F")->get_beam("B650"), nullptr);
+        EXPECT_NE(fresh->get_floor("1F")->get_beam("B102"), nullptr);
+        const std::string report = inq_talm_report(*fresh).str();
+        EXPECT_NE(report.find("1F B101"), std::string::npos) << report;
+        EXPECT_NE(report.find("1F B650"), std::string::npos) << report;
+        EXPECT_EQ(talm_bytes(*fresh, m_dir), written);
+    }
+    // Without the mark: the file of an older writer.
+    std::string older = written;
+    older.replace(older.find(mark), mark.size(), "SOME OTHER SECTION");
+    {
+        auto fresh = many_beams_building(false);
+        read_over(*fresh, older, m_dir);
+        EXPECT_NE(fresh->get_floor("1F")->get_beam("B101"), nullptr);
+        EXPECT_NE(fresh->get_floor("1F")->get_beam("B650"), nullptr);
+    }
+    // B102 named twice (B103's row renamed): nothing is deleted.
+    std::string twice = written;
+    const size_t transform = twice.find("MEMBER TRANSFORM");
+    const size_t row = twice.find("    B103 ", transform);
+    ASSERT_NE(row, std::string::npos);
+    twice.replace(row, 9, "    B102 ");
+    {
+        auto fresh = many_beams_building(false);
+        EXPECT_EQ(read_over(*fresh, twice, m_dir), "");
+        EXPECT_NE(fresh->get_floor("1F")->get_beam("B101"), nullptr);
+        EXPECT_NE(fresh->get_floor("1F")->get_beam("B103"), nullptr);
+    }
+}
+
 // Rows naming members the model does not hold, spread over the sections:
 // each reported once, in file order, and every other member takes its rows.
 TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrder) {

@@ -346,6 +346,38 @@ TEST(ColumnDrawingFile, TwoColumnLinesOfOneNameAreNamedInAWarning) {
               "柱線名稱重複: C1 (圖紙 p-1, 柱表 1, 柱線序號 2) 與 圖紙 p-1, 柱表 1, 柱線序號 1 同名, 圖上兩者都標為 C1\n");
 }
 
+// A tall building's column lines go on over tables of other floor groups
+// (sheet after sheet) under their own names: no warning. A table of a floor
+// group already drawn that names the line again is warned of.
+TEST(ColumnDrawingFile, ALineGoingOnInATableOfOtherFloorGroupsIsNoSecondLine) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a floor group drawn twice" : "the floor groups above");
+        CKT_DrawCtl_Column written;
+        fill(written, false);
+        auto* sheet = new CKT_DrawSheet_Column;
+        sheet->set_name("p-2");
+        auto* table = new CKT_DrawGrid_Column;
+        table->get_names_FloorGroup() = {shared ? "4F~5F" : "6F~7F"};
+        CKT_DrawColumns_Stack stack;
+        stack.set_name("C1");
+        stack.add_record(rect("C1", 0, 50, 50, 12, kBar8));
+        table->add_columns_stack(0, &stack);
+        stack.reset();
+        sheet->add_record(table);
+        written.add_record(sheet);
+        CVORN_Diagnostics::Capture reports;
+        CKT_DrawCtl_Column control;
+        read_into(control, block_of(written, 0, 0));
+        if (!shared) {
+            EXPECT_TRUE(reports.reports().empty());
+            continue;
+        }
+        ASSERT_EQ(reports.reports().size(), 1u);
+        EXPECT_EQ(reports.reports()[0].text,
+                  "柱線名稱重複: C1 (圖紙 p-2, 柱表 1, 柱線序號 1) 與 圖紙 p-1, 柱表 1, 柱線序號 1 同名, 圖上兩者都標為 C1\n");
+    }
+}
+
 TEST(ColumnDrawingFile, MalformedBlocksFailWithTheirTexts) {
     struct Case {
         const char* what;

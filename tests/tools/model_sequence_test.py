@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""A seeded random sequence of the bulk commands over the hand-worked demo,
+the model checked after every step ("Model_Summary check=yes": links,
+drawings of members that are gone, members drawn twice, drawn sections).
+
+The demo is designed and drawn, then worked by hand (2F B1's bars in the
+span editor, 2F C1 bundled 4 x 5 in the column editor); each seed then runs
+its steps in talm, one process for the steps between two text round trips.
+A text round trip writes the text model file, opens it and writes it again:
+both texts are the same.
+
+Arguments: talm, the project folder. VORN_SEQUENCE_SEEDS: the seeds (a
+number N runs seeds 1..N; "3,17" runs those), VORN_SEQUENCE_STEPS the steps
+a seed (6). A failure prints its seed and steps; rerun it with
+VORN_SEQUENCE_SEEDS=<seed>,.
+"""
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TALM, SRC = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+CHECK = "run Model_Summary check=yes\n"
+# After drawings were added beside those there were, a member may be drawn
+# twice: the user chose it.
+CHECK_ADDED = "run Model_Summary check=yes;added=yes;\n"
+ADDS = {"merge add"}
+
+# Each step: a name and its talm statements. The design runs, numbering,
+# sheets, edits, deletions, merges and round trips of a working day.
+STEPS = {
+    "design beams": "run CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;\n",
+    "design columns": "run CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;\n",
+    "design 2F C1": "run CCmd3Structure_Design_Column_RC_Rectangle members=2F C1;\n",
+    "design 3F B2": "select 3F B2\nrun Design_BeamRC\npress 200\nend\n",
+    "beam sheets replace": "run RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;\n",
+    "column sheets replace": "run RC.DrawSheet_Column.Create groups=all;frames=all;existing=replace;\n",
+    "number beams": "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n",
+    "number columns": "run CCmd3Structure_Assign_Column_Group_Auto\nset 串柱方法,1=4.NO,不串梁\npress 4.1計算編號\nend\n",
+    "edit 3F B3": ("select 3F B3\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 4\n"
+                   "answer yes\npress 計算\nend\n"),
+    "delete NG": ("select 2F B5\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.1 Top外=\nanswer yes\n"
+                  "press 計算\nend\nselect story 2F\nrun building.validate.member\nset beam=1\npress 4.執行驗證\n"
+                  "answer yes\npress 刪除異常桿件\nend\n"),
+    "section 2F+3F B7": "".join(f"select {story} B7\nrun RC.Beam.Edit\nset 斷面=G40X60\npress 修改\nend\n"
+                                 for story in ("2F", "3F")),
+    "merge replace": "run TALM.access file={hand};existing=replace;\n",
+    "merge add": "run TALM.access file={hand};existing=add;\n",
+    "text round trip": None,
+}
+# Steps a seed takes once at most (what they act on may be gone after).
+ONCE = {"delete NG", "edit 3F B3", "design 3F B2", "section 2F+3F B7"}
+
+
+def talm(args, folder, log):
+    run = subprocess.run([TALM, "--profile", os.path.join(folder, "talm.ini")] + args, cwd=folder,
+                         capture_output=True, text=True, errors="replace")
+    with open(log, "a", encoding="utf-8") as f:
+        f.write("$ talm " + " ".join(args) + "\n" + run.stdout + run.stderr)
+    return run
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def make_hand_worked(folder):
+    for name in ("demo.e2k", "demo.s3d"):
+        shutil.copy(os.path.join(SRC, "examples", "demo", name), folder)
+    log = os.path.join(folder, "setup.log")
+    made = talm(["--run", f"Import_ETABS_Text path={folder}/demo.e2k;",
+                 "--run", f"Open_QUBEX_Model path={folder}/demo.s3d;",
+                 "--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
+                 "--run", "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
+                 "--run", "RC.DrawSheet_Column.Create groups=all;frames=all;",
+                 "--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;",
+                 "--save", os.path.join(folder, "designed.TALM")], folder, log)
+    if made.returncode != 0:
+        sys.exit("the designed demo failed:\n" + made.stdout[-3000:] + made.stderr[-3000:])
+    hand = os.path.join(folder, "hand.txt")
+    with open(hand, "w", encoding="utf-8") as f:
+        f.write("select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.1 Top外=#8, 5\n"
+                "answer yes\npress 計算\nend\n"
+                "select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\npress 2.12Copy\nset 2.3 端數x邊數=4x5\nend\n" + CHECK)
+    made = talm([os.path.join(folder, "designed.TALM"), "--script", hand, "--save",
+                 os.path.join(folder, "hand.TALM")], folder, log)
+    if made.returncode != 0:
+        sys.exit("the hand work failed:\n" + made.stdout[-3000:] + made.stderr[-3000:])
+
+
+def run_seed(seed, steps_count, base):
+    rng = random.Random(seed)
+    names = []
+    left = list(STEPS)
+    for _ in range(steps_count):
+        name = rng.choice(left)
+        names.append(name)
+        if name in ONCE:
+            left.remove(name)
+    folder = tempfile.mkdtemp(prefix=f"seq{seed}-", dir=base)
+    for name in ("demo.e2k", "demo.s3d", "hand.TALM"):
+        shutil.copy(os.path.join(base, name), folder)
+    log = os.path.join(folder, "run.log")
+    model = os.path.join(folder, "hand.TALM")
+    hand = os.path.join(base, "hand.TALM")
+    done = []
+
+    def fail(why):
+        lines = [f"FAILED: seed {seed}: {why}", "steps:"]
+        lines += [f"  {i + 1}. {n}" + ("   <- here" if i == len(done) else "") for i, n in enumerate(names)]
+        lines.append(f"rerun: VORN_SEQUENCE_SEEDS={seed}, VORN_SEQUENCE_STEPS={steps_count}")
+        with open(log, encoding="utf-8", errors="replace") as f:
+            lines.append("--- the last run's output (tail):\n" + "".join(f.readlines()[-40:]))
+        return "\n".join(lines)
+
+    part = 0
+    batch = []
+    added = False
+    for i, name in enumerate(names + [None]):
+        if name is not None and STEPS[name] is not None:
+            batch.append(name)
+            continue
+        # The steps gathered so far, in one process, the check after each.
+        if batch:
+            part += 1
+            script = os.path.join(folder, f"part{part}.talm")
+            with open(script, "w", encoding="utf-8") as f:
+                for step in batch:
+                    added = added or step in ADDS
+                    f.write(f"# {step}\n" + STEPS[step].format(hand=hand) + (CHECK_ADDED if added else CHECK))
+            saved = os.path.join(folder, f"part{part}.TALM")
+            run = talm([model, "--script", script, "--save", saved], folder, log)
+            passed = (run.stdout + run.stderr).count("模型檢查: OK")
+            if run.returncode != 0:
+                done.extend(batch[:passed])
+                return fail("a step failed or the model check found faults")
+            done.extend(batch)
+            model = saved
+            batch = []
+        if name is None:
+            break
+        # The text round trip: written, opened, written again.
+        part += 1
+        first, second = os.path.join(folder, f"text{part}a.txt"), os.path.join(folder, f"text{part}b.txt")
+        run = talm([model, "--run", f"Export_VORN_TALM path={first};binary=no;"], folder, log)
+        if run.returncode != 0:
+            return fail("the text model file was not written")
+        saved = os.path.join(folder, f"part{part}.TALM")
+        run = talm([first, "--run", "Model_Summary check=yes" + (";added=yes;" if added else ""), "--run", f"Export_VORN_TALM path={second};binary=no;",
+                    "--save", saved], folder, log)
+        if run.returncode != 0:
+            return fail("the text model file did not open, or its model check found faults")
+        if read(first) != read(second):
+            return fail(f"the text written again differs: {first} {second}")
+        done.append(name)
+        model = saved
+    shutil.rmtree(folder, ignore_errors=True)
+    return None
+
+
+def main():
+    seeds_text = os.environ.get("VORN_SEQUENCE_SEEDS", "1,2,3")
+    if "," in seeds_text:
+        seeds = [int(s) for s in seeds_text.split(",") if s.strip()]
+    else:
+        seeds = list(range(1, int(seeds_text) + 1))
+    steps = int(os.environ.get("VORN_SEQUENCE_STEPS", "6"))
+    base = tempfile.mkdtemp(prefix="model-sequence-")
+    os.environ["XDG_DATA_HOME"] = os.path.join(base, "data")
+    failures = []
+    try:
+        make_hand_worked(base)
+        for seed in seeds:
+            why = run_seed(seed, steps, base)
+            if why:
+                failures.append(why)
+                print(why, flush=True)
+            else:
+                print(f"seed {seed}: OK", flush=True)
+    finally:
+        if not failures or not os.environ.get("VORN_SEQUENCE_KEEP"):
+            shutil.rmtree(base, ignore_errors=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
