@@ -206,6 +206,16 @@ void CKT_Draw::outline(const Primitive& p, std::vector<std::vector<MKT_Vector2d>
                 const double nx = -dy / l, ny = dx / l;
                 const double off = (d.x - a.x) * nx + (d.y - a.y) * ny;
                 da = {a.x + nx * off, a.y + ny * off}, db = {b.x + nx * off, b.y + ny * off};
+                // A text set beyond an end (a measure too short for it)
+                // has the dimension line drawn on out to it.
+                const double along = (d.x - a.x) * dx / l + (d.y - a.y) * dy / l;
+                if (along < 0.0 || along > l) {
+                    const MKT_Vector2d to(a.x + nx * off + dx / l * along, a.y + ny * off + dy / l * along);
+                    lines.push_back({a, da});
+                    lines.push_back({b, db});
+                    lines.push_back(along < 0.0 ? std::vector<MKT_Vector2d>{to, db} : std::vector<MKT_Vector2d>{da, to});
+                    break;
+                }
             }
             lines.push_back({a, da});
             lines.push_back({b, db});
