@@ -770,3 +770,38 @@ TEST(TalmSpanEditor, ANewNumberTakesEveryBeamOfTheSpanAndKeepsBothEdits) {
     EXPECT_EQ(count(text, "\tGX01-1 B1\n"), 2u);
     EXPECT_EQ(count(text, "\tGX01 B1\t"), 2u);
 }
+
+// A building whose girders change depth along their lines
+// (tests/fixtures/mixed_depths: 60, 70 and 80 cm girders meeting at 60 cm
+// columns, a 60 cm cantilever on an 80 cm girder, a transfer girder) in
+// the continuous elevation: the dimensions of the level steps at the
+// supports find their place at 1:50 and 1:100. At 1:30 on A3 the 11 m
+// spans fit no sheet: the run places every other drawing, lists those
+// spans and fails.
+TEST(TalmBeamSheets, GirdersOfDifferentDepthsAndARunThatLeavesSomeOut) {
+    const std::string mixed = std::string(TALM_FIXTURES_DIR) + "/mixed_depths";
+    const struct {
+        const char* scale;
+        const char* paper;
+        bool spans_left_out;
+    } cases[] = {{"50", "A1", false}, {"100", "A1", false}, {"30", "A3", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("1:") + c.scale + " " + c.paper);
+        vorn_test::TempDir dir;
+        std::vector<std::string> args{vorn_test::copy_shared_designed_demo(
+            TALM_EXE, mixed, dir,
+            {.columns = false, .column_sheets = false, .beam_sheets = false, .model = "mixed"})};
+        args.insert(args.end(), {"--run", std::string("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;scale=") +
+                                              c.scale + ";paper=" + c.paper + ";"});
+        const vorn_test::ProcessRun run = talm(args, dir);
+        const std::string said = run.out + run.err;
+        EXPECT_FALSE(contains(said, "a dimension at a support finds no place")) << said;
+        if (!c.spans_left_out) continue;
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(contains(said, "4 chosen spans not placed (first B3)")) << said;
+        EXPECT_TRUE(contains(said, "at 1:30 (the other drawings were placed)")) << said;
+        // What fit was placed: the sheets and drawings made are counted.
+        EXPECT_TRUE(contains(said, "新增梁配筋圖: 圖紙 ")) << said;
+        EXPECT_FALSE(contains(said, "nothing was drawn")) << said;
+    }
+}
