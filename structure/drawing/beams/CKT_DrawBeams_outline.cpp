@@ -711,6 +711,8 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
             // (its draw name is that name, which would grow on every update).
             span->refresh_name();
         }
+        // The span check's findings stand with the span's name.
+        if (const CString marks = CKT_DrawCtl_Beam::span_check_marks(*span); !marks.IsEmpty()) text += " " + marks;
         Span_Name name;
         name.span = span;
         name.text = text;
