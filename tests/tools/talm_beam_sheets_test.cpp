@@ -132,7 +132,8 @@ TEST(TalmBeamSheets, SheetsTakeTheScaleAndPaperGiven) {
 // audit to fix. The demo at 1:20 to 1:100 on A1 and A3, and a building of
 // uneven bays (tests/fixtures/uneven_building: short and long spans,
 // secondary beams chained over girders, a 3.5 m span) in the elevation at
-// 1:30 to 1:100 and in the table, which comes out alike at every scale.
+// 1:30 to 1:100 and in the table, which comes out alike at every scale, and
+// one whose girders change depth along their lines in the elevation.
 TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
     const std::string uneven = std::string(TALM_FIXTURES_DIR) + "/uneven_building";
     const struct {
@@ -158,6 +159,10 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         // a floor group longer than a story's alone (by floor and by frame).
         {"uneven", "100", "A3", "420x297", {"0", "2"}, true},
         {"uneven", "100", "A3", "420x297", {"0"}, true, true},
+        // Girders of different depths meeting at the supports, a cantilever
+        // on a deeper girder, a transfer girder (tests/fixtures/mixed_depths).
+        {"mixed", "30", "A1", "841x594", {"0"}, true},
+        {"mixed", "50", "A3", "420x297", {"0"}, true},
     };
     const std::string checker =
         (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();
@@ -165,8 +170,11 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         SCOPED_TRACE(std::string(c.building) + " 1:" + c.scale + " " + c.paper + (c.by_frame ? " by frame" : ""));
         vorn_test::TempDir dir;
         const bool demo = std::string(c.building) == "demo";
+        const std::string folder = demo ? std::string(TALM_DEMO_DIR)
+                                   : std::string(c.building) == "mixed" ? std::string(TALM_FIXTURES_DIR) + "/mixed_depths"
+                                                                        : uneven;
         std::vector<std::string> args{vorn_test::copy_shared_designed_demo(
-            TALM_EXE, demo ? TALM_DEMO_DIR : uneven, dir,
+            TALM_EXE, folder, dir,
             {.columns = false, .column_sheets = false, .beam_sheets = false, .model = c.building})};
         const std::string sheet = std::string("scale=") + c.scale + ";paper=" + c.paper + ";";
         bool first = true;
