@@ -610,8 +610,10 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
     CString why;
     const int made = compute_and_say(why);
     set_model_changed(1);
+    // A run that placed some drawings keeps its scale and paper also when
+    // it left others out.
+    if ((made || !ms_Left_Out.IsEmpty()) && (a.has("scale") || a.has("paper"))) keep_scale_paper();
     if (!made) return fail(why);
-    if (a.has("scale") || a.has("paper")) keep_scale_paper();
     return KTUI_CMD_FINISHED;
 }
 
@@ -714,10 +716,9 @@ long CCmd3_DrawSheet_Create::CBS() {
             return 1;
         }
     }
-    if (compute_and_say(why))
-        keep_scale_paper();
-    else if (!why.IsEmpty())
-        AfxMessageBox(why, MB_OK);
+    const int made = compute_and_say(why);
+    if (made || !ms_Left_Out.IsEmpty()) keep_scale_paper();
+    if (!made && !why.IsEmpty()) AfxMessageBox(why, MB_OK);
     set_model_changed(1);
     return 1;
 }
@@ -746,6 +747,7 @@ int CCmd3_DrawSheet_Create::compute_and_say(CString& why) {
                 if (dynamic_cast<CKT_DrawBeams*>(child)) out.push_back(child);
         },
         [](CRecord* drawing) { return static_cast<CKT_DrawBeams*>(drawing)->get_DrawSpans_Count(); });
+    ms_Left_Out.Empty();
     const int done = do_compute(why);
     if (!done) return 0;
     // What was made, in the output pane; the first new sheet shown.
@@ -768,6 +770,11 @@ int CCmd3_DrawSheet_Create::compute_and_say(CString& why) {
     line.AppendFormat(", NG %ld 跨", ng);
     CKTUI_Manager::get()->KTUI_output_strings(line, "\n");
     if (CRecord* sheet = made.shown()) CKTUI_Manager::get()->run_command("view.adjust", {sheet});
+    // What fit is placed; what did not fails the run, named.
+    if (!ms_Left_Out.IsEmpty()) {
+        why = ms_Left_Out;
+        return 0;
+    }
     return done;
 }
 
@@ -920,7 +927,6 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
             if (std::find(changed.begin(), changed.end(), drawing) == changed.end()) changed.push_back(drawing);
     }
     for (CKT_DrawBeams* drawing : changed) drawing->update();
-    const CString unannotated = take_away_unannotated(kept);
 
     // Every chosen span must have been drawn.
     long missing = 0;
@@ -941,19 +947,25 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
             if (missing++ == 0) first_missing = beam->get_name();
         }
     };
-    // Spans that fit no sheet at its scale are listed as not placed.
-    auto layout_failure = [&]() -> CString {
-        if (!unannotated.IsEmpty()) return unannotated;
-        CString not_placed;
-        if (missing > 0)
+    // Counted before the drawings whose texts find no room go: those are
+    // listed for that reason, not as spans that fit no sheet.
+    count_missing();
+    const CString unannotated = take_away_unannotated(kept);
+    // Spans that fit no sheet at its scale are listed as not placed, with
+    // the drawings whose texts find no room.
+    auto left_out = [&]() -> CString {
+        CString out = unannotated;
+        if (missing > 0) {
+            CString not_placed;
             not_placed.Format("%ld chosen spans not placed (first %s): they fit no sheet of %g x %g mm at 1:%g",
                               missing, first_missing.GetString(),
                               control->get_dimension().x * 10.0 / control->get_scale(),
                               control->get_dimension().y * 10.0 / control->get_scale(), control->get_scale());
-        if (fresh == 0) return not_placed.IsEmpty() ? CString("no drawing was made") : "no drawing was made: " + not_placed;
-        if (!made || missing > 0) return missing == 0 ? CString("a drawing fits no sheet at its scale: it was not placed")
-                                                       : not_placed;
-        return CString();
+            out += (out.IsEmpty() ? CString() : CString("; ")) + not_placed;
+        } else if (!made && out.IsEmpty()) {
+            out = "a drawing fits no sheet at its scale: it was not placed";
+        }
+        return out;
     };
     // A run that fails takes away what it made and puts back what it
     // replaced, with the sheets' scale and paper it found: the model is as
@@ -968,11 +980,19 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
                                             "they were)");
         return 0;
     };
-    count_missing();
+    // The spans of this run that stay on the sheets: a run that placed
+    // some keeps them and says what it left out; one that placed none
+    // draws nothing.
+    long placed_now = 0;
     {
-        const CString failure = layout_failure();
-        if (!failure.IsEmpty()) return give_back(failure);
+        std::vector<CKT_DrawSpan*> after;
+        control->search_DrawSpan(after);
+        for (CKT_DrawSpan* span : after) placed_now += kept.had(span) ? 0 : 1;
     }
+    const CString leftover = left_out();
+    if (fresh == 0) return give_back(leftover.IsEmpty() ? CString("no drawing was made")
+                                                        : "no drawing was made: " + leftover);
+    if (placed_now == 0 && !leftover.IsEmpty()) return give_back(leftover);
     // The span check's report ("tmp_Beam_Plot.txt" in the model folder): a
     // run that cannot write it draws nothing.
     if (mb_ReportList && control->check_spans(nullptr) < 0)
@@ -1000,6 +1020,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     // What was drawn is shown: a creation switches the drawings on.
     if (fresh > 0) control->show_drawings();
     redraw_all_views(1);
+    if (!leftover.IsEmpty()) ms_Left_Out = leftover + " (the other drawings were placed)";
     return 1;
 }
 
@@ -1209,10 +1230,19 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     const CString unannotated = take_away_unannotated(kept);
     long fresh = 0;
     for (CKT_DrawSpan* span : now) fresh += kept.had(span) ? 0 : 1;
+    // The spans of this run that stay after those whose texts found no
+    // room went: a run that placed some keeps them and lists the others.
+    long placed_now = 0;
+    {
+        std::vector<CKT_DrawSpan*> after;
+        control->search_DrawSpan(after);
+        for (CKT_DrawSpan* span : after) placed_now += kept.had(span) ? 0 : 1;
+    }
+    CString leftover = unannotated;
+    if (!made) leftover += (leftover.IsEmpty() ? "" : "; ") + CString("a drawing fits no sheet at its scale: it was not placed");
     auto layout_failure = [&]() -> CString {
-        if (!unannotated.IsEmpty()) return unannotated;
         if (fresh <= 0) return count > 0 ? CString("no drawing was made") : text;
-        if (!made) return "a drawing fits no sheet at its scale: it was not placed";
+        if (placed_now <= 0) return leftover;
         return CString();
     };
     // A run that fails takes away what it made and puts back what it
@@ -1251,6 +1281,7 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
         CKTUI_Manager::get()->KTUI_output_strings(replaced_text, "\r\n");
     }
     if (fresh > 0) control->show_drawings();
+    if (!leftover.IsEmpty()) ms_Left_Out = leftover + " (the other drawings were placed)";
     return 1;
 }
 

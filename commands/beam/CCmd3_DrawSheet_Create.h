@@ -33,9 +33,11 @@
 // the sheets drawn before out again at the new one (their bars carry over);
 // a run that draws keeps them in the profile (section "DrawCtl_Beam").
 // A run that makes
-// nothing, or leaves chosen spans undrawn (a drawing that fits no sheet at
-// the scale is not placed), fails with a message saying why, and leaves the
-// drawings, the sheets' scale and paper as they were (adding or replacing).
+// nothing fails with a message saying why, and leaves the drawings, the
+// sheets' scale and paper as they were (adding or replacing). A run that
+// leaves some chosen spans undrawn (a drawing that fits no sheet at the
+// scale, or whose texts find no room at it, is not placed) keeps what it
+// placed and fails naming each left out and why.
 #include <vector>
 
 #include "CCmd3.h"
@@ -66,12 +68,16 @@ public:
     long OnGridNotify(unsigned long long code, long long item) override;
     long CBS() override;
 
-    // The main action on the current choices: 1 when drawings were made for
-    // every chosen span; 0 with why set otherwise.
+    // The main action on the current choices: 1 when drawings were made
+    // (ms_Left_Out then names the drawings and spans left out, if any); 0
+    // with why set when nothing was drawn.
     int do_compute(CString& why);
     // do_compute, then what it made (sheets, drawings, spans) in the output
-    // pane and its first new sheet shown.
+    // pane and its first new sheet shown; 0, why naming them, when it left
+    // some out (what it placed stays).
     int compute_and_say(CString& why);
+    // What the last run left out, why, for each; empty when it placed all.
+    CString ms_Left_Out;
     // Range 3: for each beam group number with drawn spans on the chosen
     // stories, its first beam (groups from the last chosen backwards) is
     // drawn again and its new span takes the bars of the span it had; the

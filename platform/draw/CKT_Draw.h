@@ -22,7 +22,9 @@
 // radians). 16 and 17 (a straight or aligned dimension in the style `data`
 // points to) take the b numbers appended just after it: two measured points,
 // then a point of the dimension line (16 measuring along x for a = 0, along
-// y for a = 1; 17 along the two points); 16 with a >= 2 is a chain of a
+// y for a = 1; 17 along the two points, its text at the middle, or at
+// that point when it lies beyond an end, the dimension line drawn on out to
+// it: a measure too short for its text); 16 with a >= 2 is a chain of a
 // measured x along a horizontal dimension line, then that line's y.
 #include <initializer_list>
 #include <vector>

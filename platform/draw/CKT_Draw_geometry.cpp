@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "CKT_Draw.h"
 #include "CVORN_DimStyleTableRecord.h"
 #include "display_sink.h"
+#include "draw_dimension_text.h"
 
 namespace {
 
@@ -206,6 +208,16 @@ void CKT_Draw::outline(const Primitive& p, std::vector<std::vector<MKT_Vector2d>
                 const double nx = -dy / l, ny = dx / l;
                 const double off = (d.x - a.x) * nx + (d.y - a.y) * ny;
                 da = {a.x + nx * off, a.y + ny * off}, db = {b.x + nx * off, b.y + ny * off};
+                // A text set beyond an end (a measure too short for it)
+                // has the dimension line drawn on out to it.
+                const double along = (d.x - a.x) * dx / l + (d.y - a.y) * dy / l;
+                if (along < 0.0 || along > l) {
+                    const MKT_Vector2d to(a.x + nx * off + dx / l * along, a.y + ny * off + dy / l * along);
+                    lines.push_back({a, da});
+                    lines.push_back({b, db});
+                    lines.push_back(along < 0.0 ? std::vector<MKT_Vector2d>{to, db} : std::vector<MKT_Vector2d>{da, to});
+                    break;
+                }
             }
             lines.push_back({a, da});
             lines.push_back({b, db});
@@ -251,6 +263,22 @@ int CKT_Draw::Mark_inq_bounding_box(int mode, CRecord* record, MKT_RangeUV& rang
             if (!std::isfinite(over) || over <= 0.0) continue;
             range.add(MKT_Vector2d(n[0], n[p.a] + over));
             range.add(MKT_Vector2d(n[p.a - 1], n[p.a] + over));
+            continue;
+        }
+        // A dimension's text as it prints (a character 0.8 of its height
+        // wide, a third of its height more for descenders), wherever it
+        // stands: beside its line, or beyond an end of a short measure.
+        if (p.kind == KIND_CTL && (p.code == 16 || p.code == 17)) {
+            std::vector<Dimension_Text> texts;
+            dimension_texts(*this, p, texts);
+            for (const Dimension_Text& t : texts) {
+                const double r = t.angle * std::numbers::pi / 180.0;
+                const MKT_Vector2d u(std::cos(r), std::sin(r)), v(-std::sin(r), std::cos(r));
+                const double half = 0.4 * t.height * static_cast<double>(t.text.size()), up = t.height * 4.0 / 3.0;
+                if (!std::isfinite(half) || !std::isfinite(up)) continue;
+                for (const double a : {-half, half})
+                    for (const double b : {0.0, up}) range.add(t.at + u * a + v * b);
+            }
         }
     }
     return range.is_empty() ? 0 : 1;

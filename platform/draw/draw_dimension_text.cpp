@@ -43,6 +43,20 @@ void dimension_texts(const CKT_Draw& draw, const CKT_Draw::Primitive& p, std::ve
     }
     std::vector<std::vector<MKT_Vector2d>> lines;
     draw.outline(p, lines);
-    if (lines.size() == 3 && lines[2].size() == 2) add(lines[2][0], lines[2][1]);
+    if (lines.size() != 3 || lines[2].size() != 2 || lines[0].size() != 2 || lines[1].size() != 2) return;
+    // The measure runs between the ends of the extension lines; its text
+    // stands at its middle, or where the record sets it beyond an end.
+    const MKT_Vector2d& da = lines[0][1];
+    const MKT_Vector2d& db = lines[1][1];
+    add(da, db);
+    if (p.code != 17 || count < 6 || out.empty()) return;
+    const MKT_Vector2d a(n[0], n[1]), d(n[4], n[5]);
+    const double dx = db.x - da.x, dy = db.y - da.y, l = std::hypot(dx, dy);
+    if (!(l > MKT_Vector2d::kZeroLength)) return;
+    const double along = (d.x - a.x) * dx / l + (d.y - a.y) * dy / l;
+    if (along >= 0.0 && along <= l) return;
+    Dimension_Text& t = out.back();
+    const double shift = along - l / 2.0;
+    t.at = MKT_Vector2d(t.at.x + dx / l * shift, t.at.y + dy / l * shift);
 }
 

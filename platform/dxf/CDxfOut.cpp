@@ -31,7 +31,8 @@ enum Kind : uint8_t { POINT, LINE, LWPOLY, POLY3D, CIRCLE, ARC, TEXT, INSERT, DI
 // One entity: its numbers lie in the writer's number store from `first` on.
 struct Entity {
     Kind kind;
-    uint8_t flag = 0;     // LWPOLY: closed; TEXT: placement code; DIMENSION: 1 aligned; SPLINE: rational
+    uint8_t flag = 0;     // LWPOLY: closed; TEXT: placement code; DIMENSION: 1 aligned, 2 text placed by
+                          // hand; SPLINE: rational
     int layer = 0;        // index into the layer list
     uint32_t count = 0;   // polylines: points; DIMENSION: dimension style index
     size_t first = 0;     // first number
@@ -447,7 +448,12 @@ int CDxfOut::dimension_open(bool aligned, const MKT_Vector3d& p1, const MKT_Vect
     Block blk;
     blk.name = "*D" + std::to_string(++m->anonymous);
     blk.anonymous = true;
-    m->dim_entity = Entity{DIMENSION, static_cast<uint8_t>(aligned ? 1 : 0), l, static_cast<uint32_t>(st + 1), 0,
+    // A text set beyond the extension lines (a measure too short for it)
+    // is placed where given: readers that draw the dimension anew keep it.
+    const double tl = (t.x - a.x) * ux + (t.y - a.y) * uy;
+    const bool text_beyond = length > 0.0 && (tl < 0.0 || tl > length);
+    m->dim_entity = Entity{DIMENSION, static_cast<uint8_t>((aligned ? 1 : 0) | (text_beyond ? 2 : 0)), l,
+                           static_cast<uint32_t>(st + 1), 0,
                            static_cast<int>(m->texts.size()), static_cast<int>(m->blocks.size())};
     m->texts.push_back(std::move(enc));
     std::copy(v, v + kDimensionNumbers, m->dim_numbers);
@@ -955,7 +961,8 @@ void write_entity(DL_Dxf& dxf, BufferWriter& dw, const Entity& e, const Content&
     }
     case DIMENSION: {
         // A rotated (70 = 0) or aligned (1) dimension whose block is its
-        // own (+32), the text at its default place.
+        // own (+32), the text at its default place, or where it is given
+        // (+128) when it stands beyond the extension lines.
         dw.entity("DIMENSION");
         dw.dxfString(100, "AcDbEntity");
         dw.dxfString(8, attr.getLayer());
@@ -963,7 +970,7 @@ void write_entity(DL_Dxf& dxf, BufferWriter& dw, const Entity& e, const Content&
         dw.dxfString(2, c.blocks[static_cast<size_t>(e.block)].name);
         for (int k = 0; k < 3; ++k) dw.dxfReal(10 + 10 * k, v[k]);
         for (int k = 0; k < 3; ++k) dw.dxfReal(11 + 10 * k, v[3 + k]);
-        dw.dxfInt(70, (e.flag ? 1 : 0) | 32);
+        dw.dxfInt(70, (e.flag & 1 ? 1 : 0) | 32 | (e.flag & 2 ? 128 : 0));
         dw.dxfString(1, c.texts[static_cast<size_t>(e.text)]);
         dw.dxfReal(42, v[13]);
         dw.dxfString(3, dim_style_name(c, e));
@@ -973,7 +980,7 @@ void write_entity(DL_Dxf& dxf, BufferWriter& dw, const Entity& e, const Content&
         // The direction measured; an aligned dimension's is its points'
         // (readers that measure along group 50 get the same length).
         dw.dxfReal(50, v[12]);
-        if (!e.flag) dw.dxfString(100, "AcDbRotatedDimension");
+        if (!(e.flag & 1)) dw.dxfString(100, "AcDbRotatedDimension");
         break;
     }
     }

@@ -132,7 +132,8 @@ TEST(TalmBeamSheets, SheetsTakeTheScaleAndPaperGiven) {
 // audit to fix. The demo at 1:20 to 1:100 on A1 and A3, and a building of
 // uneven bays (tests/fixtures/uneven_building: short and long spans,
 // secondary beams chained over girders, a 3.5 m span) in the elevation at
-// 1:30 to 1:100 and in the table, which comes out alike at every scale.
+// 1:30 to 1:100 and in the table, which comes out alike at every scale, and
+// one whose girders change depth along their lines in the elevation.
 TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
     const std::string uneven = std::string(TALM_FIXTURES_DIR) + "/uneven_building";
     const struct {
@@ -158,6 +159,10 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         // a floor group longer than a story's alone (by floor and by frame).
         {"uneven", "100", "A3", "420x297", {"0", "2"}, true},
         {"uneven", "100", "A3", "420x297", {"0"}, true, true},
+        // Girders of different depths meeting at the supports, a cantilever
+        // on a deeper girder, a transfer girder (tests/fixtures/mixed_depths).
+        {"mixed", "30", "A1", "841x594", {"0"}, true},
+        {"mixed", "50", "A3", "420x297", {"0"}, true},
     };
     const std::string checker =
         (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();
@@ -165,8 +170,11 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         SCOPED_TRACE(std::string(c.building) + " 1:" + c.scale + " " + c.paper + (c.by_frame ? " by frame" : ""));
         vorn_test::TempDir dir;
         const bool demo = std::string(c.building) == "demo";
+        const std::string folder = demo ? std::string(TALM_DEMO_DIR)
+                                   : std::string(c.building) == "mixed" ? std::string(TALM_FIXTURES_DIR) + "/mixed_depths"
+                                                                        : uneven;
         std::vector<std::string> args{vorn_test::copy_shared_designed_demo(
-            TALM_EXE, demo ? TALM_DEMO_DIR : uneven, dir,
+            TALM_EXE, folder, dir,
             {.columns = false, .column_sheets = false, .beam_sheets = false, .model = c.building})};
         const std::string sheet = std::string("scale=") + c.scale + ";paper=" + c.paper + ";";
         bool first = true;
@@ -769,4 +777,39 @@ TEST(TalmSpanEditor, ANewNumberTakesEveryBeamOfTheSpanAndKeepsBothEdits) {
     // The groups a story: GX01-1 with B1 on 3F and on 2F, GX01 without B1 there.
     EXPECT_EQ(count(text, "\tGX01-1 B1\n"), 2u);
     EXPECT_EQ(count(text, "\tGX01 B1\t"), 2u);
+}
+
+// A building whose girders change depth along their lines
+// (tests/fixtures/mixed_depths: 60, 70 and 80 cm girders meeting at 60 cm
+// columns, a 60 cm cantilever on an 80 cm girder, a transfer girder) in
+// the continuous elevation: the dimensions of the level steps at the
+// supports find their place at 1:50 and 1:100. At 1:30 on A3 the 11 m
+// spans fit no sheet: the run places every other drawing, lists those
+// spans and fails.
+TEST(TalmBeamSheets, GirdersOfDifferentDepthsAndARunThatLeavesSomeOut) {
+    const std::string mixed = std::string(TALM_FIXTURES_DIR) + "/mixed_depths";
+    const struct {
+        const char* scale;
+        const char* paper;
+        bool spans_left_out;
+    } cases[] = {{"50", "A1", false}, {"100", "A1", false}, {"30", "A3", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("1:") + c.scale + " " + c.paper);
+        vorn_test::TempDir dir;
+        std::vector<std::string> args{vorn_test::copy_shared_designed_demo(
+            TALM_EXE, mixed, dir,
+            {.columns = false, .column_sheets = false, .beam_sheets = false, .model = "mixed"})};
+        args.insert(args.end(), {"--run", std::string("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;scale=") +
+                                              c.scale + ";paper=" + c.paper + ";"});
+        const vorn_test::ProcessRun run = talm(args, dir);
+        const std::string said = run.out + run.err;
+        EXPECT_FALSE(contains(said, "a dimension at a support finds no place")) << said;
+        if (!c.spans_left_out) continue;
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(contains(said, "4 chosen spans not placed (first B3)")) << said;
+        EXPECT_TRUE(contains(said, "at 1:30 (the other drawings were placed)")) << said;
+        // What fit was placed: the sheets and drawings made are counted.
+        EXPECT_TRUE(contains(said, "新增梁配筋圖: 圖紙 ")) << said;
+        EXPECT_FALSE(contains(said, "nothing was drawn")) << said;
+    }
 }

@@ -259,6 +259,8 @@ public:
     // room in their own (set by draw), and whether one of a face found
     // none in this pass.
     long ml_Extra_Text_Rows[2] = {0, 0};
+    // The rows a face's bar texts may take beyond its layers' rows.
+    static constexpr long kMost_Extra_Text_Rows = 2;
     bool mb_Bar_Texts_Misfit[2] = {false, false};
     // The rows of splice zones under the beams (0: none drawn there; 2 when
     // a girder's two end zones meet and the right one goes a row further

@@ -303,6 +303,34 @@ void CKT_DrawBeams_Layout::clear_aligned_dimensions() {
                 }
             }
         }
+        // A measure shorter than its text (a small level step) finds no
+        // room between its own lines: the text goes beyond either end, the
+        // dimension line drawn on out to it, off the line and along it,
+        // nearest first.
+        const MKT_Vector2d u(dx / l, dy / l);
+        const double along0 = (d0.x - a.x) * u.x + (d0.y - a.y) * u.y;
+        const double reach = texts[k].front().w / 2.0 + step;
+        for (int r = 0; r <= 64 && !placed; ++r) {
+            for (int m = 0; m <= std::min(r, 16) && !placed; ++m) {
+                const int j = r - m;
+                if (j > 48) continue;
+                for (const double along : {l + reach + m * step, -reach - m * step}) {
+                    for (int s : {1, -1}) {
+                        if (j == 0 && s < 0) continue;
+                        const double off = off0 + (off0 >= 0.0 ? s : -s) * j * step;
+                        if (std::fabs(off) < h) continue;
+                        v[4] = static_cast<float>(d0.x + (off - off0) * n.x + (along - along0) * u.x);
+                        v[5] = static_cast<float>(d0.y + (off - off0) * n.y + (along - along0) * u.y);
+                        remeasure();
+                        if (clear_of_others(k)) {
+                            placed = true;
+                            break;
+                        }
+                    }
+                    if (placed) break;
+                }
+            }
+        }
         if (placed) continue;
         v[4] = static_cast<float>(d0.x);
         v[5] = static_cast<float>(d0.y);

@@ -200,7 +200,7 @@ void CKT_DrawBeams_Layout::draw() {
                 again = true;
             }
             for (int face = 0; face < 2; ++face)
-                if (mb_Bar_Texts_Misfit[face] && ml_Extra_Text_Rows[face] < 2) {
+                if (mb_Bar_Texts_Misfit[face] && ml_Extra_Text_Rows[face] < kMost_Extra_Text_Rows) {
                     ++ml_Extra_Text_Rows[face];
                     again = true;
                 }

@@ -712,10 +712,12 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
             // (its draw name is that name, which would grow on every update).
             span->refresh_name();
         }
-        // A span short of a beam it stands for says so after its name.
+        // A span short of a beam it stands for says so after its name, and
+        // so do the span check's findings.
         CString ng;
         vorn::beam_drawings::span_audit(*span, &ng);
         if (!ng.IsEmpty()) text += " " + ng;
+        if (const CString marks = CKT_DrawCtl_Beam::span_check_marks(*span); !marks.IsEmpty()) text += " " + marks;
         Span_Name name;
         name.span = span;
         name.text = text;

@@ -225,8 +225,20 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
     // beam the bottom bar texts and their leaders' runs.
     const double leader_top = heights.front();
     const double run_gap = A.model(0.1);
+    // The text's run from its leader, and its height about its baseline:
+    // it keeps clear of the columns' break marks.
+    double ink_x0 = 0.0, ink_y0 = 0.0, ink_x1 = 0.0, ink_y1 = 0.0;
+    if (const CTALM_Entity_Attribute* a = m_drawing.inq_entity_attribute(kKind_Torsion_Text))
+        inq_text_ink_box(text, a->mf_TextSize1, a->mf_TextSize2, a->ml_Placement, ink_x0, ink_y0, ink_x1, ink_y1);
+    const double run = A.torsion_guide + A.guide_space + ink_x1;
     for (bool moved = true; moved;) {
         moved = false;
+        for (const Mark_Box& m : mo_Mark_Boxes)
+            if (xv < m.x1 + run_gap && xv + run > m.x0 - run_gap && yt + ink_y0 < m.y1 + run_gap &&
+                yt + ink_y1 > m.y0 - run_gap) {
+                xv = m.x1 + run_gap;
+                moved = true;
+            }
         for (const Box& b : boxes)
             if (xv > b.x0 && xv < b.x1 && b.y0 < leader_top && b.y1 > std::min(yt, lowest)) {
                 xv = b.x1;

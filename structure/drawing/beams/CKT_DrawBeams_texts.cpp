@@ -115,8 +115,14 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_S
             if (x0 < m.x1 + clear_gap && x1 > m.x0 - clear_gap && ty0 < m.y1 && ty1 > m.y0) return false;
         return true;
     };
+    // A text's run stays between the span's faces; in a span too short for
+    // its texts, with every row it may take, it may reach over the supports
+    // to their middles (the next span's texts keep to their side of it).
+    double run_lo = left_face, run_hi = right_face;
+    const double support_lo = std::min(left_face, (static_cast<double>(left.mo_Corner_LL.x) + left_face) / 2.0);
+    const double support_hi = std::max(right_face, (right_face + static_cast<double>(right.mo_Corner_LR.x)) / 2.0);
     const auto is_free = [&](int face, long row, double x0, double x1, double xv) {
-        if (x0 < left_face || x1 > right_face) return false;
+        if (x0 < run_lo || x1 > run_hi) return false;
         if (!clear_of_marks(face, row, x0, x1)) return false;
         for (const Text_Run& r : mo_Text_Runs) {
             if (r.face != face) continue;
@@ -215,6 +221,18 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_S
                 for (long extra = 0; !at.found && extra < ml_Extra_Text_Rows[face]; ++extra) {
                     at_row = std::min(layers[face] + extra, 7L);
                     at = place(face, at_row, n * a, x, x_lo, x_hi, p == kRight ? -1 : 1);
+                }
+                // The last resort, once the face has all the rows it may
+                // take.
+                if (!at.found && ml_Extra_Text_Rows[face] >= kMost_Extra_Text_Rows) {
+                    run_lo = support_lo, run_hi = support_hi;
+                    at_row = row;
+                    at = place(face, row, n * a, x, x_lo, x_hi, p == kRight ? -1 : 1);
+                    for (long extra = 0; !at.found && extra < ml_Extra_Text_Rows[face]; ++extra) {
+                        at_row = std::min(layers[face] + extra, 7L);
+                        at = place(face, at_row, n * a, x, x_lo, x_hi, p == kRight ? -1 : 1);
+                    }
+                    run_lo = left_face, run_hi = right_face;
                 }
                 if (!at.found) {
                     CString why;

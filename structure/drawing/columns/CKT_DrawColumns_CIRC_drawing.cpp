@@ -121,7 +121,7 @@ int CKT_DrawColumns_CIRC::update_drawing() {
         const bool with_conf = k == 1 && p.mb_Cell_H_Stirrup_Confined_Length;
         if (with_conf) {
             conf = column_conf_len_text(p.mo_Title_Conf_Len, unit_name, static_cast<double>(get_confined_length()) * u);
-            if (!p.stirrup.mb_3Details) text += conf;
+            if (!p.stirrup.mb_3Details) text += text.IsEmpty() ? CString(conf).Trim(' ') : conf;
         }
         double x = text_x, y = S;
         CStrCtl::convert_xy(w, h, text_length(text), 2, x, y, align);

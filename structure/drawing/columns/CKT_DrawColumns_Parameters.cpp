@@ -194,8 +194,10 @@ long CKT_DrawColumns_Parameters::profile_io(long save) {
     if (save) {
         ok &= ini_writePt(section, "stirrup.mo_Scale3d", scale, 3, "%.3lf", file);
     } else {
-        scale[0] = -0.4, scale[1] = -0.6, scale[2] = -0.8;
-        ini_readPt(section, "stirrup.mo_Scale3d", scale, 3, "-0.4,-0.6,-0.8", file);
+        // The hoop pictures one after another past the hoop text, apart
+        // (the row's own example).
+        scale[0] = 1.0, scale[1] = 4.5, scale[2] = 8.0;
+        ini_readPt(section, "stirrup.mo_Scale3d", scale, 3, "1.,4.5,8.", file);
         stirrup.mo_Scale3d.set(scale[0], scale[1], scale[2]);
     }
     whole("mb_Grid_by_Segment", mb_Grid_by_Segment, "1");

@@ -267,7 +267,9 @@ int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in) {
         CString conf;
         if (k == 1 && in.conf_len_in_cell) {
             conf = column_conf_len_text(in.title_conf_len, in.unit_name, in.Lo * in.R);
-            if (!in.three_details) zone += conf;
+            // Apart from the hoop text it follows; alone (a zone without
+            // hoops) it starts with no blank.
+            if (!in.three_details) zone += zone.IsEmpty() ? CString(conf).Trim(' ') : conf;
         }
         CString text;
         text.Format(column_zone_format(in.formats[k]).GetString(), zone.GetString());

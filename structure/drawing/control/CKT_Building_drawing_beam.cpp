@@ -56,8 +56,8 @@ CString floor_name_of(CKT_DrawBeams* drawing) {
 }
 
 // The rows of the used groups' first stories, groups in the order given.
-// false when a story stopped at a span wider than the sheet (it said so):
-// its group is left out and the drawings it made for it are deleted.
+// false when a story left out a span wider than the sheet (it said so): the
+// other spans of its group are laid out all the same.
 bool collect_rows(std::vector<CVORN_FloorGroup>& groups, const std::vector<size_t>& order,
                   std::vector<CLocal_Row>& rows) {
     bool all = true;
@@ -65,16 +65,10 @@ bool collect_rows(std::vector<CVORN_FloorGroup>& groups, const std::vector<size_
         CVORN_FloorGroup& group = groups[g];
         if (!group.get_drawn() || group.get_floors().empty()) continue;
         std::vector<CLocal_Row> more;
-        if (vorn::story_drawings::create_drawing_beam(*group.get_floors().front(),
-                                                      static_cast<long>(group.get_floors().size()), more)) {
-            rows.insert(rows.end(), more.begin(), more.end());
-            continue;
-        }
-        if (more.empty()) continue;
-        all = false;
-        std::vector<CKT_DrawBeams*> drawings;
-        for (const CLocal_Row& row : more) row.inq_DrawBeams(drawings);
-        for (CKT_DrawBeams* drawing : drawings) delete drawing;
+        const int whole = vorn::story_drawings::create_drawing_beam(
+            *group.get_floors().front(), static_cast<long>(group.get_floors().size()), more);
+        if (!whole && !more.empty()) all = false;
+        rows.insert(rows.end(), more.begin(), more.end());
     }
     return all;
 }

@@ -238,6 +238,10 @@ public:
     // outer one into ng2 (a span may be in both). The lists are emptied
     // first.
     void check_spans(std::vector<CKT_DrawSpan*>& all, std::vector<CKT_DrawSpan*>& ng1, std::vector<CKT_DrawSpan*>& ng2);
+    // The span check's findings for one span, as check_spans sorts it:
+    // "NG1", "NG2", both ("NG1 NG2") or empty; the drawings mark the span
+    // with them where it is drawn.
+    static CString span_check_marks(const CKT_DrawSpan& span);
     // The span check report: counts of sheets, drawings and spans, the NG1
     // and NG2 counts and tables. With a text it is appended to it; with null
     // it is written as "tmp_Beam_Plot.txt" in the model folder (model_folder)

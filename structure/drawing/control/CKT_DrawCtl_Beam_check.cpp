@@ -65,9 +65,17 @@ void CKT_DrawCtl_Beam::check_spans(std::vector<CKT_DrawSpan*>& all, std::vector<
     ng2.clear();
     search_DrawSpan(all);
     for (CKT_DrawSpan* span : all) {
-        if (!span->is_ready_rebar(2) || !span->is_ready_rebar(1)) ng1.push_back(span);
-        if (!span->is_ready_rebar(8)) ng2.push_back(span);
+        const CString marks = span_check_marks(*span);
+        if (marks.Find("NG1") >= 0) ng1.push_back(span);
+        if (marks.Find("NG2") >= 0) ng2.push_back(span);
     }
+}
+
+CString CKT_DrawCtl_Beam::span_check_marks(const CKT_DrawSpan& span) {
+    CString marks;
+    if (!span.is_ready_rebar(2) || !span.is_ready_rebar(1)) marks = "NG1";
+    if (!span.is_ready_rebar(8)) marks += marks.IsEmpty() ? "NG2" : " NG2";
+    return marks;
 }
 
 CString CKT_DrawCtl_Beam::check_spans_path() {

@@ -156,6 +156,7 @@ int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& 
     CLocal_Row* row = nullptr;
     std::vector<CKT_Nesting_Span*> group;
     long placed = 0;
+    bool left_out = false;
 
     // Places the group's spans as one drawing in the current row.
     auto place = [&]() {
@@ -245,7 +246,11 @@ int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& 
                     text.AppendFormat("需要寬度= %.0lf", span.mo_Box_Max.x - span.mo_Box_Min.x);
                     text.AppendFormat("可用紙寬= %.0lf", W);
                     CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
-                    return 0;
+                    // That span alone is left out; the rest of the line and
+                    // the other lines go on.
+                    left_out = true;
+                    ++i;
+                    continue;
                 }
                 pending = true;
                 continue;
@@ -280,7 +285,7 @@ int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& 
             CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kInfo);
         }
     }
-    return 1;
+    return left_out ? 0 : 1;
 }
 
 void inq_marked_beams(CKT_Floor& story, std::vector<CKT_Beam_RC*>& beams) {

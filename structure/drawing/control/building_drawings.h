@@ -106,7 +106,7 @@ void create_drawing_beam(CKT_Floor& story, std::vector<std::vector<CKT_Beam_RC*>
 // continuous-beam drawing per run of connected spans that fits, standing for
 // floors stories; rows are appended. 1 when every chain was placed; 0 when
 // the story has no chain, or when a single span is wider than an empty row
-// (a box says which; the rows and drawings made so far stay).
+// (a box says which; that span is left out, the others are laid out).
 int create_drawing_beam(CKT_Floor& story, long floors, std::vector<CLocal_Row>& rows);
 // Appends the story's RC beams carrying the drawing mark, in the order of the
 // story's beam list.

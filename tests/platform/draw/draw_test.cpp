@@ -343,17 +343,18 @@ TEST(DrawDisplay, StartingPointOffsetsWhatIsShown) {
     d.push_seg(0, 0, 1, 0);
     d.push_text(1, 1, "T");
     d.push_ctl(17, 0, 6, nullptr);
-    for (float f : {0.f, 0.f, 3.f, 4.f, 0.f, 10.f}) d.get_Array_Boundary_Ply_Point().push_back(f);
+    for (float f : {0.f, 0.f, 3.f, 4.f, -2.5f, 5.f}) d.get_Array_Boundary_Ply_Point().push_back(f);
     d.disp_ele();
     ASSERT_EQ(sink.calls.size(), 1u + 1u + 3u + 1u);
     EXPECT_EQ(sink.calls[0].coordinates, (std::vector<MKT_Vector3d>{{100, 200, 0}, {101, 200, 0}}));
     EXPECT_EQ(sink.calls[1].kind, element_test::drawn::Kind::text);
-    // The aligned dimension's line runs parallel to (3, 4), 2 cm off it:
-    // the offset point (0, 10) projects 10 × 0.6 = 6 on the normal (-0.8, 0.6).
+    // The aligned dimension's line runs parallel to (3, 4), 5 cm off it:
+    // the point (-2.5, 5), over the middle, projects 2 + 3 = 5 on the
+    // normal (-0.8, 0.6).
     const auto& dim = sink.calls[4].coordinates;
     ASSERT_EQ(dim.size(), 2u);
-    element_test::expect_vec_near(dim[0], {100 - 4.8, 200 + 3.6, 0});
-    element_test::expect_vec_near(dim[1], {100 + 3 - 4.8, 200 + 4 + 3.6, 0});
+    element_test::expect_vec_near(dim[0], {100 - 4, 200 + 3, 0});
+    element_test::expect_vec_near(dim[1], {100 + 3 - 4, 200 + 4 + 3, 0});
     // Its measured value, 5, along the line.
     EXPECT_EQ(sink.calls[5].kind, element_test::drawn::Kind::text);
     EXPECT_EQ(sink.calls[5].text, CString("5"));

@@ -203,6 +203,74 @@ TEST(BeamDimensions, AlignedTextOnTheSideAsked) {
                                                           "0 17 0: 0.00 0.00 10.00 0.00 5.00 0.15"}));
 }
 
+// Level steps where girders of different depths meet: the step's text is
+// longer than the step (2 characters of a 2.5 mm text at 1:50 and 1:100,
+// 20 and 40 cm, over a step of 5 to 20 cm), and the shallower girder's
+// bottom line runs on from the column face on one side, the deeper one's
+// on the other. The text finds its place clear of both lines and of the
+// column's faces, beyond an end of the step when it is longer than the
+// step, the dimension line drawn on out to it; it still reads the step.
+TEST(BeamDimensions, LevelStepsShorterThanTheirTextsFindTheirPlace) {
+    struct Support {
+        double left_depth, right_depth, column, scale;
+    };
+    for (const Support c : {Support{60, 80, 60, 50}, Support{80, 60, 60, 50}, Support{60, 80, 60, 100},
+                            Support{60, 65, 60, 50}, Support{70, 80, 40, 100}, Support{60, 70, 80, 50}}) {
+        SCOPED_TRACE(testing::Message() << c.left_depth << "/" << c.right_depth << " at " << c.column << " 1:"
+                                        << c.scale);
+        CVORN_DimStyleTableRecord style;
+        style.md_TextHeight = 0.25 * c.scale;  // 2.5 mm on paper, in cm
+        style.md_TextGap = style.md_TextHeight / 5.0;
+        CKT_DrawBeams d;
+        CKT_DrawBeams_Layout layout(d);
+        const double x0 = 0.0, x1 = c.column, yl = -c.left_depth, yr = -c.right_depth;
+        // The girders' bottom lines and the lower column's faces.
+        d.push_seg(x0 - 500, yl, x0, yl);
+        d.push_seg(x1, yr, x1 + 500, yr);
+        d.push_seg(x0, std::min(yl, yr), x0, -300);
+        d.push_seg(x1, std::min(yl, yr), x1, -300);
+        // The step on the shallower side's face, its text off the face.
+        const double x = yl > yr ? x0 : x1;
+        const double lo = std::min(yl, yr), hi = std::max(yl, yr);
+        const double off = (yl > yr ? 1.0 : -1.0) * 1.5 * style.md_TextHeight;
+        d.push_ctl(17, 0, 6, &style);
+        for (double v : {x, lo, x, hi, x + off, (lo + hi) / 2.0}) d.get_Array_Boundary_Ply_Point().push_back(static_cast<float>(v));
+        layout.clear_aligned_dimensions();
+        EXPECT_FALSE(d.is_annotation_misfit());
+        const CKT_Draw::Primitive& p = d.get_primitives().back();
+        std::vector<Dimension_Text> texts;
+        dimension_texts(d, p, texts);
+        ASSERT_EQ(texts.size(), 1u);
+        char step[16];
+        std::snprintf(step, sizeof step, "%.0f", hi - lo);
+        EXPECT_EQ(texts[0].text, step);
+        // The text's box (the height across, 0.8 of it a character along)
+        // keeps clear of every line but its own dimension's.
+        const double len = 0.8 * texts[0].height * static_cast<double>(texts[0].text.size());
+        const double bx0 = texts[0].at.x - texts[0].height, bx1 = texts[0].at.x;
+        const double by0 = texts[0].at.y - len / 2.0, by1 = texts[0].at.y + len / 2.0;
+        if (len > hi - lo + 1e-6)
+            EXPECT_TRUE(by1 < lo || by0 > hi) << "the text stands beyond the step: " << by0 << " " << by1;
+        for (size_t k = 0; k + 1 < d.get_primitives().size(); ++k) {
+            std::vector<std::vector<MKT_Vector2d>> lines;
+            d.outline(d.get_primitives()[k], lines);
+            for (const auto& line : lines) {
+                const double lx0 = std::min(line[0].x, line[1].x), lx1 = std::max(line[0].x, line[1].x);
+                const double ly0 = std::min(line[0].y, line[1].y), ly1 = std::max(line[0].y, line[1].y);
+                EXPECT_FALSE(lx0 < bx1 && lx1 > bx0 && ly0 < by1 && ly1 > by0)
+                    << "line " << lx0 << "," << ly0 << " " << lx1 << "," << ly1;
+            }
+        }
+        // The dimension line reaches the text.
+        std::vector<std::vector<MKT_Vector2d>> own;
+        d.outline(p, own);
+        ASSERT_EQ(own.size(), 3u);
+        const double dl0 = std::min(own[2][0].y, own[2][1].y), dl1 = std::max(own[2][0].y, own[2][1].y);
+        EXPECT_LE(dl0, texts[0].at.y + 1e-6);
+        EXPECT_GE(dl1, texts[0].at.y - 1e-6);
+    }
+}
+
 TEST(BeamDimensions, DrawnChainsOfOneTwoAndThreePoints) {
     const double xs[] = {0, 50, 120};
     const struct {

@@ -323,6 +323,10 @@ TEST(ColumnSectionPicture, EdgeCases) {
         draw_rect_section(draw, s.in);
         EXPECT_TRUE(of_kind(draw, CKT_Draw::KIND_HOOP).empty());
         EXPECT_EQ(of_kind(draw, CKT_Draw::KIND_TIE).size(), 3u);
+        // The confinement length alone starts with no blank.
+        const auto texts = of_kind(draw, CKT_Draw::KIND_TEXT);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_STREQ(draw.inq_text(*texts[1]), "圍束長80cm");
     }
     {  // Another hoop style: the ties end on the hoop lines.
         worked_section s;

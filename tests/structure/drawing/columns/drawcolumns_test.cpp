@@ -541,8 +541,10 @@ TEST(DrawColumns_Parameters, NeverLoadedKeepsTheInitValuesAnEmptyProfileGivesThe
     }
     EXPECT_EQ(fresh.stirrup.mb_3Details, 0);
     EXPECT_EQ(fresh.stirrup.mo_Scale3d.x, 0.0);
-    EXPECT_EQ(loaded.stirrup.mo_Scale3d.x, -0.4);
-    EXPECT_EQ(loaded.stirrup.mo_Scale3d.z, -0.8);
+    // The hoop pictures apart by default: 1, 4.5 and 8 text widths.
+    EXPECT_EQ(loaded.stirrup.mo_Scale3d.x, 1.0);
+    EXPECT_EQ(loaded.stirrup.mo_Scale3d.y, 4.5);
+    EXPECT_EQ(loaded.stirrup.mo_Scale3d.z, 8.0);
     EXPECT_EQ(fresh.stirrup.mo_Formats[1], "");
     EXPECT_EQ(loaded.stirrup.mo_Formats[1], "%s");
     EXPECT_EQ(fresh.mo_Title_Conf_Len, " ,圍束長");
