@@ -159,7 +159,7 @@ TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
                            "set 1.2 柱端次彎矩算法=2. x Dead + y Live\n"
                            "set 1.3 1.00 x=DL\n"
                            "set 1.4 1.00 x=LL\n"
-                           "input 0.5\n"
+                           "input 1.2\n"
                            "request 1.3 1.00 x\n"
                            "show\n"
                            "set \"1.10 最低樓層,其柱下端delta=1\"=2F\n"
@@ -185,8 +185,9 @@ TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(contains(r.err + r.out, "NG: 無EQY或重複")) << r.err << r.out;
     EXPECT_EQ(count_of(r.out, "Ductility settings: EQX=EQX EQY=EQY base=2F major=0 minor=1"), 1) << r.out;
-    // The dead load's factor through its caption's prompt.
-    EXPECT_TRUE(contains(r.out, "1.3 0.50 x")) << r.out;
+    // The dead load's factor through its caption's prompt: 1.2 D, the usual
+    // factor, is taken.
+    EXPECT_TRUE(contains(r.out, "1.3 1.20 x")) << r.out;
     // The column's frames, X then Y, numbered on.
     EXPECT_TRUE(contains(r.out, "指定柱位, ex: 3FL,C1 = 2F")) << r.out;
     EXPECT_TRUE(contains(r.err + r.out, "NG:無柱")) << r.err << r.out;
