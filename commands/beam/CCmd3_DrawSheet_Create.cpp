@@ -49,7 +49,7 @@ namespace {
 const vorn::ArgTable kArgs("CCmd3_DrawSheet_Create", {
     {.name = "groups", .type = vorn::ArgType::Names, .help = "the floor groups, by name or label", .def = "all"},
     {.name = "frames", .type = vorn::ArgType::Names, .help = "the frame lines", .def = "all"},
-    {.name = "format", .type = vorn::ArgType::Int, .help = "the drawing format; 3 a table", .lo = 0,
+    {.name = "format", .type = vorn::ArgType::Int, .help = "the drawing format: 0 the continuous elevation, 1 three sections, 2 the text table, 3 one section", .lo = 0,
      .hi = 3, .bad = "NG: RC.DrawSheet_Beam.Create: format 0, 1, 2 or 3: %s"},
     {.name = "nesting", .type = vorn::ArgType::Int, .help = "0 a story a row, 1 stories nested on the sheets",
      .lo = 0, .hi = 1, .bad = "NG: RC.DrawSheet_Beam.Create: nesting 0 or 1: %s"},

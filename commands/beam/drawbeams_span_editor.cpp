@@ -107,6 +107,16 @@ long CCmd3_DrawBeams_Span_Editor::floor_group_of(CKT_DrawBeams* drawing) const {
 // ---- start ------------------------------------------------------------------------
 
 long CCmd3_DrawBeams_Span_Editor::DoCmd() {
+    // Started on a selected beam, span or drawing, the editor opens that one
+    // (as when the menu starts it with the record), not the first span.
+    for (const KTUI_selected& s : KTUI_selection()) {
+        CRecord* r = CRecord::find_live(s.serial);
+        if (!r || r != s.object) continue;
+        if (dynamic_cast<CKT_Beam_RC*>(r) || dynamic_cast<CKT_DrawSpan*>(r) || dynamic_cast<CKT_DrawBeams*>(r)) {
+            std::string none;
+            return DoCmd_by_args(none.data());
+        }
+    }
     clamp_view();
     std::vector<CKT_DrawSpan*> spans;
     if (!mp_Control || mp_Control->search_DrawSpan(spans) == 0) {

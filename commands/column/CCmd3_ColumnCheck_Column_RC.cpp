@@ -36,6 +36,8 @@ CCmd3_ColumnCheck_Column_RC::CCmd3_ColumnCheck_Column_RC() {
     set_model_changed(0);
     mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (mp_Building) mo_Path = model_folder(*mp_Building);
+    // The check's settings (P-M curve points, outputs) live in the profile.
+    mo_Settings.profile_io(0);
 }
 
 int CCmd3_ColumnCheck_Column_RC::prepare() {
@@ -199,6 +201,7 @@ int CCmd3_ColumnCheck_Column_RC::check() {
     done.Format("Column check: %zu stories, columns OK= %ld, NG= %ld: %s\n", floors.size(), ml_OK, ml_NG,
                 path.GetString());
     CKTUI_Manager::get()->KTUI_output_strings(done);
+    mo_Settings.profile_io(1);
     // The marks of this run only.
     long marked = column_check_clear_marks(*mp_Building, kMark_NG);
     for (CRecord* column : checked.ng) {

@@ -32,7 +32,7 @@ const vorn::ArgTable kArgs("CCmd3_Ductile_Check_sColumn_wBeam", {
     {.name = "top", .type = vorn::ArgType::Text, .help = "the top story of the range"},
     {.name = "bottom", .type = vorn::ArgType::Text, .help = "the bottom story of the range"},
     {.name = "frames", .type = vorn::ArgType::Names, .help = "the frames checked", .def = "all"},
-    {.name = "dirs", .type = vorn::ArgType::Reals, .help = "the X and Y frames checked: 1 or 0 each, e.g. 1,1",
+    {.name = "dirs", .type = vorn::ArgType::Reals, .help = "the senses checked along each frame, positive (+) and reverse (-): 1 or 0 each, e.g. 1,1",
      .lo = 0, .hi = 1, .min_n = 2, .max_n = 2},
     {.name = "eqx", .type = vorn::ArgType::Text, .help = "the load of the X quake"},
     {.name = "eqy", .type = vorn::ArgType::Text, .help = "the load of the Y quake"},

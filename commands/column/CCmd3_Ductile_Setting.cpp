@@ -36,12 +36,12 @@ const vorn::ArgTable kArgs("CCmd3_Ductile_Setting", {
     {.name = "minor", .type = vorn::ArgType::Choice, .help = "the column ends' minor moments by method 0 or 1",
      .choices = "0|1", .bad = "NG: minor=0|1"},
     {.name = "mnc_max", .type = vorn::ArgType::Yes, .help = "the beams' Mnp scaled to the columns' largest Mnc"},
-    {.name = "x", .type = vorn::ArgType::Real, .help = "the minor moments' dead load factor", .lo = 0.0, .hi = 1.0,
-     .bad = "NG: x=%s: 0 至 1"},
-    {.name = "y", .type = vorn::ArgType::Real, .help = "the minor moments' live load factor", .lo = 0.0, .hi = 1.0,
-     .bad = "NG: y=%s: 0 至 1"},
+    {.name = "x", .type = vorn::ArgType::Real, .help = "the minor moments' dead load factor (1.2 the usual one)", .lo = 0.0,
+     .hi = 2.0, .bad = "NG: x=%s: 0 至 2"},
+    {.name = "y", .type = vorn::ArgType::Real, .help = "the minor moments' live load factor", .lo = 0.0, .hi = 2.0,
+     .bad = "NG: y=%s: 0 至 2"},
     {.name = "z", .type = vorn::ArgType::Real, .help = "the minor moments' second live load factor", .lo = 0.0,
-     .hi = 1.0, .bad = "NG: z=%s: 0 至 1"},
+     .hi = 2.0, .bad = "NG: z=%s: 0 至 2"},
     {.name = "fai_mu", .type = vorn::ArgType::Real, .help = "the beams' moment factor", .lo = 0.5, .hi = 2.0,
      .bad = "NG: fai_mu=%s: 0.5 至 2"},
     {.name = "factor_fy", .type = vorn::ArgType::Real, .help = "the beams' fy factor", .lo = 1.0, .hi = 1.26,
@@ -203,7 +203,7 @@ long CCmd3_Ductile_Setting::OnGridNotify(unsigned long long code, long long item
             CString prompt;
             prompt.Format("%s 係數= ?", titles[k]);
             double value = *fields[k];
-            if (!dlg_get_double(prompt.GetString(), titles[k], 0.0, 1.0, value)) return 0;
+            if (!dlg_get_double(prompt.GetString(), titles[k], 0.0, 2.0, value)) return 0;
             *fields[k] = value;
             CString caption;
             caption.Format("1.%d %.2lf x \n按右鍵可更改係數", k + 3, value);

@@ -87,7 +87,7 @@ void CCmd3_Floors_Parameters_Txt::read_file() {
         AfxMessageBox(text, MB_OK);
     }
     file.Close();
-    AfxMessageBox("讀黨完成", MB_OK);
+    AfxMessageBox("讀檔完成", MB_OK);
 }
 
 void CCmd3_Floors_Parameters_Txt::write_current() {

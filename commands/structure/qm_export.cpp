@@ -23,6 +23,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Material.h"
 #include "CKT_Model.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "CVORN_RebarTableCtl.h"
 #include "collect_records.h"
@@ -77,34 +78,26 @@ void append_record(std::string& part, const CString& record, Write&& write) {
 
 // ---- materials ----------------------------------------------------------------------------
 
-// The report texts of a strength set twice with different values.
-struct Setter {
-    const char* function;
-    long line;
-    const char* message;
-};
-constexpr Setter kSetBeamFy = {"CCmd3_Export_to_QM::Export_Materials::CMy_RebarTable::set_beam_fy", 371,
-                               "NGS: mId, Fy_Beam"};
-constexpr Setter kSetBeamFyt = {"CCmd3_Export_to_QM::Export_Materials::CMy_RebarTable::set_beam_fyt", 380,
-                                "NGS: mId, Fy_Beam"};
-constexpr Setter kSetBeamFys = {"CCmd3_Export_to_QM::Export_Materials::CMy_RebarTable::set_beam_fys", 389,
-                                "NGS: mId, Fy_Beam"};
-constexpr Setter kSetColumnFy = {"CCmd3_Export_to_QM::Export_Materials::CMy_RebarTable::set_column_fy", 397,
-                                 "NGS: mId, Fy_Column"};
-constexpr Setter kSetColumnFys = {"CCmd3_Export_to_QM::Export_Materials::CMy_RebarTable::set_column_fys", 405,
-                                  "NGS: mId, Fy_Column"};
-
 struct MaterialEntry {
     CKT_Material* material = nullptr;
     std::vector<CKT_Member_Line*> members;
 };
 
-void set_rows(std::vector<RebarRow>& rows, const std::vector<long>& ids, double RebarRow::*slot, double value,
-              const Setter& setter) {
+// Sets the strength of the bar sizes ids; a size already at another
+// strength takes the new one and is said once per material and kind.
+void set_rows(RebarTable& table, const std::vector<long>& ids, double RebarRow::*slot, double value,
+              int kind) {
     for (long id : ids) {
-        if (id < 0 || id >= static_cast<long>(rows.size())) continue;
-        double& now = rows[static_cast<size_t>(id)].*slot;
-        if (now != 0.0 && now != value) CVORN_Error::report(setter.function, setter.line, setter.message);
+        if (id < 0 || id >= static_cast<long>(table.rows.size())) continue;
+        RebarRow& row = table.rows[static_cast<size_t>(id)];
+        double& now = row.*slot;
+        if (now != 0.0 && now != value && table.said.insert({static_cast<size_t>(id), kind}).second) {
+            CString text;
+            text.Format("QM 材料 %s: %s %s 有兩種強度 %.0lf 與 %.0lf kgf/cm2 (主筋與箍筋), 檔案只能記一種: 取 %.0lf",
+                        table.material.GetString(), kind == 0 ? "梁筋" : "柱筋", row.name.GetString(), now, value,
+                        value);
+            CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+        }
         now = value;
     }
 }
@@ -217,19 +210,19 @@ const CRecords<CKT_Beam*>& beams_of(CKT_Floor& story) { return story.get_Beams()
 // ---- materials ------------------------------------------------------------------------------
 
 void RebarTable::set_beam_fy(const std::vector<long>& ids, double fy) {
-    set_rows(rows, ids, &RebarRow::fy_beam, fy, kSetBeamFy);
+    set_rows(*this, ids, &RebarRow::fy_beam, fy, 0);
 }
 void RebarTable::set_beam_fyt(const std::vector<long>& ids, double fy) {
-    set_rows(rows, ids, &RebarRow::fy_beam, fy, kSetBeamFyt);
+    set_rows(*this, ids, &RebarRow::fy_beam, fy, 0);
 }
 void RebarTable::set_beam_fys(const std::vector<long>& ids, double fys) {
-    set_rows(rows, ids, &RebarRow::fy_beam, fys, kSetBeamFys);
+    set_rows(*this, ids, &RebarRow::fy_beam, fys, 0);
 }
 void RebarTable::set_column_fy(const std::vector<long>& ids, double fy) {
-    set_rows(rows, ids, &RebarRow::fy_column, fy, kSetColumnFy);
+    set_rows(*this, ids, &RebarRow::fy_column, fy, 1);
 }
 void RebarTable::set_column_fys(const std::vector<long>& ids, double fys) {
-    set_rows(rows, ids, &RebarRow::fy_column, fys, kSetColumnFys);
+    set_rows(*this, ids, &RebarRow::fy_column, fys, 1);
 }
 
 void fill_gaps(std::vector<RebarRow>& rows) {
@@ -278,6 +271,7 @@ std::string materials_text(CKT_Model& building) {
     for (MaterialEntry& e : entries) {
         if (e.members.empty()) continue;
         RebarTable table;
+        table.material = e.material->get_name();
         for (long i = 0; bars && i < bars->get_count(); ++i)
             table.rows.push_back(RebarRow{bars->get_bar(i)->name, 0, 0});
         const double fy = e.material->get_fy(), fys = e.material->get_fys();

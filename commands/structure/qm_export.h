@@ -13,6 +13,8 @@
 // then writes nothing.
 #include <stdexcept>
 #include <string>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -66,10 +68,13 @@ struct RebarRow {
 
 // A material's bar table: one row a bar size of the active table. A bar id
 // is its row; ids outside the table are passed over. A strength set over a
-// different non-zero one is reported (CVORN_Error, the setter named) and
-// the new one taken.
+// different non-zero one takes the new one (the file holds one strength a
+// size for beams and one for columns); each size met at two strengths is
+// said once, as a warning naming the material, the size and both values.
 struct RebarTable {
     std::vector<RebarRow> rows;
+    CString material;  // the name the warnings give
+    std::set<std::pair<size_t, int>> said;  // (row, 0 beams / 1 columns) warned of
     void set_beam_fy(const std::vector<long>& ids, double fy);
     void set_beam_fyt(const std::vector<long>& ids, double fy);
     void set_beam_fys(const std::vector<long>& ids, double fys);

@@ -103,6 +103,13 @@ void CKT_ForceFile::get_LoadingCombination_EQs2(std::vector<long>& on, std::vect
         (mo_Combinations[n].mb_Design ? on : off).push_back(static_cast<long>(n));
 }
 
+bool CKT_ForceFile::is_design_combination(long n) const {
+    if (n < 0 || n >= get_LoadingCombination_EQ_count()) return false;
+    if (mo_Combinations[static_cast<size_t>(n)].mb_Design) return true;
+    return std::none_of(mo_Combinations.begin(), mo_Combinations.end(),
+                        [](const CKT_LoadingCombination& c) { return c.mb_Design != 0; });
+}
+
 CKT_LoadingCombination* CKT_ForceFile::get_LoadingCombination_EQ(long n) {
     if (n < 0 || n >= get_LoadingCombination_EQ_count()) {
         CString text;

@@ -92,6 +92,9 @@ public:
     // The indices of the combinations switched on for design, and of those
     // switched off, in list order.
     void get_LoadingCombination_EQs2(std::vector<long>& on, std::vector<long>& off) const;
+    // Whether the designs take combination n: the ticked ones
+    // (talm.set.loading.case), or every one when none is ticked.
+    bool is_design_combination(long n) const;
     // Name of combination n; empty for an index outside the list.
     CString get_moLoadNames_Combination(long n) const;
     std::vector<CString>& get_moLoadNames_Combination() { return mo_LoadNames_Combination; }

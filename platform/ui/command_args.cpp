@@ -211,6 +211,13 @@ bool ArgTable::read(const char* text, ArgValues& values, const char* command) co
     string_2_table(text ? text : "", values.mo_Typed, "=", ";");
     for (const auto& [key, value] : values.mo_Typed) {
         const ArgSpec* s = values.spec(key);
+        // "life=short|long" is the framework's, given by the menus to any
+        // command (how long its object is kept); the command reads none.
+        if (!s && same_name(key.GetString(), "life")) {
+            if (value.CompareNoCase("short") == 0 || value.CompareNoCase("long") == 0) continue;
+            values.mo_Error = CString("NG: ") + command + ": life=" + value + " (short or long)";
+            return false;
+        }
         if (!s) {
             CString known;
             for (const ArgSpec& a : mo_Args) known += CString(known.IsEmpty() ? "" : ", ") + a.name;
@@ -228,7 +235,8 @@ bool ArgTable::read(const char* text, ArgValues& values, const char* command) co
     }
     // The keys in the table's spelling.
     std::map<CString, CString> typed;
-    for (const auto& [key, value] : values.mo_Typed) typed[values.spec(key)->name] = value;
+    for (const auto& [key, value] : values.mo_Typed)
+        if (const ArgSpec* s = values.spec(key)) typed[s->name] = value;
     values.mo_Typed = std::move(typed);
     for (const ArgSpec& s : mo_Args)
         if (s.required && !values.has(s.name)) {

@@ -22,7 +22,9 @@
 namespace {
 const vorn::ArgTable kArgs("CCmd3_FrameDrawing_Export", {
     {.name = "type", .type = vorn::ArgType::Choice, .help = "the file type", .choices = "DWG|DXF"},
-    {.name = "version", .type = vorn::ArgType::Int, .help = "the file version, by its place in the list (0 the first)"},
+    {.name = "version", .type = vorn::ArgType::Int,
+     .help = "the file version: 0, AutoCAD 2000 (AC1015), the one written", .lo = 0, .hi = 0,
+     .bad = "NG: version=%s: 0 (AutoCAD 2000 DXF, the one version written)"},
     {.name = "prefix", .type = vorn::ArgType::Text, .help = "the files' names begin with it"},
     {.name = "marked", .type = vorn::ArgType::Yes, .help = "only the frames marked NG"},
 });

@@ -274,6 +274,9 @@ public:
     // The force listing (tf, m) of every force file: basic loads, design
     // combinations and, for an RC girder, the capacity shears. 1.
     int output_forces(CString& out, int basic, int combinations, int ductile, long) override;
+    // The ductile block of the listing: an RC girder's probable moments and
+    // capacity shears of its last ductile design (nothing without one).
+    void append_ductile_Vp(CString& out, const CString& dashes);
     // The group of that name on the beam's story (made when missing); an
     // empty name keeps the present group.
     void set_group_name(const CString& name, int reverse);

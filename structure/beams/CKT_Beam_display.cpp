@@ -10,6 +10,7 @@
 #include "member_attributes.h"
 #include "member_display_name.h"
 #include "CKT_Beam_RC.h"
+#include "beam_design.h"
 #include "CKT_Column.h"
 #include "CKT_Curve.h"
 #include "CKT_Database_Channel.h"
@@ -315,6 +316,35 @@ long CKT_Beam::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& sel
 
 // ---- force listing ------------------------------------------------------------------------------------
 
+void CKT_Beam::append_ductile_Vp(CString& out, const CString& dashes) {
+    auto* rc = dynamic_cast<CKT_Beam_RC*>(this);
+    if (!rc || !is_girder()) return;
+    vorn::beam_design::BeamDesign design;
+    if (!rc->whole_design(design)) return;
+    const vorn::ductile::SeismicShear& s = design.seismic;
+    const std::vector<double>& locs = *get_Loc_array();
+    const size_t n = static_cast<size_t>(get_Loc_count());
+    if (s.Vp_CCW.size() != n || s.Vp_CW.size() != n || locs.size() < n) return;
+    out += "\n";
+    for (int cw = 0; cw < 2; ++cw) {
+        if (cw) out += "\n";
+        out += cw ? "CW:\n" : "CCW:\n";
+        const double m1 = cw ? s.Mpr1_CW : s.Mpr1_CCW, m2 = cw ? s.Mpr2_CW : s.Mpr2_CCW;
+        out.AppendFormat(cw ? "   (Mpr1, Mpr2)    = %10.3lf, %10.3lf\n" : "   (Mpr1, Mpr2)    = %10.3lf %10.3lf\n",
+                         m1 / 100000.0, m2 / 100000.0);
+        out.AppendFormat("    Ln             = %10.3lf\n", design.input.net_length);
+        out.AppendFormat("   (Mpr1+ Mpr2)/Ln = %10.3lf\n", (cw ? s.Shear_Seismic_CW : s.Shear_Seismic_CCW) / 1000.0);
+        out += "       ductile Vp    Loc         M          V          T\n";
+        out += dashes;
+        out.AppendFormat(" %8s      ", cw ? "Vp.CW" : "Vp.CCW");
+        const std::vector<double>& vp = cw ? s.Vp_CW : s.Vp_CCW;
+        for (size_t k = 0; k < n; ++k) {
+            if (k > 0) out.AppendFormat("%9s      ", " ");
+            append_station(out, locs[k], 0.0, vp[k], 0.0);
+        }
+    }
+}
+
 int CKT_Beam::output_forces(CString& out, int basic, int combinations, int ductile, long) {
     auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
     const CString names = CString(story ? story->get_name() : CString()) + ", " + get_name();
@@ -377,9 +407,9 @@ int CKT_Beam::output_forces(CString& out, int basic, int combinations, int ducti
                 if (c + 1 < count) out += "\n";
             }
         }
-        // The capacity shears of an RC girder come with its ductile design,
-        // which this beam has not produced.
-        (void)ductile;
+        // The capacity shears of an RC girder, from its last ductile design
+        // (the probable moments of the bars it ended with): none without one.
+        if (ductile) append_ductile_Vp(out, dashes);
     }
     out.AppendFormat("end of beam = %s\n", names.GetString());
     return 1;

@@ -442,7 +442,10 @@ long CKT_Member_Line::Menuitem_append(CRBD_Manager*, std::vector<CVORN_MenuItem>
 }
 
 int CKT_Member_Line::Menuitem_runs_itself(const CString& command) {
-    if (command.CompareNoCase("goJoint.I") == 0 || command.CompareNoCase("goJoint.J") == 0) return 1;
+    // "goFrame": beams and columns show their frame lines themselves.
+    if (command.CompareNoCase("goJoint.I") == 0 || command.CompareNoCase("goJoint.J") == 0 ||
+        command.CompareNoCase("goFrame") == 0)
+        return 1;
     return CRecord::Menuitem_runs_itself(command);
 }
 

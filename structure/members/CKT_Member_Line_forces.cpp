@@ -160,6 +160,9 @@ void CKT_Member_Line::cal_combination_forces(std::vector<CVORN_Force>& out) {
     for (size_t i = 0; i < files.size(); ++i) {
         for (long j = 0; j < files[i]->get_LoadingCombination_EQ_count(); ++j) {
             if (files[i]->get_LoadingCombination_EQ(j)->get_count() == 0) continue;
+            // A combination switched off takes part in no design, as for
+            // the beams.
+            if (!files[i]->is_design_combination(j)) continue;
             for (long k = 0; k < n; ++k) {
                 CVORN_Force f;
                 cal_combination_force(static_cast<long>(i), j, k, f);

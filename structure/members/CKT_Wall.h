@@ -120,6 +120,7 @@ public:
     // "goFrame" scrolls the tree to the wall's frame line; anything else to
     // the area member.
     long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
+    int Menuitem_runs_itself(const CString& command) override;
 
 private:
     MKT_Vector3d mo_Dimension;

@@ -61,3 +61,7 @@ long CKT_Wall::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& sel
     if (CKT_Frame* frame = get_frame()) frame->TreeNode_set_FirstVisible();
     return 1;
 }
+
+int CKT_Wall::Menuitem_runs_itself(const CString& command) {
+    return command.CompareNoCase("goFrame") == 0 ? 1 : CKT_Member_Area::Menuitem_runs_itself(command);
+}

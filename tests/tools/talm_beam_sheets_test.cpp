@@ -813,3 +813,21 @@ TEST(TalmBeamSheets, GirdersOfDifferentDepthsAndARunThatLeavesSomeOut) {
         EXPECT_FALSE(contains(said, "nothing was drawn")) << said;
     }
 }
+
+// Started with no arguments on a selected beam, the span editor opens that
+// beam's span (as the menu does), not the first drawing's first span.
+TEST(TalmSpanEditor, StartedBareItEditsTheSelectedBeam) {
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = designed_demo(dir);
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--save",
+                             dir.file("drawn.TALM")});
+    ASSERT_EQ(talm(args, dir).status, 0);
+    for (const char* start : {"run CKT_DrawBeams.edit.rebar", "run CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;"}) {
+        SCOPED_TRACE(start);
+        std::ofstream(dir.file("bare.talm")) << "select 3F B2\n" << start << "\nshow\nend\n";
+        const vorn_test::ProcessRun run = talm({dir.file("drawn.TALM"), "--script", dir.file("bare.talm")}, dir);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_TRUE(contains(run.out, "1.1 樓群 = 2F~3F\n")) << run.out;
+        EXPECT_TRUE(contains(run.out, "1.3 配筋 = (2~3)<B2>")) << run.out;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -159,7 +160,7 @@ TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
                            "set 1.2 柱端次彎矩算法=2. x Dead + y Live\n"
                            "set 1.3 1.00 x=DL\n"
                            "set 1.4 1.00 x=LL\n"
-                           "input 0.5\n"
+                           "input 1.2\n"
                            "request 1.3 1.00 x\n"
                            "show\n"
                            "set \"1.10 最低樓層,其柱下端delta=1\"=2F\n"
@@ -185,8 +186,9 @@ TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(contains(r.err + r.out, "NG: 無EQY或重複")) << r.err << r.out;
     EXPECT_EQ(count_of(r.out, "Ductility settings: EQX=EQX EQY=EQY base=2F major=0 minor=1"), 1) << r.out;
-    // The dead load's factor through its caption's prompt.
-    EXPECT_TRUE(contains(r.out, "1.3 0.50 x")) << r.out;
+    // The dead load's factor through its caption's prompt: 1.2 D, the usual
+    // factor, is taken.
+    EXPECT_TRUE(contains(r.out, "1.3 1.20 x")) << r.out;
     // The column's frames, X then Y, numbered on.
     EXPECT_TRUE(contains(r.out, "指定柱位, ex: 3FL,C1 = 2F")) << r.out;
     EXPECT_TRUE(contains(r.err + r.out, "NG:無柱")) << r.err << r.out;
@@ -241,4 +243,26 @@ TEST_F(TalmDuctile, HingeZoneHoopsHoldTheNeedOfTheFinalBars) {
             << table;
     }
     EXPECT_TRUE(contains(report, "Av/s= 0.2360 + 2At/s= 0.0000 =  0.2360;  採用 #4@10 = 0.2534 ...OK"));
+}
+
+// A girder designed ductile lists its capacity shears with its forces
+// (1.9 大梁Vp): the probable moments of each sense, Ln, their shear and
+// Vp at every station, from the girder's last ductile design.
+TEST_F(TalmDuctile, TheForceListingOfADuctileGirderHasItsVp) {
+    vorn_test::write_bytes(dir.file("forces.txt"), "select 2F B5\nrun talm.read.forces\nset 1.9 大梁Vp=1\n"
+                                                   "press 3.1匯出內力\nend\n");
+    Result r = designed_demo({"CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all; method=2;"},
+                             {"--script", dir.file("forces.txt")});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string listing = vorn_test::read_bytes(dir.file("BM_2F_B5.TXT"));
+    for (const char* sense : {"CCW:\n", "CW:\n", "    Ln             =", " Vp.CCW ", "  Vp.CW "})
+        EXPECT_TRUE(contains(listing, sense)) << sense << "\n" << listing;
+    // (Mpr1 + Mpr2) / Ln by hand from the listed values.
+    const size_t at = listing.find("   (Mpr1, Mpr2)    =");
+    ASSERT_NE(at, std::string::npos);
+    double m1 = 0, m2 = 0, ln = 0, v = 0;
+    ASSERT_EQ(std::sscanf(listing.c_str() + at, "   (Mpr1, Mpr2)    = %lf %lf\n    Ln             = %lf\n"
+                                                "   (Mpr1+ Mpr2)/Ln = %lf", &m1, &m2, &ln, &v), 4)
+        << listing.substr(at, 200);
+    EXPECT_NEAR(v, (m1 + m2) / (ln / 100.0), 0.002);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -438,11 +439,28 @@ void read_layout_numbers(const char* section, const char* key, const char* fallb
         for (int i = 0; i < count; ++i) values[i] = read[static_cast<size_t>(i)];
         return;
     }
+    // A setting that cannot be used gives the fresh profile's default (the
+    // fallback), as a new installation would start: not the value the
+    // controller happened to hold.
+    std::vector<double> fresh;
+    for (size_t from = 0; from <= std::strlen(fallback);) {
+        const char* start = fallback + from;
+        char* stop = nullptr;
+        const double v = std::strtod(start, &stop);
+        if (stop == start) break;
+        fresh.push_back(v);
+        from = static_cast<size_t>(stop - fallback);
+        while (fallback[from] == '.' || fallback[from] == ' ') ++from;
+        if (fallback[from] != ',') break;
+        ++from;
+    }
+    if (static_cast<int>(fresh.size()) == count)
+        for (int i = 0; i < count; ++i) values[i] = fresh[static_cast<size_t>(i)];
     CString kept;
     for (int i = 0; i < count; ++i) kept.AppendFormat("%s%g", i ? ", " : "", values[i]);
     CString warning;
-    warning.Format("[%s] %s=%s: 不是 %d 個 -1e7 至 1e7 之間的數值, 保留 %s", section, key, text.Left(60).GetString(), count,
-                   kept.GetString());
+    warning.Format("[%s] %s=%s: 不是 %d 個 -1e7 至 1e7 之間的數值, 改用預設 %s", section, key, text.Left(60).GetString(),
+                   count, kept.GetString());
     CVORN_Diagnostics::sink().report(warning.GetString(), CVORN_Diagnostics::kWarning);
 }
 

@@ -12,6 +12,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "DialogDriver.h"
 #include "MessageService.h"
@@ -74,25 +75,25 @@ TEST(QmMaterialTable, GapsTakeTheNextUsedSizeAndTheLastOneAfterIt) {
     }
 }
 
-TEST(QmMaterialTable, OneSizeAtTwoStrengthsIsReportedAndKeepsTheLater) {
+TEST(QmMaterialTable, OneSizeAtTwoStrengthsIsSaidOnceAndKeepsTheLater) {
     RebarTable table;
     table.rows = rows_of({0, 0, 0}, {0, 0, 0});
-    CVORN_Error::Capture capture;
+    table.material = "C280";
+    CVORN_Diagnostics::Capture capture;
     table.set_beam_fy({1}, 4200);
-    table.set_beam_fy({1}, 4200);  // the same again: no report
-    EXPECT_EQ(capture.count(), 0u);
+    table.set_beam_fy({1}, 4200);  // the same again: nothing to say
+    EXPECT_EQ(capture.reports().size(), 0u);
     table.set_beam_fys({1, 7, -1}, 2800);  // ids outside the table are passed over
+    table.set_beam_fy({1}, 4200);          // the same size again: said once
     table.set_column_fy({2}, 4200);
     table.set_column_fys({2}, 2800);
     const auto reports = capture.reports();
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].function, "CCmd3_Export_to_QM::Export_Materials::CMy_RebarTable::set_beam_fys");
-    EXPECT_EQ(reports[0].line, 389);
-    EXPECT_EQ(reports[0].text, "NGS: mId, Fy_Beam");
-    EXPECT_EQ(reports[1].function, "CCmd3_Export_to_QM::Export_Materials::CMy_RebarTable::set_column_fys");
-    EXPECT_EQ(reports[1].line, 405);
-    EXPECT_EQ(reports[1].text, "NGS: mId, Fy_Column");
-    EXPECT_EQ(table.rows[1].fy_beam, 2800);
+    EXPECT_EQ(reports[0].kind, CVORN_Diagnostics::kWarning);
+    EXPECT_EQ(reports[0].text, "QM 材料 C280: 梁筋 " + std::string(table.rows[1].name.GetString()) +
+                                   " 有兩種強度 4200 與 2800 kgf/cm2 (主筋與箍筋), 檔案只能記一種: 取 2800");
+    EXPECT_NE(reports[1].text.find("柱筋"), std::string::npos) << reports[1].text;
+    EXPECT_EQ(table.rows[1].fy_beam, 4200);
     EXPECT_EQ(table.rows[2].fy_column, 2800);
 }
 

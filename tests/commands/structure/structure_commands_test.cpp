@@ -155,7 +155,7 @@ TEST_F(StructureCommands, FloorParametersGoOutAndComeBackAndReadsUndoTogether) {
     const auto shown_boxes = boxes();
     ASSERT_EQ(shown_boxes.size(), 2u);
     EXPECT_EQ(shown_boxes[0], "讀檔失敗:file=" + edited + "\n\t原因:no such floor=9F");
-    EXPECT_EQ(shown_boxes[1], "讀黨完成");
+    EXPECT_EQ(shown_boxes[1], "讀檔完成");
 }
 
 namespace {

@@ -129,16 +129,22 @@ TEST(CommandArgs, BadTextsAreRefusedNamingTheCommandTheArgumentAndTheValue) {
         {"column=a; bars=1;", "NG: Test: bars=1: 2 numbers from 0 cm"},
         // A value the command has always refused in its own words.
         {"column=a; format=7;", "NG: Sheets: format 0, 1, 2 or 3: 7"},
+        {"column=a; life=forever;", "NG: Test: life=forever (short or long)"},
     };
     for (const Case& c : cases) {
         vorn::ArgValues a;
         EXPECT_FALSE(table().read(c.typed, a, "Test")) << c.typed;
         EXPECT_EQ(a.error(), CString(c.message)) << c.typed;
     }
-    // A command with no table takes no argument.
+    // A command with no table takes no argument but the menus' "life=",
+    // which is the framework's (how long the command is kept), not the
+    // command's: the menus start any command with it.
     const vorn::ArgTable none("", {});
     vorn::ArgValues a;
     EXPECT_TRUE(none.read("", a, "Bare"));
+    EXPECT_TRUE(none.read("life=long;", a, "Bare"));
+    EXPECT_FALSE(a.has("life"));
+    EXPECT_TRUE(table().read("life=short;column=a;", a, "Test")) << a.error().GetString();
     EXPECT_FALSE(none.read("x=1", a, "Bare"));
     EXPECT_EQ(a.error(), CString("NG: Bare: unknown key \"x\" (the command takes no arguments)"));
 }

@@ -275,8 +275,10 @@ TEST_F(Menus, ColumnItemsAndGoFrame) {
     EXPECT_EQ(rc->Menuitem_execute(go, selection), 1);
     for (CKT_Frame* f : building->get_Frames().get_list()) EXPECT_EQ(f->get_mmVisible(), 0) << f->get_name();
 
-    // A corner column shows its two lines only.
+    // A corner column shows its two lines only; the column runs "goFrame"
+    // itself (the tree offers it without a command module).
     CKT_Column* corner = story->get_column("C0-0");
+    EXPECT_TRUE(corner->Menuitem_runs_itself("goFrame"));
     EXPECT_EQ(corner->go_frame(go, selection), 1);
     std::vector<std::string> shown;
     for (CKT_Frame* f : building->get_Frames().get_list())

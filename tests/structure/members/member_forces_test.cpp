@@ -155,6 +155,23 @@ TEST(LineMemberForces, CombinationsWithTermsAreListedAtEveryStation) {
     EXPECT_DOUBLE_EQ(out[4].md_M3, 960000.0);
 }
 
+TEST(LineMemberForces, ACombinationSwitchedOffIsNotDesigned) {
+    // The column designs take the combinations ticked for design, as the
+    // beams do; a file with none ticked gives them all (as read).
+    dead_and_live c;
+    c.file(0)->get_LoadingCombination_EQ(0)->mb_Design = 0;
+    c.file(0)->get_LoadingCombination_EQ(1)->mb_Design = 1;
+    std::vector<CVORN_Force> out;
+    c.column->cal_combination_forces(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].ml_Load, 1);
+    EXPECT_EQ(out[1].ml_Load, 1);
+    c.file(0)->get_LoadingCombination_EQ(1)->mb_Design = 0;
+    out.clear();
+    c.column->cal_combination_forces(out);
+    EXPECT_EQ(out.size(), 4u);
+}
+
 TEST(LineMemberForces, ACombinationThatRefersToItselfIsRefused) {
     dead_and_live c;
     CKT_ForceFile* f = c.file(0);

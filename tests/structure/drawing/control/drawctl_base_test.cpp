@@ -185,8 +185,10 @@ TEST_F(DrawCtlBase, SettingsWrittenReadBack) {
 }
 
 // A hand-edited layout value that is no number within ±1e7 cm (1e308
-// reached the DXF header as inf) keeps the value in force, said with its
-// section and key.
+// reached the DXF header as inf) gives the fresh profile's default, said
+// with its section and key: not the value the controller held (a column
+// controller's -150 would be written back where a new installation starts
+// at 50).
 TEST_F(DrawCtlBase, LayoutValuesThatAreNoNumbersAreNamedAndNotTaken) {
     const struct {
         const char* key;
@@ -206,14 +208,15 @@ TEST_F(DrawCtlBase, LayoutValuesThatAreNoNumbersAreNamedAndNotTaken) {
         CVORN_Diagnostics::Capture capture;
         control.profile_io(0);
         const bool start = std::string(c.key).rfind("Starting", 0) == 0;
-        EXPECT_DOUBLE_EQ(control.Starting_Point_LT.x, start ? (c.key[18] == 'x' ? 3.0 : 0.0) : 0.0);
-        EXPECT_DOUBLE_EQ(control.Starting_Point_LT.y, start && c.key[18] == 'y' ? -7.0 : 50.0);
-        EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.x, start ? 5.0 : 4.0);
-        EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.y, start ? 5.0 : 6.0);
+        EXPECT_DOUBLE_EQ(control.Starting_Point_LT.x, 0.0);
+        EXPECT_DOUBLE_EQ(control.Starting_Point_LT.y, 50.0);
+        EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.x, 5.0);
+        EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.y, 5.0);
         ASSERT_EQ(capture.reports().size(), 1u);
         EXPECT_EQ(capture.reports()[0].kind, CVORN_Diagnostics::kWarning);
         EXPECT_EQ(capture.reports()[0].text.rfind(std::string("[DrawCtl] ") + c.key + "=" + c.value + ": ", 0), 0u)
             << capture.reports()[0].text;
+        EXPECT_NE(capture.reports()[0].text.find("改用預設"), std::string::npos) << capture.reports()[0].text;
     }
 }
 
