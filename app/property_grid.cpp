@@ -181,10 +181,17 @@ QSize property_grid::minimumSizeHint() const {
     const int width = std::max(caption_width_needed() + value_width_needed(), spanned_width_needed()) +
                       m_tree->verticalScrollBar()->sizeHint().width() + 2 * m_tree->frameWidth() + margins.left() +
                       margins.right();
-    // Never so wide that the window cannot hold it beside its views.
+    // Never so wide that the window cannot hold it beside its views: then
+    // the values and captions narrow.
     const QWidget* top = window();
-    const int most = top && top != this ? top->width() * 3 / 5 : width;
+    const int most = m_most_width > 0 ? m_most_width : top && top != this ? top->width() * 3 / 5 : width;
     return {std::max(hint.width(), std::min(width, most)), hint.height()};
+}
+
+void property_grid::set_most_width(int most) {
+    if (most == m_most_width) return;
+    m_most_width = most;
+    updateGeometry();
 }
 
 CVORN_DLGx* property_grid::dialog() const {
@@ -209,6 +216,14 @@ void property_grid::show_dialog(CVORN_DLGx* dlg) {
     }
     schedule_rebuild();
 }
+
+void property_grid::set_untitled_title(const QString& title) {
+    if (title == m_untitled_title) return;
+    m_untitled_title = title;
+    schedule_rebuild();
+}
+
+QString property_grid::title() const { return m_title->text(); }
 
 QWidget* property_grid::editor(long id) const {
     auto it = m_editors.find(id);
@@ -329,7 +344,7 @@ void property_grid::rebuild() {
     m_bar_buttons.clear();
     CVORN_DLGx* d = dialog();
     const bool shown = d && d->dlg_is_displayed();
-    m_title->setText(shown ? qs(d->dlg_get_title()) : QString());
+    m_title->setText(!shown ? QString() : d->dlg_get_title().IsEmpty() ? m_untitled_title : qs(d->dlg_get_title()));
     m_title->setToolTip(m_title->text());
     m_button_bar->setVisible(false);
     if (shown) {
