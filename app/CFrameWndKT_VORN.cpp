@@ -329,6 +329,10 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
         if (record_changed) m_document.SetModifiedFlag(true);
         user_acted();
     });
+    // A dialog's rows made anew may ask for another width: once the panes
+    // are laid out again, the views get their half.
+    connect(m_grid, &property_grid::rebuilt, this,
+            [this] { QTimer::singleShot(0, this, [this] { keep_views_half(); }); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CFrameWndKT_VORN::selection_changed);
     for (CViewKT_VORN* view : m_views)
@@ -716,6 +720,13 @@ void CFrameWndKT_VORN::note_command_places() {
             note(name, place.toStdString());
             if (info) note(info->mo_Class, place.toStdString());
         }
+    // The View menu's display options.
+    {
+        const CString name = CDocumentKT_VORN::command_name("DispOpt");
+        const std::string place = QStringLiteral("檢視 › 顯示選項").toStdString();
+        note(name, place);
+        if (const CKTUI_CmdInfo* info = CKTUI_Manager::get()->find_command(name)) note(info->mo_Class, place);
+    }
     std::stable_sort(m_command_places.begin(), m_command_places.end(),
                      [](const auto& l, const auto& r) { return l.first.size() > r.first.size(); });
 }
@@ -1327,35 +1338,65 @@ void CFrameWndKT_VORN::keep_views_half() {
     if (m_views.empty() || !views) return;
     // The property pane asks for no more than the half of the window the
     // other panes beside the views leave it; a dialog wider than that
-    // narrows its captions and values.
+    // narrows its captions and values first (down to a least width, then
+    // the other panes narrow too).
     auto* property_dock = qobject_cast<QDockWidget*>(m_pane->parentWidget());
     int others = 0;
     const QList<QDockWidget*> panes = panes_beside_views();
-    for (QDockWidget* d : panes)
-        if (d != property_dock) others += std::max(d->minimumSizeHint().width(), d->minimumWidth());
+    // What another pane keeps beside a dialog: what its content needs, and
+    // a width that still reads (some twenty letters) where it had that.
+    const int readable = 20 * fontMetrics().averageCharWidth();
+    auto kept = [readable](const QDockWidget* d) {
+        return std::max({d->minimumSizeHint().width(), d->minimumWidth(), std::min(d->width(), readable)});
+    };
+    // The window's width that is neither the views' nor a pane's (the
+    // panes' separators and frames).
+    int between = width() - views->width();
+    for (QDockWidget* d : panes) {
+        between -= d->width();
+        if (d != property_dock) others += kept(d);
+    }
     const int floor = 16 * fontMetrics().averageCharWidth();
+    const int pane_frame = property_dock ? property_dock->width() - m_pane->width() : 0;
     m_grid->set_most_width(property_dock && panes.contains(property_dock)
-                               ? std::max(floor, width() / 2 - others - 2 * style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent))
+                               ? std::max(floor, width() / 2 - others - std::max(0, between) - pane_frame)
                                : 0);
     // The panes beside the views, by side: a side's width is its widest
     // pane's; each gives up its share of what the views lack, down to the
     // least its content can be drawn in.
-    const int lacking = width() / 2 - views->width();
+    int lacking = width() / 2 - views->width();
     if (lacking <= 0 || panes.isEmpty()) return;
     QList<int> widths;
-    int beside = 0;
+    QList<int> least;
     for (QDockWidget* d : panes) {
         widths << d->width();
-        beside += d->width();
+        least << (d == property_dock ? std::max(d->minimumSizeHint().width(), d->minimumWidth()) : kept(d));
     }
-    if (beside <= 0) return;
+    // The dialog's pane gives first; then shares by width among the panes
+    // that can still give; what one cannot give the others give.
     bool changed = false;
-    for (qsizetype i = 0; i < panes.size(); ++i) {
-        const int least = std::max(panes[i]->minimumSizeHint().width(), panes[i]->minimumWidth());
-        const int share = static_cast<int>(static_cast<long long>(lacking) * widths[i] / beside);
-        const int now = std::max(least, widths[i] - share);
-        changed = changed || now != widths[i];
-        widths[i] = now;
+    if (const qsizetype at = panes.indexOf(property_dock); at >= 0 && widths[at] > least[at]) {
+        const int take = std::min(widths[at] - least[at], lacking);
+        widths[at] -= take;
+        lacking -= take;
+        changed = true;
+    }
+    while (lacking > 0) {
+        int spare_width = 0;
+        for (qsizetype i = 0; i < panes.size(); ++i)
+            if (widths[i] > least[i]) spare_width += widths[i];
+        if (spare_width <= 0) break;
+        int given = 0;
+        for (qsizetype i = 0; i < panes.size() && given < lacking; ++i) {
+            if (widths[i] <= least[i]) continue;
+            const int share = std::max(1, static_cast<int>(static_cast<long long>(lacking) * widths[i] / spare_width));
+            const int take = std::min({share, widths[i] - least[i], lacking - given});
+            widths[i] -= take;
+            given += take;
+        }
+        if (given == 0) break;
+        lacking -= given;
+        changed = true;
     }
     if (changed) resizeDocks(panes, widths, Qt::Horizontal);
 }

@@ -173,9 +173,15 @@ int property_grid::value_width_needed() const {
 }
 
 QSize property_grid::minimumSizeHint() const {
-    const QSize hint = QWidget::minimumSizeHint();
-    if (!dialog() || m_items.empty()) return hint;
+    QSize hint = QWidget::minimumSizeHint();
     const QMargins margins = layout()->contentsMargins();
+    // The buttons are set in as many columns as the width takes (again at
+    // each resize): the least is one column, not the columns of the width
+    // they were last set at.
+    int widest_button = 0;
+    for (const QPushButton* b : m_bar_buttons) widest_button = std::max(widest_button, b->sizeHint().width());
+    hint.setWidth(std::max(m_tree->minimumSizeHint().width(), widest_button) + margins.left() + margins.right());
+    if (!dialog() || m_items.empty()) return hint;
     // Room for the vertical scroll bar: a longer dialog brings it.
     // The headings and notes that span the pane whole, as the captions.
     const int width = std::max(caption_width_needed() + value_width_needed(), spanned_width_needed()) +
@@ -381,6 +387,7 @@ void property_grid::rebuild() {
     if (isHidden() && parentWidget()) parentWidget()->updateGeometry();
     fit_caption_column();
     m_filling = false;
+    emit rebuilt();
 }
 
 void property_grid::fit_caption_column() {

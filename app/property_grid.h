@@ -76,6 +76,8 @@ public:
     void row_changed(long id) override;
 
 signals:
+    // The rows were made anew (the pane's least width may have changed).
+    void rebuilt();
     // A value was taken or a button pressed: the command may have changed
     // the model or ended.
     void acted();

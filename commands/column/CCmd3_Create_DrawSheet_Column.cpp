@@ -154,6 +154,8 @@ int CCmd3_Create_DrawSheet_Column::fill_lists(bool messages) {
 
 long CCmd3_Create_DrawSheet_Column::DoCmd() {
     if (!fill_lists(true)) return KTUI_CMD_NOTHING;
+    // The dialog left without drawing leaves the model as it was.
+    set_model_changed(0);
     DLG();
     return KTUI_CMD_STAY;
 }

@@ -117,6 +117,9 @@ long CCmd3_UShear_Setting::DoCmd() {
         AfxMessageBox("尚無載重資料 !", MB_OK);
         return 0;
     }
+    // The settings are the building's: the dialog left without 計算 leaves
+    // them (and the model) as they were.
+    set_model_changed(0);
     DLG();
     return KTUI_CMD_STAY;
 }
@@ -214,6 +217,7 @@ long CCmd3_UShear_Setting::CBS() {
     ctl->profile_io(1);
     ml_Changes = 0;
     ml_Proposed = 0;
+    set_model_changed(1);
     KTUI_send_notify(KTUI_NOTIFY_APPLIED, 0);
     return 1;
 }
