@@ -676,7 +676,13 @@ void CFrameWndKT_VORN::build_command_bars() {
             m_module_menus.push_back(menu);
         }
         for (const CVORN_ToolBar& bar : member->get_toolbars()) {
-            auto* toolbar = new QToolBar(qs(bar.mo_Name), this);
+            // A bar named by a name of the code ("Display") is titled by its
+            // module's menu; the saved layout knows it by its name.
+            static const QRegularExpression ascii_name(QStringLiteral("^[A-Za-z0-9_. ]*$"));
+            const QString title = ascii_name.match(qs(bar.mo_Name)).hasMatch()
+                                      ? menu_caption(member->get_menu_name()) + QStringLiteral(" 工具列")
+                                      : qs(bar.mo_Name);
+            auto* toolbar = new QToolBar(title, this);
             toolbar->setObjectName(qs(member->get_name() + "." + bar.mo_Name));
             for (long id : bar.mo_CmdIDs) {
                 if (id == 0) {
@@ -720,6 +726,13 @@ void CFrameWndKT_VORN::note_command_places() {
             note(name, place.toStdString());
             if (info) note(info->mo_Class, place.toStdString());
         }
+    // The file commands, by the File menu's items.
+    for (const CKTUI_FileType& t : import_types())
+        note(t.mo_OpenCommand, QStringLiteral("檔案 › 匯入 › %1").arg(qs(t.import_caption())).toStdString());
+    for (const CKTUI_FileType& t : CKTUI_Manager::get()->file_types()) {
+        note(t.mo_OpenCommand, QStringLiteral("檔案 › 開舊檔").toStdString());
+        note(t.mo_SaveCommand, QStringLiteral("檔案 › 另存新檔").toStdString());
+    }
     // The View menu's display options.
     {
         const CString name = CDocumentKT_VORN::command_name("DispOpt");

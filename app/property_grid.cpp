@@ -33,9 +33,27 @@ QString qs(const CString& s) { return QString::fromUtf8(s.GetString()); }
 // The caption a row shows. A row of buttons is captioned by its buttons
 // themselves: the text it was made from lists them with their switches
 // ("全選 1/t反相 1"), which is not for the user's eyes.
+//
+// Some captions name a setting by its name in the code, which scripts set
+// the row by; the pane shows the engineer's words in its place.
 QString caption_shown(const CVORN_DlgRow& row) {
     if (row.kind == DlgRowKind::buttons) return QString();
-    return qs(row.caption);
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"use ProgressCtl", "顯示進度視窗"},   {"joint.point", "節點"},
+        {"joint.girder", "節點-大梁"},         {"joint.model", "節點模型"},
+        {"joint.column_up", "節點-上柱"},      {"joint.column_down", "節點-下柱"},
+        {"joint.beams_IEnd", "節點-梁I端"},    {"joint.beams_JEnd", "節點-梁J端"},
+    };
+    QString caption = qs(row.caption);
+    const QString name = caption.section(QLatin1Char('\n'), 0, 0);
+    for (const auto& [code, words] : kWords) {
+        const QString c = QString::fromUtf8(code);
+        if (name == c || name.endsWith(QLatin1Char(' ') + c)) {
+            caption.replace(name.size() - c.size(), c.size(), QString::fromUtf8(words));
+            break;
+        }
+    }
+    return caption;
 }
 
 bool takes_text(DlgRowKind kind) {
@@ -585,6 +603,8 @@ QWidget* property_grid::make_editor(const CVORN_DlgRow& row) {
                 if (b.kind != DlgRowKind::buttons_item || b.parent != id) continue;
                 auto* button = new QPushButton(qs(b.caption), box);
                 button->setEnabled(b.enabled);
+                // A spare place in a row of buttons ("."): nothing to press.
+                if (CString(b.caption).Trim() == ".") button->setVisible(false);
                 const long bid = b.id;
                 m_buttons[bid] = button;
                 connect(button, &QPushButton::clicked, this, [this, bid] { press(bid); });
