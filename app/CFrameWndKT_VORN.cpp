@@ -727,6 +727,8 @@ void CFrameWndKT_VORN::note_command_places() {
             if (info) note(info->mo_Class, place.toStdString());
         }
     // The file commands, by the File menu's items.
+    for (const CKTUI_FileType& t : attach_types())
+        note(t.mo_OpenCommand, QStringLiteral("檔案 › 讀入分析結果 › %1").arg(qs(t.import_caption())).toStdString());
     for (const CKTUI_FileType& t : import_types())
         note(t.mo_OpenCommand, QStringLiteral("檔案 › 匯入 › %1").arg(qs(t.import_caption())).toStdString());
     for (const CKTUI_FileType& t : CKTUI_Manager::get()->file_types()) {
@@ -1356,12 +1358,8 @@ void CFrameWndKT_VORN::keep_views_half() {
     auto* property_dock = qobject_cast<QDockWidget*>(m_pane->parentWidget());
     int others = 0;
     const QList<QDockWidget*> panes = panes_beside_views();
-    // What another pane keeps beside a dialog: what its content needs, and
-    // a width that still reads (some twenty letters) where it had that.
-    const int readable = 20 * fontMetrics().averageCharWidth();
-    auto kept = [readable](const QDockWidget* d) {
-        return std::max({d->minimumSizeHint().width(), d->minimumWidth(), std::min(d->width(), readable)});
-    };
+    // What another pane keeps beside a dialog: what its content needs.
+    auto kept = [](const QDockWidget* d) { return std::max(d->minimumSizeHint().width(), d->minimumWidth()); };
     // The window's width that is neither the views' nor a pane's (the
     // panes' separators and frames).
     int between = width() - views->width();
