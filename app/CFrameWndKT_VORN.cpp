@@ -26,9 +26,13 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QtEndian>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <cctype>
@@ -270,6 +274,7 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
       m_simulate(new CSimulateWnd(this)),
       m_recent(vorn::startup::kRecentFilesSection, vorn::startup::kRecentFileCount) {
     resize(1280, 860);
+    fit_on_screen();
     m_simulate->hide();
 
     if (with_views) {
@@ -324,6 +329,10 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
         if (record_changed) m_document.SetModifiedFlag(true);
         user_acted();
     });
+    // A dialog's rows made anew may ask for another width: once the panes
+    // are laid out again, the views get their half.
+    connect(m_grid, &property_grid::rebuilt, this,
+            [this] { QTimer::singleShot(0, this, [this] { keep_views_half(); }); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CFrameWndKT_VORN::selection_changed);
     for (CViewKT_VORN* view : m_views)
@@ -388,7 +397,16 @@ CFrameWndKT_VORN::~CFrameWndKT_VORN() {
 
 void CFrameWndKT_VORN::register_main_window() {
     KTUI_main_window window;
-    window.output = [this](const std::string& text) { append_output(QString::fromStdString(text)); };
+    // The commands' lines name the menu item, never the command's name.
+    window.output = [this](const std::string& text) {
+        if (!vorn::gui::on_gui_thread()) {
+            QMetaObject::invokeMethod(
+                this, [this, text] { append_output(QString::fromStdString(in_user_words(text))); },
+                Qt::QueuedConnection);
+            return;
+        }
+        append_output(QString::fromStdString(in_user_words(text)));
+    };
     window.notify = [this](const KTUI_Notification& n) {
         if (vorn::gui::on_gui_thread()) {
             kt_notify(n.wparam, n.lparam);
@@ -590,6 +608,7 @@ long CFrameWndKT_VORN::process_message(CKTUI_Messenger& msg) {
         m_layout_restored = true;
         restore_geometry();
         restore_layout();
+        keep_views_half();
     }
     update_import_menu();
     return 1;
@@ -657,7 +676,13 @@ void CFrameWndKT_VORN::build_command_bars() {
             m_module_menus.push_back(menu);
         }
         for (const CVORN_ToolBar& bar : member->get_toolbars()) {
-            auto* toolbar = new QToolBar(qs(bar.mo_Name), this);
+            // A bar named by a name of the code ("Display") is titled by its
+            // module's menu; the saved layout knows it by its name.
+            static const QRegularExpression ascii_name(QStringLiteral("^[A-Za-z0-9_. ]*$"));
+            const QString title = ascii_name.match(qs(bar.mo_Name)).hasMatch()
+                                      ? menu_caption(member->get_menu_name()) + QStringLiteral(" 工具列")
+                                      : qs(bar.mo_Name);
+            auto* toolbar = new QToolBar(title, this);
             toolbar->setObjectName(qs(member->get_name() + "." + bar.mo_Name));
             for (long id : bar.mo_CmdIDs) {
                 if (id == 0) {
@@ -701,6 +726,22 @@ void CFrameWndKT_VORN::note_command_places() {
             note(name, place.toStdString());
             if (info) note(info->mo_Class, place.toStdString());
         }
+    // The file commands, by the File menu's items.
+    for (const CKTUI_FileType& t : attach_types())
+        note(t.mo_OpenCommand, QStringLiteral("檔案 › 讀入分析結果 › %1").arg(qs(t.import_caption())).toStdString());
+    for (const CKTUI_FileType& t : import_types())
+        note(t.mo_OpenCommand, QStringLiteral("檔案 › 匯入 › %1").arg(qs(t.import_caption())).toStdString());
+    for (const CKTUI_FileType& t : CKTUI_Manager::get()->file_types()) {
+        note(t.mo_OpenCommand, QStringLiteral("檔案 › 開舊檔").toStdString());
+        note(t.mo_SaveCommand, QStringLiteral("檔案 › 另存新檔").toStdString());
+    }
+    // The View menu's display options.
+    {
+        const CString name = CDocumentKT_VORN::command_name("DispOpt");
+        const std::string place = QStringLiteral("檢視 › 顯示選項").toStdString();
+        note(name, place);
+        if (const CKTUI_CmdInfo* info = CKTUI_Manager::get()->find_command(name)) note(info->mo_Class, place);
+    }
     std::stable_sort(m_command_places.begin(), m_command_places.end(),
                      [](const auto& l, const auto& r) { return l.first.size() > r.first.size(); });
 }
@@ -789,13 +830,31 @@ void CFrameWndKT_VORN::user_acted() {
 void CFrameWndKT_VORN::refresh_dialog() {
     update_undo_action();
     CCmd* cmd = CKTUI_Manager::get()->active_command();
+    // A dialog that gives no title of its own is titled by its menu caption.
+    QString caption;
+    if (cmd)
+        for (const auto& [name, place] : m_command_places)
+            if (name == cmd->GetRuntimeClass()->m_lpszClassName) {
+                caption = QString::fromStdString(place).replace(QStringLiteral(" › "), QStringLiteral(" "));
+                break;
+            }
+    m_grid->set_untitled_title(caption);
     m_grid->show_dialog(cmd);
-    // A command's dialog takes the pane; without one it describes the selection.
+    auto* property_dock = qobject_cast<QDockWidget*>(m_pane->parentWidget());
+    // A command's dialog takes the pane; without one it describes the
+    // selection, and the pane gives back the room the dialog took.
     if (cmd && cmd->dlg_is_displayed()) {
+        if (m_pane->currentWidget() != m_grid && property_dock) m_pane_width_before_dialog = property_dock->width();
         m_pane->setCurrentWidget(m_grid);
+        keep_views_half();
         return;
     }
+    const bool dialog_left = m_pane->currentWidget() == m_grid;
     show_selection_properties();
+    if (dialog_left && property_dock && m_pane_width_before_dialog > 0 && !property_dock->isFloating() &&
+        property_dock->isVisible() && property_dock->width() > m_pane_width_before_dialog)
+        resizeDocks({property_dock}, {m_pane_width_before_dialog}, Qt::Horizontal);
+    m_pane_width_before_dialog = 0;
 }
 
 bool CFrameWndKT_VORN::shows_dialog() const { return m_pane->currentWidget() == m_grid; }
@@ -1260,39 +1319,95 @@ void CFrameWndKT_VORN::closeEvent(QCloseEvent* event) {
         return;
     }
     CKTUI_Manager::get()->end_all_commands();
+    // The layout is kept as the panes stand without a dialog.
+    refresh_dialog();
     save_layout();
     event->accept();
 }
 
 void CFrameWndKT_VORN::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    keep_views_half();
+}
+
+void CFrameWndKT_VORN::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Shown, the window is fitted onto its screen, and its panes are laid
+    // out from the saved layout: the views get their half then.
+    fit_on_screen();
+    QTimer::singleShot(0, this, [this] { keep_views_half(); });
+}
+
+QList<QDockWidget*> CFrameWndKT_VORN::panes_beside_views() const {
+    QList<QDockWidget*> panes;
+    for (QDockWidget* d : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        const Qt::DockWidgetArea area = dockWidgetArea(d);
+        if (d->isVisible() && !d->isFloating() && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea))
+            panes << d;
+    }
+    return panes;
+}
+
+void CFrameWndKT_VORN::keep_views_half() {
     QWidget* views = centralWidget();
     if (m_views.empty() || !views) return;
+    // The property pane asks for no more than the half of the window the
+    // other panes beside the views leave it; a dialog wider than that
+    // narrows its captions and values first (down to a least width, then
+    // the other panes narrow too).
+    auto* property_dock = qobject_cast<QDockWidget*>(m_pane->parentWidget());
+    int others = 0;
+    const QList<QDockWidget*> panes = panes_beside_views();
+    // What another pane keeps beside a dialog: what its content needs.
+    auto kept = [](const QDockWidget* d) { return std::max(d->minimumSizeHint().width(), d->minimumWidth()); };
+    // The window's width that is neither the views' nor a pane's (the
+    // panes' separators and frames).
+    int between = width() - views->width();
+    for (QDockWidget* d : panes) {
+        between -= d->width();
+        if (d != property_dock) others += kept(d);
+    }
+    const int floor = 16 * fontMetrics().averageCharWidth();
+    const int pane_frame = property_dock ? property_dock->width() - m_pane->width() : 0;
+    m_grid->set_most_width(property_dock && panes.contains(property_dock)
+                               ? std::max(floor, width() / 2 - others - std::max(0, between) - pane_frame)
+                               : 0);
     // The panes beside the views, by side: a side's width is its widest
     // pane's; each gives up its share of what the views lack, down to the
     // least its content can be drawn in.
-    const int wanted = width() / 2;
-    const int lacking = wanted - views->width();
-    if (lacking <= 0) return;
-    QList<QDockWidget*> panes;
+    int lacking = width() / 2 - views->width();
+    if (lacking <= 0 || panes.isEmpty()) return;
     QList<int> widths;
-    int beside = 0;
-    for (QDockWidget* d : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
-        const Qt::DockWidgetArea area = dockWidgetArea(d);
-        if (!d->isVisible() || d->isFloating() || (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
-            continue;
-        panes << d;
+    QList<int> least;
+    for (QDockWidget* d : panes) {
         widths << d->width();
-        beside += d->width();
+        least << (d == property_dock ? std::max(d->minimumSizeHint().width(), d->minimumWidth()) : kept(d));
     }
-    if (panes.isEmpty() || beside <= 0) return;
+    // The dialog's pane gives first; then shares by width among the panes
+    // that can still give; what one cannot give the others give.
     bool changed = false;
-    for (qsizetype i = 0; i < panes.size(); ++i) {
-        const int least = std::max(panes[i]->minimumSizeHint().width(), panes[i]->minimumWidth());
-        const int share = static_cast<int>(static_cast<long long>(lacking) * widths[i] / beside);
-        const int now = std::max(least, widths[i] - share);
-        changed = changed || now != widths[i];
-        widths[i] = now;
+    if (const qsizetype at = panes.indexOf(property_dock); at >= 0 && widths[at] > least[at]) {
+        const int take = std::min(widths[at] - least[at], lacking);
+        widths[at] -= take;
+        lacking -= take;
+        changed = true;
+    }
+    while (lacking > 0) {
+        int spare_width = 0;
+        for (qsizetype i = 0; i < panes.size(); ++i)
+            if (widths[i] > least[i]) spare_width += widths[i];
+        if (spare_width <= 0) break;
+        int given = 0;
+        for (qsizetype i = 0; i < panes.size() && given < lacking; ++i) {
+            if (widths[i] <= least[i]) continue;
+            const int share = std::max(1, static_cast<int>(static_cast<long long>(lacking) * widths[i] / spare_width));
+            const int take = std::min({share, widths[i] - least[i], lacking - given});
+            widths[i] -= take;
+            given += take;
+        }
+        if (given == 0) break;
+        lacking -= given;
+        changed = true;
     }
     if (changed) resizeDocks(panes, widths, Qt::Horizontal);
 }
@@ -1392,10 +1507,68 @@ void CFrameWndKT_VORN::drop_layout_value(const char* key) {
                       .arg(QString::fromLatin1(kLayoutSection), QString::fromLatin1(key)));
 }
 
+namespace {
+
+// A saved window geometry names the width of the screen it was saved on, and
+// Qt refuses it on a screen much narrower or wider. The window is put back
+// on the screen it opens on all the same: the saved width is taken as this
+// screen's, and the geometry is fitted onto it (maximised stays maximised).
+// Nothing: not a saved geometry.
+std::optional<QByteArray> geometry_for_screen(const QByteArray& saved, int screen_width) {
+    // magic, version, frame rectangle, normal rectangle, screen number,
+    // maximised, full screen, then the screen's width.
+    constexpr qsizetype kScreenWidthAt = 4 + 2 + 2 + 16 + 16 + 4 + 1 + 1;
+    constexpr quint32 kMagic = 0x1D9D0CB;
+    if (saved.size() < kScreenWidthAt + 4 || qFromBigEndian<quint32>(saved.constData()) != kMagic) return std::nullopt;
+    QByteArray fitted = saved;
+    qToBigEndian<qint32>(screen_width, fitted.data() + kScreenWidthAt);
+    return fitted;
+}
+
+}  // namespace
+
+QRect CFrameWndKT_VORN::fitted_window(const QRect& wanted, const QRect& available) {
+    // The title bar and the window's edges stay on the screen, so that every
+    // control is in reach: a window larger than the screen is made smaller,
+    // one partly off it is moved on.
+    QRect fitted = wanted;
+    fitted.setWidth(std::max(1, std::min(wanted.width(), available.width())));
+    fitted.setHeight(std::max(1, std::min(wanted.height(), available.height())));
+    if (fitted.right() > available.right()) fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom()) fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left()) fitted.moveLeft(available.left());
+    if (fitted.top() < available.top()) fitted.moveTop(available.top());
+    return fitted;
+}
+
+void CFrameWndKT_VORN::fit_on_screen() {
+    if (isMaximized() || isFullScreen()) return;
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on) return;
+    // The room for the window inside the window manager's frame: the frame
+    // as drawn once shown, else the style's title bar.
+    QMargins frame(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    if (isVisible()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        frame = QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+                         std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
+    }
+    const QRect fitted = fitted_window(geometry(), on->availableGeometry().marginsRemoved(frame));
+    if (fitted != geometry()) setGeometry(fitted);
+}
+
 void CFrameWndKT_VORN::restore_geometry() {
     bool damaged = false;
     const std::optional<QByteArray> geometry = saved_layout_value("Geometry", damaged);
-    if (damaged || (geometry && !restoreGeometry(*geometry))) drop_layout_value("Geometry");
+    bool restored = !damaged && (!geometry || restoreGeometry(*geometry));
+    if (!restored && geometry) {
+        const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+        const std::optional<QByteArray> here = on ? geometry_for_screen(*geometry, on->geometry().width()) : std::nullopt;
+        restored = here && restoreGeometry(*here);
+    }
+    if (!restored) drop_layout_value("Geometry");
+    fit_on_screen();
 }
 
 void CFrameWndKT_VORN::restore_layout() {

@@ -126,6 +126,9 @@ public:
     static QString unavailable_reason(const char* command);
     // The menu bar's title of a module's menu.
     static QString menu_caption(const CString& menu_name);
+    // A window's place and size on the room a screen gives it (the screen's
+    // free area less the window's frame): never larger, never off it.
+    static QRect fitted_window(const QRect& wanted, const QRect& available);
     // The text with each name of the code that a menu item runs (its
     // command's name or class) said as the item's place in the menus
     // ("RC梁 › 自動梁群組"): what the user reads in a box.
@@ -166,6 +169,7 @@ protected:
     // A window made smaller takes the room from its panes before the views:
     // the views keep at least half its width.
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -179,7 +183,15 @@ private:
     // Runs a long file operation with the busy cursor; the output pane gets
     // its time.
     bool busy_file_operation(const QString& what, const std::function<bool()>& run);
+    // The saved window, fitted onto the screen it opens on.
     void restore_geometry();
+    // The panes docked beside the views and shown.
+    QList<QDockWidget*> panes_beside_views() const;
+    // The panes beside the views made narrower (down to what their content
+    // needs) until the views have half the window's width.
+    void keep_views_half();
+    // The window made to fit the screen it is on (a maximised one is left).
+    void fit_on_screen();
     // The docks' and toolbars' places as the last session left them.
     void restore_layout();
     // A saved layout value that cannot be applied: removed from the profile
@@ -240,6 +252,7 @@ private:
     // longest name first (in_user_words).
     std::vector<std::pair<std::string, std::string>> m_command_places;
     bool m_layout_restored = false;
+    int m_pane_width_before_dialog = 0;  // the property pane's width before a dialog took it
     std::vector<QToolBar*> m_toolbars;
     std::function<bool()> m_model_busy;
     std::atomic<bool> m_redraw_pending{false};

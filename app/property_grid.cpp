@@ -33,9 +33,27 @@ QString qs(const CString& s) { return QString::fromUtf8(s.GetString()); }
 // The caption a row shows. A row of buttons is captioned by its buttons
 // themselves: the text it was made from lists them with their switches
 // ("全選 1/t反相 1"), which is not for the user's eyes.
+//
+// Some captions name a setting by its name in the code, which scripts set
+// the row by; the pane shows the engineer's words in its place.
 QString caption_shown(const CVORN_DlgRow& row) {
     if (row.kind == DlgRowKind::buttons) return QString();
-    return qs(row.caption);
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"use ProgressCtl", "顯示進度視窗"},   {"joint.point", "節點"},
+        {"joint.girder", "節點-大梁"},         {"joint.model", "節點模型"},
+        {"joint.column_up", "節點-上柱"},      {"joint.column_down", "節點-下柱"},
+        {"joint.beams_IEnd", "節點-梁I端"},    {"joint.beams_JEnd", "節點-梁J端"},
+    };
+    QString caption = qs(row.caption);
+    const QString name = caption.section(QLatin1Char('\n'), 0, 0);
+    for (const auto& [code, words] : kWords) {
+        const QString c = QString::fromUtf8(code);
+        if (name == c || name.endsWith(QLatin1Char(' ') + c)) {
+            caption.replace(name.size() - c.size(), c.size(), QString::fromUtf8(words));
+            break;
+        }
+    }
+    return caption;
 }
 
 bool takes_text(DlgRowKind kind) {
@@ -173,18 +191,31 @@ int property_grid::value_width_needed() const {
 }
 
 QSize property_grid::minimumSizeHint() const {
-    const QSize hint = QWidget::minimumSizeHint();
-    if (!dialog() || m_items.empty()) return hint;
+    QSize hint = QWidget::minimumSizeHint();
     const QMargins margins = layout()->contentsMargins();
+    // The buttons are set in as many columns as the width takes (again at
+    // each resize): the least is one column, not the columns of the width
+    // they were last set at.
+    int widest_button = 0;
+    for (const QPushButton* b : m_bar_buttons) widest_button = std::max(widest_button, b->sizeHint().width());
+    hint.setWidth(std::max(m_tree->minimumSizeHint().width(), widest_button) + margins.left() + margins.right());
+    if (!dialog() || m_items.empty()) return hint;
     // Room for the vertical scroll bar: a longer dialog brings it.
     // The headings and notes that span the pane whole, as the captions.
     const int width = std::max(caption_width_needed() + value_width_needed(), spanned_width_needed()) +
                       m_tree->verticalScrollBar()->sizeHint().width() + 2 * m_tree->frameWidth() + margins.left() +
                       margins.right();
-    // Never so wide that the window cannot hold it beside its views.
+    // Never so wide that the window cannot hold it beside its views: then
+    // the values and captions narrow.
     const QWidget* top = window();
-    const int most = top && top != this ? top->width() * 3 / 5 : width;
+    const int most = m_most_width > 0 ? m_most_width : top && top != this ? top->width() * 3 / 5 : width;
     return {std::max(hint.width(), std::min(width, most)), hint.height()};
+}
+
+void property_grid::set_most_width(int most) {
+    if (most == m_most_width) return;
+    m_most_width = most;
+    updateGeometry();
 }
 
 CVORN_DLGx* property_grid::dialog() const {
@@ -209,6 +240,14 @@ void property_grid::show_dialog(CVORN_DLGx* dlg) {
     }
     schedule_rebuild();
 }
+
+void property_grid::set_untitled_title(const QString& title) {
+    if (title == m_untitled_title) return;
+    m_untitled_title = title;
+    schedule_rebuild();
+}
+
+QString property_grid::title() const { return m_title->text(); }
 
 QWidget* property_grid::editor(long id) const {
     auto it = m_editors.find(id);
@@ -329,7 +368,7 @@ void property_grid::rebuild() {
     m_bar_buttons.clear();
     CVORN_DLGx* d = dialog();
     const bool shown = d && d->dlg_is_displayed();
-    m_title->setText(shown ? qs(d->dlg_get_title()) : QString());
+    m_title->setText(!shown ? QString() : d->dlg_get_title().IsEmpty() ? m_untitled_title : qs(d->dlg_get_title()));
     m_title->setToolTip(m_title->text());
     m_button_bar->setVisible(false);
     if (shown) {
@@ -366,6 +405,7 @@ void property_grid::rebuild() {
     if (isHidden() && parentWidget()) parentWidget()->updateGeometry();
     fit_caption_column();
     m_filling = false;
+    emit rebuilt();
 }
 
 void property_grid::fit_caption_column() {
@@ -563,6 +603,8 @@ QWidget* property_grid::make_editor(const CVORN_DlgRow& row) {
                 if (b.kind != DlgRowKind::buttons_item || b.parent != id) continue;
                 auto* button = new QPushButton(qs(b.caption), box);
                 button->setEnabled(b.enabled);
+                // A spare place in a row of buttons ("."): nothing to press.
+                if (CString(b.caption).Trim() == ".") button->setVisible(false);
                 const long bid = b.id;
                 m_buttons[bid] = button;
                 connect(button, &QPushButton::clicked, this, [this, bid] { press(bid); });

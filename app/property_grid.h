@@ -34,6 +34,9 @@ public:
 
     // Shows dlg (null: nothing). A dialog that is not displayed shows no rows.
     void show_dialog(CVORN_DLGx* dlg);
+    // The title shown for a dialog that gives none (its menu caption).
+    void set_untitled_title(const QString& title);
+    QString title() const;
     // The dialog shown, or null when there is none or it has gone.
     CVORN_DLGx* dialog() const;
 
@@ -65,11 +68,16 @@ public:
     // The widest caption whole beside the narrowest its values can be drawn:
     // the pane never narrows past it (a title takes no part).
     QSize minimumSizeHint() const override;
+    // The most the pane may ask for, set by the window that holds it so that
+    // its views keep their room; 0: three fifths of the window.
+    void set_most_width(int most);
 
     void layout_changed() override;
     void row_changed(long id) override;
 
 signals:
+    // The rows were made anew (the pane's least width may have changed).
+    void rebuilt();
     // A value was taken or a button pressed: the command may have changed
     // the model or ended.
     void acted();
@@ -115,6 +123,8 @@ private:
     bool m_fitting = false;  // the caption column is being sized by the pane, not dragged
     int m_caption_width = 0; // the caption column's width the user dragged it to, 0 for none
     int m_laid_out_width = 0; // the caption column's width the rows' heights were taken at
+    int m_most_width = 0;
+    QString m_untitled_title;
     int m_laid_out_span = 0;  // the rows' width the spanning rows' heights were taken at
     std::map<long, QWidget*> m_editors;
     std::map<long, QPushButton*> m_buttons;

@@ -54,13 +54,20 @@ long CCmd3Structure_Assign_Beam_Group_Auto::DoCmd() {
     }
     mp_FloorGroups = floorgroup_get(*mp_Building, RUNTIME_CLASS(CKT_Beam));
     // A model whose floor groups were never made gets them from its stories.
-    if (mp_FloorGroups && mp_FloorGroups->empty()) floorgroup_update(*mp_Building, RUNTIME_CLASS(CKT_Beam));
+    bool changed = false;
+    if (mp_FloorGroups && mp_FloorGroups->empty()) {
+        floorgroup_update(*mp_Building, RUNTIME_CLASS(CKT_Beam));
+        changed = true;
+    }
     mo_Flags.clear();
     if (mp_FloorGroups)
         for (CVORN_FloorGroup& g : *mp_FloorGroups) {
+            changed = changed || g.get_setting() != 1;
             g.set_setting(1);
             mo_Flags.push_back(1);
         }
+    // The dialog left without numbering leaves the model as it was.
+    set_model_changed(changed ? 1 : 0);
     // Beams shown by group and name, as single lines.
     if (CKT_Beam::ml_DisplayName_Format_ID != 5) {
         CKT_Beam::set_DisplayName_Format_ID(5);
@@ -139,20 +146,24 @@ long CCmd3Structure_Assign_Beam_Group_Auto::OnGridNotify(unsigned long long code
     }
     if (code == kGridButton) {
         for (size_t i = 0; i < mo_Group_Rows.size(); ++i)
-            if (mo_Group_Rows[i] == id && mp_FloorGroups) (*mp_FloorGroups)[i].set_setting(mo_Flags[i]);
+            if (mo_Group_Rows[i] == id && mp_FloorGroups && (*mp_FloorGroups)[i].get_setting() != mo_Flags[i]) {
+                (*mp_FloorGroups)[i].set_setting(mo_Flags[i]);
+                set_model_changed(1);
+            }
         return 0;
     }
     if (code != kGridButtonsItem) return 0;
     if (id == ml_Id_All || id == ml_Id_Invert) {
         for (size_t i = 0; i < mo_Flags.size(); ++i) mo_Flags[i] = id == ml_Id_All ? 1 : !mo_Flags[i];
         collected_floors();
+        set_model_changed(1);
         dlg_flushControl_Item(nullptr);
     } else if (id == ml_Id_Compute) {
-        compute();
+        if (compute()) set_model_changed(1);
     } else if (id == ml_Id_Delete) {
-        delete_numbers();
+        if (delete_numbers()) set_model_changed(1);
     } else if (id == ml_Id_Unions) {
-        delete_unions();
+        if (delete_unions()) set_model_changed(1);
     }
     return 0;
 }

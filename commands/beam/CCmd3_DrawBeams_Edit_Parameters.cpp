@@ -47,6 +47,8 @@ long CCmd3_DrawBeams_Edit_Parameters::DoCmd() {
     mb_Switches_Taken = true;
     mp_Ctl->set_flag_ReCompute_Boundary(0);
     mp_Ctl->set_flag_ReCompute_Group_Rebar(0);
+    // Opened and left as they were, the parameters leave the model unchanged.
+    set_model_changed(0);
     DLG();
     return 0;
 }
@@ -139,6 +141,9 @@ void CCmd3_DrawBeams_Edit_Parameters::update_and_redraw() {
 
 long CCmd3_DrawBeams_Edit_Parameters::OnGridNotify(unsigned long long code, long long item) {
     if (!mp_Ctl) return 0;
+    // A row edited edits the drawings' parameters: the model has changed.
+    if (code == kGridValueChanged || code == kGridButton || code == kGridButtonsItem || code == kGridChoiceChanged)
+        set_model_changed(1);
     CKT_DrawBeams_Parameters& p = mp_Ctl->get_Parameters();
     // 1. The attribute rows and the attribute file.
     const CString folder = mp_Building ? model_folder(*mp_Building) : CString();

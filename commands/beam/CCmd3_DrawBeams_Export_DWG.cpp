@@ -125,6 +125,8 @@ long CCmd3_DrawBeams_Export_DWG::DoCmd() {
         AfxMessageBox(why.GetString(), MB_OK);
         return KTUI_CMD_FINISHED;
     }
+    // An export reads the model, never changes it.
+    set_model_changed(0);
     DLG();
     return KTUI_CMD_STAY;
 }

@@ -512,6 +512,9 @@ long CCmd3_DrawSheet_Create::DoCmd() {
         designed = designed || done > 0;
     }
     if (!designed) AfxMessageBox("尚無配筋資料:可先執行<全棟設計> 以產生配筋資料", MB_OK);
+    // The dialog left without drawing or a parameter edited leaves the
+    // model as it was.
+    set_model_changed(0);
     DLG();
     set_button_state();
     return KTUI_CMD_STAY;
@@ -678,6 +681,7 @@ long CCmd3_DrawSheet_Create::OnGridNotify(unsigned long long code, long long ite
         CKT_DrawBeams_Parameters& parameters = mp_Building->get_DrawCtl_Beam()->get_Parameters();
         const long before = parameters.nesting_method;
         if (parameters.OnGridNotify(this, code, item)) {
+            set_model_changed(1);
             if (parameters.nesting_method != before) DLG();
             set_button_state();
             return 0;

@@ -155,6 +155,8 @@ int CCmd3_Create_DrawSheet_Column::fill_lists(bool messages) {
 
 long CCmd3_Create_DrawSheet_Column::DoCmd() {
     if (!fill_lists(true)) return KTUI_CMD_NOTHING;
+    // The dialog left without drawing leaves the model as it was.
+    set_model_changed(0);
     DLG();
     return KTUI_CMD_STAY;
 }
@@ -539,11 +541,14 @@ long CCmd3_Create_DrawSheet_Column::CBS() {
     mb_Typed = false;
     ml_Existing = 0;
     CString why;
+    // The scale and paper are checked before the question on the drawings
+    // there already; a run that goes no further puts them back.
+    if (!take_settings()) return 1;
     if (!settle_existing(why)) {
+        settings_done(false);
         AfxMessageBox(why, MB_OK);
         return 1;
     }
-    if (!take_settings()) return 1;
     const int made = create_sheets(why);
     settings_done(made != 0);
     if (!made) {

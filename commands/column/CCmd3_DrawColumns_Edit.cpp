@@ -156,6 +156,8 @@ void CCmd3_DrawColumns_Edit::refill() {
 
 void CCmd3_DrawColumns_Edit::adjust_view() {
     if (!mo_Places.current_table) return;
+    // "No": the views stay as they are.
+    if (std::clamp(ml_Which_ViewMethod, 0L, 2L) == 0) return;
     const long mode = kViewModes[std::clamp(ml_Which_ViewMethod, 0L, 2L)];
     CKTUI_Manager* ui = CKTUI_Manager::get();
     std::vector<CObject*> cell;

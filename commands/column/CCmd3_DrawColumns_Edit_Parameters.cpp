@@ -34,6 +34,8 @@ long CCmd3_DrawColumns_Edit_Parameters::DoCmd() {
     }
     const long items = static_cast<long>(mp_Ctl->get_array_entity_attribute().size());
     if (ml_Item_Active < 0 || ml_Item_Active >= items) ml_Item_Active = 0;
+    // Opened and left as they were, the parameters leave the model unchanged.
+    set_model_changed(0);
     DLG();
     return 0;
 }
@@ -155,6 +157,9 @@ void CCmd3_DrawColumns_Edit_Parameters::update_and_redraw() {
 
 long CCmd3_DrawColumns_Edit_Parameters::OnGridNotify(unsigned long long code, long long item) {
     if (!mp_Ctl) return 0;
+    // A row edited edits the drawings' parameters: the model has changed.
+    if (code == kGridValueChanged || code == kGridButton || code == kGridButtonsItem || code == kGridChoiceChanged)
+        set_model_changed(1);
     CKT_DrawColumns_Parameters& p = mp_Ctl->get_Parameters();
     // 1. The attribute rows and the attribute file.
     const CString folder = mp_Building ? model_folder(*mp_Building) : CString();

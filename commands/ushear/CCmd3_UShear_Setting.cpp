@@ -117,6 +117,9 @@ long CCmd3_UShear_Setting::DoCmd() {
         AfxMessageBox("尚無載重資料 !", MB_OK);
         return 0;
     }
+    // The settings are the building's: the dialog left without 計算 leaves
+    // them (and the model) as they were.
+    set_model_changed(0);
     DLG();
     return KTUI_CMD_STAY;
 }
@@ -146,11 +149,15 @@ long CCmd3_UShear_Setting::DLG() {
     ml_Id_Live2 = dlg_item_combo(combination_caption(kLive2Caption, mo_Ctl.mo_Live2.md_Factor), mo_Load_Names,
                                  mo_Ctl.mo_Live2.ml_ID, 1);
     dlg_item_group("3. X向地震力");
-    dlg_item_combo("3.1 內力檔", mo_File_Names, mo_Ctl.mo_Seismic_Loads[0].ml_File, 1);
-    dlg_item_combo("3.2 基本載重", mo_Load_Names, mo_Ctl.mo_Seismic_Loads[0].ml_Load, 1);
+    ml_Id_Seismic_File[0] = dlg_item_combo("3.1 內力檔", mo_File_Names, mo_Ctl.mo_Seismic_Loads[0].ml_File, 1);
+    ml_Id_Seismic_Load[0] = dlg_item_combo("3.2 基本載重", mo_Load_Names, mo_Ctl.mo_Seismic_Loads[0].ml_Load, 1);
     dlg_item_group("4. Y向地震力");
-    dlg_item_combo("4.1 內力檔", mo_File_Names, mo_Ctl.mo_Seismic_Loads[1].ml_File, 1);
-    dlg_item_combo("4.2 基本載重", mo_Load_Names, mo_Ctl.mo_Seismic_Loads[1].ml_Load, 1);
+    ml_Id_Seismic_File[1] = dlg_item_combo("4.1 內力檔", mo_File_Names, mo_Ctl.mo_Seismic_Loads[1].ml_File, 1);
+    ml_Id_Seismic_Load[1] = dlg_item_combo("4.2 基本載重", mo_Load_Names, mo_Ctl.mo_Seismic_Loads[1].ml_Load, 1);
+    for (long axis = 0; axis < 2; ++axis) {
+        ml_Taken_File[axis] = mo_Ctl.mo_Seismic_Loads[axis].ml_File;
+        ml_Taken_Load[axis] = mo_Ctl.mo_Seismic_Loads[axis].ml_Load;
+    }
     dlg_item_group("5. 參數");
     dlg_item_long("5.1 PM curve點數 (120)\ndef=120, [30,1000]", mo_Ctl.ml_NP_PM_Curve,
                   static_cast<long>(lower("np")), static_cast<long>(upper("np")), 1);
@@ -165,6 +172,27 @@ long CCmd3_UShear_Setting::DLG() {
 }
 
 long CCmd3_UShear_Setting::OnGridNotify(unsigned long long code, long long item) {
+    if (code == kGridValueChanged || code == kGridChoiceChanged) {
+        // A seismic load the run refuses (the dead load itself, say) is
+        // refused at its row, as the typed command refuses it.
+        const long id = dlg_getItemID(item);
+        for (long axis = 0; axis < 2; ++axis) {
+            if (id != ml_Id_Seismic_File[axis] && id != ml_Id_Seismic_Load[axis]) continue;
+            CVORN_Siesmic_Load& load = mo_Ctl.mo_Seismic_Loads[axis];
+            CString message;
+            if (!mo_Ctl.verify_seismic(axis, message)) {
+                load.ml_File = ml_Taken_File[axis];
+                load.ml_Load = ml_Taken_Load[axis];
+                dlg_updateControl_Item(&load.ml_File);
+                dlg_updateControl_Item(&load.ml_Load);
+                AfxMessageBox(message, MB_OK);
+                vorn::DialogDriver::refuse_statement(message.str());
+                return 0;
+            }
+            ml_Taken_File[axis] = load.ml_File;
+            ml_Taken_Load[axis] = load.ml_Load;
+        }
+    }
     if (code == kGridValueChanged || code == kGridButton || code == kGridButtonsItem || code == kGridChoiceChanged) {
         ++ml_Changes;
         return 0;
@@ -222,6 +250,7 @@ long CCmd3_UShear_Setting::CBS() {
     ctl->profile_io(1);
     ml_Changes = 0;
     ml_Proposed = 0;
+    set_model_changed(1);
     KTUI_send_notify(KTUI_NOTIFY_APPLIED, 0);
     return 1;
 }

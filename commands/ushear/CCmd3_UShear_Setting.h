@@ -46,4 +46,9 @@ private:
     // The caption of a combination row with its factor.
     static CString combination_caption(const char* format, double factor);
     long ml_Id_Dead = -1, ml_Id_Live = -1, ml_Id_Live2 = -1;
+    // The seismic load rows of each axis (force file, basic load) and the
+    // choice last taken there: a choice the run would refuse is refused at
+    // its row and the row goes back to it.
+    long ml_Id_Seismic_File[2] = {-1, -1}, ml_Id_Seismic_Load[2] = {-1, -1};
+    long ml_Taken_File[2] = {0, 0}, ml_Taken_Load[2] = {-1, -1};
 };

@@ -3,6 +3,10 @@
 // slider window, the single-instance check and the program's start-up.
 #include <gtest/gtest.h>
 
+#include <QtEndian>
+
+#include <QScreen>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -45,6 +49,7 @@
 #include "CVORN_MenuItem.h"
 #include "model_builder.h"
 #include "KTUI_profile.h"
+#include "KTUI_profile_path.h"
 #include "KTUI_main_window.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
@@ -522,6 +527,69 @@ TEST_F(FrameTest, TheToolbarsComeBackWhereTheyWereAfterAMaximisedStart) {
         EXPECT_TRUE(again.isMaximized());
         EXPECT_TRUE(menus_free(again));
         ASSERT_TRUE(again.close());
+    }
+}
+
+// A window is placed on the room its screen gives it, whatever the screen
+// it was saved on: never larger, never partly off it.
+TEST(WindowOnScreen, IsFittedOntoTheRoomOfItsScreen) {
+    const QRect room(0, 24, 1024, 744);
+    struct fit_case {
+        const char* what;
+        QRect wanted;
+        QRect fitted;
+    };
+    const fit_case cases[] = {
+        {"inside stays", QRect(100, 100, 800, 560), QRect(100, 100, 800, 560)},
+        {"the default on 1024x768", QRect(0, 0, 1280, 860), QRect(0, 24, 1024, 744)},
+        {"past the right and bottom edges, moved on", QRect(1000, 450, 800, 560), QRect(224, 208, 800, 560)},
+        {"off to the left and above, moved on", QRect(-300, -50, 400, 300), QRect(0, 24, 400, 300)},
+        {"larger and off, made smaller", QRect(1900, 1000, 2000, 1200), QRect(0, 24, 1024, 744)},
+    };
+    for (const fit_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CFrameWndKT_VORN::fitted_window(c.wanted, room), c.fitted);
+    }
+}
+
+// The window saved on another screen (wider, the window larger than this
+// screen and partly off it; or maximised) starts inside this one, and
+// maximised stays maximised. Qt refuses such a saved geometry itself.
+TEST_F(FrameTest, AWindowSavedOnAnotherScreenStartsInsideThisOne) {
+    QScreen* here = frame->screen();
+    ASSERT_NE(here, nullptr);
+    const QRect room = here->availableGeometry();
+    // A fresh profile: the window fits.
+    EXPECT_TRUE(room.contains(frame->geometry())) << frame->geometry().width() << "x" << frame->geometry().height();
+    auto saved_on_wider_screen = [&](bool maximised) {
+        QWidget other;
+        other.setGeometry(room.width() - 100, room.height() / 2, room.width() + 300, room.height() + 200);
+        if (maximised) other.setWindowState(Qt::WindowMaximized);
+        QByteArray saved = other.saveGeometry();
+        // The screen's width as written by a screen about twice as wide.
+        const qsizetype at = 4 + 2 + 2 + 16 + 16 + 4 + 1 + 1;
+        EXPECT_GE(saved.size(), at + 4);
+        qToBigEndian<qint32>(here->geometry().width() * 15 / 8, saved.data() + at);
+        return saved;
+    };
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "a window");
+        const CString path = vorn::application_profile_path().string().c_str();
+        WritePrivateProfileStringKT("MainFrame", "Geometry", saved_on_wider_screen(maximised).toHex().constData(), path);
+        CDocumentKT_VORN other_doc;
+        CFrameWndKT_VORN again(other_doc, false);
+        CKTUI_Messenger started(1, 0);
+        ASSERT_EQ(again.process_message(started), 1);
+        again.show();
+        QApplication::processEvents();
+        EXPECT_EQ(again.isMaximized(), maximised);
+        EXPECT_TRUE(room.contains(again.frameGeometry()))
+            << again.frameGeometry().x() << "," << again.frameGeometry().y() << " " << again.frameGeometry().width()
+            << "x" << again.frameGeometry().height() << " on " << room.width() << "x" << room.height();
+        EXPECT_FALSE(again.output()->toPlainText().contains(QStringLiteral("無法套用")))
+            << again.output()->toPlainText().toStdString();
+        EXPECT_FALSE(ini_read("MainFrame", "Geometry").IsEmpty());
+        again.hide();
     }
 }
 

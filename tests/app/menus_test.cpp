@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontMetricsF>
@@ -676,9 +677,92 @@ TEST(Menus, TheDialogPaneShowsItsCaptionsWholeAndASmallWindowKeepsItsViews) {
     app_test::screenshot(frame, "small-window.png");
     EXPECT_GE(frame.centralWidget()->width(), frame.width() / 2 - 2)
         << "views " << frame.centralWidget()->width() << " of " << frame.width();
+    // A wide dialog there: its pane narrows before the views; left, the pane
+    // gives its room back.
+    QDockWidget* pane = nullptr;
+    for (QDockWidget* d : frame.findChildren<QDockWidget*>())
+        if (d->windowTitle() == QStringLiteral("屬性")) pane = d;
+    ASSERT_NE(pane, nullptr);
+    const int empty_width = pane->width();
+    QDockWidget* model_pane = nullptr;
+    for (QDockWidget* d : frame.findChildren<QDockWidget*>())
+        if (d->windowTitle() == QStringLiteral("模型")) model_pane = d;
+    ASSERT_NE(model_pane, nullptr);
+    const int model_width = model_pane->width();
+    choose(frame, "Beam_RC", "RC.DrawBeams.Edit.Parameters");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+    QTest::qWait(300);
+    app_test::screenshot(frame, "small-window-dialog.png");
+    EXPECT_GE(frame.centralWidget()->width(), frame.width() / 2 - 2)
+        << "views " << frame.centralWidget()->width() << " of " << frame.width() << " beside a dialog";
+    EXPECT_GT(model_pane->width(), 0);
+    (void)model_width;
+    leave(frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_LE(pane->width(), empty_width + 2) << "the empty pane keeps the dialog's width";
     frame.restoreState(state);
     frame.restoreGeometry(geometry);
     QApplication::processEvents();
+}
+
+// Every dialog of the menus is titled (its own title, else its menu
+// caption), and a dialog opened and left as it was leaves the model
+// unchanged: closing asks nothing.
+TEST(Menus, EveryDialogIsTitledAndOneLeftAsItWasChangesNothing) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    vorn_test::TempDir dir;
+    const vorn_test::ProcessRun saved = vorn_test::save_designed_demo(TALM_EXE, VORN_DEMO_DIR, dir, "demo.TALM");
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(dir.file("demo.TALM"))));
+    struct dialog_case {
+        const char* menu;
+        const char* command;
+        const char* title;  // the menu caption, where the dialog gives none
+    };
+    const dialog_case cases[] = {
+        {"Column_RC", "RC.DrawSheet_Column.Create", "RC柱 新增配筋圖"},
+        {"Beam_RC", "RC.DrawSheet_Beam.Create", "RC梁 新增-配筋圖"},
+        {"Beam_RC", "CCmd3Structure_Assign_Beam_Group_Auto", "RC梁 自動梁群組"},
+        {"Column_RC", "CCmd3_Edit_Parameters_Design_Column", "RC柱 柱設計參數"},
+        {"Beam_RC", "RC_Beam_Parameter_by_Building", "RC梁 梁設計參數-全棟"},
+        {"UShear", "UShear_Setting", "層剪力 層剪力設定"},
+        {"Beam_RC", "RC.DrawBeams.export.EXCEL", "RC梁 輸出配筋圖-EXCEL"},
+        {"Beam_RC", "RC.DrawBeams.export.DWG", "RC梁 輸出配筋圖-DWG"},
+        {"Column_RC", "RC.DrawColumns.Export", "RC柱 輸出配筋圖-DWG"},
+        {"Column_RC", "CCmd3_ColumnCheck_Column_RC", "RC柱 柱檢核-樓層"},
+        {"Beam_RC", "RC.DrawBeams.Edit.Parameters", nullptr},
+        {"Column_RC", "RC.DrawColumns.Edit.Parameters", nullptr},
+    };
+    // The automatic beam groups choose every floor group, which the model
+    // keeps: the first time it may change the model.
+    choose(frame, "Beam_RC", "CCmd3Structure_Assign_Beam_Group_Auto");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+    leave(frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
+    for (const dialog_case& c : cases) {
+        SCOPED_TRACE(c.command);
+        frame.document().SetModifiedFlag(false);
+        choose(frame, c.menu, c.command);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+        QTest::qWait(100);
+        const QString title = frame.grid()->title();
+        EXPECT_FALSE(title.trimmed().isEmpty());
+        if (c.title && frame.grid()->dialog() && frame.grid()->dialog()->dlg_get_title().IsEmpty())
+            EXPECT_EQ(title, QString::fromUtf8(c.title));
+        leave(frame);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
+        QApplication::processEvents();
+        EXPECT_FALSE(frame.document().IsModified());
+    }
+    frame.display_action()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_TRUE(frame.grid()->title().endsWith(QStringLiteral(" 顯示選項"))) << frame.grid()->title().toStdString();
+    leave(frame);
+    frame.document().SetModifiedFlag(false);
 }
 
 // Save As offers model files under the model file's extension, never

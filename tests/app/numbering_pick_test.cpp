@@ -104,6 +104,9 @@ TEST(Numbering, ThreeBeamsBoxedWithCtrlBecomeG1) {
     QApplication::processEvents();
     vorn::DialogDriver driver;
     ASSERT_EQ(driver.set("1.2 群組名稱", "G1"), "");
+    // The panes laid out again beside the dialog (the views keep their
+    // half) before the plan's points are taken.
+    QTest::qWait(200);
 
     // The plan: a window from below-left of B1 to above-right of B3, B4
     // outside it, dragged with <Ctrl> held.

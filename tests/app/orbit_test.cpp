@@ -598,9 +598,14 @@ TEST_F(Desk, TheDesignDialogShowsCaptionsAndValuesSideBySideAndKeepsItsStories) 
 
 // At the pane's default width no caption is cut and no choice or button
 // shows less than its text: the pane is as wide as the dialog's captions
-// and values need, whichever command fills it.
+// and values need, whichever command fills it. Beside the views it takes
+// no more than the views leave (they keep half the window): on a wide
+// window it has the room.
 TEST_F(Desk, NoCaptionOrValueOfThePropertyPaneIsCutAtItsDefaultWidth) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
+    const QSize default_size = frame().size();
+    frame().resize(1900, default_size.height());
+    QApplication::processEvents();
     const std::string s3d = s_tmp->file("demo.s3d");
     ASSERT_NE(ui->call_UIM_CMD(("Open_QUBEX_Model path=" + s3d + ";").c_str()), KTUI_CMD_FAILED) << ui->last_error().str();
     ui->end_all_commands();
@@ -672,6 +677,8 @@ TEST_F(Desk, NoCaptionOrValueOfThePropertyPaneIsCutAtItsDefaultWidth) {
         ui->end_all_commands();
         QApplication::processEvents();
     }
+    frame().resize(default_size);
+    QApplication::processEvents();
 }
 
 int main(int argc, char** argv) {

@@ -451,34 +451,35 @@ TEST(UShearSettingDialog, AppliesOnlyEditsAndShowsTheFactor) {
     EXPECT_EQ(cmd->DBM_Counter(), 0);
 }
 
-// "計算" on settings that cannot run (the X quake chosen on the live load)
-// is refused: a script's press fails with the reason and nothing is applied.
-TEST(UShearSettingDialog, ARefusedApplyFailsItsStatement) {
+// A quake chosen on a gravity load of the combination (the dead load, the
+// live load) is refused at its row, as the typed command refuses it: the
+// statement fails with the reason, the row keeps its load, and "計算"
+// applies nothing of it.
+TEST(UShearSettingDialog, AQuakeOnAGravityLoadIsRefusedAtItsRow) {
     demo_fixture f;
     vorn::DialogDriver d;
     ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
-    const long before = f.ctl().mo_Seismic_Loads[0].ml_Load;
     EXPECT_EQ(d.run_line("set 1.00 x=DL"), "");
     EXPECT_EQ(d.run_line("set 0.50 x=LL"), "");
-    EXPECT_EQ(d.run_line("set 3.2 基本載重=LL"), "");
-    const std::string said = d.run_line("press 200");
-    EXPECT_TRUE(contains(said, "NG: X向地震力不可與活載重相同")) << said;
-    EXPECT_EQ(f.ctl().mo_Seismic_Loads[0].ml_Load, before);
-    // The X quake on the dead load the dialog proposes, and the dead load
-    // chosen equal to the quake: refused alike.
-    CKTUI_Manager::get()->end_all_commands();
-    for (const char* step : {"set 3.2 基本載重=DL", "set 1.00 x=EQX"}) {
-        SCOPED_TRACE(step);
-        ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
-        if (std::string(step) == "set 1.00 x=EQX") {
-            EXPECT_EQ(d.run_line("set 3.2 基本載重=EQX"), "");
-            EXPECT_EQ(d.run_line("press 200"), "");
-        }
-        EXPECT_EQ(d.run_line(step), "");
-        const std::string refused = d.run_line("press 200");
-        EXPECT_TRUE(contains(refused, "NG: X向地震力不可與靜載重相同")) << refused;
-        CKTUI_Manager::get()->end_all_commands();
+    for (const auto& [load, refusal] : {std::pair<const char*, const char*>{"DL", "NG: X向地震力不可與靜載重相同"},
+                                        {"LL", "NG: X向地震力不可與活載重相同"}}) {
+        SCOPED_TRACE(load);
+        const std::string said = d.run_line(std::string("set 3.2 基本載重=") + load);
+        EXPECT_TRUE(contains(said, refusal)) << said;
+        EXPECT_FALSE(contains(d.show(), std::string("3.2 基本載重 = ") + load)) << d.show();
     }
+    EXPECT_EQ(d.run_line("press 200"), "");
+    EXPECT_NE(f.ctl().mo_Seismic_Loads[0].ml_Load, f.ctl().mo_Dead.ml_ID);
+    EXPECT_NE(f.ctl().mo_Seismic_Loads[0].ml_Load, f.ctl().mo_Live.ml_ID);
+    // The dead load chosen equal to the quake: refused at 計算.
+    CKTUI_Manager::get()->end_all_commands();
+    ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
+    EXPECT_EQ(d.run_line("set 3.2 基本載重=EQX"), "");
+    EXPECT_EQ(d.run_line("press 200"), "");
+    EXPECT_EQ(d.run_line("set 1.00 x=EQX"), "");
+    const std::string refused = d.run_line("press 200");
+    EXPECT_TRUE(contains(refused, "NG: X向地震力不可與靜載重相同")) << refused;
+    CKTUI_Manager::get()->end_all_commands();
 }
 
 // The hinge dialog: choosing the same lowest story again changes nothing
