@@ -97,9 +97,11 @@ TEST_F(TalmDuctile, DoneWhenOnTheDesignedDemo) {
     // and so do half of those of 4F under 1.2 ΣMn. The girders' drawn bars
     // are those of their floor group, 4F~RF on 50 cm columns (2F~3F, on 60
     // cm columns, is drawn apart): with the bars of 2F and 3F in the
-    // envelope no 4F column was designed.
-    EXPECT_TRUE(contains(r.out, "RC columns designed: 30 of 48\n")) << r.out;
-    EXPECT_TRUE(contains(r.out, "not designed by story: RF 12 4F 6 3F 0 2F 0\n")) << r.out;
+    // envelope no 4F column was designed. The girders' tops and bottoms
+    // carry a quarter of their Al each (torsion around the perimeter):
+    // 1.2 ΣMn grows, and 10 of the 12 4F columns stay NG (6 before).
+    EXPECT_TRUE(contains(r.out, "RC columns designed: 26 of 48\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "not designed by story: RF 12 4F 10 3F 0 2F 0\n")) << r.out;
 
     const std::string report = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
     EXPECT_FALSE(contains(report, "XXXX大樓"));
@@ -206,16 +208,16 @@ TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
 // The demo's girders designed ductile over the whole building: each hinge
 // zone's hoops hold the need of the bars the girder ended with, after the
 // bars of neighbouring spans were made to agree. 2F B5 and 3F B5 end with
-// 6+3 top and 5 bottom #7 at both ends (designed 6+2 / 4, #4@11): their
-// hoops are designed again from those bars, Av/s 0.2360 (docs/engineering.md,
-// "Ductile girders"), #4@10.
+// 6+3 top and 5 bottom #7 at both ends (designed 6+2 / 4): their hoops are
+// designed again from those bars with the gravity shear of 1.2 D + 1.0 L
+// (22 951): Av/s 0.2095 (docs/engineering.md, "Ductile girders"), #4@12.
 TEST_F(TalmDuctile, HingeZoneHoopsHoldTheNeedOfTheFinalBars) {
     Result r = designed_demo({"CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all; method=2; "
                               "calc=ductile_beams.txt; log=ductile_log.txt;"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const std::string report = vorn_test::read_bytes(dir.file("ductile_beams.txt"));
     const std::string log = vorn_test::read_bytes(dir.file("ductile_log.txt"));
-    EXPECT_TRUE(contains(log, "hinge zones designed again from the final bars): 3\n")) << log;
+    EXPECT_TRUE(contains(log, "hinge zones designed again from the final bars): 5\n")) << log;
     // Every hinge-zone line: the need (Av + 2At)/s and the hoops provided.
     std::istringstream lines(report);
     std::string line;
@@ -237,8 +239,8 @@ TEST_F(TalmDuctile, HingeZoneHoopsHoldTheNeedOfTheFinalBars) {
         ASSERT_NE(at, std::string::npos) << girder;
         const std::string table = report.substr(at, 200);
         EXPECT_TRUE(contains(table, "   6- #7    3- #7   6- #7\n   3- #7    0- #7   3- #7\n\n   5- #7    5- #7   5- #7\n"
-                                    "   #4@10   #4@10   #4@10"))
+                                    "   #4@12   #4@10   #4@12"))
             << table;
     }
-    EXPECT_TRUE(contains(report, "Av/s= 0.2360 + 2At/s= 0.0000 =  0.2360;  採用 #4@10 = 0.2534 ...OK"));
+    EXPECT_TRUE(contains(report, "Av/s= 0.2095 + 2At/s= 0.0000 =  0.2095;  採用 #4@12 = 0.2112 ...OK"));
 }
