@@ -337,12 +337,16 @@ public:
     int Read_Etabs8_Forces(long file, long& loads, CString& message) override;
 
     // ---- force inquiries (CKT_Beam_force_inquiries.cpp) -------------------------
-    // The factors of the gravity shear: amplification a of Dead+Live and the
-    // load factors b (dead) and c (live).
+    // The factors of the gravity shear that goes with a girder's probable
+    // moments: amplification a of Dead+Live and the load factors b (dead)
+    // and c (live), those of the seismic combination 1.2 D + 1.0 L (the
+    // gravity load of the seismic design shear, ACI 318-11 21.5.4.1 with
+    // 9.2.1(b); the load combinations' own 1.2 D + 1.6 L is designed for
+    // as every beam's).
     struct GravityShearFactors {
         double a = 1.0;
         double b = 1.2;
-        double c = 1.6;
+        double c = 1.0;
     };
     static GravityShearFactors mo_Gravity_Shear_Factors;
     // a x (b x dead V2 + c x live V2) at the first and the last station

@@ -201,6 +201,11 @@ vorn::beam_rules::StirrupRules stirrup_rules(const BeamDesignInput& in, const CV
     r.cap_middle = in.limit_middle;
     r.middle_length = out.bounds[2] - out.bounds[1];
     r.short_or_walled = (ctl.mb_Short_Straight && in.short_beam) || in.walled;
+    const double leg = REBAR_AREA(in.stirrup);
+    for (int z = 0; z < 3; ++z) {
+        const double At_s = out.Extreme_LMR[z].md_At_s;
+        if (At_s > 0 && leg > 0) r.torsion_spacing[z] = std::max(1.0, std::floor(leg / At_s + 1e-9));
+    }
     return r;
 }
 
@@ -517,52 +522,133 @@ int check_stored_bars(const BeamDesignInput& in, CKT_Beam_Section_Rebar_Core cor
     const long per_layer[2] = {in.top_per_layer, in.bottom_per_layer};
     const long size[2] = {in.rebar_top, in.rebar_bottom};
     const long most[2][3] = {{in.limits[6], in.limits[7], in.limits[8]}, {in.limits[9], in.limits[10], in.limits[11]}};
-    for (int z = 0; z < 3; ++z)
-        for (int f = 0; f < 2; ++f) {
-            if (!(Mu[z][f] > 0)) continue;
-            for (int round = 0;; ++round) {
-                Layered_Moment m;
-                if (!face_strength(in, core[z], f, m)) {
-                    message = vorn_format("NG: %s後 %s %s: 斷面資料不正確, 無法計算 φMn (the section or its bars are "
-                                          "not a section)\n",
-                                          step, section[z], face_name[f])
+    auto bars_of = [&](int z, int f) {
+        CString bars_text, other;
+        core[z].inq_text_rebar_more(",", "", 0, f == 0 ? &bars_text : &other, f == 0 ? &other : &bars_text, nullptr);
+        return bars_text;
+    };
+    auto refuse = [&](const std::string& line, const char* note = "") {
+        message = (line + (add ? vorn_format(", 無法再加筋 (%sno bar can be added)\n", note)
+                               : vorn_format(", 配筋不足 (%sthe bars given are not added to)\n", note)))
+                      .c_str();
+        return 0;
+    };
+    // One bar more on face g of section z, laid out again: false where the
+    // bars may not be added to, no layer takes it, it passes As,max or the
+    // story's most bars.
+    auto grow = [&](int z, int g) {
+        CKT_Beam_Rebar_Group& bars = core[z].mo_Group[g];
+        if (!add || (bars.ml_Size < 0 && size[g] < 0) ||
+            (in.use_limits && most[g][z] > 0 && bars.inq_count() >= most[g][z]))
+            return false;
+        CKT_Beam_Rebar_Group more = bars;
+        if (more.ml_Size < 0) more.ml_Size = size[g];
+        more.set_count(more.inq_count() + 1);
+        CKT_Beam_Section_Rebar_Core trial = core[z];
+        trial.mo_Group[g] = more;
+        const bool laid = per_layer[g] < 1 || trial.cal_longitude_rebar_multi_layerTB(g, per_layer[g]);
+        if (!laid || trial.mo_Group[g].inq_area() > As_max * (1 + 1e-9)) return false;
+        core[z] = trial;
+        core[z].cal_area(core[z].md_As_Top, core[z].md_As_Bot);
+        if (added) *added = true;
+        return true;
+    };
+    // A ductile girder's faces within As,max (21.5.2.1), whatever they are
+    // asked to carry: bars are never taken away, and none is added past it.
+    if (ductile)
+        for (int z = 0; z < 3; ++z)
+            for (int f = 0; f < 2; ++f) {
+                const double As = core[z].mo_Group[f].inq_area();
+                if (As > As_max * (1 + 1e-9)) {
+                    message = vorn_format("NG: %s後 %s %s %s As = %.2f cm2 > As,max = %.2f cm2 (ACI 318-11 21.5.2.1, "
+                                          "the bars exceed the most a ductile girder may hold)\n",
+                                          step, section[z], face_name[f], bars_of(z, f).GetString(), As, As_max)
                                   .c_str();
                     return 0;
                 }
-                if (face_holds(m, Mu[z][f])) break;
-                // Short of strength with the tension bars yielding well
-                // (εt ≥ 0.005): a tension bar more; otherwise, or strong
-                // enough with εt below 0.004, a bar more on the pressed face.
-                const int g = m.et < 0.005 && m.M > 0 ? 1 - f : f;
-                CKT_Beam_Rebar_Group& bars = core[z].mo_Group[g];
-                const bool can = add && round < 200 && (bars.ml_Size >= 0 || size[g] >= 0) &&
-                                 !(in.use_limits && most[g][z] > 0 && bars.inq_count() >= most[g][z]);
-                CKT_Beam_Rebar_Group more = bars;
-                if (more.ml_Size < 0) more.ml_Size = size[g];
-                more.set_count(more.inq_count() + 1);
-                CKT_Beam_Section_Rebar_Core trial = core[z];
-                trial.mo_Group[g] = more;
-                const bool laid = per_layer[g] < 1 || trial.cal_longitude_rebar_multi_layerTB(g, per_layer[g]);
-                if (!can || !laid || trial.mo_Group[g].inq_area() > As_max * (1 + 1e-9)) {
-                    CString bars_text, other;
-                    core[z].inq_text_rebar_more(",", "", 0, f == 0 ? &bars_text : &other, f == 0 ? &other : &bars_text,
-                                                nullptr);
-                    CString why = vorn_format("NG: %s後 %s %s %s φMn = %.3f tf-m %s Mu = %.3f tf-m", step, section[z],
-                                              face_name[f], bars_text.GetString(), m.M / 1e5,
-                                              m.M >= Mu[z][f] * (1 - 1e-9) ? ">=" : "<", Mu[z][f] / 1e5)
+            }
+    // The ductile girder's rules change bars the strength check then sees
+    // again, and the other way round: both run until nothing is added.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool grown = false;
+        for (int z = 0; z < 3; ++z)
+            for (int f = 0; f < 2; ++f) {
+                if (!(Mu[z][f] > 0)) continue;
+                for (int round = 0;; ++round) {
+                    Layered_Moment m;
+                    if (!face_strength(in, core[z], f, m)) {
+                        message = vorn_format("NG: %s後 %s %s: 斷面資料不正確, 無法計算 φMn (the section or its bars are "
+                                              "not a section)\n",
+                                              step, section[z], face_name[f])
                                       .c_str();
-                    if (m.et < kLeastBeamStrain * (1 - 1e-9))
-                        why.AppendFormat(", εt = %.5f < %.3f (ACI 318-11 10.3.5)", m.et, kLeastBeamStrain);
-                    why += add ? ", 無法再加筋 (each layer at its own depth; no bar can be added)\n"
-                               : ", 配筋不足 (each layer at its own depth; the bars given are not added to)\n";
-                    message = why;
+                        return 0;
+                    }
+                    if (face_holds(m, Mu[z][f])) break;
+                    // Short of strength with the tension bars yielding well
+                    // (εt ≥ 0.005): a tension bar more; otherwise, or strong
+                    // enough with εt below 0.004, a bar more on the pressed face.
+                    const int g = m.et < 0.005 && m.M > 0 ? 1 - f : f;
+                    if (round >= 200 || !grow(z, g)) {
+                        std::string why = vorn_format("NG: %s後 %s %s %s φMn = %.3f tf-m %s Mu = %.3f tf-m", step,
+                                                      section[z], face_name[f], bars_of(z, f).GetString(), m.M / 1e5,
+                                                      m.M >= Mu[z][f] * (1 - 1e-9) ? ">=" : "<", Mu[z][f] / 1e5);
+                        if (m.et < kLeastBeamStrain * (1 - 1e-9))
+                            why += vorn_format(", εt = %.5f < %.3f (ACI 318-11 10.3.5)", m.et, kLeastBeamStrain);
+                        return refuse(why, "each layer at its own depth; ");
+                    }
+                    grown = true;
+                }
+            }
+        if (!ductile) break;
+        // 21.5.2.2 (土木401-100 15.4.2.2) at the faces of the joints: each
+        // face at least half the bars of the other ((m + 1)/2), counted over
+        // the layers, and φMn+ at least half φMn-; every face at least a
+        // quarter of the most bars of its face ((T + 3)/4).
+        for (int z : {0, 2})
+            for (int g = 0; g < 2; ++g) {
+                const long need = (core[z].mo_Group[1 - g].inq_count() + 1) / 2;
+                while (core[z].mo_Group[g].inq_count() < need) {
+                    if (!grow(z, g))
+                        return refuse(vorn_format("NG: %s後 %s %s %s 少於 %s %ld 支之半, 需 (m+1)/2 = %ld 支 (ACI 318-11 "
+                                                  "21.5.2.2)",
+                                                  step, section[z], face_name[g], bars_of(z, g).GetString(),
+                                                  face_name[1 - g], core[z].mo_Group[1 - g].inq_count(), need));
+                    grown = true;
+                }
+            }
+        for (int g = 0; g < 2; ++g) {
+            long T = 0;
+            for (int z = 0; z < 3; ++z) T = std::max(T, core[z].mo_Group[g].inq_count());
+            const long need = (T + 3) / 4;
+            for (int z = 0; z < 3; ++z)
+                while (core[z].mo_Group[g].inq_count() < need) {
+                    if (!grow(z, g))
+                        return refuse(vorn_format("NG: %s後 %s %s %s 少於最多 %ld 支之四分之一, 需 (T+3)/4 = %ld 支 "
+                                                  "(ACI 318-11 21.5.2.2)",
+                                                  step, section[z], face_name[g], bars_of(z, g).GetString(), T, need));
+                    grown = true;
+                }
+        }
+        for (int z : {0, 2})
+            for (int round = 0;; ++round) {
+                Layered_Moment hog, sag;
+                if (!face_strength(in, core[z], 0, hog) || !face_strength(in, core[z], 1, sag)) {
+                    message = vorn_format("NG: %s後 %s: 斷面資料不正確, 無法計算 φMn (the section or its bars are not a "
+                                          "section)\n",
+                                          step, section[z])
+                                  .c_str();
                     return 0;
                 }
-                core[z] = trial;
-                core[z].cal_area(core[z].md_As_Top, core[z].md_As_Bot);
-                if (added) *added = true;
+                if (sag.M >= 0.5 * hog.M * (1 - 1e-9)) break;
+                if (round >= 200 || !grow(z, 1))
+                    return refuse(vorn_format("NG: %s後 %s 下層筋 %s φMn+ = %.3f tf-m < 0.5 φMn- = 0.5 x %.3f tf-m (上層筋 "
+                                              "%s, ACI 318-11 21.5.2.2)",
+                                              step, section[z], bars_of(z, 1).GetString(), sag.M / 1e5, hog.M / 1e5,
+                                              bars_of(z, 0).GetString()));
+                grown = true;
             }
-        }
+        if (!grown) break;
+    }
     return 1;
 }
 

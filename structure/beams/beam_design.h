@@ -153,10 +153,16 @@ int check_section_bars(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_C
 // alone) to the pressed face, laid out again by the bars a layer of the
 // width takes (in.top_per_layer / in.bottom_per_layer); never beyond five
 // layers, As,max (0.04 b d, for a ductile girder that of 15.4.2.1) or the
-// story's most bars (in.use_limits). With add off nothing is added. 1 (with
-// *added when bars were added), or 0 with the message "NG: <step>後
+// story's most bars (in.use_limits). With add off nothing is added. A
+// ductile girder's bars also keep 21.5.2 (土木401-100 15.4.2) wherever a step
+// leaves them: at each end section each face at least (m + 1)/2 of the
+// other's bars and φMn+ at least half φMn- (bottom bars added while short),
+// every face at least (T + 3)/4 of the most bars of its face, and every face
+// within As,max of 15.4.2.1 whether or not it is asked to carry a moment.
+// 1 (with *added when bars were added), or 0 with the message "NG: <step>後
 // <section> <face> <bars> φMn = .. tf-m < Mu = .. tf-m[, εt = .. < 0.004]"
-// (the section's own Mu).
+// (the section's own Mu), or naming the ductile rule missed (21.5.2.1,
+// 21.5.2.2).
 int check_stored_bars(const BeamDesignInput& in, CKT_Beam_Section_Rebar_Core core[3], bool add, bool ductile,
                       const char* step, CString& message, bool* added = nullptr);
 

@@ -186,8 +186,9 @@ void section_stirrups(const StirrupRules& rules, const double s[3], const double
                       CKT_Beam_Section_Rebar_Core core[3]) {
     for (int z = 0; z < 3; ++z) {
         const bool end = z != 1;
-        core[z].cal_stirrup_from_distance(rules.size, 1, s[z], end && rules.end_spacing > 0 ? &rules.end_spacing : nullptr,
-                                          end ? rules.end_least : 1);
+        double cap = end && rules.end_spacing > 0 ? rules.end_spacing : 0.0;
+        if (rules.torsion_spacing[z] > 0) cap = cap > 0 ? std::min(cap, rules.torsion_spacing[z]) : rules.torsion_spacing[z];
+        core[z].cal_stirrup_from_distance(rules.size, 1, s[z], cap > 0 ? &cap : nullptr, end ? rules.end_least : 1);
         core[z].md_Avtt_s = Avtt_s[z];
     }
     long largest = -1;
@@ -209,6 +210,12 @@ void section_stirrups(const StirrupRules& rules, const double s[3], const double
     }
     if ((core[1].mo_Stirrup.md_Spacing > rules.middle_length && rules.zone_type == 0) || rules.short_or_walled)
         CKT_Beam_Section_Rebar_Core::set_equal_max(1, 3, core);
+    // Whatever the rules above made of the spacings, the outer hoop still
+    // carries the section's At/s.
+    for (int z = 0; z < 3; ++z)
+        if (rules.torsion_spacing[z] > 0 && !core[z].mo_Stirrup.is_empty() &&
+            core[z].mo_Stirrup.md_Spacing > rules.torsion_spacing[z])
+            core[z].mo_Stirrup.md_Spacing = static_cast<float>(rules.torsion_spacing[z]);
 }
 
 bool is_deep_by_span(double net_length, double h) { return net_length > 0 && h > 0 && net_length <= 4 * h; }

@@ -147,6 +147,11 @@ struct StirrupRules {
     // (0 none) and their least hoop count.
     double end_spacing = 0;
     long end_least = 1;
+    // Torsion (ACI 318-11 11.5.3.6, R11.5.3.8): At/s is carried by the
+    // outer closed hoop alone, one leg of it, whatever sets lie inside (they
+    // add to Av only): the most spacing of each section, Ab/(At/s) in whole
+    // cm (0 where no torsion counts).
+    double torsion_spacing[3] = {0, 0, 0};
 };
 void section_stirrups(const StirrupRules& rules, const double s[3], const double Avtt_s[3],
                       CKT_Beam_Section_Rebar_Core core[3]);

@@ -4,7 +4,8 @@
 //
 //   - across a support where both spans run on, the top bars (and the bottom
 //     bars when the two depths differ by no more than the level tolerance)
-//     run through: balance_longitude_rebar;
+//     run through: balance_longitude_rebar (a beam whose design failed or
+//     was refused takes part in none of these);
 //   - a short beam carries its largest bars over its whole length:
 //     beam_use_equal_if_short;
 //   - a cantilever takes the bars of the span it continues:
@@ -76,6 +77,10 @@ public:
     virtual bool is_short(Beam* beam) = 0;
     virtual bool is_cantilever(Beam* beam) = 0;
     virtual bool in_union(Beam* beam) = 0;
+    // Whether the beam's design failed or was refused (a ductile girder
+    // outside its size limits): its bars are no design's, so it neither
+    // takes bars from its neighbours nor gives them its own.
+    virtual bool refused(Beam*) { return false; }
     // The beams of the groups marked "yes" and "no" for the cantilever copy,
     // each group's forward members and then its reversed ones.
     virtual void cantilever_groups(std::vector<Beam*>& copy, std::vector<Beam*>& keep) = 0;
@@ -111,6 +116,7 @@ void balance_longitude_rebar(std::vector<Beam*>& beams, std::vector<Beam*>& touc
     auto listed = [&](Beam* b) { return in_list.count(b) != 0; };
     for (auto& [left, right] : pairs) {
         if (access.anchored(left, 1) || access.anchored(right, 0)) continue;
+        if (access.refused(left) || access.refused(right)) continue;
         if (!listed(left)) touched.push_back(left);
         if (!listed(right)) touched.push_back(right);
         if (settings.md_Width_Limit > 0.1 &&
@@ -130,7 +136,7 @@ void beam_use_equal_if_short(std::vector<Beam*> beams, Beam_Balance_Access<Beam>
                              const Beam_Balance_Settings& settings) {
     if (!settings.mb_Short_Straight) return;
     for (Beam* beam : beams) {
-        if (!access.is_short(beam)) continue;
+        if (!access.is_short(beam) || access.refused(beam)) continue;
         CKT_Beam_Section_Rebar_Core* first = access.cores_012(beam);
         if (!first) continue;
         CKT_Beam_Section_Rebar_Core::set_equal_max(0, 3, first);
@@ -157,7 +163,7 @@ void balance_longitude_rebar_Cantilevel_Copy(std::vector<Beam*>& beams, Beam_Bal
             source = access.neighbour(beam, 1);
             from = source ? access.core_LMR(source, 0) : nullptr;
         }
-        if (!source || !from) continue;
+        if (!source || !from || access.refused(source) || access.refused(beam)) continue;
         CVORN_MemberRebar_BeamRC* source_rebar = access.member_rebar(source);
         CVORN_MemberRebar_BeamRC* rebar = access.member_rebar(beam);
         CKT_Beam_Section_Rebar_Core* cores = access.cores_012(beam);

@@ -60,6 +60,9 @@ public:
     bool is_short(CKT_Beam_RC* beam) override { return beam->is_short() != 0; }
     bool is_cantilever(CKT_Beam_RC* beam) override { return beam->is_cantilever() != 0; }
     bool in_union(CKT_Beam_RC*) override { return false; }
+    bool refused(CKT_Beam_RC* beam) override {
+        return beam->ml_Fail_Moment > 0 || beam->ml_Fail_Shear > 0 || beam->ml_Fail_Torsion > 0;
+    }
     void cantilever_groups(std::vector<CKT_Beam_RC*>& copy, std::vector<CKT_Beam_RC*>& keep) override {
         CVORN_Attribute_by_GroupBeam& attributes = m_building.get_Attribute_by_GroupBeam();
         if (attributes.is_empty(CVORN_Attribute_by_GroupBeam::CANTILEVER)) return;

@@ -84,13 +84,17 @@ void CKT_Column_RC::Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BC
         text.Format("NG: no force, %s", who.GetString());
         throw text;
     }
-    const double net = inq_net_length();
-    if (!(net > 0.0)) {
-        text.Format("NG: %s, 淨高為零", who.GetString());
+    // The column's shear over its story height (joint to joint), not its
+    // clear height: the end moments are those at the joints, and the smaller
+    // Ve takes less off the joint's Vu = T1 + C2 - Ve (the conservative
+    // reading of 21.7.2.1).
+    const double story = inq_c2c_length();
+    if (!(story > 0.0)) {
+        text.Format("NG: %s, 柱高為零", who.GetString());
         throw text;
     }
     const double top = record->mo_End_J.md_M, bottom = record->mo_End_I.md_M;
-    record->md_Ve = (top + bottom) / net;
+    record->md_Ve = (top + bottom) / story;
     record->mo_Text.AppendFormat("%sVe = (上端+下端)/h = (%.0lf + %.0lf)/%.0lf = %.0lf kg\n", indent.GetString(), top,
-                                 bottom, net, record->md_Ve);
+                                 bottom, story, record->md_Ve);
 }

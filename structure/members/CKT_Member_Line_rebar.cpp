@@ -331,6 +331,22 @@ void append_design_checks(CString& body, const CMemRebar_Column& rebar, const st
     }
 }
 
+// The slenderness of a column, which the design does not check (ACI
+// 318-11 10.10: the moments are not magnified): where k lu/r passes 22,
+// the limit below which a sway column's slenderness may be neglected
+// (10.10.1(a)), the report says so. k = 1.0, the least a sway column
+// takes (the design does not find k), lu the clear height, r = 0.3 of the
+// smaller side of a rectangle, 0.25 of a circle's diameter (10.10.1.2).
+void slenderness_line(CString& body, double lu, double side, bool circle) {
+    const double f = circle ? 0.25 : 0.3;
+    if (!(lu > 0.0) || !(side > 0.0)) return;
+    const double klu_r = lu / (f * side);
+    if (!(klu_r > 22.0)) return;
+    body.AppendFormat("細長比 k lu/r = 1.0 x %.0lf/(%.2lf x %.0lf) = %.1lf > 22: 細長效應未檢核 (ACI 318-11 10.10, "
+                      "moments not magnified)\n",
+                      lu, f, side, klu_r);
+}
+
 }  // namespace
 
 int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double fy, double fyh, double, double,
@@ -382,6 +398,7 @@ int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double f
         const Column_Axes axes(rect->get_Width(), rect->get_Depth());
         body.AppendFormat("fy=%.0lf  fyh=%.0lf  fc'=%.0lf  Len=%.0lf  Ln=%.0lf  b,h=%.0lf,%.0lf\n", fy, fyh, fc,
                           md_C2C_Length, inq_net_length(), axes.b(), axes.h());
+        slenderness_line(body, inq_net_length(), std::min(axes.b(), axes.h()), false);
         long n_long = 0, n_v22 = 0, n_v33 = 0;
         if (method == 4)
             body.AppendFormat("端主筋比值: %.4lf\n", table ? table->inq_end_ratio() : 0.0);
@@ -410,6 +427,7 @@ int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double f
         const double provided = circle_rebar->inq_rebars_area();
         body.AppendFormat("fy=%.0lf  fyh=%.0lf  fc'=%.0lf  Len=%.0lf  Ln=%.0lf  直徑=%.0lf\n", fy, fyh, fc,
                           md_C2C_Length, inq_net_length(), circle->get_diameter());
+        slenderness_line(body, inq_net_length(), circle->get_diameter(), true);
         body += "        鋼筋比    鋼筋量 SHEAR22  SHEAR33\n";
         body.AppendFormat("計算值: %.5lf", ratio(circle_rebar->md_As_Required));
         body.AppendFormat("  %6.2lf", circle_rebar->md_As_Required);

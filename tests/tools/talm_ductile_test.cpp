@@ -208,9 +208,9 @@ TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
 // The demo's girders designed ductile over the whole building: each hinge
 // zone's hoops hold the need of the bars the girder ended with, after the
 // bars of neighbouring spans were made to agree. 2F B5 and 3F B5 end with
-// 6+3 top and 5 bottom #7 at both ends (designed 6+2 / 4, #4@11): their
-// hoops are designed again from those bars, Av/s 0.2360 (docs/engineering.md,
-// "Ductile girders"), #4@10.
+// 6+3 top and 5 bottom #7 at both ends (designed 6+2 / 4): their hoops are
+// designed again from those bars with the gravity shear of 1.2 D + 1.0 L
+// (22 951): Av/s 0.2095 (docs/engineering.md, "Ductile girders"), #4@12.
 TEST_F(TalmDuctile, HingeZoneHoopsHoldTheNeedOfTheFinalBars) {
     Result r = designed_demo({"CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all; method=2; "
                               "calc=ductile_beams.txt; log=ductile_log.txt;"});
@@ -239,10 +239,10 @@ TEST_F(TalmDuctile, HingeZoneHoopsHoldTheNeedOfTheFinalBars) {
         ASSERT_NE(at, std::string::npos) << girder;
         const std::string table = report.substr(at, 200);
         EXPECT_TRUE(contains(table, "   6- #7    3- #7   6- #7\n   3- #7    0- #7   3- #7\n\n   5- #7    5- #7   5- #7\n"
-                                    "   #4@10   #4@10   #4@10"))
+                                    "   #4@12   #4@10   #4@12"))
             << table;
     }
-    EXPECT_TRUE(contains(report, "Av/s= 0.2360 + 2At/s= 0.0000 =  0.2360;  採用 #4@10 = 0.2534 ...OK"));
+    EXPECT_TRUE(contains(report, "Av/s= 0.2095 + 2At/s= 0.0000 =  0.2095;  採用 #4@12 = 0.2112 ...OK"));
 }
 
 // A girder designed ductile lists its capacity shears with its forces

@@ -99,7 +99,7 @@ std::string joint_block(const std::string& report, const std::string& frame, con
 
 // The demo's 40 cm girders on 60 x 60 columns confine no face of XX-2 2F
 // C5: γ 3.2, Aj = 60 x 60, φVn = 0.75 x 3.2 x sqrt(280) x 3600 = 144 575
-// kgf, below Vu (177 181 kgf by hand in docs/engineering.md): NG. At 4F the
+// kgf, below Vu (191 770 kgf by hand in docs/engineering.md): NG. At 4F the
 // 50 x 50 column is confined on all four faces by the same girders: 5.3.
 TEST(TalmJointShear, DemoJointConfinedByTheCodesRule) {
     vorn_test::TempDir dir;
@@ -121,15 +121,17 @@ TEST(TalmJointShear, DemoJointConfinedByTheCodesRule) {
     const std::string c5 = joint_block(report, "XX-2", "2F", "C5");
     EXPECT_TRUE(contains(c5, "     T1= 34.839 x 4200 * 1.25 = 182905\n")) << c5;
     EXPECT_TRUE(contains(c5, "     C2= 11.613 x 4200 * 1.25 = 60968\n")) << c5;
-    // Vu = 182 905 + 60 968 - Ve 66 692 = 177 181 by hand; Ve follows the
-    // beams' probable moments, so the figure is held to 2 %.
+    // Vu = 182 905 + 60 968 - Ve 52 103 = 191 770 by hand, Ve over the
+    // upper column's story height 320 (66 692 over its clear 250 would give
+    // 177 181); Ve follows the beams' probable moments, so the figure is
+    // held to 2 %.
     const std::string head = "     Vu= T1 +C2 -Ve = 182905 + 60968 - ";
     const size_t at = c5.find(head);
     ASSERT_NE(at, std::string::npos) << c5;
     const size_t eq = c5.find("= ", at + head.size());
     ASSERT_NE(eq, std::string::npos) << c5;
     const double vu = std::stod(c5.substr(eq + 2));
-    EXPECT_NEAR(vu, 177181.0, 0.02 * 177181.0);
+    EXPECT_NEAR(vu, 191770.0, 0.02 * 191770.0);
     EXPECT_GT(vu, 144575.0);
     const std::string above = joint_block(report, "XX-2", "4F", "C5");
     EXPECT_TRUE(contains(above, "     圍束面: 左,右,上,下 (梁寬 >= 0.75 柱寬: 左 40>=37.5,")) << above;

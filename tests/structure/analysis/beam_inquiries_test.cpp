@@ -47,18 +47,19 @@ TEST(BeamInquiries, GravityShearAndItsReport) {
     b.at(0, 1).md_V2 = 700;
     double vI = 0, vJ = 0;
     b.beam->get_ends_shear_forces_14DL_17LL(vI, vJ);
-    EXPECT_DOUBLE_EQ(vI, 4000.0);  // 1.0 x (1.2 x 2000 + 1.6 x 1000)
-    EXPECT_DOUBLE_EQ(vJ, -3800.0);
+    // The seismic combination's gravity: 1.0 x (1.2 x 2000 + 1.0 x 1000).
+    EXPECT_DOUBLE_EQ(vI, 3400.0);
+    EXPECT_DOUBLE_EQ(vJ, -3500.0);
     std::vector<double> v;
     b.beam->ductile_step0_cal_shear_forces_14DL_17LL(v);
-    EXPECT_EQ(v, (std::vector<double>{4000.0, 840.0, 0.0, -3800.0}));
+    EXPECT_EQ(v, (std::vector<double>{3400.0, 840.0, 0.0, -3500.0}));
 
     CString textI, textJ;
     b.beam->get_ends_shear_forces_14DL_17LL(textI, textJ);
     EXPECT_EQ(textI.str(),
-              " Vw,i= 1.00 x (1.2 DL + 1.6 LL)\n     = 1.00 x (1.2 x (2.000) + 1.6 x (1.000)) = 4.000 t\n");
+              " Vw,i= 1.00 x (1.2 DL + 1.0 LL)\n     = 1.00 x (1.2 x (2.000) + 1.0 x (1.000)) = 3.400 t\n");
     EXPECT_EQ(textJ.str(),
-              " Vw,i= 1.00 x (1.2 DL + 1.6 LL)\n     = 1.00 x (1.2 x (-2.500) + 1.6 x (-0.500)) = -3.800 t\n");
+              " Vw,i= 1.00 x (1.2 DL + 1.0 LL)\n     = 1.00 x (1.2 x (-2.500) + 1.0 x (-0.500)) = -3.500 t\n");
 
     // Two dead loads: the I end puts "+" only before a value not negative,
     // the J end before every value after the first.

@@ -247,3 +247,46 @@ TEST(BeamDesignRules, SectionBarsAndStirrups) {
     vorn::beam_rules::section_stirrups(rules, s, Avtt, c);
     EXPECT_EQ(c[1].mo_Stirrup, CVORN_Stirrup(1, B4, 10));
 }
+
+// Torsion is carried by the outer closed hoop alone (ACI 318-11 11.5.3.6,
+// R11.5.3.8): a 40 × 70 beam asks Av/s + 2 At/s = 0.3026 with At/s 0.1263.
+// #4 two legs: 2.534/0.3026 = 8.37 a set, two sets at 16 (0.317 cm2/cm)
+// carry the sum, but the outer hoop's leg gives 1.267/16 = 0.079 < 0.1263:
+// s ≤ 1.267/0.1263 = 10.03 → two sets at 10 (outer leg 0.1267).
+TEST(BeamDesignRules, TheOuterHoopAloneCarriesTorsion) {
+    CVORN_DesignCtl_BeamRC::reset_all();
+    const long B4 = 1;
+    struct Case {
+        const char* name;
+        double torsion_spacing;  // Ab/(At/s), whole cm; 0 without torsion
+        CVORN_Stirrup hoops;
+    } const cases[] = {
+        {"the sum alone", 0, CVORN_Stirrup(2, B4, 16)},
+        {"the outer hoop's At/s", 10, CVORN_Stirrup(2, B4, 10)},
+    };
+    for (const Case& k : cases) {
+        CKT_Beam_Section_Rebar_Core c[3];
+        vorn::beam_rules::StirrupRules rules;
+        rules.size = B4;
+        rules.middle_length = 400;
+        for (double& t : rules.torsion_spacing) t = k.torsion_spacing;
+        const double s[3] = {2.534 / 0.3026, 2.534 / 0.3026, 2.534 / 0.3026}, Avtt[3] = {0.3026, 0.3026, 0.3026};
+        vorn::beam_rules::section_stirrups(rules, s, Avtt, c);
+        for (int z = 0; z < 3; ++z) {
+            EXPECT_EQ(c[z].mo_Stirrup, k.hoops) << k.name << " " << z;
+            EXPECT_GE(c[z].mo_Stirrup.inq_Av_s(), 0.3026) << k.name;
+        }
+    }
+    // A cap of the story's limits or of the balancing rules never lifts
+    // the spacing past the outer hoop's.
+    CKT_Beam_Section_Rebar_Core c[3];
+    vorn::beam_rules::StirrupRules rules;
+    rules.size = B4;
+    rules.middle_length = 400;
+    rules.cap = 1;
+    rules.cap_end = rules.cap_middle = 20;
+    rules.torsion_spacing[1] = 12;
+    const double s[3] = {10.4, 27, 10.4}, Avtt[3] = {0.24, 0.09, 0.24};
+    vorn::beam_rules::section_stirrups(rules, s, Avtt, c);
+    EXPECT_EQ(c[1].mo_Stirrup, CVORN_Stirrup(1, B4, 12));
+}

@@ -928,6 +928,100 @@ TEST(BeamDesign, EveryStepThatChangesBarsChecksThemAgain) {
     }
 }
 
+// A ductile girder's bars keep 21.5.2 after every step that changes them
+// (docs/engineering.md, "Ductile girders", the ends' counts and strengths):
+// 40 × 70, fc' 280, fy 4200, #8 behind #4 hoops and a cover of 4 (layers at
+// 6.54 from their face, d 63.46), six #8 a layer, Mu −40 t-m at the ends and
+// +30 t-m in the middle. The end sections, as bars made alike across a
+// support leave them, by hand (strain compatibility, φ 0.9):
+//   6-#8 over 2-#8: φMn- 66.547, φMn+ 23.573 t-m (0.354); 2 < (6 + 1)/2 = 3.
+//   6-#8 over 3-#8: φMn- 66.830, φMn+ 34.516 (0.516): holds.
+//   6-#8 over 3-#6: counts hold, φMn+ 20.349 < 0.5 × 66.535; 4-#6 26.575 (0.398),
+//   5-#6 32.796 (0.490), 6-#6 39.012 ≥ 0.5 × 67.063 (0.582).
+TEST(BeamDesign, ADuctileGirdersEndsKeepTheirCountsStrengthsAndAsMax) {
+    auto girder = [] {
+        BeamDesignInput in = girder_30x60_8m(-40, -40, BAR_8);
+        in.b = 40;
+        in.h = 70;
+        in.dP_top = in.dP_bot = 4 + 1.27 + 2.54 / 2;
+        in.d = 63.46;
+        in.top_per_layer = 6;
+        in.bottom_per_layer = 7;
+        return in;
+    };
+    auto cores = [](long ends_bottom, long bottom_size, CKT_Beam_Section_Rebar_Core core[3]) {
+        for (int z = 0; z < 3; ++z) {
+            core[z] = CKT_Beam_Section_Rebar_Core();
+            core[z].mo_Group[0].ml_Size = BAR_8;
+            core[z].mo_Group[0].set_count(z == 1 ? 2 : 6);
+            core[z].mo_Group[1].ml_Size = z == 1 ? BAR_8 : bottom_size;
+            core[z].mo_Group[1].set_count(z == 1 ? 4 : ends_bottom);
+            core[z].cal_area(core[z].md_As_Top, core[z].md_As_Bot);
+        }
+    };
+    const BeamDesignInput in = girder();
+    struct Case {
+        const char* name;
+        long bottom, size;
+        bool add;
+        long bottom_after;      // the ends' bottom bars afterwards (0: NG)
+        const char* ng;         // a part of the NG line
+    } const cases[] = {
+        {"6 over 2 made 6 over 3", 2, BAR_8, true, 3, nullptr},
+        {"6 over 2 given: NG by the counts", 2, BAR_8, false, 0, "少於 上層筋 6 支之半, 需 (m+1)/2 = 3 支"},
+        {"6 over 3 #6 made 6 over 6 #6", 3, CKT_Parameter_RC::BAR_6, true, 6, nullptr},
+        {"6 over 3 #6 given: NG by the strengths", 3, CKT_Parameter_RC::BAR_6, false, 0,
+         "φMn+ = 20.349 tf-m < 0.5 φMn- = 0.5 x 66.535 tf-m"},
+    };
+    for (const Case& c : cases) {
+        CKT_Beam_Section_Rebar_Core core[3];
+        cores(c.bottom, c.size, core);
+        CString why;
+        bool added = false;
+        const int ok = vorn::beam_design::check_stored_bars(in, core, c.add, true, "相鄰跨配筋一致", why, &added);
+        if (!c.bottom_after) {
+            EXPECT_EQ(ok, 0) << c.name;
+            EXPECT_NE(why.str().find(c.ng), std::string::npos) << c.name << ": " << why.str();
+            EXPECT_NE(why.str().find("NG: 相鄰跨配筋一致後 左端 下層筋"), std::string::npos) << why.str();
+            continue;
+        }
+        ASSERT_EQ(ok, 1) << c.name << ": " << why.str();
+        EXPECT_TRUE(added) << c.name;
+        for (int z : {0, 2}) {
+            EXPECT_EQ(core[z].mo_Group[1].inq_count(), c.bottom_after) << c.name;
+            EXPECT_EQ(core[z].mo_Group[0].inq_count(), 6) << c.name;
+        }
+        EXPECT_EQ(core[1].mo_Group[1].inq_count(), 4) << c.name;
+        // Not a ductile girder: the same bars hold as they are.
+        cores(c.bottom, c.size, core);
+        EXPECT_EQ(vorn::beam_design::check_stored_bars(in, core, c.add, false, "相鄰跨配筋一致", why, &added), 1);
+        EXPECT_FALSE(added) << c.name;
+    }
+
+    // Bars set by hand above As,max: 12-#8 (60.80 cm2) on top of a 40 × 65
+    // (d 58.46): As,max = 380/16 800 × 40 × 58.46 = 52.89. The face carries
+    // its moment, yet the girder is NG, whether or not bars may be added.
+    BeamDesignInput in65 = girder();
+    in65.h = 65;
+    in65.d = 58.46;
+    for (bool add : {true, false}) {
+        CKT_Beam_Section_Rebar_Core core[3];
+        cores(4, BAR_8, core);
+        core[2].mo_Group[0].set_count(12);
+        core[2].cal_longitude_rebar_multi_layerTB(0, 6);
+        core[2].cal_area(core[2].md_As_Top, core[2].md_As_Bot);
+        // 12 over 4: the counts ask for 6 bottom bars first.
+        core[2].mo_Group[1].set_count(6);
+        core[2].cal_area(core[2].md_As_Top, core[2].md_As_Bot);
+        CString why;
+        EXPECT_EQ(vorn::beam_design::check_stored_bars(in65, core, add, true, "保留原配筋", why), 0) << add;
+        EXPECT_NE(why.str().find("NG: 保留原配筋後 右端 上層筋 6-#8,6-#8 As = 60.80 cm2 > As,max = 52.89 cm2 (ACI "
+                                 "318-11 21.5.2.1"),
+                  std::string::npos)
+            << why.str();
+    }
+}
+
 // The NG of the check names the section's own Mu, not what the bars would
 // carry at the design's depth: with the story's most top bars at 10, the
 // 30 × 60 #8 girder of Mu −78 cannot take its design's bars.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CKT_Beam.h"
 #include "CKT_Parameter_RC.h"
 #include "beam_ductile_shear.h"
 #include "beam_rc_design.h"
@@ -179,6 +180,54 @@ TEST(DuctileSeismicShear, VcIsKeptWhereTheZonesLargerShearIsMostlyGravity) {
     ASSERT_EQ(vorn::ductile::cal_seismic_shear(g, s, reason), 1);
     ASSERT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), 0);
     EXPECT_NEAR(ccw[0].md_Av_s, (27876.545 / 0.75 - 16451.246) / (2800 * 53), 1e-6);
+}
+
+TEST(DuctileSeismicShear, TheVcZeroTestTakesTheSeismicCombinationsGravity) {
+    // 45 x 90 girder, d = 90 - 4 - 1.27 - 3.226/2 = 83.117, fc' 280, fyt
+    // 2800, #4 hoops, Ln 1 140 between 60 cm columns, 5-#10 / 3-#10 ends:
+    // Mpr 164.34 and 100.63 t-m, Ve = 264.97/11.4 = 23 243.0 kgf both ways.
+    // Dead 12 000 and live 7 220 kgf at the faces.
+    const CKT_Beam::GravityShearFactors& g = CKT_Beam::mo_Gravity_Shear_Factors;
+    const double Vw = g.a * (g.b * 12000 + g.c * 7220);
+    // 1.2 D + 1.0 L = 21 620 (1.2 D + 1.6 L would give 25 952).
+    ASSERT_NEAR(Vw, 21620.0, 1e-9);
+    const double Ve = (164.34 + 100.63) / 11.4 * 1e3;
+    vorn::ductile::SeismicShear s;
+    s.Shear_Seismic_CCW = s.Shear_Seismic_CW = Ve;
+    s.Vu_CCW_I = Vw + Ve;
+    s.Vu_CW_J = Vw + Ve;
+    s.Vp_CCW = {Vw - Ve, -Vw - Ve};
+    s.Vp_CW = {Vw + Ve, -Vw + Ve};
+    vorn::ductile::SeismicStationsInput in;
+    in.fys = 2800;
+    in.fc = 280;
+    in.b = 45;
+    in.d = 83.117;
+    in.Av = 2.534;
+    in.wI = in.wJ = 60;
+    in.h = 90;
+    in.L = 1200;
+    in.end_factor = 0;
+    in.middle = 0;
+    in.x = {0, 1200};
+    std::vector<CKT_Beam_Section_Rebar> ccw, cw;
+    ASSERT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), 0);
+    // Vu = 21 620 + 23 243.0 = 44 863.0, Ve/Vu = 0.518 > 0.5: Vc = 0;
+    // Av/s = 44 863.0/(0.75 x 2800 x 83.117) = 0.25703, s = 9.86: #4@9.
+    // #4@11 would give φVn = 0.75 x 2.534 x 2800 x 83.117/11 = 40 209 < Vu.
+    EXPECT_EQ(cw[0].md_Vc, 0.0);
+    EXPECT_NEAR(cw[0].md_Av_s, 0.257027, 1e-6);
+    EXPECT_NEAR(cw[0].md_s, 9.8589, 1e-4);
+    EXPECT_NEAR(ccw[1].md_Av_s, 0.257027, 1e-6);
+    // With the live load at 1.6 the gravity part (25 952) would keep Vc
+    // (23 243.0 < 49 195.0/2) and ask for half the hoops: (49 195.0/0.75 -
+    // 33 170.9)/(2800 x 83.117) = 0.13931.
+    s.Vu_CCW_I = s.Vu_CW_J = 25952 + Ve;
+    s.Vp_CW = {25952 + Ve, -25952 + Ve};
+    s.Vp_CCW = {25952 - Ve, -25952 - Ve};
+    ASSERT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), 0);
+    EXPECT_NEAR(cw[0].md_Vc, 33170.9, 0.1);
+    EXPECT_NEAR(cw[0].md_Av_s, 0.139315, 1e-6);
 }
 
 TEST(DuctileSeismicShear, HingeZoneHoopsCarryTheStationsTorsion) {

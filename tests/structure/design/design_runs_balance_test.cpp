@@ -18,7 +18,7 @@ struct beam {
     beam* right = nullptr;
     bool anchored[2] = {false, false};
     double b = 30, h = 60;
-    bool has_rebar = true, is_short = false, cantilever = false, walled = false, in_union = false;
+    bool has_rebar = true, is_short = false, cantilever = false, walled = false, in_union = false, refused = false;
     std::vector<beam*> group;  // empty: the beam alone
     CVORN_MemberRebar_BeamRC rebar;
 
@@ -55,6 +55,7 @@ struct access : Beam_Balance_Access<beam> {
     bool is_short(beam* b) override { return b->is_short; }
     bool is_cantilever(beam* b) override { return b->cantilever; }
     bool in_union(beam* b) override { return b->in_union; }
+    bool refused(beam* b) override { return b->refused; }
     void cantilever_groups(std::vector<beam*>& copy, std::vector<beam*>& keep) override {
         copy.insert(copy.end(), yes.begin(), yes.end());
         keep.insert(keep.end(), no.begin(), no.end());
@@ -106,6 +107,7 @@ TEST(BarBalancing, PairsAcrossSupports) {
         bool anchored_left_end_of_right, anchored_right_end_of_left;
         long top, bottom;  // bars at the support on the right beam afterwards
         bool touched;
+        bool refused_left = false, refused_right = false;
     } rows[] = {
         {"both faces run through", 5.0, 30, 62, false, false, 5, 3, true},
         {"depths apart past the tolerance: top only", 5.0, 30, 70, false, false, 5, 2, true},
@@ -113,6 +115,10 @@ TEST(BarBalancing, PairsAcrossSupports) {
         {"width limit 0.1 or less: no width test", 0.1, 50, 60, false, false, 5, 3, true},
         {"anchored at the right beam's left end", 5.0, 30, 60, true, false, 4, 2, false},
         {"anchored at the left beam's right end", 5.0, 30, 60, false, true, 4, 2, false},
+        // A girder refused before its design (Ln < 4d) or whose design
+        // failed takes no bars from its neighbour, nor gives it its own.
+        {"the right beam refused: takes nothing", 5.0, 30, 60, false, false, 4, 2, false, false, true},
+        {"the left beam refused: gives nothing", 5.0, 30, 60, false, false, 4, 2, false, true, false},
     };
     for (const row& r : rows) {
         beam l{"B1"}, m{"B2"};
@@ -125,6 +131,8 @@ TEST(BarBalancing, PairsAcrossSupports) {
         m.h = r.h_right;
         m.anchored[0] = r.anchored_left_end_of_right;
         l.anchored[1] = r.anchored_right_end_of_left;
+        l.refused = r.refused_left;
+        m.refused = r.refused_right;
         Beam_Balance_Settings s;
         s.md_Width_Limit = r.width_limit;
         access a;

@@ -793,6 +793,40 @@ TEST(ColumnRCDesign, DuctileShearFromTheProbableMoments) {
     EXPECT_NE(column->get_status_text().Find("淨高"), -1);
 }
 
+// Slenderness is not checked (ACI 318-11 10.10): the report says so where
+// k lu/r passes 22 (k = 1.0, lu the clear height, r = 0.3 of the smaller
+// side). 40 × 60: lu 260 gives 260/12 = 21.7, no line; lu 300 gives 25.0.
+TEST(ColumnRCDesign, TheReportNamesASlendernessItDoesNotCheck) {
+    shear_fixture f;
+    auto* column = new ductile_column();
+    column->set_name("C2");
+    column->set_pFrame_Section(&f.rect);
+    f.building->get_floor("1F")->add_record(column);
+    *column->get_Loc_array() = {0, 150, 300};
+    std::vector<CVORN_Force> forces = {shear_force(1, 60000, 1000, 1000)};
+    std::vector<double> As, fai;
+    CVORN_Capacity_Table* table = nullptr;
+    CString text;
+    struct Case {
+        double lu;
+        const char* line;
+    } const cases[] = {
+        {260, nullptr},
+        {300, "細長比 k lu/r = 1.0 x 300/(0.30 x 40) = 25.0 > 22: 細長效應未檢核 (ACI 318-11 10.10"},
+    };
+    for (const Case& c : cases) {
+        column->net = c.lu;
+        ASSERT_EQ(column->design_by_forces(f.material, f.parameters, 4.0, forces, As, fai, table, text), 1)
+            << column->get_status_text().GetString();
+        CString report;
+        column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
+        if (c.line)
+            EXPECT_NE(report.Find(c.line), -1) << report.GetString();
+        else
+            EXPECT_EQ(report.Find("細長比"), -1) << report.GetString();
+    }
+}
+
 TEST(ColumnRCDesign, AFirstLayoutThatFailsTheCheckGivesWayToTheNext) {
     // The capacity table spreads the steel over the faces; the bars of the
     // required area, as they lie, may carry less. A load for which they do

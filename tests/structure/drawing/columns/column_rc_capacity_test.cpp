@@ -160,7 +160,7 @@ TEST(ColumnRCJointShear, ColumnShearOncePerRecord) {
         EXPECT_EQ(text.str(), "NG: no force, " + who);
     }
     // The done flag stays set after a throw; a fresh record computes once
-    // (net length 330 between beams 70 deep).
+    // (net length 330 between beams 70 deep, story height 400).
     m.column->set_net_length(330);
     record = m.column->Check_BCShear_init_data(&frame);
     ctl.column.method = 1;
@@ -171,15 +171,15 @@ TEST(ColumnRCJointShear, ColumnShearOncePerRecord) {
     } catch (const CString& text) {
         FAIL() << text.str();
     }
-    const double net = m.column->inq_net_length();
-    ASSERT_GT(net, 0.0);
-    EXPECT_NEAR(record->md_Ve, 5.0e6 / net, 1e-9);
-    CString line;
-    line.Format("     Ve = (上端+下端)/h = (3000000 + 2000000)/%.0lf = %.0lf kg\n", net, 5.0e6 / net);
+    // Ve over the story height, 400 joint to joint (5.0e6/400 = 12 500 kgf),
+    // not the clear 330 (15 152): the smaller shear the joint's Vu keeps.
+    ASSERT_DOUBLE_EQ(m.column->inq_c2c_length(), 400.0);
+    EXPECT_NEAR(record->md_Ve, 12500.0, 1e-9);
+    const CString line = "     Ve = (上端+下端)/h = (3000000 + 2000000)/400 = 12500 kg\n";
     EXPECT_EQ(record->mo_Text, line);
     record->mo_End_J.md_M = 9.0e6;
     m.column->Check_BCShear_calculate(&frame, ctl);
-    EXPECT_NEAR(record->md_Ve, 5.0e6 / net, 1e-9);
+    EXPECT_NEAR(record->md_Ve, 12500.0, 1e-9);
     EXPECT_EQ(record->mo_Text, line);
 }
 
