@@ -263,24 +263,100 @@ int connect_on(CKT_FloorFrame* a, CKT_FloorFrame* b, DegreeMap& degrees) {
     return 0;
 }
 
+// The beam at one end of a floor frame (0 the first, 1 the last), as
+// CKT_FloorFrame::can_merge takes it; null without beams.
+CKT_Beam* end_beam(CKT_FloorFrame* f, long end) {
+    const std::vector<CRecordP*>& list = f->get_BeamPs().get_list();
+    const auto beam_of = [](CRecordP* p) { return p ? dynamic_cast<CKT_Beam*>(p->get_obj()) : nullptr; };
+    if (end == 0) {
+        for (CRecordP* p : list)
+            if (CKT_Beam* beam = beam_of(p)) return beam;
+    } else {
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (CKT_Beam* beam = beam_of(*it)) return beam;
+    }
+    return nullptr;
+}
+
+// connect_on for two floor frames of one story, each end beam found once.
+bool continue_each_other(CKT_FloorFrame* a, CKT_FloorFrame* b, DegreeMap& degrees) {
+    if (!a || !b) return false;
+    CKT_Beam* ends_a[2] = {end_beam(a, 0), end_beam(a, 1)};
+    CKT_Beam* ends_b[2] = {end_beam(b, 0), end_beam(b, 1)};
+    if (!ends_a[0] || !ends_b[0]) return false;
+    const auto angle = [&degrees](CKT_Beam* beam) {
+        const auto it = degrees.find(beam);
+        return it == degrees.end() ? 0.0 : it->second;
+    };
+    for (long e1 = 0; e1 < 2; ++e1)
+        for (long e2 = 0; e2 < 2; ++e2) {
+            CKT_Joint* joint = ends_a[e1]->get_end(e1);
+            if (joint && joint == ends_b[e2]->get_end(e2) &&
+                CKT_Frame::is_parallel2(angle(ends_a[e1]), angle(ends_b[e2])))
+                return true;
+        }
+    return false;
+}
+
 // Merges the frame lines that continue each other on the story just placed,
 // until no pair does; the lines merged away are deleted and dropped. The
 // stories below were merged when they were placed.
+//
+// The pair merged each time is the first pair in the lines' order (the
+// earlier line takes the later one), as a scan of all pairs from the start
+// after every merge would find it; but lines continue each other only at a
+// joint both end at, so each line looks only at the lines ending at its end
+// joints. After a merge only the line that grew can meet anew: first a
+// line before it that it now continues, else the lines after it.
 void merge_connecting(std::vector<CKT_Frame*>& frames, DegreeMap& degrees, CKT_Floor* story) {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < frames.size() && !merged; ++i) {
-            CKT_FloorFrame* a = frames[i]->inq_floor_frame(story);
-            if (!a) continue;
-            for (size_t j = i + 1; j < frames.size() && !merged; ++j) {
-                if (!connect_on(a, frames[j]->inq_floor_frame(story), degrees)) continue;
-                frames[i]->do_merge_members(frames[j]);
-                delete frames[j];
-                frames.erase(frames.begin() + static_cast<long>(j));
-                merged = true;
+    static constexpr size_t none = ~size_t{0};
+    std::unordered_map<CKT_Joint*, std::vector<size_t>> ending;  // joint -> lines that ended there
+    const auto end_joints = [&](size_t k, CKT_Joint* out[2]) {
+        out[0] = out[1] = nullptr;
+        CKT_FloorFrame* f = frames[k] ? frames[k]->inq_floor_frame(story) : nullptr;
+        if (!f) return;
+        if (CKT_Beam* first = end_beam(f, 0)) out[0] = first->get_end(0);
+        if (CKT_Beam* last = end_beam(f, 1)) out[1] = last->get_end(1);
+    };
+    const auto file = [&](size_t k) {
+        CKT_Joint* joints[2];
+        end_joints(k, joints);
+        for (CKT_Joint* joint : joints)
+            if (joint) ending[joint].push_back(k);
+    };
+    for (size_t k = 0; k < frames.size(); ++k) file(k);
+    // The first line before (or after) k that continues it; none.
+    const auto partner = [&](size_t k, bool after) {
+        CKT_Joint* joints[2];
+        end_joints(k, joints);
+        CKT_FloorFrame* mine = frames[k]->inq_floor_frame(story);
+        size_t best = none;
+        for (CKT_Joint* joint : joints) {
+            if (!joint) continue;
+            for (size_t other : ending[joint]) {
+                if (other == k || !frames[other] || (after ? other < k : other > k)) continue;
+                if (best != none && other >= best) continue;
+                CKT_FloorFrame* theirs = frames[other]->inq_floor_frame(story);
+                if (after ? continue_each_other(mine, theirs, degrees) : continue_each_other(theirs, mine, degrees))
+                    best = other;
             }
         }
+        return best;
+    };
+    const auto merge = [&](size_t keep, size_t gone) {
+        frames[keep]->do_merge_members(frames[gone]);
+        delete frames[gone];
+        frames[gone] = nullptr;
+        file(keep);
+    };
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!frames[i] || !frames[i]->inq_floor_frame(story)) continue;
+        for (size_t j; (j = partner(i, true)) != none;) {
+            merge(i, j);
+            for (size_t before; (before = partner(i, false)) != none; i = before) merge(before, i);
+        }
     }
+    frames.erase(std::remove(frames.begin(), frames.end(), nullptr), frames.end());
 }
 
 // The frame's columns grouped into stacks, and the beams of the frame each
