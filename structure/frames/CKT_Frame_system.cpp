@@ -563,20 +563,40 @@ namespace {
 
 // The frame's first beam (null without beams) and whether it has a column,
 // without collecting its members.
+template <class T>
+T* first_of(CRecords<CRecordP*>& list) {
+    for (CRecordP* p : list.get_list())
+        if (T* item = p ? dynamic_cast<T*>(p->get_obj()) : nullptr) return item;
+    return nullptr;
+}
+
 CKT_Beam* first_beam(CKT_Frame& frame) {
-    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list()) {
-        std::vector<CKT_Beam*> beams;
-        if (collect_records_P(f->get_BeamPs(), beams)) return beams.front();
-    }
+    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list())
+        if (CKT_Beam* beam = first_of<CKT_Beam>(f->get_BeamPs())) return beam;
     return nullptr;
 }
 
 bool has_column(CKT_Frame& frame) {
-    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list()) {
-        std::vector<CKT_Column*> columns;
-        if (collect_records_P(f->get_ColumnPs(), columns)) return true;
-    }
+    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list())
+        if (first_of<CKT_Column>(f->get_ColumnPs())) return true;
     return false;
+}
+
+// What CKT_Frame::do_merge_by_TopView_No_Column asks of a line, kept while
+// the line is unchanged.
+struct Top_View {
+    CKT_Beam* first = nullptr;
+    double degree = 0.0;
+    bool columns = false;
+};
+
+Top_View top_view(CKT_Frame& frame, DegreeMap& degrees) {
+    Top_View view;
+    view.first = first_beam(frame);
+    if (!view.first) return view;
+    view.degree = degree_of(degrees, view.first);
+    view.columns = has_column(frame);
+    return view;
 }
 
 }  // namespace
@@ -716,13 +736,31 @@ int frame_system_update(CKT_Model& building, std::vector<CKT_Frame*>& frames) {
     for (CKT_Floor* story : floors)
         for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update_frame(lines);
 
-    // Lines in one plane become one.
+    // Lines in one plane become one: each line takes every later line in its
+    // plane (CKT_Frame::do_merge_by_TopView_No_Column), the first beam, its
+    // direction and whether there are columns read once a line, again only
+    // for a line that took another.
+    std::vector<Top_View> views(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (lines[k]) views[k] = top_view(*lines[k], degrees);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i]) continue;
         for (size_t j = i + 1; j < lines.size(); ++j) {
-            if (!lines[j] || !lines[i]->do_merge_by_TopView_No_Column(lines[j], degrees)) continue;
+            const Top_View& mine = views[i];
+            const Top_View& theirs = views[j];
+            if (!lines[j] || !mine.first || !theirs.first) continue;
+            if (!CKT_Frame::is_parallel2(mine.degree, theirs.degree)) continue;
+            if (!mine.first->is_on_frame(lines[j]) || mine.columns != theirs.columns) continue;
+            if (mine.columns) {
+                std::vector<CKT_Column*> c1, c2;
+                lines[i]->get_columns(c1);
+                lines[j]->get_columns(c2);
+                if (!share_column(c1, c2)) continue;
+            }
+            lines[i]->do_merge_members(lines[j]);
             delete lines[j];
             lines[j] = nullptr;
+            views[i] = top_view(*lines[i], degrees);
         }
     }
     lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());
