@@ -401,7 +401,22 @@ int CRecord::del_record(CRecord* r) {
     // them may be handed back elsewhere (a union's members go back to their
     // story): what went is what no longer lives afterwards.
     std::vector<std::pair<CRecord*, ULONGLONG>> below;
-    if (root != r) records_below(r, below);
+    if (root == r) {
+        // A whole tree goes: nobody is left in it to tell.
+        r->record_notify("System_PreDestory");
+        CRecord* father = r->get_father();
+        if (!father) {
+            delete_detached(r);
+            return 1;
+        }
+        return father->del_child(r);
+    }
+    records_below(r, below);
+    // What the record takes with it as it goes (a drawn span lets go of its
+    // beams' links to it, a group of its members' links) is let go of in the
+    // same walk as the record itself: one walk of the tree a deletion, not
+    // one for every record that went with it.
+    deletion_batch batch;
     r->record_notify("System_PreDestory");
     CRecord* father = r->get_father();
     int deleted = 1;
@@ -409,23 +424,17 @@ int CRecord::del_record(CRecord* r) {
         delete_detached(r);
     else
         deleted = father->del_child(r);
-    if (root == r) return deleted;
     gone_records gone;
     for (const auto& [record, serial] : below)
         if (find_live(serial) != record) gone.push_back(record);
     if (gone.empty()) return deleted;
-    if (t_pending.depth > 0) {
-        auto tree = std::find_if(t_pending.trees.begin(), t_pending.trees.end(),
-                                 [root](const auto& t) { return t.first == root; });
-        if (tree == t_pending.trees.end()) {
-            t_pending.trees.emplace_back(root, std::move(gone));
-        } else {
-            tree->second.insert(tree->second.end(), gone.begin(), gone.end());
-        }
-        return deleted;
+    auto tree = std::find_if(t_pending.trees.begin(), t_pending.trees.end(),
+                             [root](const auto& t) { return t.first == root; });
+    if (tree == t_pending.trees.end()) {
+        t_pending.trees.emplace_back(root, std::move(gone));
+    } else {
+        tree->second.insert(tree->second.end(), gone.begin(), gone.end());
     }
-    std::sort(gone.begin(), gone.end());
-    release_links_under(root, gone);
     return deleted;
 }
 

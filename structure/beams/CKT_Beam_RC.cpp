@@ -230,9 +230,14 @@ long CKT_Beam_RC::record_notify1(long code, CRecord* r) {
             if (link) link->record_notify1(1, this);
         return answer;
     }
+    // The link is the beam's own: the list hands out the spans, never the
+    // links, so nothing else in the model can hold one, and it goes without
+    // a walk of the model (as drop_span_links empties the list). A drawing
+    // made and thrown away (a layout's trial, a span measured alone) costs
+    // no more than its own records.
     for (CRecordP* link : mo_DrawSpans.get_list()) {
         if (link && link->get_obj() == r) {
-            CRecord::del_record(link);
+            mo_DrawSpans.del_child(link);
             break;
         }
     }

@@ -12,6 +12,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Joint.h"
 #include "CKT_Joint_Locator.h"
+#include "building_model_operations.h"
 #include "CKT_JointCtl.h"
 #include "plane_geometry.h"
 
@@ -108,7 +109,15 @@ CString line_of(CKT_Floor* story, CKT_Beam* beam, const char* text) {
 
 }  // namespace
 
-long complete_beams(CKT_Model& building, std::vector<CString>& problems) {
+long complete_beams(CKT_Model& building, std::vector<CString>& lines, std::vector<const CKT_Beam*>* problem_beams) {
+    struct Problems {
+        std::vector<CString>& lines;
+        std::vector<const CKT_Beam*>* beams;
+        void push_back(const CString& line, const CKT_Beam* beam) {
+            lines.push_back(line);
+            if (beams) beams->push_back(beam);
+        }
+    } problems{lines, problem_beams};
     CKT_Joint_Locator locator(building.get_JPoints(), kJointCell);
     locator.install();
     const std::vector<CKT_Floor*> stories = building.get_Floors().get_list();
@@ -136,26 +145,26 @@ long complete_beams(CKT_Model& building, std::vector<CString>& problems) {
         CKT_Joint* i = beam->get_endi();
         CKT_Joint* j = beam->get_endj();
         if (!i || !j) {
-            problems.push_back(line_of(story, beam, "an end without joint"));
+            problems.push_back(line_of(story, beam, "an end without joint"), beam);
             sound[k] = 0;
             continue;
         }
         MKT_Vector3d pi, pj;
         beam->get_ends_IJ(pi, pj);
         if (!(pi.distance(pj) >= CKT_JointCtl::md_Tol_Coincidence)) {
-            problems.push_back(line_of(story, beam, "both ends at one point"));
+            problems.push_back(line_of(story, beam, "both ends at one point"), beam);
             sound[k] = 0;
             continue;
         }
         double b = 0.0, h = 0.0;
         beam->get_bh(b, h);
         if (!beam->get_pFrame_Section()) {
-            problems.push_back(line_of(story, beam, "no section"));
+            problems.push_back(line_of(story, beam, "no section"), beam);
             sound[k] = 0;
             continue;
         }
         if (!(b > 0.0) || !(h > 0.0)) {
-            problems.push_back(line_of(story, beam, "a section of no width or depth"));
+            problems.push_back(line_of(story, beam, "a section of no width or depth"), beam);
             sound[k] = 0;
             continue;
         }
@@ -164,7 +173,7 @@ long complete_beams(CKT_Model& building, std::vector<CString>& problems) {
         if (!fresh) {
             CString text;
             text.Format("lies on beam \"%s\" (the same two joints)", it->second->get_name().GetString());
-            problems.push_back(line_of(story, beam, text));
+            problems.push_back(line_of(story, beam, text), beam);
         }
         beam->create_curves_2D();
     }
@@ -177,9 +186,10 @@ long complete_beams(CKT_Model& building, std::vector<CString>& problems) {
         for (long end = 0; end < 2; ++end)
             for (long level = 0; level < 2; ++level)
                 if (beam->inq_support(0, end, level).get_type() != CVORN_Support::TYPE_X) supported = true;
-        if (!supported) problems.push_back(line_of(story, beam, "no support at either end"));
+        if (!supported) problems.push_back(line_of(story, beam, "no support at either end"), beam);
     }
-    for (CKT_Column* column : columns) column->cal_net_length();
+    // The clear heights a story at a time, in one walk of its beams.
+    for (CKT_Floor* story : stories) cal_story_net_lengths(story);
     for (size_t k = 0; k < beams.size(); ++k) {
         if (!sound[k]) continue;
         CKT_Beam* beam = beams[k].second;

@@ -20,8 +20,10 @@
 
 #include "CString.h"
 
+class CKT_Beam;
 class CKT_Model;
 
 // Answers the number of beams completed; problems gets one line per member
-// found wanting.
-long complete_beams(CKT_Model& building, std::vector<CString>& problems);
+// found wanting, and problem_beams (when given) the beam of each line.
+long complete_beams(CKT_Model& building, std::vector<CString>& problems,
+                    std::vector<const CKT_Beam*>* problem_beams = nullptr);

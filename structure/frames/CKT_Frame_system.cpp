@@ -263,24 +263,100 @@ int connect_on(CKT_FloorFrame* a, CKT_FloorFrame* b, DegreeMap& degrees) {
     return 0;
 }
 
+// The beam at one end of a floor frame (0 the first, 1 the last), as
+// CKT_FloorFrame::can_merge takes it; null without beams.
+CKT_Beam* end_beam(CKT_FloorFrame* f, long end) {
+    const std::vector<CRecordP*>& list = f->get_BeamPs().get_list();
+    const auto beam_of = [](CRecordP* p) { return p ? dynamic_cast<CKT_Beam*>(p->get_obj()) : nullptr; };
+    if (end == 0) {
+        for (CRecordP* p : list)
+            if (CKT_Beam* beam = beam_of(p)) return beam;
+    } else {
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (CKT_Beam* beam = beam_of(*it)) return beam;
+    }
+    return nullptr;
+}
+
+// connect_on for two floor frames of one story, each end beam found once.
+bool continue_each_other(CKT_FloorFrame* a, CKT_FloorFrame* b, DegreeMap& degrees) {
+    if (!a || !b) return false;
+    CKT_Beam* ends_a[2] = {end_beam(a, 0), end_beam(a, 1)};
+    CKT_Beam* ends_b[2] = {end_beam(b, 0), end_beam(b, 1)};
+    if (!ends_a[0] || !ends_b[0]) return false;
+    const auto angle = [&degrees](CKT_Beam* beam) {
+        const auto it = degrees.find(beam);
+        return it == degrees.end() ? 0.0 : it->second;
+    };
+    for (long e1 = 0; e1 < 2; ++e1)
+        for (long e2 = 0; e2 < 2; ++e2) {
+            CKT_Joint* joint = ends_a[e1]->get_end(e1);
+            if (joint && joint == ends_b[e2]->get_end(e2) &&
+                CKT_Frame::is_parallel2(angle(ends_a[e1]), angle(ends_b[e2])))
+                return true;
+        }
+    return false;
+}
+
 // Merges the frame lines that continue each other on the story just placed,
 // until no pair does; the lines merged away are deleted and dropped. The
 // stories below were merged when they were placed.
+//
+// The pair merged each time is the first pair in the lines' order (the
+// earlier line takes the later one), as a scan of all pairs from the start
+// after every merge would find it; but lines continue each other only at a
+// joint both end at, so each line looks only at the lines ending at its end
+// joints. After a merge only the line that grew can meet anew: first a
+// line before it that it now continues, else the lines after it.
 void merge_connecting(std::vector<CKT_Frame*>& frames, DegreeMap& degrees, CKT_Floor* story) {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < frames.size() && !merged; ++i) {
-            CKT_FloorFrame* a = frames[i]->inq_floor_frame(story);
-            if (!a) continue;
-            for (size_t j = i + 1; j < frames.size() && !merged; ++j) {
-                if (!connect_on(a, frames[j]->inq_floor_frame(story), degrees)) continue;
-                frames[i]->do_merge_members(frames[j]);
-                delete frames[j];
-                frames.erase(frames.begin() + static_cast<long>(j));
-                merged = true;
+    static constexpr size_t none = ~size_t{0};
+    std::unordered_map<CKT_Joint*, std::vector<size_t>> ending;  // joint -> lines that ended there
+    const auto end_joints = [&](size_t k, CKT_Joint* out[2]) {
+        out[0] = out[1] = nullptr;
+        CKT_FloorFrame* f = frames[k] ? frames[k]->inq_floor_frame(story) : nullptr;
+        if (!f) return;
+        if (CKT_Beam* first = end_beam(f, 0)) out[0] = first->get_end(0);
+        if (CKT_Beam* last = end_beam(f, 1)) out[1] = last->get_end(1);
+    };
+    const auto file = [&](size_t k) {
+        CKT_Joint* joints[2];
+        end_joints(k, joints);
+        for (CKT_Joint* joint : joints)
+            if (joint) ending[joint].push_back(k);
+    };
+    for (size_t k = 0; k < frames.size(); ++k) file(k);
+    // The first line before (or after) k that continues it; none.
+    const auto partner = [&](size_t k, bool after) {
+        CKT_Joint* joints[2];
+        end_joints(k, joints);
+        CKT_FloorFrame* mine = frames[k]->inq_floor_frame(story);
+        size_t best = none;
+        for (CKT_Joint* joint : joints) {
+            if (!joint) continue;
+            for (size_t other : ending[joint]) {
+                if (other == k || !frames[other] || (after ? other < k : other > k)) continue;
+                if (best != none && other >= best) continue;
+                CKT_FloorFrame* theirs = frames[other]->inq_floor_frame(story);
+                if (after ? continue_each_other(mine, theirs, degrees) : continue_each_other(theirs, mine, degrees))
+                    best = other;
             }
         }
+        return best;
+    };
+    const auto merge = [&](size_t keep, size_t gone) {
+        frames[keep]->do_merge_members(frames[gone]);
+        delete frames[gone];
+        frames[gone] = nullptr;
+        file(keep);
+    };
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!frames[i] || !frames[i]->inq_floor_frame(story)) continue;
+        for (size_t j; (j = partner(i, true)) != none;) {
+            merge(i, j);
+            for (size_t before; (before = partner(i, false)) != none; i = before) merge(before, i);
+        }
     }
+    frames.erase(std::remove(frames.begin(), frames.end(), nullptr), frames.end());
 }
 
 // The frame's columns grouped into stacks, and the beams of the frame each
@@ -487,20 +563,40 @@ namespace {
 
 // The frame's first beam (null without beams) and whether it has a column,
 // without collecting its members.
+template <class T>
+T* first_of(CRecords<CRecordP*>& list) {
+    for (CRecordP* p : list.get_list())
+        if (T* item = p ? dynamic_cast<T*>(p->get_obj()) : nullptr) return item;
+    return nullptr;
+}
+
 CKT_Beam* first_beam(CKT_Frame& frame) {
-    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list()) {
-        std::vector<CKT_Beam*> beams;
-        if (collect_records_P(f->get_BeamPs(), beams)) return beams.front();
-    }
+    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list())
+        if (CKT_Beam* beam = first_of<CKT_Beam>(f->get_BeamPs())) return beam;
     return nullptr;
 }
 
 bool has_column(CKT_Frame& frame) {
-    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list()) {
-        std::vector<CKT_Column*> columns;
-        if (collect_records_P(f->get_ColumnPs(), columns)) return true;
-    }
+    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list())
+        if (first_of<CKT_Column>(f->get_ColumnPs())) return true;
     return false;
+}
+
+// What CKT_Frame::do_merge_by_TopView_No_Column asks of a line, kept while
+// the line is unchanged.
+struct Top_View {
+    CKT_Beam* first = nullptr;
+    double degree = 0.0;
+    bool columns = false;
+};
+
+Top_View top_view(CKT_Frame& frame, DegreeMap& degrees) {
+    Top_View view;
+    view.first = first_beam(frame);
+    if (!view.first) return view;
+    view.degree = degree_of(degrees, view.first);
+    view.columns = has_column(frame);
+    return view;
 }
 
 }  // namespace
@@ -640,13 +736,31 @@ int frame_system_update(CKT_Model& building, std::vector<CKT_Frame*>& frames) {
     for (CKT_Floor* story : floors)
         for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update_frame(lines);
 
-    // Lines in one plane become one.
+    // Lines in one plane become one: each line takes every later line in its
+    // plane (CKT_Frame::do_merge_by_TopView_No_Column), the first beam, its
+    // direction and whether there are columns read once a line, again only
+    // for a line that took another.
+    std::vector<Top_View> views(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (lines[k]) views[k] = top_view(*lines[k], degrees);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i]) continue;
         for (size_t j = i + 1; j < lines.size(); ++j) {
-            if (!lines[j] || !lines[i]->do_merge_by_TopView_No_Column(lines[j], degrees)) continue;
+            const Top_View& mine = views[i];
+            const Top_View& theirs = views[j];
+            if (!lines[j] || !mine.first || !theirs.first) continue;
+            if (!CKT_Frame::is_parallel2(mine.degree, theirs.degree)) continue;
+            if (!mine.first->is_on_frame(lines[j]) || mine.columns != theirs.columns) continue;
+            if (mine.columns) {
+                std::vector<CKT_Column*> c1, c2;
+                lines[i]->get_columns(c1);
+                lines[j]->get_columns(c2);
+                if (!share_column(c1, c2)) continue;
+            }
+            lines[i]->do_merge_members(lines[j]);
             delete lines[j];
             lines[j] = nullptr;
+            views[i] = top_view(*lines[i], degrees);
         }
     }
     lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());

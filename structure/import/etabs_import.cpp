@@ -168,8 +168,12 @@ public:
         // Beams: supports, girders and outlines once every member stands;
         // beams that cannot be completed go into the report.
         std::vector<CString> beam_problems;
-        complete_beams(m_building, beam_problems);
-        for (const CString& problem : beam_problems) note(0, problem);
+        std::vector<const CKT_Beam*> problem_beams;
+        complete_beams(m_building, beam_problems, &problem_beams);
+        for (size_t k = 0; k < beam_problems.size(); ++k) {
+            const auto at = m_member_lines.find(problem_beams[k]);
+            note(at == m_member_lines.end() ? 0 : at->second, beam_problems[k]);
+        }
     }
 
 private:
@@ -391,6 +395,7 @@ private:
         if (!floor->add_record(member.get())) fail(a.line, what.str() + " is refused by its story");
         m_first_story.emplace(use.section, floor);
         CKT_Member_Line* m = member.release();
+        m_member_lines.emplace(m, a.line);
         if (auto* column = dynamic_cast<CKT_Column*>(m)) {
             column->setup_joints(i, j);
         } else {
@@ -771,6 +776,8 @@ private:
     std::unordered_map<std::string, CKT_Shell_Section*> m_shell_sections;
     // The story of the first member of each section, in the file's order.
     std::unordered_map<CKT_Frame_Section*, CKT_Floor*> m_first_story;
+    // The line of the file each member was made from, for the report.
+    std::unordered_map<const CKT_Member_Line*, long> m_member_lines;
     std::unordered_map<std::string, long> m_other_areas;  // label -> assigns
 };
 

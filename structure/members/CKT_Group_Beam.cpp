@@ -90,13 +90,15 @@ CString CKT_Group_Beam::get_members_name2(const char* format, const char* sep) {
 int CKT_Group_Beam::try_add_one(CKT_Group_BeamCtl* ctl, CKT_Beam* b) {
     auto* beam = dynamic_cast<CKT_Beam_RC*>(b);
     if (!beam || !ctl) return 0;
-    std::vector<CKT_Member*> forward;
-    get_Items_Forward(forward);
-    if (forward.empty()) {
+    // Only the first member is compared: the group is not listed.
+    CKT_Member* front = nullptr;
+    for (CRecordP* item : get_Items_Forward()->get_list())
+        if ((front = dynamic_cast<CKT_Member*>(item->get_obj()))) break;
+    if (!front) {
         beam->set_group(this, 0);
         return 1;
     }
-    auto* first = dynamic_cast<CKT_Beam_RC*>(forward.front());
+    auto* first = dynamic_cast<CKT_Beam_RC*>(front);
     if (!first) return 0;
     first->analyzing_program_cal_section_extreme();
     beam->analyzing_program_cal_section_extreme();

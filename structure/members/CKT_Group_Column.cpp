@@ -193,13 +193,15 @@ void CKT_Group_Column::get_members(std::vector<CKT_Member_Line*>& out) {
 int CKT_Group_Column::try_add_one(CKT_Group_ColumnCtl* ctl, CKT_Column* c) {
     auto* column = dynamic_cast<CKT_Column_RC*>(c);
     if (!column || !ctl) return 0;
-    std::vector<CKT_Member_Line*> members;
-    get_members(members);
-    if (members.empty()) {
+    // Only the first member is compared: the group is not listed.
+    CKT_Member_Line* front = nullptr;
+    for (CRecordP* item : get_Items_Forward()->get_list())
+        if ((front = dynamic_cast<CKT_Member_Line*>(item->get_obj()))) break;
+    if (!front) {
         column->set_group(this, 0);
         return 1;
     }
-    auto* first = dynamic_cast<CKT_Column_RC*>(members.front());
+    auto* first = dynamic_cast<CKT_Column_RC*>(front);
     if (!first) return 0;
     const CKT_SectionRebar_Column first_extreme = section_extreme(first);
     const CKT_SectionRebar_Column extreme = section_extreme(column);

@@ -69,43 +69,6 @@ private:
     std::vector<size_t> m_first;
 };
 
-// The columns' clear heights of one story in one walk of its beams: each
-// column's clear height takes the deepest beam at its top (the story's beams
-// resting on it), as CKT_Column::inq_beams_connected(1, ...) finds them one
-// column at a time.
-void cal_story_net_lengths(CKT_Floor* story) {
-    const std::vector<CKT_Column*>& columns = story->get_Columns().get_list();
-    Record_Places places;
-    places.fill(columns);
-    // Each column's deepest beam so far, in the beams' order, the depth
-    // taken as CKT_Column::cal_net_length takes it (from 0, a beam only
-    // where it is deeper): that beam alone gives the column the clear height
-    // all its beams give it. A beam met twice (both ends on one column)
-    // is never deeper than itself.
-    struct Deepest {
-        double depth;
-        CKT_Beam* beam;
-    };
-    std::vector<Deepest> deepest(columns.size(), Deepest{0.0, nullptr});
-    for (CKT_Beam* beam : story->get_Beams().get_list())
-        for (long end = 0; end < 2; ++end) {
-            const CVORN_Support& support = beam->inq_support(0, end, 1);
-            if (support.get_type() != CVORN_Support::TYPE_C || !support.get_member()) continue;
-            const size_t at = places.place(support.get_member());
-            if (at == Record_Places::npos) continue;
-            CKT_Frame_Section* section = beam->get_pFrame_Section();
-            if (!section) continue;
-            const double depth = section->get_Depth();
-            if (deepest[at].depth < depth) deepest[at] = Deepest{depth, beam};
-        }
-    std::vector<CKT_Beam*> beams;
-    for (size_t k = 0; k < columns.size(); ++k) {
-        beams.clear();
-        if (CKT_Beam* beam = deepest[places.first(k)].beam) beams.push_back(beam);
-        columns[k]->cal_net_length(beams);
-    }
-}
-
 // Runs work(k) for every k below count on up to `threads` threads (the
 // common thread runner's, the calling one among them), each taking the next
 // k; the workers share the calling thread's joint locator and the pass's
@@ -363,6 +326,42 @@ bool clear_heights_with_beams(const std::vector<CKT_Floor*>& stories, const std:
 void update_story_beams(CKT_Floor* story) { update_in_order(story->get_Beams().get_list()); }
 
 }  // namespace
+
+// Each column's clear height takes the deepest beam at its top (the story's
+// beams resting on it), as CKT_Column::inq_beams_connected(1, ...) finds them
+// one column at a time.
+void cal_story_net_lengths(CKT_Floor* story) {
+    const std::vector<CKT_Column*>& columns = story->get_Columns().get_list();
+    Record_Places places;
+    places.fill(columns);
+    // Each column's deepest beam so far, in the beams' order, the depth
+    // taken as CKT_Column::cal_net_length takes it (from 0, a beam only
+    // where it is deeper): that beam alone gives the column the clear height
+    // all its beams give it. A beam met twice (both ends on one column)
+    // is never deeper than itself.
+    struct Deepest {
+        double depth;
+        CKT_Beam* beam;
+    };
+    std::vector<Deepest> deepest(columns.size(), Deepest{0.0, nullptr});
+    for (CKT_Beam* beam : story->get_Beams().get_list())
+        for (long end = 0; end < 2; ++end) {
+            const CVORN_Support& support = beam->inq_support(0, end, 1);
+            if (support.get_type() != CVORN_Support::TYPE_C || !support.get_member()) continue;
+            const size_t at = places.place(support.get_member());
+            if (at == Record_Places::npos) continue;
+            CKT_Frame_Section* section = beam->get_pFrame_Section();
+            if (!section) continue;
+            const double depth = section->get_Depth();
+            if (deepest[at].depth < depth) deepest[at] = Deepest{depth, beam};
+        }
+    std::vector<CKT_Beam*> beams;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        beams.clear();
+        if (CKT_Beam* beam = deepest[places.first(k)].beam) beams.push_back(beam);
+        columns[k]->cal_net_length(beams);
+    }
+}
 
 int update_threads() { return g_update_threads.load(); }
 void set_update_threads(int threads) { g_update_threads = std::max(1, threads); }

@@ -6,6 +6,7 @@
 #include "CString.h"
 
 class CKT_Beam;
+class CKT_Floor;
 class CKT_Model;
 class CKT_Joint;
 class CVORN_FloorGroup;
@@ -29,6 +30,10 @@ void complete_details_joints(CKT_Model& building);
 // building is not walked. The joints are found through the thread's
 // locator when one indexes the building's joints.
 void complete_details_joints(CKT_Model& building, CKT_Beam& placed);
+// The clear heights of the story's columns in one walk of its beams: each
+// column's height less the deepest beam resting on its top, as
+// CKT_Column::cal_net_length() gives it one column at a time.
+void cal_story_net_lengths(CKT_Floor* story);
 // Every wall with a shell section is set up (CKT_Wall::step1_setup_details:
 // outline under its top beam); those in no frame line get one (named
 // "wall-<key>-<index>" by direction and place in Frames); the lines made

@@ -306,7 +306,9 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     program.progress = &progress;
     KTUI_register_program(std::move(program));
     KTUI_main_window window;
-    window.output = [&out](const std::string& text) { out << terminal_text(text); };
+    // Each output goes out as it comes, also into a pipe: a long run shows
+    // its progress lines when they happen, not all at the end.
+    window.output = [&out](const std::string& text) { out << terminal_text(text) << std::flush; };
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->set_main_window(std::move(window));
 

@@ -273,13 +273,21 @@ int CKT_DrawSpan::is_from_model() const {
     // The first RC beam get_Beam_RCs would find answers.
     std::vector<CKT_Floor*> floors;
     get_floors(floors);
-    std::vector<CKT_Member_Line*> members;
+    // The beam's group members (the beam alone without a group), looked at
+    // in place: a group of a tall floor group holds a beam of every story.
     for (CKT_Floor* floor : floors) {
         CKT_Beam* beam = floor->get_beam(mo_Model_Name);
         if (!beam) continue;
-        beam->get_group_members(members);
-        for (CKT_Member_Line* m : members)
-            if (dynamic_cast<CKT_Beam_RC*>(m)) return 1;
+        auto* group = dynamic_cast<CKT_Group_Beam*>(beam->get_mpGroup());
+        if (!group) {
+            if (dynamic_cast<CKT_Beam_RC*>(beam)) return 1;
+            continue;
+        }
+        for (CRecords<CRecordP*>* list : {group->get_Items_Forward(), group->get_Items_Reverse()}) {
+            if (!list) continue;
+            for (CRecordP* item : list->get_list())
+                if (item && dynamic_cast<CKT_Beam_RC*>(item->get_obj())) return 1;
+        }
     }
     return 0;
 }

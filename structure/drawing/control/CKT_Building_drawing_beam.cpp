@@ -396,6 +396,9 @@ int lay_out_clear_of_summaries(CKT_DrawCtl_Beam& control, const std::function<in
             control.md_Summary_Free_W = std::max(control.md_Summary_Free_W, s.W - s.L - box.get_low().x + s.G);
             control.md_Summary_Free_H = std::max(control.md_Summary_Free_H, s.H - s.T - box.get_low().y + s.G);
         }
+        // The trial's sheets go together: what linked to them (their beams'
+        // links to the spans) is let go of in one walk of the model.
+        CRecord::deletion_batch batch;
         for (auto it = made.rbegin(); it != made.rend(); ++it) CRecord::del_record(*it);
     }
     control.md_Summary_Free_W = kept_w;

@@ -270,6 +270,22 @@ TEST(EtabsImport, BeamLiesOnItsStoryAndSharesTheColumnJoints) {
     EXPECT_EQ(b.get_JPoints().get_count(), 5);
 }
 
+TEST(EtabsImport, BeamsTheCompletionReportsAreNamedAtTheirLines) {
+    // No column anywhere: each beam stands on nothing, and the report names
+    // it at the line that assigns it to its story.
+    Imported r = import(
+        "$ LINE CONNECTIVITIES\n"                       // 24
+        "  LINE \"B8\" BEAM \"1\" \"2\" 0\n"      // 25
+        "  LINE \"B9\" BEAM \"1\" \"2\" 0\n"      // 26
+        "$ LINE ASSIGNS\n"                             // 27
+        "  LINEASSIGN \"B8\" \"3F\" SECTION \"C60\"\n"  // 28
+        "  LINEASSIGN \"B9\" \"2F\" SECTION \"C60\"\n"); // 29
+    const std::string report = r.report().str();
+    EXPECT_TRUE(contains(report, "line 28: beam \"B8\" on story \"3F\": no support at either end\n")) << report;
+    EXPECT_TRUE(contains(report, "line 29: beam \"B9\" on story \"2F\": no support at either end\n")) << report;
+    EXPECT_FALSE(contains(report, "line 0:")) << report;
+}
+
 TEST(EtabsImport, WallsHaveFourCornersBottomFirst) {
     Imported r = import(
         "$ AREA CONNECTIVITIES\n"
