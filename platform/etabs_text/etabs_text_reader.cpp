@@ -882,7 +882,8 @@ void Parser::check_assigns() {
         reach(story, m_model.lines[it->second].stories, "line \"" + a.label.str() + "\"", a.story, a.line);
         // A member of a section the file does not define would be left out
         // of the model: refused as an undefined story is.
-        if (!a.section.IsEmpty() && !m_frame_sections.count(a.section.str()))
+        // ("NONE" is the analysis program's word for a line of no section.)
+        if (!a.section.IsEmpty() && a.section.CompareNoCase("NONE") != 0 && !m_frame_sections.count(a.section.str()))
             fail_at(a.line, "frame section \"" + a.section.str() + "\" of line \"" + a.label.str() + "\" on story \"" +
                                 a.story.str() + "\" is not defined");
         kept.push_back(std::move(a));

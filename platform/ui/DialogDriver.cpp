@@ -364,6 +364,12 @@ void DialogDriver::refuse_statement(const std::string& why) {
 }
 
 void DialogDriver::statement_error(const std::string& why) {
+    // Only a refusal ("NG: ..." / "NG ...") fails the statement. "NGS"
+    // texts are the program's own consistency notes (a lookup that found
+    // nothing), and other errors of the model (a member's missing forces,
+    // listed as such by the command that goes on) are reported: the
+    // statement stands or falls by its command.
+    if (why.rfind("NG", 0) != 0 || why.rfind("NGS", 0) == 0) return;
     if (t_feed && t_feed->statements > 0 && t_feed->error_reported.empty()) t_feed->error_reported = one_line(why);
 }
 

@@ -113,8 +113,9 @@ public:
     // why. Said and shown by the command as well; outside a statement it
     // is dropped.
     static void refuse_statement(const std::string& why);
-    // An error that model code reported while the statement ran: the
-    // statement fails with it when the command gave no refusal of its own.
+    // An error that model code reported while the statement ran: a refusal
+    // ("NG..." but not the "NGS" notes of the program's own checks) fails
+    // the statement when the command gave no refusal of its own.
     static void statement_error(const std::string& why);
     // Whether a message box that a command showed says the command gave up:
     // a box with only OK and the error icon, or whose text says "aborted",

@@ -15,9 +15,6 @@ set -euo pipefail
 job() {
     local m=$1
     local joints=(--run "CCmd3_Check_BC_Shear top=$3; bottom=$4; frames=all; direction=+; method=0;")
-    # (the synthetic building's beams all fail: its joint check checks no
-    # joint and fails, after the save)
-    [ "$m" = tower ] && joints=()
     (cd "$d/run" && "$talm" --run "Import_ETABS_Text path=$d/run/$m.e2k;" \
         --run "Open_QUBEX_Model path=$d/run/$m.s3d;" \
         --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
@@ -30,34 +27,28 @@ job() {
         "${joints[@]}" \
         --save "$d/run/$m.TALM" > "$d/run/talm.out" 2> "$d/run/talm.err") ||
         { cat "$d/run/talm.err"; fail "the main job on $m with $2 threads"; }
-    if [ "$m" = tower ]; then
-        (cd "$d/run" && "$talm" "$d/run/$m.TALM" \
-            --run "CCmd3_Check_BC_Shear top=$3; bottom=$4; frames=all; direction=+; method=0;" \
-            > "$d/run/joints.out" 2>&1) && fail "$m: a joint check that checked no joint passed"
-        grep -qF "NG: Joint shear check: no joint checked" "$d/run/joints.out" ||
-            { cat "$d/run/joints.out"; fail "$m: the joint check did not say it checked no joint"; }
-        rm "$d/run/joints.out"
-    fi
 }
 
 # same MODEL TOP BOTTOM: the job on one thread, then on eight, in one folder
 same() {
     local m=$1
     run_on_one_and_eight_threads "$@"
-    # (the synthetic building's made-up forces fail every beam in torsion:
-    # its beams' calculation file is empty, their failures are in the log)
     [ -s "$d/threads1/progress.txt" ] || fail "$m: no progress lines"
     for f in log.txt ng_beam.txt result_column.txt log_column.txt ng_column.txt tmp-Check-Column.txt \
         tmp-Check_BC_Shear.txt "$m.TALM" "$m-beams1.dxf" "$m-columns1.dxf"; do
         [ -s "$d/threads1/$f" ] || fail "$m: no $f"
     done
-    [ "$m" = tower ] || [ -s "$d/threads1/result.txt" ] || fail "$m: no result.txt"
+    [ -s "$d/threads1/result.txt" ] || fail "$m: no result.txt"
 }
 
 cp "$src/examples/demo/demo.e2k" "$src/examples/demo/demo.s3d" "$d/"
 same demo RF 2F
 /usr/bin/python3 "$src/bench/make_synthetic_e2k.py" 10 4 3 > "$d/tower.e2k"
-/usr/bin/python3 "$src/bench/make_synthetic_s3d.py" 10 4 3 > "$d/tower.s3d"
+# The generated torsions fail every beam (a design run that designs none
+# fails): scaled by 0.01, as the speed guard scales them, the beams get bars.
+/usr/bin/python3 "$src/bench/make_synthetic_s3d.py" 10 4 3 |
+    awk '/^\[/ { beam = /^\[BEAM FORCES/ } beam && /=/ && NF > 8 { $NF = sprintf("%.4f", $NF * 0.01) } { print }' \
+        > "$d/tower.s3d"
 same tower 10F 1F
 
 # Refused before anything is written: no files, the model not designed.

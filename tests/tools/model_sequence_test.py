@@ -41,7 +41,7 @@ STEPS = {
     "number columns": "run CCmd3Structure_Assign_Column_Group_Auto\nset 串柱方法,1=4.NO,不串梁\npress 4.1計算編號\nend\n",
     "edit 3F B3": ("select 3F B3\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 4\n"
                    "answer yes\npress 計算\nend\n"),
-    "delete NG": ("select 2F B5\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.1 Top外=\nanswer yes\n"
+    "delete NG": ("select 2F B5\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nanswer yes\nset 2.1 Top外=\nanswer yes\n"
                   "press 計算\nend\nselect story 2F\nrun building.validate.member\nset beam=1\npress 4.執行驗證\n"
                   "answer yes\npress 刪除異常桿件\nend\n"),
     "section 2F+3F B7": "".join(f"select {story} B7\nrun RC.Beam.Edit\nset 斷面=G40X60\npress 修改\nend\n"

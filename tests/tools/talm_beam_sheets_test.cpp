@@ -751,7 +751,7 @@ TEST(TalmSpanEditor, ANewNumberTakesEveryBeamOfTheSpanAndKeepsBothEdits) {
         std::ofstream edit(dir.file("edit.talm"));
         for (const char* row : {"set 2.1 Top外=#3, 1", "set 2.4 Btm外=#7, 4"})
             edit << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\n"
-                    "set 7.3 異動配筋與編號=2.要新增編號\n"
+                    "set 7.3 異動配筋與編號=2.要新增編號\nanswer yes\n"
                  << row << "\npress 計算\nend\n";
         edit << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k1.txt") << ";\n"
              << "run Export_VORN_TALM path=" << dir.file("t.txt") << "; binary=no;\n";

@@ -168,7 +168,9 @@ TEST_F(BeamCommands, SectionDesignOfTheHandCheckedCases) {
 TEST_F(BeamCommands, SectionDesignOfABadFileWritesNothing) {
     const auto input = m_dir.path() / "bad-beam.txt";
     std::ofstream(input) << "$VORN_TALM Design_Beam\nname= A\n 350. 4200. 2800. 2800. 40. 70. 4. #8 #4 #5 1. 2.\n";
-    ASSERT_EQ(run("run Design_BeamRC_Section\ninput " + input.string() + "\npress Read"), "");
+    // The read that gave up fails its statement, with the box's words.
+    EXPECT_EQ(run("run Design_BeamRC_Section\ninput " + input.string() + "\npress Read"),
+              "line 3: 讀取 Design_Beam資料: NG Design_Beam: read name, nth=0, aborted !");
     EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "bad-beam-out.txt"));
     const auto b = boxes();
     ASSERT_FALSE(b.empty());
@@ -288,8 +290,8 @@ TEST_F(BeamCommands, TorsionCalculatorReadsItsFileAndWritesItsReport) {
     const auto input = m_dir.path() / "G1.inp";
     std::filesystem::copy_file(std::filesystem::path(VORN_TORSION_EXAMPLES_DIR) / "girder-G1.inp", input);
     ASSERT_EQ(run("run CCmd_Ductile_Design_RC_Beam_Torsion"), "");
-    // Nothing chosen yet.
-    ASSERT_EQ(run("press 200"), "");
+    // Nothing chosen yet: the press fails its statement.
+    ASSERT_EQ(run("press 200"), "line 1:  data is not ready");
     ASSERT_EQ(boxes().back(), " data is not ready");
     ASSERT_EQ(run("set File=" + input.string()), "");
     EXPECT_EQ(boxes().back(), "讀取成功");
@@ -302,12 +304,13 @@ TEST_F(BeamCommands, TorsionCalculatorReadsItsFileAndWritesItsReport) {
     const auto bad = m_dir.path() / "bad.inp";
     std::ofstream(bad) << "$VORN_TALM BEAM-TORSION\nname= X\nFyl= 4200\nFyv= 2800\nFc'= 280\nB= 40\nD= 60\n"
                           "skin_2_hoop= 5\ndp= 6\nstir= #4@10\n";
-    ASSERT_EQ(run("set File=" + bad.string()), "");
+    // Each refusal fails its statement.
+    EXPECT_NE(run("set File=" + bad.string()), "");
     EXPECT_EQ(boxes().back(), "讀檔失敗:file=" + bad.string() + "\n  因:stir= 欄位 != 2");
-    ASSERT_EQ(run("press 200"), "");
+    EXPECT_EQ(run("press 200"), "line 1:  data is not ready");
     EXPECT_EQ(boxes().back(), " data is not ready");
     EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "bad.opt"));
-    ASSERT_EQ(run("set File=" + (m_dir.path() / "none.inp").string()), "");
+    EXPECT_NE(run("set File=" + (m_dir.path() / "none.inp").string()), "");
     EXPECT_EQ(boxes().back(), "開檔失敗");
     EXPECT_EQ(read_file(m_dir.path() / "G1.opt"), report);
 }

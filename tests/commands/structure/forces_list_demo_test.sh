@@ -87,7 +87,8 @@ TXT
 if "$talm" "${open[@]}" --script "$d/bad.talm" > "$d/out2" 2>&1; then fail "an unknown load read"; fi
 grep -q 'NG: no basic load QQ: "C3 = 1\*QQ"' "$d/out2" || fail "the refusal does not name the line"
 # No member chosen: the listing is refused and the run fails.
-if "$talm" "${open[@]}" --run talm.read.forces --script <(echo "press 3.1匯出內力") > "$d/out3" 2>&1; then
+echo "press 3.1匯出內力" > "$d/press.talm"
+if "$talm" "${open[@]}" --run talm.read.forces --script "$d/press.talm" > "$d/out3" 2>&1; then
     fail "a listing without a member"
 fi
 grep -q "點選桿件 或輸入名稱" "$d/out3" || fail "no member is not said"
@@ -96,7 +97,8 @@ printf 'run talm.read.forces\nset 1.1 樓名=2F\nset "1.2 ? 名"=B1\nset 1.2 梁
 "$talm" "${open[@]}" --script "$d/named.talm" > "$d/out4" 2>&1 || fail "beams chosen by name"
 [ -s "$d/BM_2F_B3.TXT" ] || fail "no listing of 2F B3"
 rm "$d/BM_2F_B3.TXT"
-if "$talm" "${open[@]}" --script <(printf 'select 2F B1\nrun talm.read.forces\nset 1.2 梁名=B999\n') > "$d/out5" 2>&1; then
+printf 'select 2F B1\nrun talm.read.forces\nset 1.2 梁名=B999\n' > "$d/b999.talm"
+if "$talm" "${open[@]}" --script "$d/b999.talm" > "$d/out5" 2>&1; then
     fail "an unknown beam chosen"
 fi
 grep -q "no such member:floor=2F name=B999" "$d/out5" || fail "the unknown beam is not said"

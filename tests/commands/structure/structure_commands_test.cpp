@@ -151,7 +151,9 @@ TEST_F(StructureCommands, FloorParametersGoOutAndComeBackAndReadsUndoTogether) {
     std::string bad = text;
     bad.replace(bad.find("   2F           280.0"), 5, "   9F");
     vorn_test::write_bytes(edited, bad);
-    ASSERT_EQ(run("input " + edited + "\npress 1.1讀檔更新"), "");
+    // The read that failed fails its statement.
+    EXPECT_EQ(run("input " + edited + "\npress 1.1讀檔更新"),
+              "line 2: 讀檔失敗:file=" + edited + " \t原因:no such floor=9F");
     const auto shown_boxes = boxes();
     ASSERT_EQ(shown_boxes.size(), 2u);
     EXPECT_EQ(shown_boxes[0], "讀檔失敗:file=" + edited + "\n\t原因:no such floor=9F");

@@ -335,20 +335,19 @@ TEST(EtabsImport, WallsHaveFourCornersBottomFirst) {
 }
 
 TEST(EtabsImport, SectionsTheImportDoesNotKnow) {
-    // A steel shape and a section designer section are kept by name; a
-    // section the file never defines, and none at all, leave the member out.
+    // A steel shape and a section designer section are kept by name; a line
+    // of no section ("NONE") is left out. (A section the file never defines
+    // refuses the file: the reader's tests.)
     Imported r = import(
         "$ FRAME SECTIONS\n"
         "  FRAMESECTION \"SD1\" MATERIAL \"CONC\" SHAPE \"SD Section\"\n"
         "$ LINE CONNECTIVITIES\n"
         "  LINE \"C1\" COLUMN \"1\" \"1\" 1\n"
         "  LINE \"C2\" COLUMN \"2\" \"2\" 1\n"
-        "  LINE \"C3\" COLUMN \"9\" \"9\" 1\n"
         "  LINE \"B1\" BEAM \"1\" \"2\" 0\n"
         "$ LINE ASSIGNS\n"
         "  LINEASSIGN \"C1\" \"3F\" SECTION \"W14\"\n"
         "  LINEASSIGN \"C2\" \"3F\" SECTION \"SD1\"\n"
-        "  LINEASSIGN \"C3\" \"3F\" SECTION \"NOPE\"\n"
         "  LINEASSIGN \"B1\" \"3F\" SECTION \"NONE\"\n");
     CKT_Floor* story = r.building->get_floor("3F");
 
@@ -361,7 +360,6 @@ TEST(EtabsImport, SectionsTheImportDoesNotKnow) {
     const Case cases[] = {
         {"C1", true, false, true},
         {"C2", true, false, false},  // concrete of no known shape: no design takes it
-        {"C3", false, false, false},
     };
     for (const Case& c : cases) {
         CKT_Column* column = story->get_column(c.name);
@@ -382,9 +380,7 @@ TEST(EtabsImport, SectionsTheImportDoesNotKnow) {
         contains(report, "line 17: $ FRAME SECTIONS, frame section \"W14\" of shape \"W14X90\" (kept by name)\n"))
         << report;
     EXPECT_TRUE(contains(report, "line 25: $ FRAME SECTIONS, frame section \"SD1\" of shape \"SD Section\"")) << report;
-    EXPECT_TRUE(contains(report, "line 34: line \"C3\" on story \"3F\": section \"NOPE\" is not defined: left out\n"))
-        << report;
-    EXPECT_TRUE(contains(report, "line 35: line \"B1\" on story \"3F\": no section (NONE): left out\n")) << report;
+    EXPECT_TRUE(contains(report, "line 33: line \"B1\" on story \"3F\": no section (NONE): left out\n")) << report;
 }
 
 TEST(EtabsImport, SteelIAndBoxSectionsTakeTheirPlates) {

@@ -544,12 +544,14 @@ TEST_F(BeamStirrup, SideBars) {
         if (q.mark == &span && q.attribute == 14) { EXPECT_NEAR(q.points[2].y, top - 37.667 - 35, 2e-3); }
     EXPECT_EQ(CKT_DrawBeams::inq_text_torsion(CTeam_Rebar{bar("#4"), 3}, "-", 1), "2x3-#4");
 
-    // A count with no depth to spread over: a 30 cm beam under the 15 cm
-    // slab (band from 16 down to 12 below the top... upside down).
+    // A count with no depth clear of the slab to spread over: a 30 cm beam
+    // under the 15 cm slab (band from 16 down to 12 below the top... upside
+    // down). The bars the beam needs are drawn all the same, over the depth
+    // inside the covers, and the span says so.
     span.set_dimension(40, 30);
     CVORN_Diagnostics::Capture capture;
     model::draw(pass);
-    EXPECT_TRUE(side_bar_heights(*d, &span).empty());
+    EXPECT_FALSE(side_bar_heights(*d, &span).empty());
     bool found = false;
     for (const auto& report : capture.reports())
         if (report.text.find("span 1 (B1)") != std::string::npos && report.text.find("no depth") != std::string::npos)
