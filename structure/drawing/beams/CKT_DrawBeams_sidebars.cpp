@@ -195,11 +195,13 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
     // the lines close up in the rest of it.
     // Where no height is clear of them the lines keep their places: bars the
     // beam needs are never left out for room.
-    std::vector<double> clear =
-        clear_of_rows(heights, lower, upper,
-                      in_the_way(m_drawing, x0, x1, lower, upper, m_drawing.get_annotation_in_force().model(0.1)));
-    if (clear.empty())
-        m_drawing.report_span(span, "side bars find no height clear of the texts in the beam; drawn at their spacing");
+    const std::vector<Box> in_way =
+        in_the_way(m_drawing, x0, x1, lower, upper, m_drawing.get_annotation_in_force().model(0.1));
+    std::vector<double> clear = clear_of_rows(heights, lower, upper, in_way);
+    const bool broken = clear.empty();
+    if (broken)
+        m_drawing.report_span(span, "side bars find no height clear of the texts in the beam; drawn at their spacing, "
+                                    "broken where a text stands");
     else
         heights = std::move(clear);
 
@@ -252,9 +254,26 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
                 }
     }
 
-    // One line a bar, whole from end to end.
+    // One line a bar, whole from end to end; where the lines found no
+    // height clear of the texts, each is broken where a text (or a level
+    // line) stands on it, as a drafter breaks a line at a text.
     m_drawing.push_attribute(kKind_Torsion_Line);
-    for (double y : heights) m_drawing.push_seg(x0, y, x1, y);
+    for (double y : heights) {
+        if (!broken) {
+            m_drawing.push_seg(x0, y, x1, y);
+            continue;
+        }
+        std::vector<std::pair<double, double>> gaps;
+        for (const Box& b : in_way)
+            if (b.y0 < y && b.y1 > y && b.x1 > x0 && b.x0 < x1) gaps.emplace_back(std::max(b.x0, x0), std::min(b.x1, x1));
+        std::sort(gaps.begin(), gaps.end());
+        double from = x0;
+        for (const auto& [g0, g1] : gaps) {
+            if (g0 > from) m_drawing.push_seg(from, y, g0, y);
+            from = std::max(from, g1);
+        }
+        if (from < x1) m_drawing.push_seg(from, y, x1, y);
+    }
 
     std::vector<MKT_Vector2d> points;
     for (double y : heights) points.emplace_back(xv, y);
