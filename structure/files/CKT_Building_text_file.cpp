@@ -857,6 +857,19 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
     // read before.
     KTUI_time_difference(0);
     long skipped_records = 0, sections_not_read = 0;
+    // A text file holds no NUL byte in its data (after "//" it is a
+    // comment's): every section, the drawings' too, is refused whole.
+    if (CStdioFile* whole = file.get_file()) {
+        const std::string_view text = whole->GetText();
+        for (size_t nul = text.find('\0'); nul != std::string_view::npos; nul = text.find('\0', nul + 1)) {
+            const size_t start = text.rfind('\n', nul) == std::string_view::npos ? 0 : text.rfind('\n', nul) + 1;
+            if (text.substr(start, nul - start).find("//") != std::string_view::npos) continue;
+            CString refused;
+            refused.Format("NG: 資料行含 NUL 位元組 (0x00), line %ld",
+                           1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n')));
+            throw refused;
+        }
+    }
     const long program = mp_Channel->get_program_id();
     const TalmMode mode = read_mode(file, program);
     if (mode == TalmMode::refused) {

@@ -530,17 +530,19 @@ TEST(TalmModelFiles, ATextModelThatDoesNotReadWholeIsRefusedAndNothingSaved) {
     struct Case {
         const char* what;
         std::string bytes;
+        const char* says;
     } cases[] = {
-        {"a NUL in a member's row", good.substr(0, first_row + 3) + std::string(1, '\0') + good.substr(first_row + 3)},
-        {"a count too small", with_count("    3")},
-        {"a count too large", with_count(std::to_string(members + 5))},
+        {"a NUL in a member's row", good.substr(0, first_row + 3) + std::string(1, '\0') + good.substr(first_row + 3),
+         "NG: 資料行含 NUL 位元組 (0x00), line "},
+        {"a count too small", with_count("    3"), "NG: the model read is incomplete"},
+        {"a count too large", with_count(std::to_string(members + 5)), "NG: the model read is incomplete"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         vorn_test::write_bytes(text, c.bytes);
         Result r = talm({text, "--save", dir.file("bad.TALM")}, dir, false);
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_TRUE(contains(r.err, "NG: the model read is incomplete")) << r.err;
+        EXPECT_TRUE(contains(r.err, c.says)) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("bad.TALM")));
     }
     // MODEL= through a link that leads out of the model's folder.
