@@ -60,8 +60,15 @@ long CCmd3Structure_Assign_Column_Group_Auto::DoCmd() {
         return KTUI_CMD_FINISHED;
     }
     mp_FloorGroups = floorgroup_get(*mp_Building, RUNTIME_CLASS(CKT_Column));
-    // A model whose floor groups were never made gets them from its stories.
-    if (mp_FloorGroups && mp_FloorGroups->empty()) floorgroup_update(*mp_Building, RUNTIME_CLASS(CKT_Column));
+    // A model whose stories were never put in column floor groups gets them
+    // by its columns: stories whose columns differ are not drawn as one.
+    const CString made = vorn::numbering::set_column_floor_groups(*mp_Building);
+    if (!made.IsEmpty()) {
+        CKTUI_Manager::get()->KTUI_output_strings("柱樓群依各層柱斷面建立: " + made, "\n");
+        set_model_changed(1);
+    } else if (mp_FloorGroups && mp_FloorGroups->empty()) {
+        floorgroup_update(*mp_Building, RUNTIME_CLASS(CKT_Column));
+    }
     mo_Flags.clear();
     if (mp_FloorGroups)
         for (CVORN_FloorGroup& g : *mp_FloorGroups) {
@@ -199,5 +206,14 @@ int CCmd3Structure_Assign_Column_Group_Auto::compute() {
     const CString path = model_folder(*mp_Building) + "tmp-column-grouping.txt";
     KTUI_invoke_text_editor2(path, 0, run.report, 0);
     CKTUI_Manager::get()->KTUI_output_strings(run.report, "\r\n");
+    // A line's number is carried to a column only where the story's group
+    // of that number holds columns of the same shape.
+    for (const vorn::numbering::ColumnNumberingRun::NotCarried& n : run.not_carried) {
+        CString line;
+        line.Format("NOTE: %s %s 斷面與同層 %s 不同, 未沿用柱線編號, 改編為 %s", n.floor->get_name().GetString(),
+                    n.column->get_name().GetString(), n.name.GetString(),
+                    n.column->get_mpGroup() ? n.column->get_mpGroup()->get_name().GetString() : "?");
+        CKTUI_Manager::get()->KTUI_output_strings(line, "\n");
+    }
     return 1;
 }

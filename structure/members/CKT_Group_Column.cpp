@@ -190,6 +190,15 @@ void CKT_Group_Column::get_members(std::vector<CKT_Member_Line*>& out) {
 
 // ---- grouping and design ------------------------------------------------------------------
 
+bool CKT_Group_Column::shaped_alike(const CKT_Group_ColumnCtl& ctl, CKT_Column& a, CKT_Column& b) {
+    const CKT_Frame_Section* section = a.get_pFrame_Section();
+    if (!section || section->compare(b.get_pFrame_Section(), ctl.step.geometry.m_BD) != 0) return false;
+    // The rotation of a square or round section does not matter.
+    const bool oblong = section->IsKindOf(RUNTIME_CLASS(CKT_Frame_Section_Rectangle)) &&
+                        std::fabs(section->get_Width() - section->get_Depth()) > 1.0;
+    return !oblong || std::fabs(a.get_rotate_degree() - b.get_rotate_degree()) <= ctl.step.geometry.m_RotDeg;
+}
+
 int CKT_Group_Column::try_add_one(CKT_Group_ColumnCtl* ctl, CKT_Column* c) {
     auto* column = dynamic_cast<CKT_Column_RC*>(c);
     if (!column || !ctl) return 0;
@@ -206,13 +215,7 @@ int CKT_Group_Column::try_add_one(CKT_Group_ColumnCtl* ctl, CKT_Column* c) {
     const CKT_SectionRebar_Column first_extreme = section_extreme(first);
     const CKT_SectionRebar_Column extreme = section_extreme(column);
 
-    const CKT_Frame_Section* section = first->get_pFrame_Section();
-    if (!section || section->compare(column->get_pFrame_Section(), ctl->step.geometry.m_BD) != 0) return 0;
-    // The rotation of a square or round section does not matter.
-    const bool oblong = section->IsKindOf(RUNTIME_CLASS(CKT_Frame_Section_Rectangle)) &&
-                        std::fabs(section->get_Width() - section->get_Depth()) > 1.0;
-    if (oblong && std::fabs(first->get_rotate_degree() - column->get_rotate_degree()) > ctl->step.geometry.m_RotDeg)
-        return 0;
+    if (!shaped_alike(*ctl, *first, *column)) return 0;
     if (std::fabs(first_extreme.md_As - extreme.md_As) > ctl->step.rebar.m_As) return 0;
     if (std::fabs(first_extreme.md_Av_s22 - extreme.md_Av_s22) > ctl->step.rebar.m_Av_s) return 0;
     if (std::fabs(first_extreme.md_Av_s33 - extreme.md_Av_s33) > ctl->step.rebar.m_Av_s) return 0;

@@ -56,6 +56,10 @@ public:
     // area and both shear bar values of the analysis program's extremes.
     // A column that joins gets set_group(this, 0): 1; else 0.
     int try_add_one(CKT_Group_ColumnCtl* ctl, CKT_Column* c);
+    // Whether two RC columns have one shape: their sections equal within
+    // the section step, and an oblong section turned alike within the angle
+    // step (the geometry half of try_add_one).
+    static bool shaped_alike(const CKT_Group_ColumnCtl& ctl, CKT_Column& a, CKT_Column& b);
     // When a member is in changed: makes the group rebar for the first
     // member's section (rectangle or circle), envelopes into it the required
     // steel of every member that has column rebar (the RC columns and RC

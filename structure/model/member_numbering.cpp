@@ -631,6 +631,59 @@ void make_column_unions(CKT_Model& building, const std::vector<CKT_Floor*>& floo
     }
 }
 
+namespace {
+
+const CRuntimeClass* const kColumnClass = RUNTIME_CLASS(CKT_Column);
+
+// Two stories' columns are alike when they hold as many columns and every
+// column of one has a column of its name on the other, of the same kind
+// (RC or not) and the same shape.
+bool columns_alike(const CKT_Group_ColumnCtl& ctl, CKT_Floor& a, CKT_Floor& b) {
+    if (a.get_Columns().get_count() != b.get_Columns().get_count()) return false;
+    for (CKT_Column* column : a.get_Columns().get_list()) {
+        CKT_Column* other = column ? b.get_column(column->get_name()) : nullptr;
+        if (!column || !other) return false;
+        if (column->IsKindOf(RUNTIME_CLASS(CKT_Column_RC)) != other->IsKindOf(RUNTIME_CLASS(CKT_Column_RC)))
+            return false;
+        if (!CKT_Group_Column::shaped_alike(ctl, *column, *other)) return false;
+    }
+    return true;
+}
+
+// The first column of the group; null without a group or a column in it.
+CKT_Column* first_member(CKT_Group* group) {
+    if (!group) return nullptr;
+    for (CRecordP* item : group->get_Items_Forward()->get_list())
+        if (auto* column = dynamic_cast<CKT_Column*>(item->get_obj())) return column;
+    return nullptr;
+}
+
+}  // namespace
+
+CString set_column_floor_groups(CKT_Model& building) {
+    std::vector<CKT_Floor*> stories;
+    building.get_FloorVector_No_Dummy_Base(stories);
+    if (stories.empty()) return CString();
+    for (CKT_Floor* story : stories)
+        if (story->floorgroup_get_id(kColumnClass).get_group() >= 0) return CString();
+    const CKT_Group_ColumnCtl& ctl = *CKT_Group_ColumnCtl::get();
+    // Numbered as the floor-group editor numbers them.
+    int16_t group = -1;
+    CKT_Floor* first = nullptr;
+    for (CKT_Floor* story : stories) {
+        if (!first || !columns_alike(ctl, *first, *story)) {
+            first = story;
+            ++group;
+        }
+        story->floorgroup_set_id(kColumnClass, CVORN_FloorGroupID(group, group));
+    }
+    floorgroup_update(building, kColumnClass);
+    CString names;
+    for (const CVORN_FloorGroup& g : *floorgroup_get(building, kColumnClass))
+        names.AppendFormat("%s%s", names.IsEmpty() ? "" : ", ", g.get_name().GetString());
+    return names;
+}
+
 ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Floor*>& floors, CKT_Floor* standard,
                                   long method) {
     ColumnNumberingRun run;
@@ -655,6 +708,7 @@ ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Flo
             for (CKT_Column* c : f->get_Columns().get_list()) lines.add(c);
 
     CKT_Group_ColumnCtl* ctl = CKT_Group_ColumnCtl::get();
+    std::unordered_set<CKT_Column*> not_carried;
     for (size_t i : order) {
         ColumnNumberingRun::Floor& r = run.floors[i];
         std::vector<CKT_Column*> columns;
@@ -669,7 +723,10 @@ ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Flo
         run.new_groups += r.groups;
         run.columns += r.columns;
         // The first grouped column from the top of each line names the
-        // ungrouped RC columns of the line.
+        // ungrouped RC columns of the line: each joins the group of that
+        // name on its own story, unless that group holds columns of another
+        // shape (one drawing could not stand for both): it is then numbered
+        // on its own story's turn.
         for (const std::vector<CKT_Column*>& line : lines.lines()) {
             CKT_Column* named = nullptr;
             for (CKT_Column* c : line)
@@ -683,7 +740,13 @@ ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Flo
                 if (c == named || c->get_mpGroup() || !c->IsKindOf(RUNTIME_CLASS(CKT_Column_RC))) continue;
                 CKT_Floor* f = floor_of(c);
                 if (!f) continue;
-                if (CKT_Group* g = group_named(*f, MemberKind::column, name)) c->set_group(g, 0);
+                CKT_Group* existing = f->floorgroup_search_group(kColumnClass, name);
+                if (CKT_Column* front = first_member(existing); front && !CKT_Group_Column::shaped_alike(*ctl, *front, *c)) {
+                    if (not_carried.insert(c).second)
+                        run.not_carried.push_back({f, c, name});
+                    continue;
+                }
+                if (CKT_Group* g = existing ? existing : group_named(*f, MemberKind::column, name)) c->set_group(g, 0);
             }
         }
     }

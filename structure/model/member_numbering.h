@@ -244,7 +244,23 @@ struct ColumnNumberingRun {
     long columns = 0;
     long new_groups = 0;
     CString report;
+    // The columns a line's number was not carried to (the group of that
+    // name on their story holds columns of another shape), with that name:
+    // each was numbered on its own story.
+    struct NotCarried {
+        CKT_Floor* floor = nullptr;
+        CKT_Column* column = nullptr;
+        CString name;
+    };
+    std::vector<NotCarried> not_carried;
 };
+// The column floor groups of a model whose stories were never put in any
+// (every story's id unset): neighbouring stories share a group while their
+// columns are alike (as many, each with a column of its name on the other
+// of the same kind and shape), since a floor group's drawing is laid from
+// its first story and finds the columns of the others by name. Answers the
+// names of the groups made, empty when the stories had groups already.
+CString set_column_floor_groups(CKT_Model& building);
 ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Floor*>& floors, CKT_Floor* standard,
                                   long method);
 void make_column_unions(CKT_Model& building, const std::vector<CKT_Floor*>& floors, long method);

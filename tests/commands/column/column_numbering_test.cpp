@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "CCmd3Structure_Assign_Column_Group_Auto.h"
 #include "CKTUI_Manager.h"
@@ -101,6 +104,108 @@ TEST(ColumnNumbering, StandardGroupNotTickedIsRefused) {
     ASSERT_EQ(t.driver.set(groups[0].get_name().str() + "   ...active", "0"), "");
     EXPECT_EQ(t.driver.run_script("press 4.1計算編號"), "line 1: NG:雖已設定標準層,但尚未勾選,計算中止");
     EXPECT_EQ(t.group_of("2F", 0, 0), "-");
+}
+
+// Columns of other shapes on a column line. A model whose stories were
+// never put in column floor groups gets them by its columns (neighbouring
+// stories alike share one, so one drawing of a number stands for one
+// shape); a line's number is carried to a column only where the story's
+// group of that number holds columns of its shape, else the column is
+// numbered on its own story (said in the output). Floor groups the user
+// made are kept as they are: a number is carried down them whatever the
+// section, and the sheets mark a drawing that does not fit NG. Stories 3F,
+// 2F, 1F; columns at x = 0 and x = 600 (0: none); 1F also has the
+// fixture's 40x40 column far off.
+TEST(ColumnNumbering, NumbersAreCarriedToColumnsOfTheSameShapeOnly) {
+    struct Case {
+        const char* what;
+        double sizes[3][2];  // per story 3F, 2F, 1F: the column at x = 0 and at 600
+        long user_groups[3];  // the stories' column floor-group ids; -1: never set
+        const char* floor_groups;  // the output's line of floor groups made, "" none
+        const char* names[3][2];
+        const char* far;  // the far column's number on 1F
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"one shape a story: two floor groups, one number a line",
+         {{50, 50}, {50, 50}, {60, 60}},
+         {-1, -1, -1},
+         "柱樓群依各層柱斷面建立: 2F~3F, 1F",
+         {{"C01", "C01"}, {"C01", "C01"}, {"C01", "C01"}},
+         "C02",
+         {}},
+        {"two shapes on one story: the other numbered there",
+         {{50, 50}, {50, 50}, {60, 70}},
+         {-1, -1, -1},
+         "柱樓群依各層柱斷面建立: 2F~3F, 1F",
+         {{"C01", "C01"}, {"C01", "C01"}, {"C01", "C03"}},
+         "C02",
+         {"NOTE: 1F C3 斷面與同層 C01 不同, 未沿用柱線編號, 改編為 C03"}},
+        {"floor groups of the user kept: the number carried down whatever the section",
+         {{50, 0}, {50, 60}, {50, 70}},
+         {0, 1, 1},
+         "",
+         {{"C01", "-"}, {"C01", "C02"}, {"C01", "C02"}},
+         "C03",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        beam_test::Model m;
+        vorn::DialogDriver driver;
+        const char* stories[3] = {"3F", "2F", "1F"};
+        for (int s = 0; s < 3; ++s) {
+            for (int k = 0; k < 2; ++k)
+                if (c.sizes[s][k] > 0) m.column(stories[s], 600.0 * k, 0, c.sizes[s][k], c.sizes[s][k]);
+            m.story(stories[s]).floorgroup_set_id(RUNTIME_CLASS(CKT_Column), c.user_groups[s], c.user_groups[s]);
+        }
+        if (c.user_groups[0] >= 0) floorgroup_update(*m.building, RUNTIME_CLASS(CKT_Column));
+        CKTUI_Manager::get()->end_all_commands();
+        CKTUI_Manager::get()->set_database(m.building.get());
+        vorn::MessageService::get().reset();
+        const size_t before = CKTUI_Manager::get()->outputs().size();
+        ASSERT_EQ(driver.run_script("run CCmd3Structure_Assign_Column_Group_Auto\nset 串柱方法,1=4.NO,不串梁\n"
+                                    "press 4.1計算編號"),
+                  "")
+            << CKTUI_Manager::get()->last_error().str();
+        std::vector<std::string> floor_groups, notes;
+        const std::vector<std::string> out = CKTUI_Manager::get()->outputs();
+        for (size_t i = before; i < out.size(); ++i) {
+            const std::string& line = out[i];
+            if (line.rfind("柱樓群", 0) == 0) floor_groups.push_back(line);
+            if (line.rfind("NOTE:", 0) == 0) notes.push_back(line);
+        }
+        EXPECT_EQ(floor_groups, *c.floor_groups ? std::vector<std::string>{c.floor_groups} : std::vector<std::string>{});
+        EXPECT_EQ(notes, c.notes);
+        auto group_of = [&](const char* story, double x, double y = 0.0) -> std::string {
+            for (CKT_Column* col : m.story(story).get_Columns().get_list()) {
+                const MKT_Vector3d p = col->get_end_IJ(1);
+                if (std::fabs(p.x - x) < 1e-6 && std::fabs(p.y - y) < 1e-6)
+                    return col->get_mpGroup() ? col->get_mpGroup()->get_name().str() : "-";
+            }
+            return "-";
+        };
+        for (int s = 0; s < 3; ++s)
+            for (int k = 0; k < 2; ++k) EXPECT_EQ(group_of(stories[s], 600.0 * k), c.names[s][k]) << stories[s] << " x " << 600 * k;
+        EXPECT_EQ(group_of("1F", -5000, -5000), c.far);
+        // Floor groups the numbering made: every column of a number has one
+        // shape on all the group's stories (its drawing fits them all).
+        if (c.user_groups[0] < 0) {
+            for (const CVORN_FloorGroup& g : *floorgroup_get(*m.building, RUNTIME_CLASS(CKT_Column))) {
+                std::map<std::string, double> size_of;
+                for (CKT_Floor* story : g.get_floors())
+                    for (CKT_Column* col : story->get_Columns().get_list()) {
+                        if (!col->get_mpGroup()) continue;
+                        const double b = col->get_pFrame_Section()->get_Width();
+                        const auto [it, fresh] = size_of.emplace(col->get_mpGroup()->get_name().str(), b);
+                        EXPECT_TRUE(fresh || it->second == b) << g.get_name().str() << " " << it->first;
+                    }
+            }
+        }
+        CKTUI_Manager::get()->end_all_commands();
+        CKTUI_Manager::get()->set_database(nullptr);
+        vorn::MessageService::get().reset();
+    }
 }
 
 }  // namespace column_numbering_test
