@@ -34,8 +34,14 @@ CString floor_group_title(const CVORN_FloorGroup& group) {
     const long style = control.get_FloorGroup_Style();
     CString title;
     if (style >= 0 && style <= 2) {
-        const CString first_label = first->get_mpParameter_RC_Column()->get_prevfix();
-        const CString last_label = last->get_mpParameter_RC_Column()->get_prevfix();
+        // A story without a column label (none was ever given) is titled by
+        // its name: a range of two empty labels would read "~".
+        auto label_of = [](CKT_Floor* story) {
+            const CString label = story->get_mpParameter_RC_Column()->get_prevfix();
+            return label.IsEmpty() ? story->get_name() : label;
+        };
+        const CString first_label = label_of(first);
+        const CString last_label = label_of(last);
         if (floors.size() == 1) return first_label;
         const CString range = control.get_FloorGroup_Format(CKT_DrawCtl_Column::FORMAT_RANGE);
         // A format with an n stands for a title on three lines.

@@ -106,6 +106,14 @@ TEST(FloorGroup, ColumnTableTitles) {
     EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"3F", "2F"})), "3F\n~\n2F");
     control.set_FloorGroup_Format(CKT_DrawCtl_Column::FORMAT_RANGE, "%s to %s");
     EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"3F", "2F"})), "2F to 3F");
+
+    // Stories never given a column label (an imported model) are titled by
+    // their names, not "~".
+    control.set_FloorGroup_Format(CKT_DrawCtl_Column::FORMAT_RANGE, "%s~%s");
+    for (const char* s : {"3F", "2F"}) b->get_floor(s)->get_mpParameter_RC_Column()->set_prevfix("");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"3F", "2F"})), "2F~3F");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"3F"})), "3F");
+    EXPECT_EQ(vorn::column_drawings::floor_group_title(group_of(*b, {"4F", "3F"})), "3F~4F");
 }
 
 TEST(FloorGroup, TitleFormatsThatDoNotFitAreReported) {
