@@ -2,6 +2,7 @@
 #include "design_drawing_update.h"
 #include "dialog_codes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -468,6 +469,33 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
             other_sections.AppendFormat("%s%s", other_sections.IsEmpty() ? "" : ", ", it->first.GetString());
         }
     }
+    // An old drawing under another line name or table row (the columns
+    // numbered or their floor groups changed since) whose columns a new
+    // drawing stands for is replaced too: its bars are not carried over (the
+    // new drawing stands for other columns), and the line says so.
+    CString renumbered;
+    long renumbered_count = 0;
+    {
+        std::set<CKT_Member_Line*> drawn_now;
+        std::vector<CKT_Member_Line*> members;
+        for (CKT_DrawColumns* d : fresh) {
+            d->get_members(members);
+            drawn_now.insert(members.begin(), members.end());
+        }
+        for (auto& [key, list] : kept)
+            for (auto& [drawing, copy] : list) {
+                if (going.count(drawing)) continue;
+                drawing->get_members(members);
+                if (std::none_of(members.begin(), members.end(),
+                                 [&](CKT_Member_Line* m) { return drawn_now.count(m) != 0; }))
+                    continue;
+                going.insert(drawing);
+                ++replaced;
+                ++renumbered_count;
+                if (renumbered_count <= 12) renumbered.AppendFormat("%s%s", renumbered.IsEmpty() ? "" : ", ", key.GetString());
+            }
+        if (renumbered_count > 12) renumbered.AppendFormat(" ... (%ld 個)", renumbered_count);
+    }
     std::set<CKT_DrawSheet_Column*> touched;
     for (auto& [key, list] : kept)
         for (auto& [drawing, copy] : list) {
@@ -501,6 +529,9 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
     if (!other_sections.IsEmpty())
         CKTUI_Manager::get()->KTUI_output_strings(
             "NOTE: 斷面已變更, 依設計配筋 (未沿用原配筋): " + other_sections, "\n");
+    if (!renumbered.IsEmpty())
+        CKTUI_Manager::get()->KTUI_output_strings("NOTE: 柱編號或樓群已變更, 依群組配筋 (未沿用原配筋): " + renumbered,
+                                                  "\n");
     if (CRecord* sheet = made.shown()) CKTUI_Manager::get()->run_command("view.adjust", {sheet});
     return 1;
 }

@@ -2,10 +2,13 @@
 # The audit of drawn sections on the demo, through talm: numbered columns
 # (automatic column numbering before or after the column design) are drawn
 # with the bars of their groups, the column sheets' last line counts the NG
-# drawings and the NG file lists them (the numbering's floor group runs over
-# all four stories: RF's 50x50 drawing stands for the 60x60 columns below,
-# NG for each); the DXF holds the bar texts. A column sheet run with existing=replace right after the numbering
-# replaces the drawings, never adds a bare one beside them.
+# drawings and the NG file lists them; the DXF holds the bar texts. The
+# numbering puts the stories of the demo, which had no column floor groups,
+# in two (4F~RF of 50x50 columns, 2F~3F of 60x60), so no drawing stands for
+# columns of another section: 0 NG, and the tables are titled by their
+# stories, never a bare "~". Column sheets with existing=replace after the
+# numbering replace the drawings made before it (each column drawn once,
+# the model check finds nothing), also without a design in between.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -41,24 +44,54 @@ check_sheets() {  # output, dxf, what, NG drawings
     [ "$(bar_texts "$2")" -gt 0 ] || fail "$3: no bar text in the DXF"
     ! grep -q "無配筋" "$d/tmp-Column-Drawing-NG.txt" || fail "$3: a drawing without bars"
 }
+# The tables' titles: the floor groups' stories, never a bare "~".
+check_titles() {  # dxf, what
+    grep -qx "4F~RF" "$1" || fail "$2: no table titled 4F~RF"
+    grep -qx "2F~3F" "$1" || fail "$2: no table titled 2F~3F"
+    ! grep -qx "~" "$1" || fail "$2: a table titled ~"
+}
 # Designed, then numbered, then drawn.
 "$talm" "$d/forces.TALM" --run "$design" --save "$d/designed.TALM" > "$d/out1" 2>&1 || fail "the design"
 "$talm" "$d/designed.TALM" --script "$d/number.talm" --save "$d/numbered.TALM" > "$d/out2" 2>&1 ||
     fail "the numbering"
+grep -q "^柱樓群依各層柱斷面建立: 4F~RF, 2F~3F$" "$d/out2" || fail "the floor groups made by the numbering"
 "$talm" "$d/numbered.TALM" --run "$design" --run "$sheets" --run "RC.DrawColumns.Export file=$d/a.dxf;mode=1;" \
     --save "$d/drawn.TALM" > "$d/out3" 2>&1 || fail "design and sheets after the numbering"
-check_sheets "$d/out3" "$d/a1.dxf" "numbered after the design" 1
-grep -q "3F C1 斷面 60x60 與柱圖不符" "$d/tmp-Column-Drawing-NG.txt" || fail "the 60x60 columns under a 50x50 drawing"
+check_sheets "$d/out3" "$d/a1.dxf" "numbered after the design" 0
+check_titles "$d/a1.dxf" "numbered after the design"
 # Drawn again with existing=replace: every drawing replaced, none added.
-"$talm" "$d/drawn.TALM" --run "$sheets" --run "RC.DrawColumns.Export file=$d/b.dxf;mode=1;" > "$d/out4" 2>&1 ||
-    fail "sheets again"
-check_sheets "$d/out4" "$d/b1.dxf" "drawn again" 1
-grep -q "取代原柱配筋圖" "$d/out4" || fail "nothing replaced"
+"$talm" "$d/drawn.TALM" --run "$sheets" --run "RC.DrawColumns.Export file=$d/b.dxf;mode=1;" \
+    --run "Model_Summary check=yes;" > "$d/out4" 2>&1 || fail "sheets again"
+check_sheets "$d/out4" "$d/b1.dxf" "drawn again" 0
+grep -q "柱配筋圖 2 個 .*取代原柱配筋圖 2 個" "$d/out4" || fail "not every drawing replaced"
 
 # Numbered first, then designed and drawn.
 "$talm" "$d/forces.TALM" --script "$d/number.talm" --save "$d/numbered2.TALM" > "$d/out5" 2>&1 ||
     fail "the numbering first"
 "$talm" "$d/numbered2.TALM" --run "$design" --run "$sheets" --run "RC.DrawColumns.Export file=$d/c.dxf;mode=1;" \
     > "$d/out6" 2>&1 || fail "design and sheets of the numbered model"
-check_sheets "$d/out6" "$d/c1.dxf" "numbered before the design" 1
+check_sheets "$d/out6" "$d/c1.dxf" "numbered before the design" 0
+check_titles "$d/c1.dxf" "numbered before the design"
+
+# Designed and drawn (a drawing a column), then numbered and drawn again
+# with existing=replace, with and without a design in between: the 48
+# drawings of before replaced by the groups' 2, said, each column drawn
+# once.
+"$talm" "$d/forces.TALM" --run "$design" --run "$sheets" --save "$d/single.TALM" > "$d/out7" 2>&1 ||
+    fail "the sheets of the single columns"
+grep -q "柱配筋圖 48 個" "$d/out7" || fail "not a drawing a column"
+for between in "" "$design"; do
+    what=${between:+designed between}
+    what=${what:-no design between}
+    run_between=()
+    [ -n "$between" ] && run_between=(--run "$between")
+    "$talm" "$d/single.TALM" --script "$d/number.talm" "${run_between[@]}" --run "$sheets" \
+        --run "RC.DrawColumns.Export file=$d/e.dxf;mode=1;" --run "Model_Summary check=yes;" > "$d/out8" 2>&1 ||
+        fail "numbered and drawn again ($what)"
+    check_sheets "$d/out8" "$d/e1.dxf" "numbered and drawn again ($what)" 0
+    grep -q "柱配筋圖 2 個 .*取代原柱配筋圖 48 個" "$d/out8" || fail "the drawings of before not replaced ($what)"
+    grep -q "^NOTE: 柱編號或樓群已變更, 依群組配筋 (未沿用原配筋): 2F-C10x," "$d/out8" ||
+        fail "the replacement unsaid ($what)"
+    ! grep -q "twice" "$d/out8" || fail "a column drawn twice ($what)"
+done
 echo OK

@@ -217,6 +217,15 @@ int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGro
         if (!g.get_drawn()) continue;
         CKT_Floor* first = g.get_floors().empty() ? nullptr : g.get_floors().front();
         const short count = static_cast<short>(g.get_floors().size());
+        // A drawing stands for its column on every story of the group: the
+        // groups of them all take their members' bars before it is drawn
+        // (numbered columns of a lower story would else keep no bars).
+        std::vector<CKT_Member_Line*> below;
+        for (size_t k = 1; k < g.get_floors().size(); ++k) {
+            members_on_frames(g.get_floors()[k], frames, below);
+            if (skip) below.erase(std::remove_if(below.begin(), below.end(), skip), below.end());
+            all_members.insert(all_members.end(), below.begin(), below.end());
+        }
         members_on_frames(first, frames, members);
         if (skip) members.erase(std::remove_if(members.begin(), members.end(), skip), members.end());
         all_members.insert(all_members.end(), members.begin(), members.end());
