@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "CArchive.h"
 #include "CStrCtl.h"
@@ -488,7 +490,49 @@ CString CKT_DrawColumns::audit_members() {
     return ng;
 }
 
-void CKT_DrawColumns::draw_audit(double x, double y, double width) {
+namespace {
+
+// The text cut into lines of at most room display columns, at blanks where
+// a word fits, inside a word where none does.
+std::vector<std::string> wrap_text(const std::string& text, long room) {
+    room = std::max(room, 2L);
+    std::vector<std::string> lines;
+    std::string line;
+    auto cut_word = [&](std::string word) {
+        while (vorn::display_width(word) > room) {
+            size_t cut = word.size();
+            while (cut > 0 && vorn::display_width(word.substr(0, cut)) > room) {
+                --cut;
+                while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+            }
+            if (cut == 0) break;
+            lines.push_back(word.substr(0, cut));
+            word = word.substr(cut);
+        }
+        return word;
+    };
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t blank = text.find(' ', at);
+        if (blank == std::string::npos) blank = text.size();
+        const std::string word = text.substr(at, blank - at);
+        at = blank + 1;
+        if (word.empty()) continue;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (vorn::display_width(joined) <= room) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line = cut_word(word);
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+void CKT_DrawColumns::draw_audit(double x, double width, const double below[2], const double above[2]) {
     const CString ng = audit_members();
     if (ng.IsEmpty()) return;
     double w = 0.3, h = 0.4;
@@ -497,25 +541,32 @@ void CKT_DrawColumns::draw_audit(double x, double y, double width) {
         w = a.mf_TextSize1;
         h = a.mf_TextSize2;
     }
-    // The first reason, as many characters as the cell holds.
+    // "NG", then the first reason wrapped to the cell's width.
     std::string first = ng.str().substr(0, ng.str().find("; "));
-    const long room = w > 0.0 ? static_cast<long>(width / w) - 1 : 0;
-    while (!first.empty() && vorn::display_width(first) > std::max(room, 2L)) {
-        size_t cut = first.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(first[cut]) & 0xC0) == 0x80) --cut;
-        first.resize(cut);
-    }
-    push_attribute(COLUMN_TALM_ENTITY_Text_Rebar);
-    CString line = "NG";
-    double tx = x, ty = y + 0.6 * h;
-    CStrCtl::convert_xy(w, h, 2, 2, tx, ty, 2);
-    push_text(tx, ty, line.GetString());
     if (first.size() > 2 && first.rfind("NG", 0) == 0) first = first.substr(first[2] == ' ' ? 3 : 2);
-    line = first.c_str();
-    tx = x;
-    ty = y - 0.6 * h;
-    CStrCtl::convert_xy(w, h, static_cast<double>(vorn::display_width(first)), 2, tx, ty, 2);
-    push_text(tx, ty, line.GetString());
+    const long room = w > 0.0 ? static_cast<long>(width / w) - 1 : 0;
+    std::vector<std::string> lines = wrap_text(first, room);
+    lines.insert(lines.begin(), "NG");
+    // In the band under the section, or over it when that holds more lines;
+    // what no band holds is left to the NG file and the command's list.
+    const double pitch = 1.5 * h;
+    auto fits = [&](const double band[2]) {
+        const double free = band[1] - band[0] - 0.5 * h;
+        return free > 0.0 ? static_cast<size_t>(free / pitch) : 0;
+    };
+    const size_t n_below = fits(below), n_above = fits(above);
+    const bool under = n_below >= lines.size() || n_below >= n_above;
+    const double* band = under ? below : above;
+    const size_t n = std::max<size_t>(1, std::min(lines.size(), under ? n_below : n_above));
+    lines.resize(n);
+    push_attribute(COLUMN_TALM_ENTITY_Text_Rebar);
+    // The lines stand as a block in the middle of the band.
+    double ty0 = (band[0] + band[1]) / 2.0 + (static_cast<double>(n) - 1.0) * pitch / 2.0;
+    for (size_t i = 0; i < n; ++i) {
+        double tx = x, ty = ty0 - static_cast<double>(i) * pitch;
+        CStrCtl::convert_xy(w, h, static_cast<double>(vorn::display_width(lines[i])), 2, tx, ty, 2);
+        push_text(tx, ty, lines[i].c_str());
+    }
 }
 
 CKT_DrawColumns::Member_Hoop_Demand CKT_DrawColumns::member_hoop_demand() const {

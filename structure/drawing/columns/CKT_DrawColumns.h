@@ -230,11 +230,13 @@ protected:
     CKT_DrawCtl_Column* inq_controller() const;
     // The controller's drawing parameters, or the defaults without one.
     static const CKT_DrawColumns_Parameters& parameters_of(const CKT_DrawCtl_Column* ctl);
-    // The audit's NG (audit_members) as texts the print shows, centred at
-    // (x, y) in a cell of the width given: "NG" and the first reason, cut
-    // to the cell's width (the whole list is the commands' and the NG
+    // The audit's NG (audit_members) as texts the print shows, centred on x
+    // in a cell of the width given: "NG" and the first reason wrapped to the
+    // cell's width, in the free band under the section (below: its bottom
+    // and top y) or over it (above) when that holds more lines, as many
+    // lines as the band holds (the whole list is the commands' and the NG
     // file's). Nothing when the section holds what its members need.
-    void draw_audit(double x, double y, double width);
+    void draw_audit(double x, double width, const double below[2], const double above[2]);
     // Adds a text to the update note, once.
     void add_note(const CString& text);
 

@@ -78,7 +78,8 @@ int CKT_DrawColumns_CIRC::update_drawing() {
 
     draw_bar_texts(ctl, p, cx, (c.y[2] + c.y[3]) / 2.0 - y0);
 
-    draw_audit(cx, cy, c.x1 - c.x0);
+    const double below[2] = {c.y[2] - y0, cy - D / 2.0}, above[2] = {cy + D / 2.0, c.y[1] - y0};
+    draw_audit(cx, c.x1 - c.x0, below, above);
 
     push_attribute(kRebarPoint);
     for (const CBundleX_Rebar& b : mo_Bundles)

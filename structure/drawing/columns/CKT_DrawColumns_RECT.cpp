@@ -604,11 +604,12 @@ int CKT_DrawColumns_RECT::update_drawing() {
                                         y, line, zone, suffix);
     };
     const int drawn = draw_rect_section(*this, in);
-    // The audit's NG at the section's centre, within its cell.
+    // The audit's NG in the section row, clear of the section.
     const Column_Cell& c = in.cell;
     const double cy = in.section_position == 1 ? c.y[1] - in.y_indent - in.H / 2.0 - c.y[0]
                                                : (c.y[1] + c.y[2]) / 2.0 - c.y[0];
-    draw_audit((c.x1 - c.x0) / 2.0, cy, c.x1 - c.x0);
+    const double below[2] = {c.y[2] - c.y[0], cy - in.H / 2.0}, above[2] = {cy + in.H / 2.0, c.y[1] - c.y[0]};
+    draw_audit((c.x1 - c.x0) / 2.0, c.x1 - c.x0, below, above);
     return drawn;
 }
 

@@ -25,6 +25,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "archive_bytes.h"
 #include "model_builder.h"
+#include "text_codec.h"
 
 namespace column_rect_test {
 namespace {
@@ -312,6 +313,34 @@ TEST(ColumnRectDrawing, AuditMarksTheSectionNgOnTheSheet) {
         EXPECT_NE(ng.Find(c.ng), -1) << ng.GetString();
         EXPECT_NE(ng.Find("C1"), -1) << ng.GetString();
         EXPECT_TRUE(marked);
+        // "NG" and its reason stand clear of the section (its outline is
+        // the first rectangle) and inside the cell.
+        const std::vector<CKT_Draw::Primitive>& prims = m.drawing->get_primitives();
+        const auto outline = std::find_if(prims.begin(), prims.end(),
+                                          [](const CKT_Draw::Primitive& p) { return p.kind == CKT_Draw::KIND_RECT; });
+        ASSERT_NE(outline, prims.end());
+        const CTALM_Entity_Attribute& a =
+            m.building->get_DrawCtl_Column()->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar);
+        bool in_block = false;
+        size_t lines = 0;
+        for (const CKT_Draw::Primitive& p : prims) {
+            if (p.kind != CKT_Draw::KIND_TEXT) continue;
+            const CString& text = texts[static_cast<size_t>(p.text)];
+            in_block = in_block || text == "NG";
+            if (!in_block) continue;
+            ++lines;
+            // Texts stand centred on their point.
+            const double half_w = a.mf_TextSize1 * vorn::display_width(text.str()) / 2.0, half_h = a.mf_TextSize2 / 2.0;
+            const double x0 = p.points[0].x - half_w, x1 = p.points[0].x + half_w;
+            const double y0 = p.points[0].y - half_h, y1 = p.points[0].y + half_h;
+            const bool apart = x1 <= outline->points[0].x || x0 >= outline->points[2].x ||
+                               y1 <= outline->points[0].y || y0 >= outline->points[2].y;
+            EXPECT_TRUE(apart) << text.GetString() << " at " << x0 << ", " << y0;
+            // The cell runs from 0 to twice the section's centre.
+            EXPECT_GE(x0, 0.0) << text.GetString();
+            EXPECT_LE(x1, outline->points[0].x + outline->points[2].x) << text.GetString();
+        }
+        EXPECT_GE(lines, 2u);
     }
 }
 
