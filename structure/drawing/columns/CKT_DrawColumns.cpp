@@ -536,37 +536,47 @@ void CKT_DrawColumns::draw_audit(double x, double width, const double below[2], 
     const CString ng = audit_members();
     if (ng.IsEmpty()) return;
     double w = 0.3, h = 0.4;
+    long placement = 2;
     if (CKT_DrawCtl_Column* ctl = inq_controller()) {
         const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar);
         w = a.mf_TextSize1;
         h = a.mf_TextSize2;
+        placement = a.ml_Placement;
     }
-    // "NG", then the first reason wrapped to the cell's width.
+    // "NG" and the first reason, wrapped to the cell's width.
     std::string first = ng.str().substr(0, ng.str().find("; "));
     if (first.size() > 2 && first.rfind("NG", 0) == 0) first = first.substr(first[2] == ' ' ? 3 : 2);
     const long room = w > 0.0 ? static_cast<long>(width / w) - 1 : 0;
-    std::vector<std::string> lines = wrap_text(first, room);
-    lines.insert(lines.begin(), "NG");
-    // In the band under the section, or over it when that holds more lines;
-    // what no band holds is left to the NG file and the command's list.
-    const double pitch = 1.5 * h;
+    std::vector<std::string> lines = wrap_text("NG " + first, room);
+    // In the band under the section, or over it when that holds more
+    // lines; a text neither holds alone starts over the section and goes on
+    // under it. What no band holds is left to the NG file and the command's
+    // list.
+    const double pitch = 1.4 * h;
     auto fits = [&](const double band[2]) {
-        const double free = band[1] - band[0] - 0.5 * h;
+        const double free = band[1] - band[0] - 0.4 * h;
         return free > 0.0 ? static_cast<size_t>(free / pitch) : 0;
     };
     const size_t n_below = fits(below), n_above = fits(above);
-    const bool under = n_below >= lines.size() || n_below >= n_above;
-    const double* band = under ? below : above;
-    const size_t n = std::max<size_t>(1, std::min(lines.size(), under ? n_below : n_above));
-    lines.resize(n);
     push_attribute(COLUMN_TALM_ENTITY_Text_Rebar);
-    // The lines stand as a block in the middle of the band.
-    double ty0 = (band[0] + band[1]) / 2.0 + (static_cast<double>(n) - 1.0) * pitch / 2.0;
-    for (size_t i = 0; i < n; ++i) {
-        double tx = x, ty = ty0 - static_cast<double>(i) * pitch;
-        CStrCtl::convert_xy(w, h, static_cast<double>(vorn::display_width(lines[i])), 2, tx, ty, 2);
-        push_text(tx, ty, lines[i].c_str());
+    // Lines centred on x, as a block in the middle of the band.
+    auto put = [&](const double band[2], size_t from, size_t count) {
+        const double ty0 = (band[0] + band[1]) / 2.0 + (static_cast<double>(count) - 1.0) * pitch / 2.0;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string& line = lines[from + i];
+            double tx = x, ty = ty0 - static_cast<double>(i) * pitch;
+            CStrCtl::convert_xy(w, h, static_cast<double>(vorn::display_width(line)), 5, tx, ty, placement);
+            push_text(tx, ty, line.c_str());
+        }
+    };
+    if (lines.size() <= std::max(n_below, n_above) || n_above == 0 || n_below == 0) {
+        const bool under = n_below >= lines.size() || n_below >= n_above;
+        put(under ? below : above, 0, std::max<size_t>(1, std::min(lines.size(), under ? n_below : n_above)));
+        return;
     }
+    const size_t over = std::min(n_above, lines.size());
+    put(above, 0, over);
+    put(below, over, std::min(n_below, lines.size() - over));
 }
 
 CKT_DrawColumns::Member_Hoop_Demand CKT_DrawColumns::member_hoop_demand() const {

@@ -233,9 +233,10 @@ protected:
     // The audit's NG (audit_members) as texts the print shows, centred on x
     // in a cell of the width given: "NG" and the first reason wrapped to the
     // cell's width, in the free band under the section (below: its bottom
-    // and top y) or over it (above) when that holds more lines, as many
-    // lines as the band holds (the whole list is the commands' and the NG
-    // file's). Nothing when the section holds what its members need.
+    // and top y) or over it (above) when that holds more lines, over and on
+    // under the section when neither holds them alone; as many lines as the
+    // bands hold (the whole list is the commands' and the NG file's).
+    // Nothing when the section holds what its members need.
     void draw_audit(double x, double width, const double below[2], const double above[2]);
     // Adds a text to the update note, once.
     void add_note(const CString& text);

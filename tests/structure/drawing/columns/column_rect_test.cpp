@@ -25,6 +25,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "archive_bytes.h"
 #include "model_builder.h"
+#include "CStrCtl.h"
 #include "text_codec.h"
 
 namespace column_rect_test {
@@ -304,7 +305,8 @@ TEST(ColumnRectDrawing, AuditMarksTheSectionNgOnTheSheet) {
         EXPECT_EQ(m.update(), 1);
         const CString ng = m.drawing->audit_members();
         const std::vector<CString>& texts = m.drawing->get_Array_String();
-        const bool marked = std::find(texts.begin(), texts.end(), CString("NG")) != texts.end();
+        const bool marked =
+            std::any_of(texts.begin(), texts.end(), [](const CString& t) { return t.Left(3) == "NG "; });
         if (!c.ng) {
             EXPECT_TRUE(ng.IsEmpty()) << ng.GetString();
             EXPECT_FALSE(marked);
@@ -326,13 +328,14 @@ TEST(ColumnRectDrawing, AuditMarksTheSectionNgOnTheSheet) {
         for (const CKT_Draw::Primitive& p : prims) {
             if (p.kind != CKT_Draw::KIND_TEXT) continue;
             const CString& text = texts[static_cast<size_t>(p.text)];
-            in_block = in_block || text == "NG";
+            in_block = in_block || text.Left(3) == "NG ";
             if (!in_block) continue;
             ++lines;
-            // Texts stand centred on their point.
-            const double half_w = a.mf_TextSize1 * vorn::display_width(text.str()) / 2.0, half_h = a.mf_TextSize2 / 2.0;
-            const double x0 = p.points[0].x - half_w, x1 = p.points[0].x + half_w;
-            const double y0 = p.points[0].y - half_h, y1 = p.points[0].y + half_h;
+            // The text's box from its point and its attribute's alignment.
+            const double n = vorn::display_width(text.str());
+            const MKT_Vector2d low = CStrCtl::convert_pt(a.mf_TextSize1, a.mf_TextSize2, n, a.ml_Placement,
+                                                         p.points[0].x, p.points[0].y, 1);
+            const double x0 = low.x, x1 = low.x + n * a.mf_TextSize1, y0 = low.y, y1 = low.y + a.mf_TextSize2;
             const bool apart = x1 <= outline->points[0].x || x0 >= outline->points[2].x ||
                                y1 <= outline->points[0].y || y0 >= outline->points[2].y;
             EXPECT_TRUE(apart) << text.GetString() << " at " << x0 << ", " << y0;
@@ -340,7 +343,7 @@ TEST(ColumnRectDrawing, AuditMarksTheSectionNgOnTheSheet) {
             EXPECT_GE(x0, 0.0) << text.GetString();
             EXPECT_LE(x1, outline->points[0].x + outline->points[2].x) << text.GetString();
         }
-        EXPECT_GE(lines, 2u);
+        EXPECT_GE(lines, 1u);
     }
 }
 
