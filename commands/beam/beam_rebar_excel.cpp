@@ -265,16 +265,18 @@ RcbResult make_rcb(const BeamLists& lists) {
                 ng += static_cast<long>(g.beams.size());
                 continue;
             }
-            const CString& why = audit(span);
-            if (!why.IsEmpty()) {
-                ng += static_cast<long>(g.beams.size());
-                if (!listed_span[span]) {
-                    listed_span[span] = true;
-                    result.failed.push_back(span->get_name() + ": " + why);
+            // Each beam counted by the audit of its own drawn span (a group's
+            // beams may stand on several spans).
+            for (CKT_Beam_RC* beam : g.beams) {
+                const CKT_DrawSpan* own = beam->get_DrawSpan_front();
+                const bool bad = !own || !audit(own).IsEmpty();
+                (bad ? ng : ok) += 1;
+                if (own && bad && !listed_span[own]) {
+                    listed_span[own] = true;
+                    result.failed.push_back(own->get_name() + ": " + audit(own));
                 }
-                continue;
             }
-            ok += static_cast<long>(g.beams.size());
+            if (!audit(span).IsEmpty()) continue;
             if (listed[g.group] || listed_span[span]) continue;
             listed[g.group] = true;
             listed_span[span] = true;
