@@ -329,6 +329,7 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
     mo_Other.Empty();
     mo_Dimension.Empty();
     mo_Shear22_Confined = mo_Shear33_Confined = mo_Shear22_Middle = mo_Shear33_Middle = CString();
+    mo_Hx.Empty();
     for (CString& h : mo_Hoop) h.Empty();
     mi_Tie = 0;
     if (!mp_Current) return;
@@ -342,6 +343,8 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
         const CBundle_Rebar at = rect->inq_rebar(mo_Bundle);
         mo_Other = column_rows::bundle_text(at);
         mi_Tie = at.ml_Tie ? 1 : 0;
+        bool hx_ok = true;
+        mo_Hx = rect->hx_check(hx_ok);
         // Each plane's steel against its own need, paired as the shear
         // check pairs them (V2 the rows "Shear22", V3 "Shear33").
         const CKT_DrawColumns_RECT::Shear_Steel steel = rect->shear_steel();
@@ -430,6 +433,7 @@ long CCmd3_DrawColumns_Edit_Rebar::DLG() {
             ml_Tie_Rule = CVORN_DesignCtl_Column_RC::get()->ml_Tie_Principle;
             ml_Id_TieRule =
                 dlg_item_combo("2.8 繫筋原則", CVORN_DesignCtl_Column_RC::mo_TieType_Names, ml_Tie_Rule, 1);
+            dlg_item_text("hx繫筋心距", mo_Hx, 0, 0);
             dlg_item_checkbox("2.9.1 使BC剪力筋同圍束箍筋\ndef=y", mb_Make_BC_Equal_Confined, 1);
             dlg_item_checkbox("2.9.2 檢討中段剪力筋\n當中段抗剪力不足時,調小中段剪力筋間距,def=y",
                               mb_Make_Middle_Legal, 1);
