@@ -330,6 +330,7 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
     mo_Dimension.Empty();
     mo_Shear22_Confined = mo_Shear33_Confined = mo_Shear22_Middle = mo_Shear33_Middle = CString();
     mo_Hx.Empty();
+    mo_Rho.Empty();
     for (CString& h : mo_Hoop) h.Empty();
     mi_Tie = 0;
     if (!mp_Current) return;
@@ -371,13 +372,22 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
             mo_Other = column_rows::sizes_text(sizes);
         }
         // A circular hoop's two legs carry the shear each way (it showed 0
-        // provided, short whatever the hoops).
+        // provided, short whatever the hoops). The confined zone asks each
+        // direction's Av/s and its confinement ρs, the middle zone the
+        // design's middle need, as the sheet's check does (one function).
+        const CKT_DrawColumns_CIRC::Hoop_Needs needs = circ->hoop_needs();
         const auto shear = [&](long zone, int which) {
-            const double have = circ->get_stirrup(zone).inq_Av_s(), need = circ->get_Av_s(which);
+            const double have = circ->get_stirrup(zone).inq_Av_s();
+            const double need = zone == 1 ? circ->get_Av_s(which) : needs.need_middle;
             CString text;
             text.Format("%.4lf %s %.4lf", have, have >= need ? " >= " : " < ", need);
             return text;
         };
+        if (needs.core)
+            mo_Rho.Format("%.5lf %s %.5lf", needs.rho, needs.rho + 1e-12 >= needs.rho_need ? " >= " : " < ",
+                          needs.rho_need);
+        else
+            mo_Rho = "無核心或無箍筋強度, 未核算 NG";
         mo_Shear22_Confined = shear(1, 0);
         mo_Shear22_Middle = shear(2, 0);
         mo_Shear33_Confined = shear(1, 1);
@@ -453,6 +463,7 @@ long CCmd3_DrawColumns_Edit_Rebar::DLG() {
         dlg_item_group("3. 箍筋");
         dlg_item_text("Shear22圍束", mo_Shear22_Confined, 0, 0);
         dlg_item_text("Shear33圍束", mo_Shear33_Confined, 0, 0);
+        if (circular) dlg_item_text("ρs圍束", mo_Rho, 0, 0);
         ml_Id_Hoop[0] = dlg_item_text("3.1 B.C.", mo_Hoop[0], 1, 1);
         ml_Id_Hoop[1] = dlg_item_text("3.2 圍束", mo_Hoop[1], 1, 1);
         ml_Id_Hoop[2] = dlg_item_text("3.3 中段", mo_Hoop[2], 1, 1);

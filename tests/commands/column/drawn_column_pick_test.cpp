@@ -168,10 +168,24 @@ TEST(DrawnColumnPick, AClickOnABarOfACircularDrawingPicksItsBundle) {
     KTUI_set_selection({{f.drawing, f.drawing->get_serial()}});
     ASSERT_EQ(f.driver.run_script("run CCmd3_DrawColumns_Edit_Rebar"), "");
     // The hoop's two legs carry the shear each way: 2 · 1.267/10 = 0.2534
-    // in the confined zone, 0.1689 in the middle zone (it showed 0).
+    // in the confined zone, 0.1689 in the middle zone (it showed 0). The
+    // rows ask what the sheet's check asks: each direction's Av/s in the
+    // confined zone, and its confinement ρs = 4 · 1.267/(52 · 10) = 0.00975
+    // (Dc = 60 − 2 · 4) against max(0.45 (π 30²/π 26² − 1), 0.12) · 280/2800
+    // = 0.45 · 0.33136 · 0.1 = 0.01491; in the middle zone the members'
+    // design (0 here: the rows said 0.1689 < 0.3000, the confined need,
+    // where the check said OK).
     const std::string rows = f.driver.show();
     EXPECT_NE(rows.find("Shear22圍束 = 0.2534  >=  0.2000"), std::string::npos) << rows;
-    EXPECT_NE(rows.find("Shear33中段 = 0.1689  <  0.3000"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear33圍束 = 0.2534  <  0.3000"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("ρs圍束 = 0.00975  <  0.01491"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear33中段 = 0.1689  >=  0.0000"), std::string::npos) << rows;
+    CString summary, detail;
+    EXPECT_EQ(f.drawing->check_shear(summary, detail), 0);
+    EXPECT_NE(detail.Find("ρs = 4 Ab/(Dc s) = 0.00975 < max(0.45(Ag/Ach-1), 0.12) fc'/fyt = 0.01491 ...NG"), -1)
+        << detail.GetString();
+    EXPECT_NE(detail.Find("Av/s = 0.25340 < Av/s(合力) = 0.30000 ...NG"), -1) << detail.GetString();
+    EXPECT_NE(detail.Find("Av/s = 0.16893 >= Av/s(中段設計值) = 0.00000 ...OK"), -1) << detail.GetString();
     // The editor starts on the first bundle; a click on the bar of bundle
     // 3, then of bundle 8, each takes the new size there alone.
     for (long k : {3L, 8L}) {
