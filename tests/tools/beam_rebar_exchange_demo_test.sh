@@ -38,6 +38,12 @@ py=/usr/bin/python3
 # groups' names at once).
 printf 'run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n' > "$d/number.talm"
 "$talm" "$d/designed.TALM" --script "$d/number.talm" --save "$d/demo.TALM" > "$d/out2" 2>&1 || fail "the numbering"
+# The numbering checks each drawn span on the beams it now stands for: the
+# spans drawn for beams without torsion now stand for the group's girders
+# whose Al asks side bars, NG and listed (as the sheets and the workbooks
+# say), the count in the last line.
+grep -q "梁配筋圖檢核 (梁跨對其所代表之各梁): 梁跨 46 跨, NG 4 跨 (請重新建立梁配筋圖)" "$d/out2" || fail "the numbering's span audit"
+[ "$(grep -c "GX01(40x70): NG .*腰筋 0.00 < 17.68cm2" "$d/out2")" = 4 ] || fail "the numbering's NG spans"
 "$talm" "$d/demo.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k.txt;" \
     --run "Export_VORN_TALM path=$d/demo.txt;binary=no;" >> "$d/out2" 2>&1 || fail "the numbered demo's texts"
 printf '[files]\npath.Template.folder=%s\n' "$src/examples/templates" >> "$d/p.ini"
