@@ -5,7 +5,9 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC_Union.h"
+#include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Drawing.h"
+#include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_BeamCtl.h"
 #include "CKT_Model.h"
@@ -17,6 +19,7 @@
 #include "floor_groups.h"
 #include "member_numbering.h"
 #include "model_folder.h"
+#include "span_audit.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Assign_Beam_Group_Auto, CCmd3)
 
@@ -174,6 +177,25 @@ int CCmd3Structure_Assign_Beam_Group_Auto::compute() {
         vorn::numbering::number_beams(*mp_Building, floors, mo_UnionCtl.get_value());
     for (CKT_Floor* f : floors) f->get_Beams().TreeNode_build_tree();
     if (run.beams) redraw_all_views(1);
+    // A drawn span now stands for every beam of its group: each checked on
+    // them, the NG ones listed and counted (their names on the sheets say
+    // NG until the sheets are made again).
+    std::vector<CKT_DrawSpan*> spans;
+    if (CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam()) control->search_DrawSpan(spans);
+    if (!spans.empty()) {
+        long ng = 0;
+        CString listed;
+        for (CKT_DrawSpan* span : spans) {
+            const CString reason = vorn::beam_drawings::span_audit(*span);
+            if (reason.IsEmpty()) continue;
+            ++ng;
+            listed.AppendFormat("%s %s: %s\n", span->get_name_FloorGroup().GetString(),
+                                span->get_draw_name(1).GetString(), reason.GetString());
+        }
+        run.report += "\n" + listed;
+        run.report.AppendFormat("梁配筋圖檢核 (梁跨對其所代表之各梁): 梁跨 %ld 跨, NG %ld 跨%s\n",
+                                static_cast<long>(spans.size()), ng, ng ? " (請重新建立梁配筋圖)" : "");
+    }
     const CString path = model_folder(*mp_Building) + "tmp-beam-grouping.txt";
     KTUI_invoke_text_editor2(path, 0, run.report, 0);
     CKTUI_Manager::get()->KTUI_output_strings(run.report, "\r\n");

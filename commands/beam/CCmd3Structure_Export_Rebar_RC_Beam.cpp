@@ -205,16 +205,20 @@ long CCmd3Structure_Export_Rebar_RC_Beam::CBS() {
         order = vorn::rebar_list::sorted(stories, names, first, keys);
     }
     CString text;
+    long ng = 0;
     for (size_t i : order) {
         CKT_Beam_RC* beam = lists.beams[i];
         long bay1 = lists.bay1[i], bay2 = lists.bay2[i];
-        vorn::beam_drawings::output_to_rebar(*beam, text, lists.stories[i], lists.frames[i], beam->get_beam_L(),
+        if (vorn::beam_drawings::output_to_rebar(*beam, text, lists.stories[i], lists.frames[i], beam->get_beam_L(),
                                              beam->get_beam_R(), bay1, bay2, static_cast<int>(ml_Option), md_SC, md_XO,
                                              md_YO, md_BT, mi_DIM, md_STR, static_cast<int>(mb_Joint_Coord),
-                                             static_cast<int>(mb_Space_Warning), mi_As_min, static_cast<int>(mb_Al));
+                                             static_cast<int>(mb_Space_Warning), mi_As_min, static_cast<int>(mb_Al)) == 2)
+            ++ng;
     }
+    // Blocks whose bars serve not every beam they stand for end their first
+    // line with "NG" and the reason: counted here.
     CString line;
-    line.Format("輸出樓層數: %d\r\n\r\n", static_cast<int>(chosen.size()));
+    line.Format("輸出樓層數: %d, NG %ld 支 (首行註明 NG)\r\n\r\n", static_cast<int>(chosen.size()), ng);
     CKTUI_Manager::get()->KTUI_output_strings(line.GetString());
     const CString path = mo_Folder + "tmp-rebar.txt";
     if (!KTUI_invoke_text_editor2(path.GetString(), 0, text.GetString(), 0)) {

@@ -199,8 +199,11 @@ bool CCmd3_DrawBeams_Export_Excel::template_path(size_t n, CString& path) {
 }
 
 // The output pane's line of the workbook written.
-void CCmd3_DrawBeams_Export_Excel::said_written(const CString& path) {
-    CKTUI_Manager::get()->KTUI_output_strings("輸出梁配筋圖-EXCEL: " + path + "\n");
+void CCmd3_DrawBeams_Export_Excel::said_written(const CString& path, long ng) {
+    CString line = "輸出梁配筋圖-EXCEL: " + path;
+    // What was left out for NG, counted where the run's last line says it.
+    line.AppendFormat(", NG %ld (%s)\n", ng, kReport);
+    CKTUI_Manager::get()->KTUI_output_strings(line);
 }
 
 int CCmd3_DrawBeams_Export_Excel::write_report(const CString& text) {
@@ -282,7 +285,8 @@ int CCmd3_DrawBeams_Export_Excel::do_compute_k0_MOLP() {
         refuse("NG: " + why);
         return 0;
     }
-    said_written(path);
+    if (!rcb.failed.empty()) CKTUI_Manager::get()->KTUI_output_strings(vorn::beam_excel::failed_note(rcb.failed));
+    said_written(path, rcb.ng);
     return write_report(note + "輸出: " + path + "\n" + rcb.report);
 }
 
@@ -299,13 +303,13 @@ int CCmd3_DrawBeams_Export_Excel::do_compute_k1_Vandex() {
         refuse(why);
         return 0;
     }
-    const CString report =
-        vorn::beam_excel::fill_vandex(sheets, mo_Lists, mb_Girders != 0, mb_Beams != 0, mo_Stories,
-                                                                 mp_Building->get_DrawCtl_Column());
+    long ng = 0;
+    const CString report = vorn::beam_excel::fill_vandex(sheets, mo_Lists, mb_Girders != 0, mb_Beams != 0, mo_Stories,
+                                                         mp_Building->get_DrawCtl_Column(), &ng);
     if (!VORN_EXCEL_out1(template_file.GetString(), path.GetString(), sheets, &why)) {
         refuse("NG: " + why);
         return 0;
     }
-    said_written(path);
+    said_written(path, ng);
     return write_report(note + "輸出: " + path + "\n" + report);
 }

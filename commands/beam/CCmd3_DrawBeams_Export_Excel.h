@@ -53,7 +53,7 @@ private:
     // The template of accepted row n; false (refused) when there is none.
     bool template_path(size_t n, CString& path);
     // Writes the report into the model folder and opens it.
-    void said_written(const CString& path);
+    void said_written(const CString& path, long ng);
     int write_report(const CString& text);
 
     CKT_Model* mp_Building = nullptr;

@@ -15,6 +15,7 @@
 #include "CVORN_Stirrup.h"
 #include "collect_records.h"
 #include "record_rules_guard.h"
+#include "span_audit.h"
 #include "string_helpers.h"
 #include "xlsx_reader.h"
 
@@ -172,6 +173,13 @@ std::vector<CString> rcb_row(CKT_Beam_RC& beam, CKT_DrawSpan& span, size_t beams
     return cells;
 }
 
+CString failed_note(const std::vector<CString>& failed) {
+    CString text;
+    text.Format("NG: 梁跨配筋不足其梁之需求或設計失敗, 未列入 %ld 跨:\n", static_cast<long>(failed.size()));
+    for (const CString& line : failed) text += "  " + line + "\n";
+    return text;
+}
+
 CString ungrouped_note(long count) {
     CString text;
     text.Format("未編號 (無梁群組) 之梁 %ld 支未列入 (RCB 每一梁群組一列); 請先編號: RC梁 › 自動梁群組 "
@@ -239,6 +247,14 @@ RcbResult make_rcb(const BeamLists& lists) {
     };
     std::map<CKT_Group*, bool> listed;
     std::map<const CKT_DrawSpan*, bool> listed_span;
+    // A span's audit on every beam it stands for, once a span: an NG span
+    // counts its beams NG and gives no row (its bars serve not every beam).
+    std::map<const CKT_DrawSpan*, CString> audits;
+    auto audit = [&audits](const CKT_DrawSpan* span) -> const CString& {
+        auto it = audits.find(span);
+        if (it == audits.end()) it = audits.emplace(span, vorn::beam_drawings::span_audit(*span)).first;
+        return it->second;
+    };
     long sum_all = 0, sum_ok = 0, sum_ng = 0;
     for (StoryEntry& s : stories) {
         long ok = 0, ng = 0;
@@ -249,7 +265,18 @@ RcbResult make_rcb(const BeamLists& lists) {
                 ng += static_cast<long>(g.beams.size());
                 continue;
             }
-            ok += static_cast<long>(g.beams.size());
+            // Each beam counted by the audit of its own drawn span (a group's
+            // beams may stand on several spans).
+            for (CKT_Beam_RC* beam : g.beams) {
+                const CKT_DrawSpan* own = beam->get_DrawSpan_front();
+                const bool bad = !own || !audit(own).IsEmpty();
+                (bad ? ng : ok) += 1;
+                if (own && bad && !listed_span[own]) {
+                    listed_span[own] = true;
+                    result.failed.push_back(own->get_name() + ": " + audit(own));
+                }
+            }
+            if (!audit(span).IsEmpty()) continue;
             if (listed[g.group] || listed_span[span]) continue;
             listed[g.group] = true;
             listed_span[span] = true;
@@ -272,6 +299,8 @@ RcbResult make_rcb(const BeamLists& lists) {
         sum_ng += ng;
     }
     result.report += kRule + summary_line("", sum_all, sum_ok, sum_ng);
+    result.ng = sum_ng;
+    if (!result.failed.empty()) result.report += failed_note(result.failed);
     result.ungrouped = ungrouped;
     if (ungrouped > 0) result.report += ungrouped_note(ungrouped) + "\n";
     return result;
@@ -333,7 +362,7 @@ int vandex_column_row(CVORN_EXCEL_Sheet& sheet, long e, CKT_Floor& story, CKT_Co
 }
 
 CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lists, bool girders, bool beams,
-                    const std::vector<CKT_Floor*>& stories, CKT_DrawCtl_Column* control) {
+                    const std::vector<CKT_Floor*>& stories, CKT_DrawCtl_Column* control, long* ng) {
     auto sheet_named = [&](const char* name) -> CVORN_EXCEL_Sheet* {
         for (CVORN_EXCEL_Sheet& s : sheets)
             if (s.mo_Name == name) return &s;
@@ -349,7 +378,8 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
 
     CString report = "      類別    梁跨總數          OK          NG\n" + kRule;
     long sums[3] = {0, 0, 0};
-    std::vector<CString> third_layers;
+    std::vector<CString> third_layers, failed;
+    std::map<const CKT_DrawSpan*, CString> audits;
     for (int k = 0; k < 3; ++k) {
         long done = 0, none = 0;
         CVORN_EXCEL_Sheet* sheet = entries[k].written ? sheet_named(kVandexBeamSheets[k]) : nullptr;
@@ -357,6 +387,17 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
             for (CKT_Beam_RC* beam : entries[k].beams) {
                 CKT_DrawSpan* span = beam->get_DrawSpan_front();
                 if (!span) {
+                    ++none;
+                    continue;
+                }
+                // A span whose bars serve not every beam it stands for (a
+                // failed design among them) is not written as designed.
+                auto audit = audits.find(span);
+                if (audit == audits.end()) {
+                    audit = audits.emplace(span, vorn::beam_drawings::span_audit(*span)).first;
+                    if (!audit->second.IsEmpty()) failed.push_back(span->get_name() + ": " + audit->second);
+                }
+                if (!audit->second.IsEmpty()) {
                     ++none;
                     continue;
                 }
@@ -382,10 +423,13 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
         for (const CString& name : third_layers) report += " " + name;
         report += "\n";
     }
+    if (!failed.empty()) report += failed_note(failed);
     report += "\n";
 
     report += "      類別    柱筋總數          OK          NG\n" + kRule;
     long csum[3] = {0, 0, 0};
+    std::map<CKT_DrawColumns*, CString> column_audits;
+    std::vector<CString> column_failed;
     CVORN_EXCEL_Sheet* sheet = sheet_named(kVandexColumnSheet);
     long e = 2;
     // One walk over the drawings for every column.
@@ -407,6 +451,23 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
         long rect = 0, other = 0;
         for (CKT_Column_RC* column : columns) {
             CKT_DrawColumns* drawing = control ? control->search_DrawColumns(column) : nullptr;
+            // A drawing short of a member it stands for (its design failed,
+            // another section, bars under the need) is not written as
+            // designed: the row keeps story and name, counted NG.
+            if (drawing) {
+                auto audit = column_audits.find(drawing);
+                if (audit == column_audits.end()) {
+                    audit = column_audits.emplace(drawing, drawing->audit_members()).first;
+                    if (!audit->second.IsEmpty())
+                        column_failed.push_back(CKT_DrawColumns_RECT::name_location(*drawing, "%s %s") + ": " + audit->second);
+                }
+                if (!audit->second.IsEmpty()) {
+                    if (sheet) vandex_column_row(*sheet, e, *story, *column, nullptr);
+                    ++e;
+                    ++other;
+                    continue;
+                }
+            }
             const int kind = sheet ? vandex_column_row(*sheet, e, *story, *column, drawing) : 0;
             ++e;
             if (kind == 1) ++rect;
@@ -419,6 +480,11 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
         csum[2] += other;
     }
     report += kRule + summary_line("", csum[0], csum[1], csum[2]);
+    if (ng) *ng = sums[2] + csum[2];
+    if (!column_failed.empty()) {
+        report.AppendFormat("NG: 柱配筋圖不足其柱之需求或設計失敗, 未寫入 %ld 個:\n", static_cast<long>(column_failed.size()));
+        for (const CString& line : column_failed) report += "  " + line + "\n";
+    }
     return report;
 }
 

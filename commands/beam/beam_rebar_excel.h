@@ -55,6 +55,11 @@ struct RcbResult {
     std::vector<CString> two_sizes;
     // The RC beams left out for having no beam group.
     long ungrouped = 0;
+    // The spans whose audit on the beams they stand for is NG ("name:
+    // reason"): no row, their beams counted NG.
+    std::vector<CString> failed;
+    // The beams counted NG in the report (no drawn span, or an NG span).
+    long ng = 0;
 };
 // The "RCB" sheet of the lists: grouped beams only, one row per group (at
 // its first story, counting its beams on every story) whose first beam has
@@ -64,6 +69,8 @@ RcbResult make_rcb(const BeamLists& lists);
 // What the report and the command say of count beams left out for having
 // no group: that they are not listed and how to group them.
 CString ungrouped_note(long count);
+// The report's list of spans left out for their audit ("name: reason" each).
+CString failed_note(const std::vector<CString>& failed);
 
 // The Vandex beam sheets' names, in the order they are filled.
 extern const char* const kVandexBeamSheets[3];
@@ -78,9 +85,11 @@ int vandex_column_row(CVORN_EXCEL_Sheet& sheet, long e, CKT_Floor& story, CKT_Co
 // Fills the template's copy: the beam sheets as the flags ask ("地梁配筋"
 // always) and every story's columns on "柱" (their drawings found through
 // the column drawing controller); the report of both summaries. The sheets
-// must be there (the caller checked the template).
+// must be there (the caller checked the template). A span or column drawing
+// whose audit on its members is NG is not written: counted NG and listed
+// with its reason; ng, when given, takes the beams and columns counted NG.
 CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lists, bool girders, bool beams,
-                    const std::vector<CKT_Floor*>& stories, CKT_DrawCtl_Column* columns);
+                    const std::vector<CKT_Floor*>& stories, CKT_DrawCtl_Column* columns, long* ng = nullptr);
 
 // The template's sheets with their cells (texts as texts, numbers as
 // numbers), column widths and merged ranges; false with the reason when the

@@ -329,6 +329,8 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
     mo_Other.Empty();
     mo_Dimension.Empty();
     mo_Shear22_Confined = mo_Shear33_Confined = mo_Shear22_Middle = mo_Shear33_Middle = CString();
+    mo_Hx.Empty();
+    mo_Rho.Empty();
     for (CString& h : mo_Hoop) h.Empty();
     mi_Tie = 0;
     if (!mp_Current) return;
@@ -342,6 +344,8 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
         const CBundle_Rebar at = rect->inq_rebar(mo_Bundle);
         mo_Other = column_rows::bundle_text(at);
         mi_Tie = at.ml_Tie ? 1 : 0;
+        bool hx_ok = true;
+        mo_Hx = rect->hx_check(hx_ok);
         // Each plane's steel against its own need, paired as the shear
         // check pairs them (V2 the rows "Shear22", V3 "Shear33").
         const CKT_DrawColumns_RECT::Shear_Steel steel = rect->shear_steel();
@@ -368,13 +372,22 @@ void CCmd3_DrawColumns_Edit_Rebar::refresh_values() {
             mo_Other = column_rows::sizes_text(sizes);
         }
         // A circular hoop's two legs carry the shear each way (it showed 0
-        // provided, short whatever the hoops).
+        // provided, short whatever the hoops). The confined zone asks each
+        // direction's Av/s and its confinement ρs, the middle zone the
+        // design's middle need, as the sheet's check does (one function).
+        const CKT_DrawColumns_CIRC::Hoop_Needs needs = circ->hoop_needs();
         const auto shear = [&](long zone, int which) {
-            const double have = circ->get_stirrup(zone).inq_Av_s(), need = circ->get_Av_s(which);
+            const double have = circ->get_stirrup(zone).inq_Av_s();
+            const double need = zone == 1 ? circ->get_Av_s(which) : needs.need_middle;
             CString text;
             text.Format("%.4lf %s %.4lf", have, have >= need ? " >= " : " < ", need);
             return text;
         };
+        if (needs.core)
+            mo_Rho.Format("%.5lf %s %.5lf", needs.rho, needs.rho + 1e-12 >= needs.rho_need ? " >= " : " < ",
+                          needs.rho_need);
+        else
+            mo_Rho = "無核心或無箍筋強度, 未核算 NG";
         mo_Shear22_Confined = shear(1, 0);
         mo_Shear22_Middle = shear(2, 0);
         mo_Shear33_Confined = shear(1, 1);
@@ -430,6 +443,7 @@ long CCmd3_DrawColumns_Edit_Rebar::DLG() {
             ml_Tie_Rule = CVORN_DesignCtl_Column_RC::get()->ml_Tie_Principle;
             ml_Id_TieRule =
                 dlg_item_combo("2.8 繫筋原則", CVORN_DesignCtl_Column_RC::mo_TieType_Names, ml_Tie_Rule, 1);
+            dlg_item_text("hx繫筋心距", mo_Hx, 0, 0);
             dlg_item_checkbox("2.9.1 使BC剪力筋同圍束箍筋\ndef=y", mb_Make_BC_Equal_Confined, 1);
             dlg_item_checkbox("2.9.2 檢討中段剪力筋\n當中段抗剪力不足時,調小中段剪力筋間距,def=y",
                               mb_Make_Middle_Legal, 1);
@@ -449,6 +463,7 @@ long CCmd3_DrawColumns_Edit_Rebar::DLG() {
         dlg_item_group("3. 箍筋");
         dlg_item_text("Shear22圍束", mo_Shear22_Confined, 0, 0);
         dlg_item_text("Shear33圍束", mo_Shear33_Confined, 0, 0);
+        if (circular) dlg_item_text("ρs圍束", mo_Rho, 0, 0);
         ml_Id_Hoop[0] = dlg_item_text("3.1 B.C.", mo_Hoop[0], 1, 1);
         ml_Id_Hoop[1] = dlg_item_text("3.2 圍束", mo_Hoop[1], 1, 1);
         ml_Id_Hoop[2] = dlg_item_text("3.3 中段", mo_Hoop[2], 1, 1);

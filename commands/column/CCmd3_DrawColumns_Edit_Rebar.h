@@ -139,6 +139,10 @@ private:
     // Row texts.
     CString mo_Total, mo_Area, mo_EndSide, mo_Corner, mo_Other, mo_Dimension;
     CString mo_Shear22_Confined, mo_Shear33_Confined, mo_Shear22_Middle, mo_Shear33_Middle;
+    // The hoop legs' spacing hx on each face against its limit.
+    CString mo_Hx;
+    // A circular drawing's confinement ρs against its least.
+    CString mo_Rho;
     CString mo_Hoop[3];
     long ml_Range = 0;
     int mi_Tie = 0;

@@ -98,6 +98,7 @@ CString rebar_block(const RebarTextInput& in) {
     if (in.coordinates)
         head += vorn_format("                                *** %8s *** %7.0f,%7.0f --> %7.0f,%7.0f", in.beam.GetString(),
                             in.xI, in.yI, in.xJ, in.yJ);
+    if (!in.ng.IsEmpty()) head += std::string("  ") + in.ng.GetString();
 
     const std::string line3 = vorn_format("%8d%8d%8d%8d%8d%8d%8d%8.2f%8.2f", rounded(in.b), rounded(in.h),
                                           rounded(in.support_I), rounded(in.support_J), rounded(in.length_left),

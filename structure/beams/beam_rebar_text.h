@@ -29,6 +29,10 @@ struct RebarTextInput {
     long method = 0;
     long fail[3] = {0, 0, 0};
     CString analysis_program;
+    // Why the bars printed serve not every beam they stand for (a failed
+    // design, the design's own reason), "" when they do: the first line
+    // ends with it, so the block never reads as designed.
+    CString ng;
     // Section, supports at I and J, design lengths of the left neighbour,
     // the beam and the right neighbour (0 without a neighbour), cm.
     double b = 0, h = 0, support_I = 0, support_J = 0, length_left = 0, length = 0, length_right = 0;

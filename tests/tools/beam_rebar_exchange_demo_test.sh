@@ -38,6 +38,12 @@ py=/usr/bin/python3
 # groups' names at once).
 printf 'run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n' > "$d/number.talm"
 "$talm" "$d/designed.TALM" --script "$d/number.talm" --save "$d/demo.TALM" > "$d/out2" 2>&1 || fail "the numbering"
+# The numbering checks each drawn span on the beams it now stands for: the
+# spans drawn for beams without torsion now stand for the group's girders
+# whose Al asks side bars, NG and listed (as the sheets and the workbooks
+# say), the count in the last line.
+grep -q "梁配筋圖檢核 (梁跨對其所代表之各梁): 梁跨 46 跨, NG 4 跨 (請重新建立梁配筋圖)" "$d/out2" || fail "the numbering's span audit"
+[ "$(grep -c "GX01(40x70): NG .*腰筋 0.00 < 17.68cm2" "$d/out2")" = 4 ] || fail "the numbering's NG spans"
 "$talm" "$d/demo.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k.txt;" \
     --run "Export_VORN_TALM path=$d/demo.txt;binary=no;" >> "$d/out2" 2>&1 || fail "the numbered demo's texts"
 printf '[files]\npath.Template.folder=%s\n' "$src/examples/templates" >> "$d/p.ini"
@@ -85,7 +91,15 @@ for story, group, beams in groups:
 assert len(merged) == 6, merged
 assert len(rows) == 1 + len(merged), len(rows)
 report = open(sys.argv[3], encoding="utf-8").read()
-assert re.search(r"^\s+92\s+92\s+0$", report, re.M), report
+# Numbered after the sheets, a group's beams stand on spans drawn for one of
+# them: those without the side bars another beam's Al asks (0 < 17.68 cm2)
+# are NG, as the sheets' audit says, each beam counted on its own span and
+# the spans listed with the reason; every other beam is OK.
+total = re.search(r"^\s+92\s+(\d+)\s+(\d+)$", report, re.M)
+assert total and int(total.group(1)) + int(total.group(2)) == 92, report
+ng = int(total.group(2))
+assert (ng > 0) == ("NG: 梁跨配筋不足其梁之需求或設計失敗" in report), report
+assert ng == 0 or re.search(r"腰筋 0\.00 < 17\.68cm2", report), report
 # The TYPE_K dump: per span name (its floor group's and its group's) the
 # top and bottom counts (layers summed) of the first span of that name.
 raw = open(sys.argv[2], "rb").read()
@@ -125,13 +139,14 @@ PY
 # ---- Vandex ----
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=2.EXCEL2\nset 1.2 檔名=vandex.xls\npress 全選\npress 存檔\n' > "$d/k1.talm"
 "$talm" "$d/demo.TALM" --script "$d/k1.talm" > "$d/out4" 2>&1 || fail "the Vandex workbook"
+cp "$d/tmp-beam-rebar-excel.txt" "$d/report-k1.txt"
 [ ! -e "$d/vandex.xls" ] || fail "a .xls written"
 grep -q "檔名 vandex.xls 以 .xlsx 格式輸出為 vandex.xlsx" "$d/tmp-beam-rebar-excel.txt" || fail "the .xlsx note"
 "$talm" "$d/demo.TALM" --run "Drawing_Read form=Vandex;file=$d/vandex.xlsx;out=$d/beams.txt;" \
     --run "Drawing_Read form=Vandex_columns;file=$d/vandex.xlsx;out=$d/columns.txt;" > "$d/out5" 2>&1 ||
     fail "the Vandex workbook read back"
 ! grep -q "NG: $d/vandex.xlsx" "$d/out5" || fail "the read back said NG"
-$py - "$d/vandex.xlsx" "$d/beams.txt" "$d/columns.txt" <<'PY' || fail "the Vandex workbook"
+$py - "$d/vandex.xlsx" "$d/beams.txt" "$d/columns.txt" "$d/report-k1.txt" "$d/report-k0.txt" <<'PY' || fail "the Vandex workbook"
 import re, sys, openpyxl
 from collections import defaultdict
 book = openpyxl.load_workbook(sys.argv[1])
@@ -151,10 +166,15 @@ for name in ("大梁配筋", "小梁配筋", "地梁配筋"):
         n += 1
     assert s.max_row == 2 + 4 * n, (name, s.max_row)
 # A block a beam, named by its group: on each story nine of GX01, eight of
-# GY01 and six of bY01.
-assert sum(len(b) for b in blocks.values()) == 92, blocks.keys()
-assert {k: len(b) for k, b in blocks.items()} == {(s, g): n for s in ("RF", "4F", "3F", "2F")
-                                                   for g, n in (("GX01", 9), ("GY01", 8), ("bY01", 6))}, blocks.keys()
+# GY01 and six of bY01, less the beams whose span the audit finds NG (no
+# block: counted NG, as the RCB report counts them).
+report = open(sys.argv[4], encoding="utf-8").read()
+ng = int(re.search(r"^\s+92\s+\d+\s+(\d+)$", report, re.M).group(1))
+rcb = open(sys.argv[5], encoding="utf-8").read()
+assert re.search(r"^\s+92\s+%d\s+%d$" % (92 - ng, ng), rcb, re.M), (ng, rcb)
+assert sum(len(b) for b in blocks.values()) == 92 - ng, blocks.keys()
+want = {(s, g): n for s in ("RF", "4F", "3F", "2F") for g, n in (("GX01", 9), ("GY01", 8), ("bY01", 6))}
+assert set(blocks) == set(want) and all(len(blocks[k]) <= n for k, n in want.items()), blocks.keys()
 cols = book["柱"]
 assert cols.max_row == 2 + 48, cols.max_row
 assert all(cols.cell(r, 1).value and re.fullmatch(r"\d+-?#\d+ *", cols.cell(r, 5).value or "")

@@ -15,12 +15,28 @@
 #include "collect_records.h"
 #include "model_of.h"
 #include "record_rules_guard.h"
+#include "span_audit.h"
 
 namespace {
 
+// Why the beam's design does not stand ("" when it does): the design's own
+// reason, one line.
+CString design_failure(CKT_Beam_RC& beam, CKT_Floor* story) {
+    CString verdict;
+    if (beam.validate_data_rebar(0.0, nullptr, verdict)) return CString();
+    verdict.Replace("NG= ", "");
+    verdict.Replace("\n", " ");
+    verdict.Trim();
+    CString text;
+    text.Format("NG %s%s 設計失敗: %s", story ? (story->get_name() + " ").GetString() : "", beam.get_name().GetString(),
+                verdict.GetString());
+    return text;
+}
+
 // The envelope of the bars of the group's designed RC beams on the story,
-// each turned to the beam's direction; false when none is designed.
-bool group_envelope(CKT_Beam_RC& beam, CKT_Floor* story, CVORN_MemberRebar_BeamRC& into) {
+// each turned to the beam's direction; false when none is designed. A
+// member whose design failed gives no bars: it is named in ng.
+bool group_envelope(CKT_Beam_RC& beam, CKT_Floor* story, CVORN_MemberRebar_BeamRC& into, CString& ng) {
     CKT_Group* group = beam.get_mpGroup();
     if (!group) return false;
     std::vector<CKT_Beam_RC*> beams;
@@ -30,7 +46,13 @@ bool group_envelope(CKT_Beam_RC& beam, CKT_Floor* story, CVORN_MemberRebar_BeamR
     }
     bool any = false;
     for (CKT_Beam_RC* other : beams) {
-        if (other->get_mpGroup() != group || !other->is_designed() || !other->get_rebar()) continue;
+        if (other->get_mpGroup() != group) continue;
+        const CString failed = design_failure(*other, story);
+        if (!failed.IsEmpty()) {
+            ng += (ng.IsEmpty() ? "" : "; ") + failed;
+            continue;
+        }
+        if (!other->is_designed() || !other->get_rebar()) continue;
         const int reversed = (other->get_mbGroupReverse() != 0) != (beam.get_mbGroupReverse() != 0) ? 1 : 0;
         CVORN_MemberRebar_BeamRC::update_criticalx(into, *other->get_rebar(), reversed, 0);
         any = true;
@@ -42,33 +64,36 @@ bool group_envelope(CKT_Beam_RC& beam, CKT_Floor* story, CVORN_MemberRebar_BeamR
 
 namespace vorn::beam_drawings {
 
-void output_to_rebar(CKT_Beam_RC& beam, CString& text, CKT_Floor* story, CKT_Frame* frame, CKT_Beam* left,
-                     CKT_Beam* right, long& bay1, long& bay2, int source, double& scale, double& XO, double& YO,
-                     double& cut_off, int& dimension_lines, double& stirrup_ratio, int coordinates,
-                     int spacing_warning, int As_min, int Al) {
+int output_to_rebar(CKT_Beam_RC& beam, CString& text, CKT_Floor* story, CKT_Frame* frame, CKT_Beam* left,
+                    CKT_Beam* right, long& bay1, long& bay2, int source, double& scale, double& XO, double& YO,
+                    double& cut_off, int& dimension_lines, double& stirrup_ratio, int coordinates,
+                    int spacing_warning, int As_min, int Al) {
     CKT_DrawSpan* span = beam.get_DrawSpan_front();
-    if (!span) return;
+    if (!span) return 0;
     CKT_Floor* floor = story ? story : static_cast<CKT_Floor*>(beam.get_ancestor(RUNTIME_CLASS(CKT_Floor)));
     vorn::beam_text::RebarTextInput in;
     in.source = source;
     switch (source) {
     case 0:
-        if (!beam.is_designed() || !beam.get_rebar()) return;
-        in.set_rebar(*beam.get_rebar());
+        in.ng = design_failure(beam, floor);
+        if (in.ng.IsEmpty() && (!beam.is_designed() || !beam.get_rebar())) return 0;
+        if (beam.get_rebar()) in.set_rebar(*beam.get_rebar());
         in.Al = beam.mo_Extreme_LMR[0].md_Al;
         break;
     case 1: {
         CVORN_MemberRebar_BeamRC envelope;
-        if (!beam.get_mpGroup() || !group_envelope(beam, floor, envelope)) return;
+        if (!beam.get_mpGroup()) return 0;
+        if (!group_envelope(beam, floor, envelope, in.ng) && in.ng.IsEmpty()) return 0;
         in.set_rebar(envelope);
         break;
     }
     case 2:
-        if (!beam.is_designed()) return;
+        in.ng = vorn::beam_drawings::span_audit(*span);
+        if (in.ng.IsEmpty() && !beam.is_designed()) return 0;
         in.set_rebar(span->get_rebar());
         break;
     default:
-        return;
+        return 0;
     }
     in.story = floor ? floor->get_name() : CString();
     in.frame = frame ? frame->get_name() : CString();
@@ -125,6 +150,7 @@ void output_to_rebar(CKT_Beam_RC& beam, CString& text, CKT_Floor* story, CKT_Fra
     }
     in.As_min = beam.md_As_Min[0];
     text += vorn::beam_text::rebar_block(in);
+    return in.ng.IsEmpty() ? 1 : 2;
 }
 
 }  // namespace vorn::beam_drawings

@@ -161,6 +161,19 @@ public:
     // spiral_column says. 1 when every check passes; a design that failed
     // fails it with the reason.
     int check_shear(CString& summary, CString& detail) override;
+    // What the hoop check (check_shear) asks and what the drawn hoops give,
+    // worked out once for the check and the editor's rows: the confined
+    // zone's ρs against its least (core false when the circle has no core
+    // inside its cover or no fyt), the larger of the two directions' Av/s,
+    // and the middle zone's Av/s (the design's middle zone when the members
+    // have one, else the confined zone's).
+    struct Hoop_Needs {
+        bool core = false;
+        double dc = 0.0;
+        double rho = 0.0, rho_need = 0.0;
+        double need_confined = 0.0, need_middle = 0.0;
+    };
+    Hoop_Needs hoop_needs() const;
     void cal_PM_curve(int which, double fc, double fy, double cover, double unused, long n,
                       std::vector<MKT_Vector2d>* mp, std::vector<MKT_Vector3d>* points) override;
 

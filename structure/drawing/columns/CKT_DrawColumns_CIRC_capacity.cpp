@@ -146,15 +146,33 @@ void CKT_DrawColumns_CIRC::cal_PM_curve(int which, double fc, double fy, double 
         for (const MKT_Vector3d& p : out) mp->emplace_back(std::hypot(p.x, p.y), p.z);
 }
 
+CKT_DrawColumns_CIRC::Hoop_Needs CKT_DrawColumns_CIRC::hoop_needs() const {
+    Hoop_Needs n;
+    const Circle_Inputs in = circle_inputs(*this);
+    const double D = mf_Diameter;
+    n.dc = D - 2.0 * in.cover;
+    n.core = n.dc > 0.0 && column_rho_s_CIRC(D, in.cover, in.fc, in.fyt, n.rho_need);
+    const CVORN_Stirrup& h1 = mo_Stirrups[1];
+    if (n.core && !h1.is_empty() && h1.md_Spacing > 0.0)
+        n.rho = 4.0 * REBAR_AREA(h1.ml_Size) * static_cast<double>(h1.ml_Num) / (n.dc * h1.md_Spacing);
+    // The design's shear: both directions carry the resultant.
+    const Member_Hoop_Demand design = member_hoop_demand();
+    n.need_confined = std::max(mf_Av_s_2, mf_Av_s_3);
+    n.need_middle = design.found ? std::max(design.av_s_middle[0], design.av_s_middle[1]) : n.need_confined;
+    return n;
+}
+
 int CKT_DrawColumns_CIRC::check_shear(CString& summary, CString& detail) {
     const Circle_Inputs in = circle_inputs(*this);
-    const double D = mf_Diameter, dc = D - 2.0 * in.cover;
+    const double D = mf_Diameter;
+    const Hoop_Needs needs = hoop_needs();
+    const double dc = needs.dc;
     const CString where = CKT_DrawColumns_RECT::name_location(*this, "%s %s");
     const CString size = get_dimension();
     detail.AppendFormat("\n\n[圓柱剪力筋核算細節]: %s, %s\n", where.GetString(), size.GetString());
     detail += CString(std::string(70, '=').c_str()) + "\n";
-    double rho_need = 0.0;
-    if (!(dc > 0.0) || !column_rho_s_CIRC(D, in.cover, in.fc, in.fyt, rho_need)) {
+    const double rho_need = needs.rho_need;
+    if (!needs.core) {
         detail.AppendFormat("直徑 %.1lf 扣除保護層 %.1lf 後無核心或無 fyt, 無法核算 ...NG***\n", D, in.cover);
         summary.AppendFormat("%12s %14s  斷面無核心或無箍筋強度, 未核算 NG***\n\n", where.GetString(), size.GetString());
         return 0;
@@ -162,11 +180,9 @@ int CKT_DrawColumns_CIRC::check_shear(CString& summary, CString& detail) {
     CString kind;
     spiral_column(&kind);
     detail.AppendFormat("%s\n", kind.GetString());
-    // The design's shear: both directions carry the resultant.
     const Member_Hoop_Demand design = member_hoop_demand();
-    const double need_confined = std::max(mf_Av_s_2, mf_Av_s_3);
-    const double need_middle =
-        design.found ? std::max(design.av_s_middle[0], design.av_s_middle[1]) : need_confined;
+    const double need_confined = needs.need_confined;
+    const double need_middle = needs.need_middle;
     const bool quarter[2] = {design.quarter[0][0] > 0.0 || design.quarter[0][1] > 0.0,
                              design.quarter[1][0] > 0.0 || design.quarter[1][1] > 0.0};
     const double d = 0.8 * D;
@@ -178,8 +194,7 @@ int CKT_DrawColumns_CIRC::check_shear(CString& summary, CString& detail) {
         summary.AppendFormat("%12s %14s  圍束區無箍筋 NG***\n", where.GetString(), size.GetString());
         ++failed;
     } else {
-        const double ab = REBAR_AREA(h1.ml_Size) * static_cast<double>(h1.ml_Num);
-        const double rho = 4.0 * ab / (dc * h1.md_Spacing);
+        const double rho = needs.rho;
         const double av = h1.inq_Av_s();
         const double limit = d / (quarter[0] ? 4.0 : 2.0);
         const bool ok_rho = rho + 1e-12 >= rho_need, ok_av = av + 1e-12 >= need_confined,

@@ -130,6 +130,14 @@ public:
     // The face (of Shear_Steel) whose values carry a design plane's shear
     // (0: V2, 1: V3), as the first member's section stands in the drawing.
     int face_of_plane(int plane) const;
+    // The hoop legs' spacing across the section (hx, ACI 318-11 21.6.4.2):
+    // along each face the largest centre distance between bars a hoop
+    // corner or a cross tie holds (face 0 the end bars along the width, 1 the
+    // side bars along the depth), against the design parameters' "4.1 繫筋最大
+    // 心距" (the limit the ties are laid to). The one text the editor's row
+    // and the sheet check show ("寬向 20.3, 深向 40.7 > 35 ...NG"); ok false
+    // when a face is beyond the limit.
+    CString hx_check(bool& ok);
 
     // ---- bars ----------------------------------------------------------------
     // total bars of size on the faces: nEnd along the width and nSide along

@@ -256,6 +256,15 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
         summary.AppendFormat("  %8s  %8s  %8.5lf  %8.5lf %8.5lf ", " ", " ", A2, A2, P2);
         summary.AppendFormat("%s\n\n", ok2 ? "OK" : "NG***");
     }
+    // The hoop legs across the section: no held bar farther than hx from the
+    // next (the editor's row says the same).
+    bool hx_ok = true;
+    const CString hx = hx_check(hx_ok);
+    detail.AppendFormat("\n繫筋心距 hx (21.6.4.2): %s%s\n", hx.GetString(), hx_ok ? "" : "***");
+    if (!hx_ok) {
+        summary.AppendFormat("%32s  繫筋心距 hx: %s***\n\n", " ", hx.GetString());
+        ++failed;
+    }
     // A failed design is not passed by the hoops the drawing holds.
     if (!design.failures.IsEmpty()) {
         detail.AppendFormat("\n設計失敗: %s ...NG***\n", design.failures.GetString());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawColumns_RECT_bars.h"
 #include "CKT_DrawColumns_RECT_drawing.h"
 #include "CKT_DrawGrid_Column.h"
 #include "CMatrix.h"
@@ -264,6 +265,33 @@ MKT_Vector3d CKT_DrawColumns_RECT::bundle_point(const Bundle_Frame& f, long face
             break;
     }
     return f.transform.map_pt(MKT_Vector3d(f.x0 + x, f.y0 + y, 0.0));
+}
+
+CString CKT_DrawColumns_RECT::hx_check(bool& ok) {
+    const double limit = CVORN_DesignCtl_Column_RC::get()->md_Tie_Spacing_Max;
+    const long largest = inq_max_rebar(nullptr);
+    const double db = REBAR_DIAMETER(largest < 0 ? 4 : largest);
+    const double dh = REBAR_DIAMETER(std::max<long>(inq_max_stirrup(nullptr), 0));
+    ok = true;
+    CString text;
+    const struct {
+        const CEdge_Rebar& edge;
+        double size;
+        const char* name;
+    } faces[2] = {{mo_End, mf_Width, "寬向"}, {mo_Side, mf_Depth, "深向"}};
+    for (const auto& f : faces) {
+        const double length = std::max(face_length(f.size, start_cover(), dh, db), 0.0);
+        const double hx = column_face_layout::inq_hx(f.edge, length);
+        const bool within = !(limit > 0.0) || hx <= limit + 1e-6;
+        ok = ok && within;
+        text.AppendFormat("%s%s %.1lf", text.IsEmpty() ? "" : ", ", f.name, hx);
+        if (!within) text.AppendFormat(" > %.0lf", limit);
+    }
+    if (limit > 0.0) {
+        if (ok) text.AppendFormat(" <= %.0lf", limit);
+        text += ok ? " ...OK" : " ...NG";
+    }
+    return text;
 }
 
 void CKT_DrawColumns_RECT::set_tie_phase3(CEdge_Rebar& edge, long limit) {

@@ -17,6 +17,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
 #include "beam_rebar_excel.h"
+#include "beam_rebar_output.h"
 #include "small_buildings.h"
 
 namespace {
@@ -204,4 +205,51 @@ TEST(BeamRebarExcel, AGroupOfTwoStoriesHasOneRowCountingBothStories) {
     m.beams[1][0]->set_group(nullptr, 0);
     ASSERT_EQ(r.sheet.mo_Cells.size(), 32u);
     EXPECT_EQ(row_of(r.sheet, 0)[26], "2");
+}
+
+// A beam whose design failed is NG in every beam rebar output that stands
+// for it: the RCB table counts it NG and gives its group no row (its span's
+// bars read as designed otherwise), the Vandex sheet writes no block for it,
+// and the rebar list's block of each source ends its first line with the NG
+// and the design's reason.
+TEST(BeamRebarExcel, AFailedBeamIsNgInEveryOutput) {
+    Line m;
+    CKT_Beam_RC& b1 = *m.beams[0][0];
+    b1.init_rebars();
+    b1.begin_design(1);
+    b1.set_status_text("failure in torsion design: 剪扭應力 41.81 > 33.26, 斷面不足");
+
+    const vorn::beam_excel::RcbResult r = vorn::beam_excel::make_rcb(m.lists());
+    EXPECT_TRUE(r.sheet.mo_Cells.empty());
+    // B1 (G1) NG, B2 drawn without bars (listed, as before).
+    EXPECT_NE(r.report.Find("        2F           2           1           1"), -1) << r.report.GetString();
+    EXPECT_EQ(r.ng, 1);
+    ASSERT_EQ(r.failed.size(), 1u);
+    EXPECT_NE(r.failed[0].Find("2F B1 設計失敗"), -1) << r.failed[0].GetString();
+    EXPECT_NE(r.report.Find("斷面不足"), -1) << r.report.GetString();
+
+    std::vector<CVORN_EXCEL_Sheet> sheets;
+    for (const char* name : {"大梁配筋", "小梁配筋", "地梁配筋", "柱"}) sheets.emplace_back(name, 0);
+    long ng = -1;
+    const CString report =
+        vorn::beam_excel::fill_vandex(sheets, m.lists(), true, true, {m.upper, m.lower}, nullptr, &ng);
+    EXPECT_NE(report.Find("  小梁配筋           3           2           1"), -1) << report.GetString();
+    EXPECT_NE(report.Find("2F B1 設計失敗"), -1) << report.GetString();
+    // The first block is B2's: B1's bars are nowhere.
+    EXPECT_EQ(at(sheets[1], 2, 1), "B2");
+    // 1F's three beams have no drawn span; B1 NG.
+    EXPECT_EQ(ng, 4);
+
+    for (int source = 0; source < 3; ++source) {
+        SCOPED_TRACE(source);
+        CString text;
+        long bay1 = 1, bay2 = 2;
+        double scale = 1, XO = 0, YO = 0, cut_off = 0.25, ratio = 0.25;
+        int dimension_lines = 1;
+        EXPECT_EQ(vorn::beam_drawings::output_to_rebar(b1, text, m.upper, nullptr, nullptr, nullptr, bay1, bay2, source,
+                                                       scale, XO, YO, cut_off, dimension_lines, ratio, 0, 0, 0, 0),
+                  2);
+        const std::string head = text.str().substr(0, text.str().find('\n', 2));
+        EXPECT_NE(head.find("NG 2F B1 設計失敗: failure in torsion design"), std::string::npos) << text.GetString();
+    }
 }

@@ -168,10 +168,24 @@ TEST(DrawnColumnPick, AClickOnABarOfACircularDrawingPicksItsBundle) {
     KTUI_set_selection({{f.drawing, f.drawing->get_serial()}});
     ASSERT_EQ(f.driver.run_script("run CCmd3_DrawColumns_Edit_Rebar"), "");
     // The hoop's two legs carry the shear each way: 2 · 1.267/10 = 0.2534
-    // in the confined zone, 0.1689 in the middle zone (it showed 0).
+    // in the confined zone, 0.1689 in the middle zone (it showed 0). The
+    // rows ask what the sheet's check asks: each direction's Av/s in the
+    // confined zone, and its confinement ρs = 4 · 1.267/(52 · 10) = 0.00975
+    // (Dc = 60 − 2 · 4) against max(0.45 (π 30²/π 26² − 1), 0.12) · 280/2800
+    // = 0.45 · 0.33136 · 0.1 = 0.01491; in the middle zone the members'
+    // design (0 here: the rows said 0.1689 < 0.3000, the confined need,
+    // where the check said OK).
     const std::string rows = f.driver.show();
     EXPECT_NE(rows.find("Shear22圍束 = 0.2534  >=  0.2000"), std::string::npos) << rows;
-    EXPECT_NE(rows.find("Shear33中段 = 0.1689  <  0.3000"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear33圍束 = 0.2534  <  0.3000"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("ρs圍束 = 0.00975  <  0.01491"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Shear33中段 = 0.1689  >=  0.0000"), std::string::npos) << rows;
+    CString summary, detail;
+    EXPECT_EQ(f.drawing->check_shear(summary, detail), 0);
+    EXPECT_NE(detail.Find("ρs = 4 Ab/(Dc s) = 0.00975 < max(0.45(Ag/Ach-1), 0.12) fc'/fyt = 0.01491 ...NG"), -1)
+        << detail.GetString();
+    EXPECT_NE(detail.Find("Av/s = 0.25340 < Av/s(合力) = 0.30000 ...NG"), -1) << detail.GetString();
+    EXPECT_NE(detail.Find("Av/s = 0.16893 >= Av/s(中段設計值) = 0.00000 ...OK"), -1) << detail.GetString();
     // The editor starts on the first bundle; a click on the bar of bundle
     // 3, then of bundle 8, each takes the new size there alone.
     for (long k : {3L, 8L}) {
@@ -246,6 +260,50 @@ TEST(DrawnColumnPick, TheShearRowsPairEachPlaneWithItsOwnNeed) {
     }
     EXPECT_EQ(rect->get_side_bars().mo_Bundles[2].mo_Bars, std::vector<long>{bar10});
     f.driver.run_script("end");
+}
+
+// The hoop legs' spacing hx (no held bar farther than 35 cm from the next
+// along a face): the editor's row and the sheet's check say the same. The
+// 40 x 60 drawing, cover 4, #4 hoops, #8 bars: along the width 40 −
+// 2 (4 + 1.27 + 2.54/2) = 26.92 between the corners (3 bundles, the middle
+// untied: hx 26.9); along the depth 60 − 13.08 = 46.92 over 4 bundles, pitch
+// 15.64: with both inner bundles tied hx 15.6, with none 46.9 > 35.
+TEST(DrawnColumnPick, TheHoopLegSpacingRowSaysWhatTheCheckSays) {
+    fixture f;
+    auto* table = static_cast<CKT_DrawGrid_Column*>(f.drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)));
+    ASSERT_NE(table, nullptr);
+    auto* rect = new CKT_DrawColumns_RECT;
+    ASSERT_EQ(table->add_record(rect), 1);
+    rect->init_data(f.building->get_floor("2F"), 2, "C9");
+    rect->set_dimension(40.0, 60.0);
+    const long bar8 = REBAR_ID("#8"), hoop4 = REBAR_ID("#4");
+    rect->get_end_bars().init_rebar(bar8, 3);
+    rect->get_side_bars().init_rebar(bar8, 4);
+    for (int z = 0; z < 3; ++z) rect->get_stirrup(z) = CVORN_Stirrup(1, hoop4, z == 2 ? 15.0 : 10.0);
+    rect->set_Av_s(0.10f, 0.10f);
+    const struct {
+        const char* what;
+        int tied;
+        const char* row;
+        bool ok;
+    } cases[] = {
+        {"inner side bundles tied", 1, "hx繫筋心距 = 寬向 26.9, 深向 15.6 <= 35 ...OK", true},
+        {"no cross tie", 0, "hx繫筋心距 = 寬向 26.9, 深向 46.9 > 35 ...NG", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i : {1u, 2u}) rect->get_side_bars().mo_Bundles[i].ml_Tie = c.tied;
+        KTUI_set_selection({{rect, rect->get_serial()}});
+        ASSERT_EQ(f.driver.run_script("run CCmd3_DrawColumns_Edit_Rebar"), "");
+        const std::string rows = f.driver.show();
+        EXPECT_NE(rows.find(c.row), std::string::npos) << rows;
+        f.driver.run_script("end");
+        CString summary, detail;
+        rect->check_shear(summary, detail);
+        const std::string said = std::string("繫筋心距 hx (21.6.4.2): ") + (c.row + std::string("hx繫筋心距 = ").size());
+        EXPECT_NE(detail.str().find(said), std::string::npos) << detail.GetString();
+        EXPECT_EQ(summary.Find("繫筋心距 hx: ") != -1, !c.ok) << summary.GetString();
+    }
 }
 
 }  // namespace drawn_column_pick_test
