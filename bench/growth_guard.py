@@ -11,6 +11,10 @@ from the saved model, the steps timed:
             (existing=replace), as a user makes them again after an edit:
             each time every drawing and span made before is deleted with
             the beams' links to them
+  numbered  the sheets of the model with its beams numbered first (the
+            automatic beam numbering, without continuous beams): each
+            drawn span stands for a group over the stories, and its bars
+            are checked on every beam of the group
 
 Every story of the synthetic building is alike, so both sizes make the same
 sheets, drawings and spans: only the model doubles. A step's time is the CPU
@@ -40,9 +44,13 @@ CREATE = "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"
 # CPU seconds below which a step is too short to time.
 MEASURABLE = 0.05
 
+NUMBER_BEAMS = "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n"
+
+# Each step: the model it runs on and its commands.
 STEPS = {
-    "sheets": [CREATE],
-    "again": [CREATE] + [CREATE + "existing=replace;"] * 3,
+    "sheets": ("designed", [CREATE]),
+    "again": ("designed", [CREATE] + [CREATE + "existing=replace;"] * 3),
+    "numbered": ("numbered", [CREATE]),
 }
 
 
@@ -89,6 +97,16 @@ def designed_model(talm, folder, stories, nx, ny):
     return model
 
 
+def numbered_model(talm, folder, model):
+    """folder/n.TALM: the designed model with its beams numbered."""
+    script = os.path.join(folder, "number.talm")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(NUMBER_BEAMS)
+    numbered = os.path.join(folder, "n.TALM")
+    cpu_of([talm, model, "--script", script, "--save", numbered], folder)
+    return numbered
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     default_talm = os.path.join(ROOT, "build-test/bin/talm")
@@ -109,13 +127,14 @@ def main():
         os.environ["VORN_TALM_PROFILE"] = os.path.join(scratch, "talm.ini")
         for stories in sizes:
             folder = os.path.join(scratch, "s%d" % stories)
-            model = designed_model(a.talm, folder, stories, a.bays[0], a.bays[1])
-            opened = least([a.talm, model], folder, a.runs)
-            for step, commands in STEPS.items():
-                args = [a.talm, model]
+            models = {"designed": designed_model(a.talm, folder, stories, a.bays[0], a.bays[1])}
+            models["numbered"] = numbered_model(a.talm, folder, models["designed"])
+            opened = {kind: least([a.talm, model], folder, a.runs) for kind, model in models.items()}
+            for step, (kind, commands) in STEPS.items():
+                args = [a.talm, models[kind]]
                 for c in commands:
                     args += ["--run", c]
-                times[step].append(max(least(args, folder, a.runs) - opened, 1e-3))
+                times[step].append(max(least(args, folder, a.runs) - opened[kind], 1e-3))
 
     failed = False
     print("%-10s %12s %12s %8s" % ("step", "%d stories" % sizes[0], "%d stories" % sizes[1], "growth"))

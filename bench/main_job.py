@@ -34,26 +34,46 @@ MARKER_LINE = "Forces of "
 TICK = os.sysconf("SC_CLK_TCK")
 
 
+# The dialogs the job drives by script: the automatic numberings (without
+# continuous beams or columns) and the beam rebar workbook (EXCEL1, every
+# drawing).
+SCRIPTS = {
+    "number-beams.talm": "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n",
+    "number-columns.talm": "run CCmd3Structure_Assign_Column_Group_Auto\nset 串柱方法,1=4.NO,不串梁\n"
+                           "press 4.1計算編號\nend\n",
+    "excel.talm": "run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=1.EXCEL1\nset 1.2 檔名=b-beams.xlsx\npress 全選\n"
+                  "press 存檔\n",
+}
+
+
 def job_steps(folder, stories):
     """The main job's steps as (name, talm arguments): scripts/demo's job on
-    the synthetic building, with the strong column and story shear checks."""
+    the synthetic building, with the numberings before the sheets, the
+    beam rebar workbook, the strong column check, the model check and the
+    text model file written."""
     top = f"{stories}F"
     return [
         ("import", ["--run", f"Import_ETABS_Text path={folder}/b.e2k;"]),
         ("attach forces", ["--run", f"Open_QUBEX_Model path={folder}/b.s3d;"]),
         ("column design", ["--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;"]),
         ("beam design", ["--run", "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"]),
+        ("beam numbering", ["--script", f"{folder}/number-beams.talm"]),
         ("column sheets", ["--run", "RC.DrawSheet_Column.Create groups=all;frames=all;"]),
         ("column DXF", ["--run", "RC.DrawColumns.Export file=b-columns.dxf;mode=1;"]),
         ("beam sheets", ["--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"]),
         ("beam DXF", ["--run", "RC.DrawBeams.export.DWG file=b-beams.dxf;mode=1;"]),
+        ("beam Excel", ["--script", f"{folder}/excel.talm"]),
         ("column check", ["--run", "CCmd3_ColumnCheck_Column_RC stories=all;"]),
         ("joint shear", ["--run", f"CCmd3_Check_BC_Shear top={top}; bottom=1F; frames=all; direction=+; method=0;"]),
         ("strong column", ["--run", "RC.Ductile.check.sColumn.wBeam frames=all; dirs=1,1;"]),
-        ("story shear", ["--run", "UShear_Setting dead=DL; live=LL; live_factor=0.5; eqx=EQX; eqy=EQY; "
-                                  f"allow_empty=N; story_forces={folder}/forces.txt;",
-                         "--run", f"UShear_Plastic_Hing highest={top}; lowest=1F;",
-                         "--run", "UShearCal direction=+X;"]),
+        # Not the story shear: the synthetic building's corner columns fail
+        # their design (their bars do not fit), so their drawings carry no
+        # bars and the story shear refuses the run, which ends talm's.
+        # After the checks: numbered columns are drawn on the sheets made
+        # before, which the column check reads.
+        ("column numbering", ["--script", f"{folder}/number-columns.talm"]),
+        ("model check", ["--run", "Model_Summary check=yes"]),
+        ("text export", ["--run", f"Export_VORN_TALM path={folder}/b-text.txt;binary=no;"]),
     ]
 
 
@@ -122,6 +142,9 @@ def steps_of(points, names):
 
 def time_cmd(talm, folder, stories, runs):
     folder = os.path.abspath(folder)
+    for name, text in SCRIPTS.items():
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+            f.write(text)
     steps = job_steps(folder, stories)
     names = ["start-up"] + [s[0] for s in steps] + ["save"]
     args = []
@@ -131,13 +154,15 @@ def time_cmd(talm, folder, stories, runs):
     # the start-up is the time to the first marker of a run that opens the
     # model file and nothing else, less the open (below); the import step
     # here includes it and is corrected after.
-    job_runs, open_runs, empty_runs = [], [], []
+    job_runs, open_runs, text_runs, empty_runs = [], [], [], []
     for r in range(runs):
         points = timed_run(talm, folder, args + ["--save", f"{folder}/b.TALM"], len(steps))
         job_runs.append(steps_of(points, names[1:]))
         job_runs[-1]["peak"] = points[-1][2]
         points = timed_run(talm, folder, [f"{folder}/b.TALM", "--run", MARKER], 1)
         open_runs.append({"open": [points[0][0], points[0][1]], "peak": points[-1][2]})
+        points = timed_run(talm, folder, [f"{folder}/b-text.txt", "--run", MARKER], 1)
+        text_runs.append([points[0][0], points[0][1]])
         points = timed_run(talm, folder, [], 0)
         empty_runs.append([points[0][0], points[0][1]])
     start = [statistics.median(e[i] for e in empty_runs) for i in (0, 1)]
@@ -149,6 +174,8 @@ def time_cmd(talm, folder, stories, runs):
     # the import step less the start-up; the open less it too
     result["steps"]["import"] = [max(0.0, result["steps"]["import"][i] - start[i]) for i in (0, 1)]
     result["steps"]["open"] = [max(0.0, med(open_runs, "open", i) - start[i]) for i in (0, 1)]
+    result["steps"]["text import"] = [max(0.0, statistics.median(t[i] for t in text_runs) - start[i])
+                                      for i in (0, 1)]
     result["whole job"] = [sum(result["steps"][n][i] for n in names) for i in (0, 1)]
     result["peak job"] = statistics.median(r["peak"] for r in job_runs)
     result["peak open"] = statistics.median(r["peak"] for r in open_runs)
@@ -180,7 +207,8 @@ def table_cmd(folders):
     rows.sort(key=lambda r: r["stories"])
     st = [r["stories"] for r in rows]
     names = list(rows[0]["steps"].keys())
-    names = [n for n in names if n != "open"] + ["whole job", "open"]
+    after = ["open", "text import"]
+    names = [n for n in names if n not in after] + ["whole job"] + [n for n in after if n in names]
     val = lambda r, n, i: r["whole job"][i] if n == "whole job" else r["steps"][n][i]
     pairs = list(zip(range(len(rows) - 1), range(1, len(rows))))
     runs = rows[0]["runs"]
@@ -207,7 +235,7 @@ def table_cmd(folders):
     print("|---" * (1 + len(st)) + "|")
     print("| peak memory, job | " + " | ".join(f"{r['peak job']:.0f}" for r in rows) + " |")
     print("| peak memory, open | " + " | ".join(f"{r['peak open']:.0f}" for r in rows) + " |")
-    kinds = ["b.e2k", "b.s3d", "b.TALM", "column DXF", "beam DXF"]
+    kinds = ["b.e2k", "b.s3d", "b.TALM", "column DXF", "beam DXF", "b-beams.xlsx", "b-text.txt"]
     kinds += sorted(k for k in rows[-1]["files"] if k not in kinds and k.endswith(".txt")
                     and k != "forces.txt" and rows[-1]["files"][k][1] >= 1 << 20)
     for k in kinds:

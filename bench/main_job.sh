@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Times the whole main job on the synthetic building, step by step, at several
 # sizes: in one talm process each, it imports the ETABS text model, attaches
-# the S3D forces, designs every RC column and beam, lays the column and beam
-# drawings out on sheets and writes each sheet as DXF, checks the columns, the
-# joint shear, the strong column and the story shear, saves the .TALM; then
-# the saved file is opened again apart from the job.
+# the S3D forces, designs every RC column and beam, numbers the beams and the
+# columns, lays the column and beam drawings out on sheets and writes each
+# sheet as DXF, writes the beam rebar workbook, checks the columns, the joint
+# shear, the strong column and the story shear, checks the model, writes the
+# text model file and saves the .TALM; then the saved file and the text file
+# are each opened again apart from the job.
 #
 #     bench/main_job.sh [-r RUNS] [-b NX NY] [STORIES ...]
 #
@@ -24,7 +26,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     -r) runs=${2:?-r needs a number}; shift 2 ;;
     -b) nx=${2:?-b needs NX NY}; ny=${3:?-b needs NX NY}; shift 3 ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "main_job.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
     *) break ;;
   esac

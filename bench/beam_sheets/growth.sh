@@ -12,12 +12,19 @@
 # noisiest part, is left out. The growth is each size's time over the size
 # before.
 #
-#     bench/beam_sheets/growth.sh [NX NY] [RUNS] [STORIES ...]
+#     bench/beam_sheets/growth.sh [-n] [NX NY] [RUNS] [STORIES ...]
+#
+# With -n the beams are numbered before the model is saved (the automatic
+# beam numbering, "5.1計算編號", without continuous beams), as a user
+# numbers them before the sheets: each drawn span then stands for a group
+# of beams over the stories.
 #
 # TALM=/path/to/talm times another build. Needs a release build
 # (scripts/build release) and perf (linux-perf).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+numbered=0
+if [ "${1:-}" = -n ]; then numbered=1; shift; fi
 nx=${1:-10} ny=${2:-8} runs=${3:-3}
 shift $(($# < 3 ? $# : 3))
 sizes=("$@")
@@ -30,6 +37,12 @@ bench_scratch
 create=(--run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;")
 export_dxf=(--run "RC.DrawBeams.export.DWG file=beams.dxf;mode=1;")
 
+number=()
+if [ "$numbered" = 1 ]; then
+  printf 'run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n' > "$dir/number.talm"
+  number=(--script "$dir/number.talm")
+fi
+
 printf "%8s %8s %8s %12s %8s %12s %8s %8s\n" stories beams files "sheets (s)" growth "DXF (s)" growth "together"
 prev_c="" prev_e=""
 for st in "${sizes[@]}"; do
@@ -37,7 +50,8 @@ for st in "${sizes[@]}"; do
   synthetic_model "$m" "$st" "$nx" "$ny"
   (cd "$m" && "$talm" --run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;" \
       --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
-      --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" --save "$m/b.TALM" > "$m/first.out" 2>&1)
+      --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" ${number[@]+"${number[@]}"} \
+      --save "$m/b.TALM" > "$m/first.out" 2>&1)
   beams=$(grep -o 'RC beams designed: [0-9]* of [0-9]*' "$m/first.out" | awk '{ print $NF }')
   rm -f "$m/b.e2k" "$m/b.s3d"
   c="" e=""

@@ -41,6 +41,7 @@
 #include "string_helpers.h"
 #include "command_args.h"
 #include "drawn_bars_kept.h"
+#include "span_bar_checks.h"
 #include "DialogDriver.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "typed_args.h"
@@ -752,7 +753,13 @@ int CCmd3_DrawSheet_Create::compute_and_say(CString& why) {
         },
         [](CRecord* drawing) { return static_cast<CKT_DrawBeams*>(drawing)->get_DrawSpans_Count(); });
     ms_Left_Out.Empty();
-    const int done = do_compute(why);
+    int done = 0;
+    {
+        // The spans of numbered beams give a group's members the same bars
+        // span after span: each beam checked once for each set of bars.
+        vorn::beam_drawings::Span_Bar_Checks checks;
+        done = do_compute(why);
+    }
     if (!done) return 0;
     // What was made, in the output pane; the first new sheet shown.
     made.count();

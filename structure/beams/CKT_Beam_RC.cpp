@@ -217,8 +217,12 @@ int CKT_Beam_RC::add_record(CRecord* record) {
     CRecord* span = CKT_Drawing_Part::get().as_DrawSpan(record) ? record : nullptr;
     if (!span) return 0;
     // A span is linked once: a second link would outlive the span when it
-    // goes, since only the first link is then deleted.
-    if (!CRecordP::find_objP(&mo_DrawSpans, span)) mo_DrawSpans.add_record(new CRecordP(span));
+    // goes, since only the first link is then deleted. The beam of a
+    // numbered group is linked to every span the group is drawn in: its own
+    // list is read as it is, without a cast a link.
+    for (const CRecordP* link : mo_DrawSpans.get_list())
+        if (link && link->get_obj() == span) return 1;
+    mo_DrawSpans.add_record(new CRecordP(span));
     return 1;
 }
 

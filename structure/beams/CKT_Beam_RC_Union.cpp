@@ -527,6 +527,16 @@ CKT_Beam_RC* CKT_Beam_RC_Union::search_member(CKT_Floor& story, const CString& n
 CKT_Beam_RC_Union* CKT_Beam::inq_my_union() {
     CKT_Floor* story = get_floor_ancestor();
     if (!story) return nullptr;
+    // A beam joins a continuous beam by leaving the story's list for the
+    // continuous beam's member list, and the story takes it back only once
+    // it is let go of: a beam of the story's list is no member, a member is
+    // an item of its continuous beam's list. Asked for every beam of a
+    // story, a search of the story for each would grow with its square.
+    CRecord* list = get_father();
+    if (list == &story->get_Beams()) return nullptr;
+    if (auto* u = list ? dynamic_cast<CKT_Beam_RC_Union*>(list->get_father()) : nullptr;
+        u && list == &u->get_members() && u->get_father() == &story->get_Beams())
+        return u;
     // Only a continuous beam answers SOURCE_UNION: the cheap test first.
     for (CKT_Beam* b : story->get_Beams().get_list())
         if (b->inq_source() == SOURCE_UNION)

@@ -590,13 +590,32 @@ int CKT_Beam_RC::check_given_bars(CKT_Beam_Section_Rebar_Core cores[3], const ch
         return true;
     };
     if (unless_own && same_as(*rebar)) return 0;
-    // A design kept packed is packed again after a drawing's check.
+    // A design kept packed is packed again after a drawing's check. A check
+    // that left the design as it was read takes back the bytes it was read
+    // from, as packing it again would give them (packing is the costly
+    // half, and a numbered beam is checked for each span its group stands
+    // in); one that made the design NG packs it anew.
     struct Packed_Again {
         CKT_Beam_RC* beam;
+        std::shared_ptr<const vorn::design_archive::Packed> bytes;
+        bool changed = false;
         ~Packed_Again() {
-            if (beam) beam->pack_kept_design();
+            if (!beam) return;
+            if (changed || !bytes || beam->mp_Packed || !beam->mp_Design) {
+                beam->pack_kept_design();
+                return;
+            }
+            // As pack_kept_design leaves the beam.
+            beam->mp_Packed = std::move(bytes);
+            beam->ml_Packed_Method = static_cast<int32_t>(beam->mp_Design->method);
+            beam->mp_Design.reset();
+            std::vector<CKT_Beam_Section_Rebar>().swap(beam->mo_Rebar_ByForce);
+            std::vector<CKT_Beam_Section_Rebar>().swap(beam->mo_Rebar_Vp_CCW);
+            std::vector<CKT_Beam_Section_Rebar>().swap(beam->mo_Rebar_Vp_CW);
+            std::vector<double>().swap(beam->mo_Vp_CCW);
+            std::vector<double>().swap(beam->mo_Vp_CW);
         }
-    } again{unless_own && is_design_packed() ? this : nullptr};
+    } again{unless_own && is_design_packed() ? this : nullptr, unless_own ? mp_Packed : nullptr};
     unpack_kept_design();
     if (!mp_Design || (mp_Design->method != 1 && mp_Design->method != 2)) return 0;
     std::optional<CVORN_DesignCtl_BeamRC> fallback;
@@ -617,6 +636,7 @@ int CKT_Beam_RC::check_given_bars(CKT_Beam_Section_Rebar_Core cores[3], const ch
     text.Replace("\n", " ");
     text.Trim();
     if (d.message.Find(why) >= 0) return -1;
+    again.changed = true;
     ++d.Fail_Moment;
     ml_Fail_Moment = static_cast<int32_t>(d.Fail_Moment);
     d.message += why;

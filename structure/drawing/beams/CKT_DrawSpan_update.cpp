@@ -2,9 +2,11 @@
 // boundary (size, supports, neighbours, walls) and its bars as the envelope
 // of its model beams; the cut-off lengths of its bars and its list text.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "span_audit.h"
+#include "span_bar_checks.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Group_Beam.h"
@@ -468,12 +471,58 @@ void CKT_DrawSpan::get_Beam_RCs_directed(std::vector<std::pair<CKT_Beam_RC*, boo
     }
 }
 
+namespace vorn::beam_drawings {
+
+struct Span_Bar_Checks::Held {
+    // Of each beam, the bars (in its own direction) it was found to hold.
+    std::unordered_map<const CKT_Beam_RC*, std::vector<std::array<CKT_Beam_Section_Rebar_Core, 3>>> bars;
+};
+
+namespace {
+thread_local Span_Bar_Checks::Held* t_Held = nullptr;
+}  // namespace
+
+Span_Bar_Checks::Span_Bar_Checks() {
+    if (t_Held) return;
+    mp_Held = std::make_unique<Held>();
+    t_Held = mp_Held.get();
+}
+
+Span_Bar_Checks::~Span_Bar_Checks() {
+    if (mp_Held) t_Held = nullptr;
+}
+
+Span_Bar_Checks::Held* Span_Bar_Checks::held() { return t_Held; }
+
+}  // namespace vorn::beam_drawings
+
+namespace {
+
+// The same bars, field by field (what the check reads of them).
+bool same_core(const CKT_Beam_Section_Rebar_Core& a, const CKT_Beam_Section_Rebar_Core& b) {
+    return a.mo_Group[0] == b.mo_Group[0] && a.mo_Group[1] == b.mo_Group[1] && a.mo_Stirrup == b.mo_Stirrup &&
+           a.md_As_Top == b.md_As_Top && a.md_As_Bot == b.md_As_Bot && a.md_Av_s == b.md_Av_s &&
+           a.md_At_s == b.md_At_s && a.md_Avtt_s == b.md_Avtt_s;
+}
+
+}  // namespace
+
 long CKT_DrawSpan::check_bars_on_beams(CVORN_MemberRebar_BeamRC& bars,
                                        const std::vector<std::pair<CKT_Beam_RC*, bool>>& beams, const char* step,
                                        CString& lines) const {
     static const char* const kSection[3] = {"左端", "中央", "右端"};
     const CString name = get_name().IsEmpty() ? CString(mo_Model_Name) : get_name();
     std::vector<CKT_Beam_RC*> failed;
+    // The bars a beam was found to hold as they are (or had nothing to
+    // check against), in its own direction: the list names a group's member
+    // once for each floor the span stands for, and each pass checks it
+    // again, so the same beam meets the same bars many times; the answer
+    // is the same as long as the bars are (a check that adds bars or finds
+    // the beam NG is never looked up: the bars grow, the beam is failed).
+    // Within a command's scope, kept from span to span (span_bar_checks.h).
+    vorn::beam_drawings::Span_Bar_Checks::Held own_held;
+    vorn::beam_drawings::Span_Bar_Checks::Held* scope = vorn::beam_drawings::Span_Bar_Checks::held();
+    auto& held = (scope ? *scope : own_held).bars;
     // Bars added for one beam are checked again on the others, until none
     // takes more.
     for (int pass = 0; pass < 4; ++pass) {
@@ -481,11 +530,20 @@ long CKT_DrawSpan::check_bars_on_beams(CVORN_MemberRebar_BeamRC& bars,
         for (const auto& [beam, reversed] : beams) {
             if (!beam || std::find(failed.begin(), failed.end(), beam) != failed.end()) continue;
             // In the beam's own direction.
-            CKT_Beam_Section_Rebar_Core cores[3];
+            std::array<CKT_Beam_Section_Rebar_Core, 3> cores;
             for (int z = 0; z < 3; ++z) cores[z] = bars.mo_Core[reversed ? 2 - z : z];
+            std::vector<std::array<CKT_Beam_Section_Rebar_Core, 3>>& seen = held[beam];
+            if (std::any_of(seen.begin(), seen.end(), [&](const std::array<CKT_Beam_Section_Rebar_Core, 3>& c) {
+                    return same_core(c[0], cores[0]) && same_core(c[1], cores[1]) && same_core(c[2], cores[2]);
+                }))
+                continue;
+            const std::array<CKT_Beam_Section_Rebar_Core, 3> given = cores;
             CString why;
-            const int done = beam->check_given_bars(cores, step, why, true);
-            if (done != 2 && done != -1) continue;
+            const int done = beam->check_given_bars(cores.data(), step, why, true);
+            if (done != 2 && done != -1) {
+                seen.push_back(given);
+                continue;
+            }
             auto* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
             lines.AppendFormat("%s, %s: ", story ? story->get_name().GetString() : "", beam->get_name().GetString());
             if (done == -1) {

@@ -243,15 +243,24 @@ long CKT_DrawGrid_Column::move_columns(long first, CKT_DrawGrid_Column& other) {
     other.mo_Names_ColumnLine.insert(other.mo_Names_ColumnLine.end(), mo_Names_ColumnLine.begin() + first,
                                      mo_Names_ColumnLine.end());
     mo_Names_ColumnLine.resize(static_cast<size_t>(first));
+    // The list is let go of at once and the drawings that stay are taken
+    // back in their order: a table's tail leaves in one pass, not one
+    // search of the list a drawing.
     const std::vector<CKT_DrawColumns*> drawings = mo_DrawColumns.get_list();
+    std::vector<CKT_DrawColumns*> moved;
+    mo_DrawColumns.rem_records();
     for (CKT_DrawColumns* drawing : drawings) {
         long c = 0, r = 0;
         drawing->inq_location(c, r);
-        if (c < first) continue;
-        mo_DrawColumns.rem_record(drawing);
+        if (c < first) {
+            if (!mo_DrawColumns.add_record(drawing)) delete drawing;
+            continue;
+        }
         drawing->set_col(static_cast<short>(c - first + base));
-        if (!other.add_record(drawing)) delete drawing;
+        moved.push_back(drawing);
     }
+    for (CKT_DrawColumns* drawing : moved)
+        if (!other.add_record(drawing)) delete drawing;
     return count - first;
 }
 

@@ -20,6 +20,7 @@
 #include "CKT_DrawColumns_RECT.h"
 #include "atomic_write.h"
 #include "model_folder.h"
+#include "span_bar_checks.h"
 
 namespace vorn::design_drawings {
 
@@ -76,7 +77,12 @@ void update_beams(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString
     if (CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam()) {
         control->take_bar_checks();  // what earlier updates said is not this run's
         control->set_changed_members(&working, &changed);
-        control->update();
+        {
+            // The designs are done: each beam is checked once for each set
+            // of bars the spans of its group give it.
+            vorn::beam_drawings::Span_Bar_Checks checks;
+            control->update();
+        }
         control->set_changed_members(nullptr, nullptr);
     }
     report += "*** 梁配筋圖已經更新:\n";

@@ -16,6 +16,7 @@
 #include "CCmd3_Model_Summary.h"
 #include "CCmd3_TALM_Floor_BeamRC_Export_Compute_Details.h"
 #include "CKT_Beam_RC.h"
+#include "CVORN_MemberRebar_BeamRC.h"
 #include "CKT_Building.h"
 #include "member_forces_read.h"
 #include "CKT_Column_RC.h"
@@ -474,4 +475,49 @@ TEST(DesignKept, ADamagedBlockIsRefusedWithoutReadingPastIt) {
     sample s;
     int32_t after = 0;
     EXPECT_THROW(loaded(negative_layout, 2, s, after), CString);
+}
+
+TEST(DesignKept, ADrawingsCheckLeavesAPackedDesignAsItWasReadAndPacksItAgainOnlyWhenItFindsTheBeamNG) {
+    designed_model m;
+    quiet_run quiet;
+    m.design();
+    const std::string packed = packed_file_bytes(*m.building);
+    CKT_Building reopened;
+    load(packed, m.dir, reopened);
+    auto* b1 = dynamic_cast<CKT_Beam_RC*>(reopened.get_floor("2F")->get_beam("B1"));
+    ASSERT_NE(b1, nullptr);
+    ASSERT_TRUE(b1->is_design_packed());
+    ASSERT_NE(b1->get_rebar(), nullptr);
+    const CVORN_MemberRebar_BeamRC& own = *b1->get_rebar();
+
+    // A bar more on each face of each section: the bars hold, the design
+    // stays packed in the bytes it was read from, the file is the same.
+    CKT_Beam_Section_Rebar_Core more[3] = {own.mo_Core[0], own.mo_Core[1], own.mo_Core[2]};
+    for (auto& core : more)
+        for (auto& face : core.mo_Group) ++face.ml_Num[0];
+    CString why;
+    EXPECT_EQ(b1->check_given_bars(more, "配筋圖更新", why, true), 1) << why.GetString();
+    EXPECT_TRUE(b1->is_design_packed());
+    EXPECT_EQ(packed_file_bytes(reopened), packed);
+    // Asked twice (as a span standing for a floor group asks), the same.
+    EXPECT_EQ(b1->check_given_bars(more, "配筋圖更新", why, true), 1) << why.GetString();
+    EXPECT_EQ(packed_file_bytes(reopened), packed);
+
+    // Past the most a ductile girder may hold at its left end: NG, kept in
+    // the design, which is packed again with it and read back so.
+    CKT_Beam_Section_Rebar_Core crowded[3] = {own.mo_Core[0], own.mo_Core[1], own.mo_Core[2]};
+    crowded[0].mo_Group[0].set_count(40);
+    why.Empty();
+    EXPECT_EQ(b1->check_given_bars(crowded, "配筋圖更新", why, true), -1);
+    EXPECT_TRUE(contains(why.str(), "As,max")) << why.GetString();
+    EXPECT_TRUE(b1->is_design_packed());
+    const std::string after_ng = packed_file_bytes(reopened);
+    EXPECT_NE(after_ng, packed);
+    CKT_Building again;
+    load(after_ng, m.dir, again);
+    auto* again_b1 = dynamic_cast<CKT_Beam_RC*>(again.get_floor("2F")->get_beam("B1"));
+    ASSERT_NE(again_b1, nullptr);
+    ASSERT_NE(again_b1->inq_design(), nullptr);
+    EXPECT_GT(again_b1->inq_design()->Fail_Moment, 0);
+    EXPECT_TRUE(contains(again_b1->inq_design()->message.str(), "As,max"));
 }
