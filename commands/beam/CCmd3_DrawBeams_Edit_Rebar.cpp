@@ -59,11 +59,8 @@ std::vector<CString> tokens_of(const CString& text) {
 }
 
 bool is_number(const CString& token) {
-    const char* s = token.GetString();
-    if (!*s) return false;
-    char* end = nullptr;
-    strtod(s, &end);
-    return end && *end == '\0';
+    double v = 0.0;
+    return text_to_double(token.str(), v);
 }
 
 // The span's waist bars as one value.

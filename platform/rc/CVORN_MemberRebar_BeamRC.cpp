@@ -146,24 +146,12 @@ private:
     char* m_at = m_buffer;
 };
 
-bool to_long(const CString& text, long& v) {
-    char* end = nullptr;
-    const long x = std::strtol(text.GetString(), &end, 10);
-    if (end == text.GetString() || *end) return false;
-    v = x;
-    return true;
-}
+bool to_long(const CString& text, long& v) { return text_to_long(text.str(), v); }
 
-bool to_double(const CString& text, double& v) {
-    char* end = nullptr;
-    const double x = std::strtod(text.GetString(), &end);
-    if (end == text.GetString() || *end || !std::isfinite(x)) return false;
-    v = x;
-    return true;
-}
+bool to_double(const CString& text, double& v) { return text_to_double(text.str(), v); }
 
 // The same from a view: from_chars when it takes the whole field, else the
-// C library's reading above (a sign '+', hexadecimal, out of range).
+// reading above (a sign '+', blanks around the number).
 bool to_long(std::string_view text, long& v) {
     // A few digits (the bar counts, mostly one digit): read here.
     if (!text.empty() && text.size() <= 9) {

@@ -480,6 +480,12 @@ TEST(DesignRunCommand, RefusesBeforeTheRunAndWritesNoFile) {
         {"stories=9F;", true, "無樓層!"},
         {"method=4;combination=0;ductile=0;", true, "無組合載重或韌性載重\n"},
         {"method=7;", true, "NG: method= 4 或 3"},
+        // Keys read whole: a part of a number is no number.
+        {"method=4x;", true, "NG: method= 4 或 3"},
+        {"method=3.9;", true, "NG: method= 4 或 3"},
+        {"combination=1x;", true, "combination=1x: 0 或 1"},
+        {"ductile=yes;", true, "ductile=yes: 0 或 1"},
+        {"ductile=2;", true, "ductile=2: 0 或 1"},
         {"method=3;", true, "無配筋資料!"},
         {"log=/nonexistent-folder/x/log.txt;", true, "開檔失敗:/nonexistent-folder/x/log.txt"},
     };
