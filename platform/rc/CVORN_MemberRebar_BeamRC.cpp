@@ -479,6 +479,20 @@ int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6],
     return 1;
 }
 
+int CVORN_MemberRebar_BeamRC::first_unread_talm_row(const std::vector<CString>& lines, const char*& tag) {
+    tag = kTags[0];
+    if (lines.size() != kRows) return 0;
+    Values values;
+    BarIds bars;
+    auto real = [](std::string_view text, double& v) { return to_double(text, v); };
+    for (size_t i = 0; i < kRows; ++i)
+        if (!parse_row(i, lines[i].view(), bars, values, real)) {
+            tag = kTags[i];
+            return static_cast<int>(i);
+        }
+    return -1;
+}
+
 int CVORN_MemberRebar_BeamRC::Rows_Reader::parse(const std::string_view (&rows)[6], Values& out) {
     BarIds bars;
     for (size_t i = 0; i < kRows; ++i) {
