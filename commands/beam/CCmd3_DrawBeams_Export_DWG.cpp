@@ -23,6 +23,7 @@
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
+#include "binary_model_file.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_DrawBeams_Export_DWG", {
@@ -289,7 +290,9 @@ int CCmd3_DrawBeams_Export_DWG::export_files() {
             paths.push_back(mo_FileName.str());
         }
         CString why;
-        if (!vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why)) {
+        for (const std::string& path : paths)
+            if (why.IsEmpty()) why = refusal_to_write_over(mp_Building, CString(path.c_str()));
+        if (!why.IsEmpty() || !vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why)) {
             vorn::refuse_command(why);
             return 0;
         }

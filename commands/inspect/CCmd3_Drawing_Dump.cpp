@@ -23,6 +23,7 @@
 #include "draw_dump.h"
 #include "string_helpers.h"
 #include "command_args.h"
+#include "binary_model_file.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_Drawing_Dump", {
@@ -252,6 +253,8 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
         CKTUI_Manager::get()->KTUI_output_strings(CString(dump.c_str()));
         return KTUI_CMD_FINISHED;
     }
+    if (const CString why = refusal_to_write_over(dynamic_cast<CKT_Model*>(root), file); !why.IsEmpty())
+        return fail(why);
     std::string error;
     if (!vorn::write_file_atomically(file.str(), dump, &error)) {
         CString message;

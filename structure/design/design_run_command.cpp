@@ -21,6 +21,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "atomic_write.h"
+#include "binary_model_file.h"
 #include "replacing_file.h"
 #include "string_helpers.h"
 #include "string_table.h"
@@ -146,6 +147,10 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
     // new ones are written whole (a full disk keeps them).
     // The NG file too: a run whose NG file cannot be written is refused
     // before it designs anything or touches a drawing.
+    // Never over the files the model reads, nor over a model file.
+    for (const CString* path : {&calc_path, &log_path, &ng_path})
+        if (const CString why = refusal_to_write_over(building, *path); !why.IsEmpty())
+            return refuse(why.Mid(why.Left(4) == "NG: " ? 4 : 0));
     vorn::ReplacingFile calc_file, log_file, ng_file;
     if (!calc_file.open(calc_path.str())) return refuse_open(calc_path);
     if (!log_file.open(log_path.str())) return refuse_open(log_path);

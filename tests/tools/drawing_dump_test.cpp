@@ -71,6 +71,18 @@ TEST(DrawingDump, RefusalsFailTheRunAndWriteNothing) {
     auto r = talm({"Drawing_Dump record=柱配筋圖;form=list;file=" + out + ";"}, dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read(out), "earlier\n");
+    // A model file is never written over by a dump (a text model file's
+    // head is enough to tell one).
+    const std::string model = dir.file("model.txt");
+    const std::string saved = "$VORN_TALM POSTPROCESSOR FILES\nTYPE= 6\nMODEL= demo.e2k\n";
+    {
+        std::ofstream file(model, std::ios::binary);
+        file << saved;
+    }
+    r = talm({"Drawing_Dump record=梁配筋圖;file=" + model + ";"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE((r.out + r.err).find("是模型檔, 不可覆寫"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(read(model), saved);
 }
 
 }  // namespace
