@@ -282,7 +282,8 @@ int CCmd3_DrawColumns_Export::export_files() {
         CString why;
         for (const std::string& path : paths)
             if (why.IsEmpty()) why = refusal_to_write_over(mp_Building, CString(path.c_str()));
-        if (!why.IsEmpty() || !vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why)) {
+        if (!why.IsEmpty() || !vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why,
+                                                         CDxfOut::is_written_here)) {
             vorn::refuse_command(why);
             return 0;
         }

@@ -211,21 +211,25 @@ TEST_F(DrawBeamsExport, RefusalsFailTheCommand) {
     EXPECT_FALSE(exists(path("page.dxf")));
 }
 
-// The default name is the beam sheets' own; a file there is written over
-// only when said: named by file=, or replace=yes; the stored name alone, or
-// replace=no, is refused and the file stays as it was.
+// The default name is the beam sheets' own; a DXF this program wrote is
+// made again, any other file there is written over only with replace=yes
+// (file= naming it is not enough); replace=no keeps even ours, and the
+// file stays as it was.
 TEST_F(DrawBeamsExport, AFileThereIsWrittenOverOnlyWhenSaid) {
     ASSERT_EQ(talm("sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
     ASSERT_TRUE(exists(path("page-beams.dxf")));
+    ASSERT_EQ(talm("sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
+    const std::string ours = slurp(path("page-beams.dxf"));
+    EXPECT_NE(talm("sheets=all;mode=0;replace=no;"), 0);
+    EXPECT_EQ(slurp(path("page-beams.dxf")), ours);
     std::ofstream(path("page-beams.dxf"), std::ios::binary) << "kept";
     EXPECT_NE(talm("sheets=all;mode=0;"), 0);
     EXPECT_NE(slurp(path("out.txt")).find("檔案已存在"), std::string::npos) << slurp(path("out.txt"));
+    EXPECT_NE(talm("file=page-beams.dxf;sheets=all;mode=0;"), 0);
+    EXPECT_NE(slurp(path("out.txt")).find("replace=yes"), std::string::npos) << slurp(path("out.txt"));
     EXPECT_NE(talm("file=page-beams.dxf;sheets=all;mode=0;replace=no;"), 0);
     EXPECT_EQ(slurp(path("page-beams.dxf")), "kept");
     ASSERT_EQ(talm("sheets=all;mode=0;replace=yes;"), 0) << slurp(path("out.txt"));
-    EXPECT_NE(slurp(path("page-beams.dxf")), "kept");
-    std::ofstream(path("page-beams.dxf"), std::ios::binary) << "kept";
-    ASSERT_EQ(talm("file=page-beams.dxf;sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
     EXPECT_NE(slurp(path("page-beams.dxf")), "kept");
 }
 
@@ -234,7 +238,7 @@ TEST_F(DrawBeamsExport, AFileThereIsWrittenOverOnlyWhenSaid) {
 TEST_F(DrawBeamsExport, DrawingsWhoseTextsFindNoPlaceFailTheExport) {
     std::ofstream(path("model.TALM"), std::ios::binary) << model_file(500);
     std::ofstream(path("page.dxf"), std::ios::binary) << "kept";
-    EXPECT_NE(talm("file=page.dxf;sheets=all;mode=0;"), 0);
+    EXPECT_NE(talm("file=page.dxf;sheets=all;mode=0;replace=yes;"), 0);
     const std::string out = slurp(path("out.txt"));
     EXPECT_NE(out.find("NG: 未寫入 "), std::string::npos) << out;
     EXPECT_NE(out.find("找不到不重疊的位置"), std::string::npos) << out;
