@@ -285,6 +285,14 @@ int CCmd3Structure_Import_Rebar_RC_Beam::import_file() {
                          reading.bad_header_line, reading.bad_header.GetString());
         if (error.IsEmpty() && reading.stray_line > 0)
             error.Format("NG: %s: 第%ld行起在第一個 F.NO= 表頭之前, 不屬於任何連續梁", path.GetString(), reading.stray_line);
+        // Rows no step of the format reads are passed over, each said.
+        if (!reading.unread_rows.empty()) {
+            CString unread;
+            for (const auto& [line, label] : reading.unread_rows)
+                unread.AppendFormat("%s: 第%ld行 %s 不是 TYPE_K 的資料列 (或其前一層缺), 未讀入\n", path.GetString(), line,
+                                    label.GetString());
+            CKTUI_Manager::get()->KTUI_output_strings(unread);
+        }
         if (!error.IsEmpty() && !blocks.empty()) {
             while (error.Right(1) == "\n") error = error.Left(error.GetLength() - 1);
             error.AppendFormat("\n只讀入此前的 %zu 個連續梁, 其後的都未讀入; 是否只匯入這 %zu 個?", blocks.size(),

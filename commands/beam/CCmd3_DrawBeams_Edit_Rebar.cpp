@@ -59,11 +59,8 @@ std::vector<CString> tokens_of(const CString& text) {
 }
 
 bool is_number(const CString& token) {
-    const char* s = token.GetString();
-    if (!*s) return false;
-    char* end = nullptr;
-    strtod(s, &end);
-    return end && *end == '\0';
+    double v = 0.0;
+    return text_to_double(token.str(), v);
 }
 
 // The span's waist bars as one value.
@@ -582,7 +579,9 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_waist(const CString& text) {
     const CString bars = tokens.empty() ? CString() : tokens.front();
     if (tokens.size() == 3) {
         const bool numbers = is_number(tokens[1]) && is_number(tokens[2]);
-        const double low = atof(tokens[1].GetString()), high = atof(tokens[2].GetString());
+        double low = 0.0, high = 0.0;
+        text_to_double(tokens[1].str(), low);
+        text_to_double(tokens[2].str(), high);
         if (!numbers || low > high || low < 0) {
             AfxMessageBox(kDepthMessage, MB_OK);
         } else if (mp_Control) {
@@ -713,7 +712,10 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_origin(const CString& text) {
     }
     push_undo_record(0);
     keep_drawing(mo_Pos.mp_DrawBeams);
-    mo_Pos.mp_DrawBeams->set_starting_point(atof(tokens[0].GetString()), atof(tokens[1].GetString()));
+    double x = 0.0, y = 0.0;
+    text_to_double(tokens[0].str(), x);
+    text_to_double(tokens[1].str(), y);
+    mo_Pos.mp_DrawBeams->set_starting_point(x, y);
     end_step();
     return 1;
 }

@@ -250,8 +250,9 @@ long CCmd3_DrawBeams_Edit_Rebar_Torsion::DBM() {
     keep_bars(span);
     give(span);
     if (tokens.size() == 3) {
-        const double low = atof(tokens[1].GetString()), high = atof(tokens[2].GetString());
-        if (low > high || low < 0) {
+        double low = 0.0, high = 0.0;
+        const bool numbers = text_to_double(tokens[1].str(), low) && text_to_double(tokens[2].str(), high);
+        if (!numbers || low > high || low < 0) {
             AfxMessageBox(kDepthMessage, MB_OK);
         } else if (mp_Control) {
             std::vector<CKT_DrawSpan*> range;

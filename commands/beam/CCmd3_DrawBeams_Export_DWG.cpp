@@ -13,6 +13,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Model.h"
 #include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawBeams.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CMatrix.h"
 #include "KTUI_notify.h"
@@ -23,6 +24,7 @@
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
+#include "binary_model_file.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_DrawBeams_Export_DWG", {
@@ -225,6 +227,22 @@ long CCmd3_DrawBeams_Export_DWG::CBS() {
 CString CCmd3_DrawBeams_Export_DWG::write_file(const std::vector<CKT_DrawSheet_Beam*>& sheets, const CString& path,
                                                int redraw) {
     if (redraw) mp_Control->update();
+    // A drawing whose texts or dimensions found no place clear of its lines
+    // at the sheets' scale is not exported as if it were whole: the file is
+    // not written (the last one kept) and the drawings are named.
+    CString misfits;
+    for (CKT_DrawSheet_Beam* sheet : sheets) {
+        std::vector<CKT_DrawBeams*> drawings;
+        sheet->get_DrawBeams(drawings);
+        for (CKT_DrawBeams* drawing : drawings)
+            if (drawing->is_annotation_misfit()) misfits += " " + drawing->get_name();
+    }
+    if (!misfits.IsEmpty()) {
+        CString why;
+        why.Format("NG: 未寫入 %s: 梁配筋圖%s 的文字或尺寸在 1:%g 找不到不重疊的位置 (各跨見上列 NG)",
+                   path.GetString(), misfits.GetString(), mp_Control->get_scale());
+        return why;
+    }
     CDxfOut out;
     const double unit = mp_Control->get_unit().to_std(1.0);
     const double s = unit > 0 && std::isfinite(unit) ? 1.0 / unit : 1.0;
@@ -289,7 +307,10 @@ int CCmd3_DrawBeams_Export_DWG::export_files() {
             paths.push_back(mo_FileName.str());
         }
         CString why;
-        if (!vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why)) {
+        for (const std::string& path : paths)
+            if (why.IsEmpty()) why = refusal_to_write_over(mp_Building, CString(path.c_str()));
+        if (!why.IsEmpty() || !vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why,
+                                                         CDxfOut::is_written_here)) {
             vorn::refuse_command(why);
             return 0;
         }

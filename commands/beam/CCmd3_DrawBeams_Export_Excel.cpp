@@ -21,6 +21,7 @@
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "xlsx_writer.h"
+#include "binary_model_file.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawBeams_Export_Excel, CCmd3)
 
@@ -184,6 +185,10 @@ bool CCmd3_DrawBeams_Export_Excel::output_path(CString& path, CString& note) {
         note.Format("檔名 %s 以 .xlsx 格式輸出為 %s\n", mo_FileName.GetString(), file.GetString());
     }
     path = vorn::folder_with_separator(mo_Path) + file;
+    if (const CString why = refusal_to_write_over(mp_Building, path); !why.IsEmpty()) {
+        refuse(why);
+        return false;
+    }
     return true;
 }
 

@@ -27,9 +27,8 @@ const char* const kFields[13] = {"fc", "fy", "fys", "fyt", "b", "h", "cover", "�
 
 double number(const SectionInput& s, int field, const CString& text) {
     const char* p = text.GetString();
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);
-    if (end == p || *end || !std::isfinite(v)) {
+    double v = 0.0;
+    if (!text_to_double(text.str(), v)) {
         CString why;
         why.Format("%s: %s=%s 不是數字", s.name.GetString(), kFields[field], p);
         throw why;

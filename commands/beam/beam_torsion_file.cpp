@@ -24,9 +24,8 @@ constexpr const char* kCombinations = "BEAM-TORSION-LOADING-COMBINATION-EQ";
 double number(const char* section, const char* field, const CString& text) {
     CString t = text;
     t.Trim();
-    char* end = nullptr;
-    const double v = std::strtod(t.GetString(), &end);
-    if (t.IsEmpty() || *end != '\0' || !std::isfinite(v)) fail(section, field, text, "不是數值 (not a number)");
+    double v = 0.0;
+    if (!text_to_double(t.str(), v)) fail(section, field, text, "不是數值 (not a number)");
     return v;
 }
 

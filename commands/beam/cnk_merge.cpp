@@ -1,4 +1,5 @@
 #include "cnk_merge.h"
+#include "string_helpers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,11 +19,7 @@ std::string_view trimmed(const std::string& s) {
 }
 
 bool number(const std::string& s, double& v) {
-    const std::string t(trimmed(s));
-    if (t.empty()) return false;
-    char* end = nullptr;
-    v = std::strtod(t.c_str(), &end);
-    return end && !*end && std::isfinite(v);
+    return text_to_double(trimmed(s), v);
 }
 
 bool failed(const std::string& field) { return field.find("CHK#") != std::string::npos; }

@@ -20,6 +20,7 @@
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
+#include "binary_model_file.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_ColumnCheck_Column_RC", {
@@ -176,6 +177,11 @@ int CCmd3_ColumnCheck_Column_RC::check() {
     if (!report.IsEmpty() && !missing.IsEmpty()) report = missing + "\n" + report;
     ml_NG = static_cast<long>(checked.ng.size());
     ml_OK = static_cast<long>(checked.ok.size());
+    // Never over a file the model reads, nor over a model file.
+    if (const CString why = refusal_to_write_over(mp_Building, path); !why.IsEmpty()) {
+        vorn::refuse_command(why);
+        return 0;
+    }
     // Written whole through a temporary file: a failed write keeps the last
     // report. A run that reported nothing leaves the file empty and opens
     // nothing.

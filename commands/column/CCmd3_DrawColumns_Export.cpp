@@ -29,6 +29,7 @@
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
+#include "binary_model_file.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_DrawColumns_Export", {
@@ -279,7 +280,10 @@ int CCmd3_DrawColumns_Export::export_files() {
             if (ml_File_Mode == 0) break;
         }
         CString why;
-        if (!vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why)) {
+        for (const std::string& path : paths)
+            if (why.IsEmpty()) why = refusal_to_write_over(mp_Building, CString(path.c_str()));
+        if (!why.IsEmpty() || !vorn::may_replace_files(paths, mb_Typed, static_cast<int>(ml_Replace), mb_Named, why,
+                                                         CDxfOut::is_written_here)) {
             vorn::refuse_command(why);
             return 0;
         }

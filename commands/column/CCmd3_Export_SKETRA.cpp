@@ -18,6 +18,7 @@
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
+#include "binary_model_file.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_Export_SKETRA", {
@@ -141,6 +142,11 @@ long CCmd3_Export_SKETRA::CBS() {
     // Written whole beside the model: an older file is replaced only once the
     // new one is on disk.
     const std::filesystem::path path = std::filesystem::path(model_folder(*mp_Building).str()) / mo_FileName.str();
+    if (const CString refused = refusal_to_write_over(mp_Building, CString(path.string().c_str()));
+        !refused.IsEmpty()) {
+        vorn::refuse_command(refused);
+        return 0;
+    }
     std::string why;
     if (!vorn::write_file_atomically(path, text.str(), &why)) {
         CString error;

@@ -8,6 +8,7 @@
 #include "CKT_DrawColumns_RECT_bars.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
+#include "string_helpers.h"
 
 namespace column_rows {
 
@@ -38,11 +39,7 @@ bool whole_number(const std::string& text, long& n) {
 }
 
 bool positive_number(const std::string& text, double& v) {
-    const char* s = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtod(s, &end);
-    return end != s && *end == '\0' && errno != ERANGE && std::isfinite(v) && v > 0.0;
+    return text_to_double(text, v) && v > 0.0;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "draw_dump.h"
 #include "string_helpers.h"
 #include "command_args.h"
+#include "binary_model_file.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_Drawing_Dump", {
@@ -91,13 +92,15 @@ bool beam_text_form(const CString& form) {
            form.CompareNoCase("TYPE_K_3") == 0;
 }
 
-void dump_beam_texts(CRecord& record, const CString& form, std::string& dump) {
+// Answers the number of beam drawings written.
+size_t dump_beam_texts(CRecord& record, const CString& form, std::string& dump) {
     std::vector<CKT_DrawBeams*> drawings;
     std::unordered_set<CRecord*> seen;
     collect_drawings(record, drawings, seen);
+    if (drawings.empty()) return 0;
     if (form.CompareNoCase("TYPE_K") == 0) {
         CKT_DrawBeams_Exchange::write_TYPE_K(dump, drawings);
-        return;
+        return drawings.size();
     }
     long number = 0;
     for (CKT_DrawBeams* drawing : drawings) {
@@ -108,6 +111,7 @@ void dump_beam_texts(CRecord& record, const CString& form, std::string& dump) {
         else
             CKT_DrawBeams_Exchange(*drawing).write_TYPE_K_3(dump, title.GetString(), number++);
     }
+    return drawings.size();
 }
 
 long fail(const CString& message) {
@@ -212,12 +216,25 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
     }
 
     if (beam_text_form(form)) {
-        dump_beam_texts(*record, form, dump);
+        if (dump_beam_texts(*record, form, dump) == 0) {
+            CString message;
+            message.Format("NG: Drawing_Dump: %s: 沒有梁配筋圖, form=%s 只寫梁配筋圖", name.GetString(),
+                           form.GetString());
+            return fail(message);
+        }
     } else if (form.CompareNoCase("list") == 0) {
         // Each drawn span's list text, in the tree's order.
         std::vector<CKT_DrawSpan*> spans;
         std::unordered_set<CRecord*> seen;
         collect_spans(*record, spans, seen);
+        if (spans.empty()) {
+            // A list of nothing is no output: the statement fails and an
+            // earlier file is left as it was.
+            CString message;
+            message.Format("NG: Drawing_Dump: %s: 沒有梁配筋跨, form=list 只列梁跨 (其他記錄請用 form=dump)",
+                           name.GetString());
+            return fail(message);
+        }
         for (CKT_DrawSpan* span : spans) {
             CString text;
             span->list_2_string(text);
@@ -226,10 +243,18 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
     } else {
         vorn::draw::dump_record(*record, dump);
     }
+    if (dump.empty()) {
+        CString message;
+        message.Format("NG: Drawing_Dump: %s: 沒有可輸出的內容 (form=%s)", record->get_name().GetString(),
+                       form.IsEmpty() ? "dump" : form.GetString());
+        return fail(message);
+    }
     if (file.IsEmpty()) {
         CKTUI_Manager::get()->KTUI_output_strings(CString(dump.c_str()));
         return KTUI_CMD_FINISHED;
     }
+    if (const CString why = refusal_to_write_over(dynamic_cast<CKT_Model*>(root), file); !why.IsEmpty())
+        return fail(why);
     std::string error;
     if (!vorn::write_file_atomically(file.str(), dump, &error)) {
         CString message;

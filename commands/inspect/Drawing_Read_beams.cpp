@@ -114,6 +114,9 @@ int drawing_read_beams(CKT_Model* building, const CString& form, const CString& 
     if (reading.stray_line > 0)
         note.AppendFormat("Drawing_Read: file=%s: 第%ld行起在第一個 F.NO= 表頭之前, 未讀入\n", path.GetString(),
                           reading.stray_line);
+    for (const auto& [line, label] : reading.unread_rows)
+        note.AppendFormat("Drawing_Read: file=%s: 第%ld行 %s 不是 TYPE_K 的資料列 (或其前一層缺), 未讀入\n",
+                          path.GetString(), line, label.GetString());
     // Each block's story must be the building's (a block without one
     // stands on no story).
     for (size_t i = 0; i < blocks.size(); ++i) {

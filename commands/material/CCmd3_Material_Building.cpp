@@ -17,6 +17,7 @@
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
+#include "binary_model_file.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_Material_Building", {
@@ -235,6 +236,10 @@ int CCmd3_Material_Building::calculate() {
     text += summary.str() + "\n";
     text += notes.str() + "\n";
     text += details.str() + "\n";
+    if (const CString refused = refusal_to_write_over(mp_Building, path); !refused.IsEmpty()) {
+        vorn::refuse_command(refused);
+        return 0;
+    }
     if (!vorn::write_file_atomically(path.str(), text)) {
         CString why;
         why.Format("開檔失敗:%s", path.GetString());

@@ -17,6 +17,7 @@
 #include "dialog_codes.h"
 #include "model_folder.h"
 #include "typed_args.h"
+#include "binary_model_file.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Material_Volume, CCmd3)
 
@@ -208,6 +209,10 @@ bool CCmd3_Material_Volume::calculate(CString& report) {
 
 bool CCmd3_Material_Volume::write(const CString& report) {
     const CString path = mo_Path + mo_Name;
+    if (const CString refused = refusal_to_write_over(mp_Building, path); !refused.IsEmpty()) {
+        vorn::refuse_command(refused);
+        return false;
+    }
     if (!KTUI_invoke_text_editor2(path.GetString(), 0, report.GetString(), 0)) return false;
     mo_Written = path;
     return true;

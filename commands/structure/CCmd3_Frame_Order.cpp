@@ -296,8 +296,11 @@ long CCmd3_Frame_Order::DBM_Counter() { return static_cast<long>(mo_Moves.size()
 
 CCmd3_Frame_Orient::CCmd3_Frame_Orient() { mp_Building = dynamic_cast<CKT_Model*>(get_database()); }
 
-bool CCmd3_Frame_Orient::reverse_frame(CKT_Model& building, CKT_Frame& frame, CString* refusal) {
-    (void)building;
+namespace {
+
+// Why the frame may not be turned (some of its spans are drawn: the
+// drawings would no longer match), listing those beams; empty when it may.
+CString orient_refusal(CKT_Frame& frame) {
     std::vector<CKT_Column*> columns;
     std::vector<CKT_Beam*> beams;
     std::vector<CKT_Brace*> braces;
@@ -319,9 +322,19 @@ bool CCmd3_Frame_Orient::reverse_frame(CKT_Model& building, CKT_Frame& frame, CS
         text.AppendFormat(" %5ld  %15s  %s\n", ++n, rc->who_am_I().GetString(),
                           group ? group->get_name().GetString() : "");
     }
+    return text;
+}
+
+}  // namespace
+
+bool CCmd3_Frame_Orient::reverse_frame(CKT_Model& building, CKT_Frame& frame, CString* refusal) {
+    (void)building;
+    const CString text = orient_refusal(frame);
     if (refusal) *refusal = text;
-    if (n > 0) {
+    if (!text.IsEmpty()) {
+        // A refusal: the statement that asked fails.
         AfxMessageBox(text.GetString(), MB_OK);
+        vorn::DialogDriver::refuse_statement(text.str());
         return false;
     }
     frame.reverse();
@@ -372,6 +385,13 @@ long CCmd3_Frame_Orient::DoCmd_by_args(char* args) {
         for (CKT_Frame* f : selected_frames()) objects.push_back(f);
     if (objects.empty() && picks.empty()) return DoCmd();
     if (!mp_Building) return refuse("No data!");
+    // Every frame asked for is checked before any is turned: one that may
+    // not be refuses the whole command, the model left as it was.
+    CString refusals;
+    for (CObject* object : objects)
+        if (auto* frame = dynamic_cast<CKT_Frame*>(object)) refusals += orient_refusal(*frame);
+    for (CKT_Frame* frame : picks) refusals += orient_refusal(*frame);
+    if (!refusals.IsEmpty()) return refuse(refusals);
     for (CObject* object : objects) {
         auto* frame = dynamic_cast<CKT_Frame*>(object);
         if (frame && reverse_frame(*mp_Building, *frame)) set_model_changed(1);

@@ -336,9 +336,9 @@ long CCmd3_UShear_Setting::DoCmd_by_args(char* args) {
         if (!a.has(key)) return true;
         const CString text = a.text(key);
         long index = index_of(mo_File_Names, text);
-        char* end = nullptr;
-        const long n = std::strtol(text.GetString(), &end, 10);
-        if (index < 0 && *end == '\0' && n >= 1 && n <= static_cast<long>(mo_File_Names.size())) index = n - 1;
+        long n = 0;
+        if (index < 0 && text_to_long(text.str(), n) && n >= 1 && n <= static_cast<long>(mo_File_Names.size()))
+            index = n - 1;
         if (index < 0) {
             why.Format("%s=%s: no such force file (name or number 1 to %zu)", key, text.GetString(),
                        mo_File_Names.size());

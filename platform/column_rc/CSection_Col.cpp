@@ -10,12 +10,7 @@ namespace {
 
 constexpr const char* kSection = "Design_Column";
 
-bool to_number(const CString& text, double& value) {
-    std::string s = text.str();
-    char* end = nullptr;
-    value = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(value);
-}
+bool to_number(const CString& text, double& value) { return text_to_double(text.str(), value); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <numbers>
 #include <initializer_list>
+#include <fstream>
 #include <set>
 #include <unordered_map>
 
@@ -1215,6 +1216,14 @@ void write_objects(BufferWriter& dw) {
 }
 
 }  // namespace
+
+bool CDxfOut::is_written_here(const std::string& path) {
+    static constexpr std::string_view kHead = "999\nVORN_TALM\n";
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kHead.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return in.gcount() == static_cast<std::streamsize>(kHead.size()) && head == kHead;
+}
 
 int CDxfOut::save_file(const char* path, const char* version, const char* type) {
     mo_Saved.Empty();

@@ -56,6 +56,9 @@ public:
     // The name a save really writes: a ".dxf" extension (any case) kept, a
     // ".dwg" one replaced by ".dxf", any other name with ".dxf" appended.
     static CString output_path(const CString& path);
+    // Whether the file at path is a DXF file this program wrote (its first
+    // group the comment "VORN_TALM" that save_file writes).
+    static bool is_written_here(const std::string& path);
     // A name made safe as part of a file name: path separators, control
     // characters and the characters Windows refuses become '_', ".." becomes
     // "__", and a name that is empty or starts with a dot gets a leading '_'.

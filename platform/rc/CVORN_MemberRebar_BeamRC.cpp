@@ -146,24 +146,12 @@ private:
     char* m_at = m_buffer;
 };
 
-bool to_long(const CString& text, long& v) {
-    char* end = nullptr;
-    const long x = std::strtol(text.GetString(), &end, 10);
-    if (end == text.GetString() || *end) return false;
-    v = x;
-    return true;
-}
+bool to_long(const CString& text, long& v) { return text_to_long(text.str(), v); }
 
-bool to_double(const CString& text, double& v) {
-    char* end = nullptr;
-    const double x = std::strtod(text.GetString(), &end);
-    if (end == text.GetString() || *end || !std::isfinite(x)) return false;
-    v = x;
-    return true;
-}
+bool to_double(const CString& text, double& v) { return text_to_double(text.str(), v); }
 
 // The same from a view: from_chars when it takes the whole field, else the
-// C library's reading above (a sign '+', hexadecimal, out of range).
+// reading above (a sign '+', blanks around the number).
 bool to_long(std::string_view text, long& v) {
     // A few digits (the bar counts, mostly one digit): read here.
     if (!text.empty() && text.size() <= 9) {
@@ -489,6 +477,20 @@ int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6],
     for (size_t i = 0; i < kRows; ++i)
         if (!parse_row(i, rows[i], bars, out, real)) return 0;
     return 1;
+}
+
+int CVORN_MemberRebar_BeamRC::first_unread_talm_row(const std::vector<CString>& lines, const char*& tag) {
+    tag = kTags[0];
+    if (lines.size() != kRows) return 0;
+    Values values;
+    BarIds bars;
+    auto real = [](std::string_view text, double& v) { return to_double(text, v); };
+    for (size_t i = 0; i < kRows; ++i)
+        if (!parse_row(i, lines[i].view(), bars, values, real)) {
+            tag = kTags[i];
+            return static_cast<int>(i);
+        }
+    return -1;
 }
 
 int CVORN_MemberRebar_BeamRC::Rows_Reader::parse(const std::string_view (&rows)[6], Values& out) {

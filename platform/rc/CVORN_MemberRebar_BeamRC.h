@@ -77,6 +77,10 @@ public:
     // 1 when every field of the six rows reads (out then holds them), 0 as
     // read_talm fails.
     static int parse_talm_rows(const std::string_view (&rows)[6], Values& out);
+    // The first of six rows that does not read as read_talm_lines reads
+    // them (0 to 5; also 0 when there are not six), -1 when all read; tag
+    // then names the row ("T", "B", "S", "A", "R", "W").
+    static int first_unread_talm_row(const std::vector<CString>& lines, const char*& tag);
     // Reads the rows of one member after another as parse_talm_rows does: a
     // row the same as the last row of its kind that read gives the values
     // read from that one (the beams of a building share their rebar rows

@@ -6,6 +6,7 @@
 
 #include "CArchive.h"
 #include "CVORN_RebarTableCtl.h"
+#include "string_helpers.h"
 
 void CVORN_Stirrup::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
@@ -62,9 +63,8 @@ int CVORN_Stirrup::init(const char* text) {
     if (size < 0) return 0;
     const std::string spacing = t.substr(at + 1);
     if (spacing.empty()) return 0;
-    char* end = nullptr;
-    const double s = std::strtod(spacing.c_str(), &end);
-    if (!end || *end || !std::isfinite(s) || s <= 0.0) return 0;
+    double s = 0.0;
+    if (!text_to_double(spacing, s) || s <= 0.0) return 0;
     ml_Num = hoops;
     ml_Size = size;
     md_Spacing = s;

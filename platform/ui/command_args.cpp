@@ -1,6 +1,5 @@
 #include "command_args.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -85,12 +84,7 @@ CString asked(const ArgSpec& s) {
     }
 }
 
-bool read_double(const CString& text, double& v) {
-    if (text.IsEmpty()) return false;
-    char* end = nullptr;
-    v = std::strtod(text.GetString(), &end);
-    return *end == '\0' && std::isfinite(v);
-}
+bool read_double(const CString& text, double& v) { return text_to_double(text.str(), v); }
 
 bool within(const ArgSpec& s, double v) { return v >= s.lo && v <= s.hi; }
 
@@ -115,11 +109,8 @@ bool good_value(const ArgSpec& s, const CString& value) {
                 if (value.CompareNoCase(w) == 0) return true;
             return false;
         case ArgType::Int: {
-            // A number beyond a long would be read as the largest one.
-            char* end = nullptr;
-            errno = 0;
-            const long v = std::strtol(value.GetString(), &end, 10);
-            return *end == '\0' && errno != ERANGE && within(s, static_cast<double>(v));
+            long v = 0;
+            return text_to_long(value.str(), v) && within(s, static_cast<double>(v));
         }
         case ArgType::Real: {
             double v = 0.0;
@@ -166,9 +157,20 @@ CString ArgValues::text(const char* name) const {
     return it != mo_Values.end() ? it->second : CString(s->def);
 }
 
-long ArgValues::integer(const char* name) const { return std::strtol(text(name).GetString(), nullptr, 10); }
+// The values were checked as they were read; a default that is no number
+// (a table's own fault) reads as 0, a number with decimals as its whole part.
+long ArgValues::integer(const char* name) const {
+    const CString t = text(name);
+    long v = 0;
+    if (text_to_long(t.str(), v)) return v;
+    double d = 0.0;
+    return text_to_double(t.str(), d) && std::fabs(d) < 9.2e18 ? static_cast<long>(d) : 0;
+}
 
-double ArgValues::real(const char* name) const { return std::strtod(text(name).GetString(), nullptr); }
+double ArgValues::real(const char* name) const {
+    double v = 0.0;
+    return text_to_double(text(name).str(), v) ? v : 0.0;
+}
 
 bool ArgValues::yes(const char* name) const {
     const CString v = text(name);

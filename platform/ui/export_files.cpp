@@ -60,14 +60,21 @@ void select_all_or_invert(std::vector<long>& choices, bool all) {
         if (c != 2) c = all ? 1 : !c;
 }
 
-bool may_replace_files(const std::vector<std::string>& paths, bool typed, int replace, bool named, CString& why) {
+bool may_replace_files(const std::vector<std::string>& paths, bool typed, int replace, bool named, CString& why,
+                       const std::function<bool(const std::string&)>& ours) {
     why.Empty();
     std::vector<std::string> there;
     for (const std::string& path : paths) {
         std::error_code error;
-        if (std::filesystem::exists(path, error)) there.push_back(path);
+        if (!std::filesystem::exists(path, error)) continue;
+        // A file this program wrote is made again, unless replace=no says
+        // to keep it.
+        if (ours && replace != 0 && std::filesystem::is_regular_file(path, error) && ours(path)) continue;
+        there.push_back(path);
     }
     if (there.empty() || replace == 1) return true;
+    // Another file is written over only when said (replace=yes, Yes).
+    if (ours) named = false;
     CString files;
     files.Format("%s%s", there.front().c_str(), there.size() > 1 ? " ..." : "");
     CString count;

@@ -3,6 +3,7 @@
 // they write: the typed file name kept to a name in the model folder, the
 // typed list of names, the one-file or file-each choice, and the dialog's
 // select-all and invert buttons.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +34,12 @@ std::set<std::string> typed_name_list(const CString& text);
 // (file=), never the one the stored settings give. With replace = -1 unsaid,
 // 0 no, 1 yes. False, why saying which file is there and how to replace
 // it, when the export must not go on; nothing is written then.
-bool may_replace_files(const std::vector<std::string>& paths, bool typed, int replace, bool named, CString& why);
+// With ours given (whether a file there is one this program wrote, of the
+// kind the export writes), a file that is ours is written over as a run
+// made again (replace=no still refuses it), and any other file only with
+// replace=yes or the dialog's Yes: a typed file= alone no longer says so.
+bool may_replace_files(const std::vector<std::string>& paths, bool typed, int replace, bool named, CString& why,
+                       const std::function<bool(const std::string&)>& ours = {});
 // The one guard of a file that a command writes over, whatever it writes.
 // A file the open model reads (its analysis model, its force files: reads,
 // compared as the files they are, links followed) is never written over:

@@ -12,6 +12,7 @@
 #include "material_center_list.h"
 #include "model_folder.h"
 #include "typed_args.h"
+#include "binary_model_file.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Material_Report, CCmd3)
 
@@ -124,6 +125,11 @@ long CCmd3Material_Report::DoCmd_by_args(char* args) {
     const CString path = folder + name;
     vorn::printed_document doc;
     if (!layout(Material_Report_Page{}, doc)) return KTUI_CMD_FAILED;
+    if (const CString refused = refusal_to_write_over(dynamic_cast<CKT_Model*>(get_database()), path);
+        !refused.IsEmpty()) {
+        vorn::refuse_command(refused);
+        return KTUI_CMD_FAILED;
+    }
     std::string why;
     if (!vorn::write_file_atomically(path.str(), vorn::printed_pages_text(doc), &why)) {
         CString text;

@@ -6,6 +6,7 @@
 #include <string>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "CCmd3.h"
@@ -20,6 +21,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "atomic_write.h"
+#include "binary_model_file.h"
 #include "replacing_file.h"
 #include "string_helpers.h"
 #include "string_table.h"
@@ -84,13 +86,24 @@ Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, 
 
     const long by_forces = columns ? 4 : 1;
     const CString method_text = arg("method", "");
-    const long method = method_text.IsEmpty() ? (forces ? by_forces : 3) : std::atol(method_text.GetString());
+    long method = forces ? by_forces : 3;
+    if (!method_text.IsEmpty() && !text_to_long(method_text.str(), method)) method = 0;
     const bool known = columns ? (method == 4 || method == 3) : (method >= 1 && method <= 3);
     if (!known) return refuse(columns ? "NG: method= 4 或 3" : "NG: method= 1, 2 或 3");
     if (method == 3 && !rebar) return refuse("無配筋資料!");
     if (method != 3 && !forces) return refuse("無內力資料!");
-    const int combination = std::atoi(arg("combination", "1").GetString()) != 0;
-    const int ductile = std::atoi(arg("ductile", "0").GetString()) != 0;
+    // A switch is 0 or 1, typed whole: "1x" or "yes" is refused, not read as a part.
+    int combination = 1, ductile = 0;
+    for (auto [key, fallback, out] : {std::tuple{"combination", "1", &combination}, std::tuple{"ductile", "0", &ductile}}) {
+        const CString value = arg(key, fallback);
+        long v = 0;
+        if (!text_to_long(value.str(), v) || (v != 0 && v != 1)) {
+            CString why;
+            why.Format("%s=%s: 0 或 1", key, value.GetString());
+            return refuse(why);
+        }
+        *out = static_cast<int>(v);
+    }
     if (columns && method == 4 && !combination && !ductile) return refuse("無組合載重或韌性載重\n");
 
     // The stories: all that hold RC members of the kind, or the selection.
@@ -134,6 +147,10 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
     // new ones are written whole (a full disk keeps them).
     // The NG file too: a run whose NG file cannot be written is refused
     // before it designs anything or touches a drawing.
+    // Never over the files the model reads, nor over a model file.
+    for (const CString* path : {&calc_path, &log_path, &ng_path})
+        if (const CString why = refusal_to_write_over(building, *path); !why.IsEmpty())
+            return refuse(why.Mid(why.Left(4) == "NG: " ? 4 : 0));
     vorn::ReplacingFile calc_file, log_file, ng_file;
     if (!calc_file.open(calc_path.str())) return refuse_open(calc_path);
     if (!log_file.open(log_path.str())) return refuse_open(log_path);

@@ -7,6 +7,7 @@
 #include <new>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -19,6 +20,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
 #include "binary_model_file.h"
+#include "export_files.h"
 #include "building_model_operations.h"
 #include "floor_groups.h"
 #include "frame_system.h"
@@ -422,6 +424,31 @@ std::vector<std::string> model_read_files(CKT_Model& building) {
         files.push_back((file.is_absolute() ? file : folder / file).string());
     }
     return files;
+}
+
+CString refusal_to_write_over(CKT_Model* building, const CString& path) {
+    CString why;
+    std::error_code error;
+    if (path.IsEmpty() || !std::filesystem::exists(path.str(), error)) return why;
+    if (building && !vorn::may_write_over(path.str(), model_read_files(*building), true, 1, why)) return why;
+    // Only a regular file is looked into (a FIFO would hold the read), and
+    // a text is read through only when its head names sections as a text
+    // model file does: the last run's long outputs are not scanned.
+    if (!std::filesystem::is_regular_file(path.str(), error)) return why;
+    bool magic = false;
+    std::string reason;
+    if (!probe_file(path, magic, reason)) return why;
+    bool model = magic;
+    if (!model) {
+        std::ifstream in(path.str(), std::ios::binary);
+        std::string head(4096, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+        CString undecoded;
+        model = head.find("$VORN_TALM") != std::string::npos && is_text_model_file(path, undecoded);
+    }
+    if (model) why.Format("NG: %s 是模型檔, 不可覆寫: 另指定檔名", path.GetString());
+    return why;
 }
 
 bool is_binary_model_file(const CString& path) {

@@ -45,6 +45,12 @@ bool is_model_file_of_ours(const CString& path);
 // The files the open model reads when it opens again: the analysis model
 // and the force file its link names, in the model's folder.
 std::vector<std::string> model_read_files(CKT_Model& building);
+// Why a command that writes a drawing, a list or a report to path may not
+// write over what is there: a file the open model reads (model_read_files)
+// or a model file of ours (the engineer's model would be lost); empty when
+// it may. Whether another existing file is replaced stays the command's
+// rule (its replace= and its question).
+CString refusal_to_write_over(CKT_Model* building, const CString& path);
 // Fix-ups for files of older versions (the file version is the
 // channel's get_FileVersioni).
 void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(CKT_Model& building);

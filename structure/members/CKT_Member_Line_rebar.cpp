@@ -170,7 +170,24 @@ void CKT_Member_Line::read_talm_rebar(CVORN_Ctl_CStdioFile& file) {
     // object still passes over them, so the next record stays in step.
     std::optional<CVORN_MemberRebar_BeamRC> scratch;
     CVORN_MemberRebar_BeamRC& target = mp_MemberRebar ? *mp_MemberRebar : scratch.emplace();
-    if (!target.read_talm(file)) file.throw_error("NG: %s: member rebar rows", get_name().GetString());
+    std::vector<CString> rows(6);
+    long lines[6] = {};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!file.read_string(rows[i]))
+            file.throw_error("NG: %s: member rebar rows: %zu of 6 rows", get_name().GetString(), i);
+        lines[i] = file.inq_line_last_read();
+    }
+    if (target.read_talm_lines(rows)) return;
+    // The row that does not read is named at its own line.
+    const char* tag = "";
+    const int bad = std::max(CVORN_MemberRebar_BeamRC::first_unread_talm_row(rows, tag), 0);
+    struct Shown {
+        CVORN_Ctl_CStdioFile& file;
+        ~Shown() { file.show_line(0); }
+    } shown{file};
+    file.show_line(lines[bad]);
+    file.throw_error("NG: %s: member rebar rows: row %s does not read: \"%s\"", get_name().GetString(), tag,
+                     rows[static_cast<size_t>(bad)].GetString());
 }
 
 void CKT_Member_Line::write_talm_rebar(CVORN_Ctl_CStdioFile& file) {

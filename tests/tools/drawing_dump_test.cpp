@@ -53,6 +53,9 @@ TEST(DrawingDump, RefusalsFailTheRunAndWriteNothing) {
         {"Drawing_Dump record=梁配筋圖/S1;file=" + out + ";", "找不到記錄 S1"},
         {"Drawing_Dump file=" + out + ";", "record="},
         {"Drawing_Dump record=柱配筋圖;file=" + dir.file("no such folder/out.txt") + ";", "寫檔失敗"},
+        // A list of no spans is nothing to write.
+        {"Drawing_Dump record=柱配筋圖;form=list;file=" + out + ";", "沒有梁配筋跨"},
+        {"Drawing_Dump record=梁配筋圖;form=TYPE_K;file=" + out + ";", "沒有梁配筋圖, form=TYPE_K"},
     };
     for (const Case& c : cases) {
         auto r = talm({c.run}, dir);
@@ -60,6 +63,26 @@ TEST(DrawingDump, RefusalsFailTheRunAndWriteNothing) {
         EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << c.run << "\n" << r.out << r.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.run;
     }
+    // The last output of a run that gives up is left as it was.
+    {
+        std::ofstream earlier(out, std::ios::binary);
+        earlier << "earlier\n";
+    }
+    auto r = talm({"Drawing_Dump record=柱配筋圖;form=list;file=" + out + ";"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read(out), "earlier\n");
+    // A model file is never written over by a dump (a text model file's
+    // head is enough to tell one).
+    const std::string model = dir.file("model.txt");
+    const std::string saved = "$VORN_TALM POSTPROCESSOR FILES\nTYPE= 6\nMODEL= demo.e2k\n";
+    {
+        std::ofstream file(model, std::ios::binary);
+        file << saved;
+    }
+    r = talm({"Drawing_Dump record=梁配筋圖;file=" + model + ";"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE((r.out + r.err).find("是模型檔, 不可覆寫"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(read(model), saved);
 }
 
 }  // namespace

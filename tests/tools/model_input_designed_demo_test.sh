@@ -2,9 +2,10 @@
 # Model input on the designed demo: the demo imported, its forces read,
 # every RC beam designed and the beam rebar drawings of every floor group laid
 # out on sheets, as the main job does. Every one of the ten frame lines then
-# carries a beam drawing, so none may be turned: each pick is refused with the
-# frame's name and its drawn beams numbered from 1, the frame given as the
-# selection too, "1.1 異動數" stays 0 and the model's text is the same after.
+# carries a beam drawing, so none may be turned: the picks are refused, each
+# with the frame's name and its drawn beams numbered from 1, and so is the
+# frame given as the selection; each refusal fails its script and nothing is
+# saved, "1.1 異動數" stays 0 and the model's text is the same after.
 # A drawn beam keeps its name (its drawing finds it by name: a rename is
 # refused) and may take another section.
 # Arguments: talm, the project folder.
@@ -43,31 +44,37 @@ PY
 [ "$(echo "$frames" | tr ',' '\n' | grep -c .)" -eq 10 ] || fail "ten frame lines: $frames"
 first=${frames%%,*}
 
-cat > "$d/s.talm" <<TXT
-run CKT_Frame.Orient picks=$frames;
-show
-end
-select frame $first
-run CKT_Frame.Orient
-end
-TXT
-"$talm" "$d/demo.TALM" --script "$d/s.talm" --save "$d/after.TALM" > "$d/out3" 2>&1 || fail "the orientation script"
+# Each refusal fails its statement and turns no frame: the picks are all
+# checked first, and all the refusals said; then the selected frame alone.
+printf 'run CKT_Frame.Orient picks=%s;\n' "$frames" > "$d/s.talm"
+if "$talm" "$d/demo.TALM" --script "$d/s.talm" --save "$d/turned.TALM" > "$d/out3" 2>&1; then
+    fail "the refused picks passed"
+fi
+printf 'select frame %s\nrun CKT_Frame.Orient\n' "$first" > "$d/s2.talm"
+if "$talm" "$d/demo.TALM" --script "$d/s2.talm" --save "$d/turned.TALM" > "$d/out9" 2>&1; then
+    fail "the refused selection passed"
+fi
+[ ! -e "$d/turned.TALM" ] || fail "a model saved after the refusal"
+# A script that stops at nothing asked leaves the model's text as it was.
+printf 'run CKT_Frame.Orient\nshow\nend\n' > "$d/s3.talm"
+"$talm" "$d/demo.TALM" --script "$d/s3.talm" --save "$d/after.TALM" > "$d/out10" 2>&1 || fail "the bare command"
+grep -q "1.1 異動數 = 0" "$d/out10" || fail "a frame was counted as turned"
 "$talm" "$d/after.TALM" --run "Export_VORN_TALM path=$d/after.txt;binary=no;" > "$d/out4" 2>&1 ||
     fail "export after the orientation"
 
-grep -q "1.1 異動數 = 0" "$d/out3" || fail "a frame was counted as turned"
-python3 - "$d/out3" "$frames" <<'PY' || fail "the refusals"
+python3 - "$d/out3" "$d/out9" "$frames" <<'PY' || fail "the refusals"
 import re, sys
-out = open(sys.argv[1], encoding="utf-8").read()
-frames = [f.strip() for f in sys.argv[2].split(",")]
-# One refusal a pick and one for the selected frame; each names its frame,
-# says why, and numbers the drawn beams from 1.
-blocks = re.findall(r"構架名稱: (\S+)\n 不可改變構架方向: 因部份梁跨已有對應之梁配筋圖\n-+\n((?: +\d+ .*\n)+)", out)
-named = [name for name, _ in blocks]
-assert named == frames + frames[:1], named
-for name, rows in blocks:
-    numbers = [int(r.split()[0]) for r in rows.splitlines()]
-    assert numbers == list(range(1, len(numbers) + 1)), (name, numbers)
+frames = [f.strip() for f in sys.argv[3].split(",")]
+# Each refusal names its frame, says why, and numbers the drawn beams from 1:
+# every pick's, then the selected frame's.
+for path, asked in ((sys.argv[1], frames), (sys.argv[2], frames[:1])):
+    out = open(path, encoding="utf-8").read()
+    blocks = re.findall(r"構架名稱: (\S+)\n 不可改變構架方向: 因部份梁跨已有對應之梁配筋圖\n-+\n((?: +\d+ .*\n)+)", out)
+    named = [name for name, _ in blocks]
+    assert named[:len(asked)] == asked and len(named) % len(asked) == 0 and set(named) == set(asked), named
+    for name, rows in blocks:
+        numbers = [int(r.split()[0]) for r in rows.splitlines()]
+        assert numbers == list(range(1, len(numbers) + 1)), (name, numbers)
 PY
 cmp -s "$d/before.txt" "$d/after.txt" || fail "the model changed"
 

@@ -6,6 +6,7 @@
 // itself keeps only what a reader leaves in it for the writer
 // (CKT_DrawBeams::ml_Text_Layers).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CKT_DrawBeams.h"
@@ -37,11 +38,15 @@ public:
     // ("F.NO="), the line (from 1) and text of the first header that does
     // not read, where the reading ended (0 and "" when none), and the first
     // line of fields before any header (0 when none), which no block takes.
+    // The rows of the blocks read that no step reads (a label the format
+    // does not have, "TOP4req"; a layer after a missing one), each with its
+    // line, in file order, are listed in unread_rows.
     struct TypeK_Reading {
         long headers = 0;
         long bad_header_line = 0;
         CString bad_header;
         long stray_line = 0;
+        std::vector<std::pair<long, CString>> unread_rows;
     };
     // Reads the blocks of a TYPE_K text into new drawings of the continuous
     // elevation, free of any building (result emptied first). A malformed

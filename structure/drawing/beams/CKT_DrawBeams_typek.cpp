@@ -23,6 +23,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
@@ -357,16 +358,28 @@ public:
 
     const Row& row(const char* name, size_t fields) {
         auto it = m_block.rows.find(name);
+        if (it != m_block.rows.end()) m_looked_up.insert(it->first);
         if (it == m_block.rows.end() || it->second.fields.size() != fields) throw Block_Failure{CString(name), CString()};
         return it->second;
     }
     const Row* find(const std::string& name) const {
         auto it = m_block.rows.find(name);
-        return it == m_block.rows.end() ? nullptr : &it->second;
+        if (it == m_block.rows.end()) return nullptr;
+        m_looked_up.insert(it->first);
+        return &it->second;
+    }
+    // The rows no step looked up, by line.
+    std::vector<std::pair<long, CString>> rows_not_read() const {
+        std::vector<std::pair<long, CString>> out;
+        for (const auto& [label, row] : m_block.rows)
+            if (!m_looked_up.count(label)) out.emplace_back(row.line, CString(label.c_str()));
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
     }
 
 private:
     const Block& m_block;
+    mutable std::set<std::string> m_looked_up;
 };
 
 long read_count(const CString& field, const CString& row, const CKT_DrawSpan& span) {
@@ -666,6 +679,7 @@ CKT_DrawBeams_Exchange::TypeK_Reading CKT_DrawBeams_Exchange::read_TYPE_K(const 
             if (failure.detail.IsEmpty()) report_missing_row(failure.label);
             throw block_text(blocks.size(), k, failure.label, names) + failure.detail;
         }
+        for (auto& unread : reader.rows_not_read()) reading.unread_rows.push_back(std::move(unread));
         drawing->set_name(CString(fmt("B-%ld", static_cast<long>(result.size())).c_str()));
         result.push_back(TypeK_Block{block.header[0], block.header[1], std::move(drawing)});
     }

@@ -358,8 +358,8 @@ int CKT_DrawSpan::set_dimension(const char* delimiters, const char* text) {
     std::vector<CString> items;
     string_2_tokens(text ? text : "", items, delimiters ? delimiters : "");
     if (items.size() != 2) return 0;
-    const double width = std::atof(items[0]);
-    const double depth = std::atof(items[1]);
+    double width = 0.0, depth = 0.0;
+    if (!text_to_double(items[0].str(), width) || !text_to_double(items[1].str(), depth)) return 0;
     if (!(width > 0.0) || !(depth > 0.0)) return 0;
     set_dimension(width, depth);
     return 1;

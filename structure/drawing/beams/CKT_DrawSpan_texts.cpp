@@ -342,15 +342,15 @@ int CKT_DrawSpan::init_stirrup3(const char* text) {
             continue;
         }
         // A spacing alone: the left stirrup just read, at that spacing.
-        char* stop = nullptr;
-        const double spacing = std::strtod(items[p], &stop);
-        if (!stop || *stop || !std::isfinite(spacing) || !(spacing > 0.0)) return 0;
+        double spacing = 0.0;
+        if (!text_to_double(items[p].str(), spacing) || !(spacing > 0.0)) return 0;
         stirrups[p] = stirrups[0];
         stirrups[p].md_Spacing = spacing;
     }
     if (items.size() == 6)
         for (int p = 0; p < 3; ++p) {
-            const long sets = std::atol(items[3 + p]);
+            long sets = 0;
+            if (!text_to_long(items[3 + p].str(), sets)) return 0;
             stirrups[p].ml_Num = std::clamp(sets, 1L, 3L);
         }
     if (!stirrup_entry_report(stirrups, limits, mo_Rebar)) return 0;

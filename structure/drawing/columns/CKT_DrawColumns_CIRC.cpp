@@ -18,6 +18,7 @@
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
+#include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_DrawColumns_CIRC, CKT_DrawColumns, 0)
 
@@ -143,9 +144,8 @@ int CKT_DrawColumns_CIRC::set_dimension(double d) {
 int CKT_DrawColumns_CIRC::set_dimension(const char* sep, CString text) {
     const std::vector<std::string> tokens = dimension_tokens(sep, text);
     if (tokens.size() != 1) return 0;
-    char* end = nullptr;
-    const double value = std::strtod(tokens[0].c_str(), &end);
-    if (*end != '\0') return 0;
+    double value = 0.0;
+    if (!text_to_double(tokens[0], value)) return 0;
     return set_dimension(value);
 }
 

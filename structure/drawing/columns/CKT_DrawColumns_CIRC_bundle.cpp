@@ -9,6 +9,7 @@
 #include "CArchive.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_RebarTableCtl.h"
+#include "string_helpers.h"
 
 int CBundleX_Rebar::is_equal(const CBundleX_Rebar& other) const {
     if (mo_Bars.size() != other.mo_Bars.size()) return 0;
@@ -76,9 +77,8 @@ void CBundleX_Rebar::write_data(CVORN_Ctl_CStdioFile& file, int titles) const {
 void CBundleX_Rebar::read_talm(CVORN_Ctl_CStdioFile& file) {
     std::vector<CString> fields;
     file.read_n_fields(fields);
-    char* end = nullptr;
-    const long count = fields.empty() ? -1 : std::strtol(fields[0].GetString(), &end, 10);
-    if (fields.empty() || *end != '\0' || count < 0 || fields.size() != static_cast<size_t>(1 + 3 * count))
+    long count = -1;
+    if (fields.empty() || !text_to_long(fields[0].str(), count) || count < 0 || fields.size() != static_cast<size_t>(1 + 3 * count))
         throw CString("資料異常: 圓柱主筋束之欄位不符");
     std::vector<Bar> bars(static_cast<size_t>(count));
     for (long k = 0; k < count; ++k) {
@@ -90,11 +90,9 @@ void CBundleX_Rebar::read_talm(CVORN_Ctl_CStdioFile& file) {
             text.Format("資料異常: 圓柱主筋號數 %s 不在使用中的鋼筋表", name.GetString());
             throw text;
         }
-        char* ex = nullptr;
-        char* ey = nullptr;
-        const double x = std::strtod(fields[static_cast<size_t>(2 + 3 * k)].GetString(), &ex);
-        const double y = std::strtod(fields[static_cast<size_t>(3 + 3 * k)].GetString(), &ey);
-        if (*ex != '\0' || *ey != '\0' || !std::isfinite(x) || !std::isfinite(y))
+        double x = 0.0, y = 0.0;
+        if (!text_to_double(fields[static_cast<size_t>(2 + 3 * k)].str(), x) ||
+            !text_to_double(fields[static_cast<size_t>(3 + 3 * k)].str(), y))
             throw CString("資料異常: 圓柱主筋位置不是數字");
         b.x = static_cast<float>(x);
         b.y = static_cast<float>(y);

@@ -14,6 +14,7 @@
 #include "CVORN_FloorGroup.h"
 #include "CVORN_RebarTableCtl.h"
 #include "column_talm_text.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -109,9 +110,8 @@ int CKT_DrawColumns_CIRC::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<
     std::vector<CString> line;
     file.read_n_fields(line);
     if (line.size() != 1) throw CString("資料異常: 圓柱,主筋幾束");
-    char* end = nullptr;
-    const long n = std::strtol(line[0].GetString(), &end, 10);
-    if (*end != '\0' || n < 0 || n > 10000) throw CString("資料異常: 圓柱,主筋幾束");
+    long n = -1;
+    if (!text_to_long(line[0].str(), n) || n < 0 || n > 10000) throw CString("資料異常: 圓柱,主筋幾束");
     std::vector<CBundleX_Rebar> bundles(static_cast<size_t>(n));
     for (CBundleX_Rebar& b : bundles) b.read_talm(file);
     std::vector<CString> hoops;

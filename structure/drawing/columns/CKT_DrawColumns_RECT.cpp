@@ -22,6 +22,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "column_axes.h"
 #include "column_shear.h"
+#include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_DrawColumns_RECT, CKT_DrawColumns, 0)
 
@@ -189,11 +190,8 @@ int CKT_DrawColumns_RECT::set_dimension(double w, double h) {
 int CKT_DrawColumns_RECT::set_dimension(const char* delimiters, CString text) {
     const std::vector<std::string> tokens = dimension_tokens(delimiters, text);
     if (tokens.size() != 2) return 0;
-    char* end0 = nullptr;
-    char* end1 = nullptr;
-    const double w = std::strtod(tokens[0].c_str(), &end0);
-    const double h = std::strtod(tokens[1].c_str(), &end1);
-    if (*end0 != '\0' || *end1 != '\0' || !std::isfinite(w) || !std::isfinite(h)) return 0;
+    double w = 0.0, h = 0.0;
+    if (!text_to_double(tokens[0], w) || !text_to_double(tokens[1], h)) return 0;
     return set_dimension(w, h);
 }
 

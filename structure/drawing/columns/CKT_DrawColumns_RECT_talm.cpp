@@ -20,6 +20,7 @@
 #include "CVORN_FloorGroup.h"
 #include "CVORN_RebarTableCtl.h"
 #include "column_talm_text.h"
+#include "string_helpers.h"
 
 CString talm_quoted(const CString& name);
 
@@ -41,10 +42,8 @@ CVORN_Stirrup hoop_read(CVORN_Ctl_CStdioFile& file, const CString& text, const c
 
 double number(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field) {
     const char* s = text.GetString();
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s, &end);
-    if (end == s || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+    double v = 0.0;
+    if (!text_to_double(text.str(), v))
         file.throw_error("%s: 第 %d 欄不是數字: \"%s\"", what, static_cast<int>(field + 1), s);
     return v;
 }
@@ -73,10 +72,8 @@ void simple_hoops_read(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& f
 
 long whole(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field) {
     const char* s = text.GetString();
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0' || errno == ERANGE)
+    long v = 0;
+    if (!text_to_long(text.str(), v))
         file.throw_error("%s: 第 %d 欄不是整數: \"%s\"", what, static_cast<int>(field + 1), s);
     return v;
 }
@@ -84,11 +81,8 @@ long whole(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, si
 long count(CVORN_Ctl_CStdioFile& file, const char* error, size_t least) {
     std::vector<CString> f;
     if (file.read_n_fields(f) != 1) throw CString(error);
-    const char* s = f[0].GetString();
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0' || errno == ERANGE || v < 0) throw CString(error);
+    long v = 0;
+    if (!text_to_long(f[0].str(), v) || v < 0) throw CString(error);
     const CStdioFile* in = file.get_file();
     const ULONGLONG length = in ? in->GetLength() : 0, at = in ? in->GetPosition() : 0;
     const ULONGLONG left = length > at ? length - at : 0;

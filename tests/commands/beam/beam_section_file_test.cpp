@@ -69,6 +69,7 @@ TEST(BeamSectionFile, BadFilesAreRefusedWithTheirReason) {
         {"name= B2\n 350. 4200. 2800. 2800. 40. 4. 1.9 #8 #4 #5 1. 2. 3.\n",
          "B2: h=4 小於 cover+箍筋+主筋/2, 有效深度 d=-0.44"},
         {"name= B2\n 350. 4200. 2800. 2800. 40. 70. 4. #8 #4 #5 nan 2. 3.\n", "B2: Mu=nan 不是數字"},
+        {"name= B2\n 350. 4200. 2800. 2800. 0x28 70. 4. #8 #4 #5 1. 2. 3.\n", "B2: b=0x28 不是數字"},
         // The bounds every reader of a beam's size and a yield strength keeps.
         {"name= B2\n 350. 4200. 2800. 2800. 40. 1e308 4. #8 #4 #5 1. 2. 3.\n", "B2: h=1e+308 不在 0~10000"},
         {"name= B2\n 350. 4200. 2800. 2800. 1e30 70. 4. #8 #4 #5 1. 2. 3.\n", "B2: b=1e+30 不在 0~10000"},

@@ -46,7 +46,8 @@ bool exists(const std::string& path) { return std::ifstream(path).good(); }
 // The model file: stories 2F and 1F with RC beams B1, B2; sheet "p-1" with
 // two drawings (B1 B2 over both stories, and a drawing tied to no model
 // beam), sheet "p-2" with one drawing of B1.
-std::string model_file() {
+// scale, when given, is the drawings' scale (1:scale on A1).
+std::string model_file(double scale = 0.0) {
     auto building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
     auto* girder = vorn_test::add_frame_section_rect(*building, "G40X70", 40, 70);
     std::map<std::string, CKT_Joint*> joints;
@@ -86,6 +87,14 @@ std::string model_file() {
     building->get_DrawCtl_Beam()->add_record(p1);
     building->get_DrawCtl_Beam()->add_record(p2);
     building->get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
+    if (scale > 0.0) {
+        // Five short spans whose names cannot all stand beside each other
+        // at that scale.
+        CKT_DrawBeams* shorts = drawing({"n1", "n2", "n3", "n4", "n5"}, 1, 100, 600);
+        for (long i = 0; i < 5; ++i) shorts->get_DrawSpan(i)->set_Length_C2C(60);
+        p2->add_record(shorts);
+        building->get_DrawCtl_Beam()->set_scale_paper(scale, 841, 594);
+    }
     return file_bytes(*building);
 }
 
@@ -202,22 +211,38 @@ TEST_F(DrawBeamsExport, RefusalsFailTheCommand) {
     EXPECT_FALSE(exists(path("page.dxf")));
 }
 
-// The default name is the beam sheets' own; a file there is written over
-// only when said: named by file=, or replace=yes; the stored name alone, or
-// replace=no, is refused and the file stays as it was.
+// The default name is the beam sheets' own; a DXF this program wrote is
+// made again, any other file there is written over only with replace=yes
+// (file= naming it is not enough); replace=no keeps even ours, and the
+// file stays as it was.
 TEST_F(DrawBeamsExport, AFileThereIsWrittenOverOnlyWhenSaid) {
     ASSERT_EQ(talm("sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
     ASSERT_TRUE(exists(path("page-beams.dxf")));
+    ASSERT_EQ(talm("sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
+    const std::string ours = slurp(path("page-beams.dxf"));
+    EXPECT_NE(talm("sheets=all;mode=0;replace=no;"), 0);
+    EXPECT_EQ(slurp(path("page-beams.dxf")), ours);
     std::ofstream(path("page-beams.dxf"), std::ios::binary) << "kept";
     EXPECT_NE(talm("sheets=all;mode=0;"), 0);
     EXPECT_NE(slurp(path("out.txt")).find("檔案已存在"), std::string::npos) << slurp(path("out.txt"));
+    EXPECT_NE(talm("file=page-beams.dxf;sheets=all;mode=0;"), 0);
+    EXPECT_NE(slurp(path("out.txt")).find("replace=yes"), std::string::npos) << slurp(path("out.txt"));
     EXPECT_NE(talm("file=page-beams.dxf;sheets=all;mode=0;replace=no;"), 0);
     EXPECT_EQ(slurp(path("page-beams.dxf")), "kept");
     ASSERT_EQ(talm("sheets=all;mode=0;replace=yes;"), 0) << slurp(path("out.txt"));
     EXPECT_NE(slurp(path("page-beams.dxf")), "kept");
-    std::ofstream(path("page-beams.dxf"), std::ios::binary) << "kept";
-    ASSERT_EQ(talm("file=page-beams.dxf;sheets=all;mode=0;"), 0) << slurp(path("out.txt"));
-    EXPECT_NE(slurp(path("page-beams.dxf")), "kept");
+}
+
+// Drawings whose texts find no place at the sheets' scale are not written
+// as if they were whole: the export fails naming them, the last file kept.
+TEST_F(DrawBeamsExport, DrawingsWhoseTextsFindNoPlaceFailTheExport) {
+    std::ofstream(path("model.TALM"), std::ios::binary) << model_file(500);
+    std::ofstream(path("page.dxf"), std::ios::binary) << "kept";
+    EXPECT_NE(talm("file=page.dxf;sheets=all;mode=0;replace=yes;"), 0);
+    const std::string out = slurp(path("out.txt"));
+    EXPECT_NE(out.find("NG: 未寫入 "), std::string::npos) << out;
+    EXPECT_NE(out.find("找不到不重疊的位置"), std::string::npos) << out;
+    EXPECT_EQ(slurp(path("page.dxf")), "kept");
 }
 
 // An export that fails (its folder is not there) keeps its file name out of

@@ -174,6 +174,8 @@ TEST(UShearSetting, RefusalsChangeNothing) {
         {"live2_factor=nan;", "live2_factor=nan: a number from 0 to 1"},
         {"eqx=EQZ;", "no such basic load (the basic loads: DL LL EQX EQY)"},
         {"eqx_file=3;", "no such force file"},
+        {"eqx_file=1x;", "no such force file"},
+        {"eqx_file=0x1;", "no such force file"},
         {"algorithm=2;", "NG: UShear_Setting: algorithm=2: 0 [土木404-96] or 1 [EI/L]"},
         {"allow_empty=maybe;", "NG: UShear_Setting: allow_empty=maybe: Y or N"},
         {"column_mp_method=3;", "NG: UShear_Setting: column_mp_method=3: 1 (P-M curve) or 2 (design moments)"},

@@ -61,6 +61,8 @@ TEST(Stirrup, InitFromTexts) {
         {"#12@10", 0},                 {"0-#4@10", 0},              {"#4@-5", 0},
         {"#4@1x", 0},                  {"#4@", 0},                  {"x-#4@10", 0},
         {"", 0},                       {"@#4", 0},
+        // A spacing is read whole as a decimal.
+        {"#4@0x10", 0},                {"#4@inf", 0},               {"#4@1,5", 0},
     };
     for (const Case& c : cases) {
         CVORN_Stirrup s(3, REBAR_ID("#3"), 7);

@@ -120,6 +120,11 @@ TEST(CommandArgs, BadTextsAreRefusedNamingTheCommandTheArgumentAndTheValue) {
         // A whole number beyond a long is no number, not the largest one.
         {"column=a; count=99999999999999999999;", "NG: Test: count=99999999999999999999: a whole number"},
         {"column=a; count=0x10;", "NG: Test: count=0x10: a whole number"},
+        {"column=a; count=3e0;", "NG: Test: count=3e0: a whole number"},
+        // A real is read whole as a decimal: no hexadecimal, no decimal comma.
+        {"column=a; scale=0x10;", "NG: Test: scale=0x10: a number from 0.001 to 1000"},
+        {"column=a; scale=1,5;", "NG: Test: scale=1,5: a number from 0.001 to 1000"},
+        {"column=a; x=0x1p3;", "NG: Test: x=0x1p3: 1 to 4 numbers from 0 to 200"},
         // The unit follows the limits.
         {"column=a; cover=1.9;", "NG: Test: cover=1.9: a number from 2 to 10 cm"},
         {"column=a; cover=10.01;", "NG: Test: cover=10.01: a number from 2 to 10 cm"},

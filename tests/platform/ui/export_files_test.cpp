@@ -109,6 +109,41 @@ TEST(ExportFiles, AFileThereIsReplacedOnlyWhenSaid) {
         const bool asked = !boxes.records().empty();
         EXPECT_EQ(asked, !c.typed && c.replace == -1) << why.GetString();
     }
+    // Told which files are ours (a file the program wrote, made again): ours
+    // is written over unasked unless replace=no; another file only with
+    // replace=yes or the dialog's Yes, a typed file= alone is not enough.
+    const std::string ours = (folder / "ours.dxf").string();
+    { std::ofstream(ours) << "999\nVORN_TALM\n0\nEOF\n"; }
+    auto is_ours = [&](const std::string& path) { return path == ours; };
+    const struct {
+        const char* name;
+        std::vector<std::string> paths;
+        bool typed;
+        int replace;
+        bool named;
+        int answer;
+        bool may;
+        const char* said;
+        bool asks;
+    } told[] = {
+        {"ours, from the settings", {ours}, true, -1, false, 0, true, "", false},
+        {"ours, dialog", {ours}, false, -1, false, 0, true, "", false},
+        {"ours, replace=no", {ours}, true, 0, false, 0, false, "replace=no", false},
+        {"another, named by file=", {there}, true, -1, true, 0, false, "replace=yes", false},
+        {"another among ours, named", {ours, there}, true, -1, true, 0, false, "replace=yes", false},
+        {"another, replace=yes", {there}, true, 1, true, 0, true, "", false},
+        {"another, dialog, unanswered", {there}, false, -1, false, 0, false, "未覆蓋", true},
+        {"another, dialog, yes", {there}, false, -1, false, IDYES, true, "", true},
+    };
+    for (const auto& c : told) {
+        SCOPED_TRACE(c.name);
+        boxes.reset();
+        if (c.answer) boxes.push_answer(c.answer);
+        CString why;
+        EXPECT_EQ(vorn::may_replace_files(c.paths, c.typed, c.replace, c.named, why, is_ours), c.may);
+        EXPECT_NE(why.Find(c.said), -1) << why.GetString();
+        EXPECT_EQ(!boxes.records().empty(), c.asks) << why.GetString();
+    }
     boxes.reset();
     std::filesystem::remove_all(folder);
 }

@@ -480,6 +480,12 @@ TEST(DesignRunCommand, RefusesBeforeTheRunAndWritesNoFile) {
         {"stories=9F;", true, "無樓層!"},
         {"method=4;combination=0;ductile=0;", true, "無組合載重或韌性載重\n"},
         {"method=7;", true, "NG: method= 4 或 3"},
+        // Keys read whole: a part of a number is no number.
+        {"method=4x;", true, "NG: method= 4 或 3"},
+        {"method=3.9;", true, "NG: method= 4 或 3"},
+        {"combination=1x;", true, "combination=1x: 0 或 1"},
+        {"ductile=yes;", true, "ductile=yes: 0 或 1"},
+        {"ductile=2;", true, "ductile=2: 0 或 1"},
         {"method=3;", true, "無配筋資料!"},
         {"log=/nonexistent-folder/x/log.txt;", true, "開檔失敗:/nonexistent-folder/x/log.txt"},
     };
@@ -520,6 +526,38 @@ TEST(DesignRunCommand, ANGFileThatCannotBeWrittenRefusesBeforeAnythingChanges) {
     ASSERT_EQ(run_design_command(f.building.get(), Design_Run_Kind::beams, "method=1;").status, KTUI_CMD_FINISHED);
     EXPECT_TRUE(std::filesystem::is_regular_file(f.dir.file("ng_beam.txt")));
     EXPECT_NE(vorn_test::read_bytes(f.dir.file("log.txt")), "earlier log\n");
+}
+
+// The calculation, log and NG files are never written over the files the
+// model reads (its analysis model, its forces) nor over a model file: the
+// run is refused before anything is designed, every file as it was.
+TEST(DesignRunCommand, NeverWritesOverTheFilesTheModelReadsNorAModelFile) {
+    design_fixture f;
+    f.attach_forces();
+    CKT_Database_Channel* channel = f.building->get_database_channel();
+    channel->set_filename_model("demo.e2k");
+    channel->set_filename_force("forces.s3d");
+    vorn_test::write_bytes(f.dir.file("demo.e2k"), "$ the analysis model\n");
+    const std::string forces = vorn_test::read_bytes(f.dir.file("forces.s3d"));
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"method=1;calc=demo.e2k;", "demo.e2k 是模型讀入之檔案"},
+        {"method=1;log=forces.s3d;", "forces.s3d 是模型讀入之檔案"},
+        {"method=1;ng=demo.e2k;", "demo.e2k 是模型讀入之檔案"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Design_Run_Result r = run_design_command(f.building.get(), Design_Run_Kind::beams, c.args);
+        EXPECT_EQ(r.status, KTUI_CMD_FAILED);
+        EXPECT_TRUE(contains(r.summary.str(), c.says)) << r.summary.str();
+        EXPECT_EQ(vorn_test::read_bytes(f.dir.file("demo.e2k")), "$ the analysis model\n");
+        EXPECT_EQ(vorn_test::read_bytes(f.dir.file("forces.s3d")), forces);
+        EXPECT_FALSE(std::filesystem::exists(f.dir.file("result.txt")));
+        for (CKT_Beam* beam : f.building->get_floor("2F")->get_Beams().get_list())
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) EXPECT_FALSE(rc->is_designed());
+    }
 }
 
 // A full disk (the file size limit, in a child process): the run fails

@@ -597,12 +597,16 @@ TEST_F(TextFile, DamagedMemberRecordsAreSkippedAndTheRestIsRead) {
     const size_t b1_stirrups = line_of("S", b1);
     std::string short_head = good;
     short_head.replace(b1, 21, "       2F   B1");
+    // The stirrup row with a field that is no number ("15x").
+    std::string bad_stirrups = good;
+    bad_stirrups.insert(good.find_last_not_of("\r ", good.find('\n', b1_stirrups) - 1) + 1, "x");
     struct Case {
         const char* what;
         std::string text;
         std::string listed;  // in the read report
         const char* last;    // the report's last line
         bool transform_read, rebar_read;  // whether 2F C1 and 2F B1 got theirs
+        std::string also = {};            // also in the read report
     } cases[] = {
         {"a transform row of 12 fields", replace_line(good, "       2F   0       C1", "       2F   0       C1 0 0 0 0 0 0 0 1 0"),
          "... error reading: MEMBER TRANSFORM: the record at line " + number(c1) + " skipped: need= 13, yours=12",
@@ -623,6 +627,11 @@ TEST_F(TextFile, DamagedMemberRecordsAreSkippedAndTheRestIsRead) {
          "... error reading: MEMBER REBAR: the record at line " + number(b1) + " skipped: NG: B1: member rebar rows",
          "1 records skipped, 0 sections not read", true,
          false},
+        // The row in error is named at its own line, not at its member's.
+        {"a rebar row field no number", bad_stirrups,
+         "... error reading: MEMBER REBAR: the record at line " + number(b1) +
+             " skipped: NG: B1: member rebar rows: row S does not read: \"S ",
+         "1 records skipped, 0 sections not read", true, false, ", line " + number(b1_stirrups) + ")"},
         {"no rebar section", std::string(good).replace(rebar, 23, "$VORN_TALM MEMBER REBAX"),
          "\r\n   MEMBER REBAR :  no data found !", "0 records skipped, 1 sections not read", true, false},
     };
@@ -633,6 +642,7 @@ TEST_F(TextFile, DamagedMemberRecordsAreSkippedAndTheRestIsRead) {
         EXPECT_EQ(read_over(*fresh, vorn::utf8_to_cp950(c.text), m_dir), "");
         const std::string report = inq_talm_report(*fresh).str();
         EXPECT_NE(report.find(c.listed), std::string::npos) << report;
+        EXPECT_NE(report.find(c.also), std::string::npos) << report;
         const std::string last = std::string("\r\n   NG: the model read is incomplete: ") + c.last + ", each listed above";
         ASSERT_GE(report.size(), last.size()) << report;
         EXPECT_EQ(report.substr(report.size() - last.size()), last) << report;
@@ -1762,7 +1772,8 @@ TEST_F(TextFile, MemberRowsReportTheFirstErrorAsRowByRow) {
         {"a rebar row with an unknown bar",
          [&](std::string& t) { edit_field(t, rb + (good.find('\n', rb) - rb) + 1, 1, "#99"); },
          "... error reading: MEMBER REBAR: the record at line " + std::to_string(line_at(good, rb)) +
-             " skipped: NG: B1: member rebar rows" + where(rb, 6)},
+             " skipped: NG: B1: member rebar rows: row T does not read: \"T  #99 0 0 0 0 0  - 0 0 0 0 0  - 0 0 0 0 0\"" +
+             where(rb, 1)},
         {"more rebar members counted than the section holds",
          [&](std::string& t) {
              const size_t count = t.find(" // number of members", t.find(R)) - 6;

@@ -275,6 +275,22 @@ TEST(TypeK, AHeaderWithoutFrameNameEndsTheReadingQuietly) {
     EXPECT_TRUE(blocks.empty());
 }
 
+// Rows that no step of the format reads (a label it does not have, a layer
+// after a missing one) are passed over and listed with their lines; the
+// rows a writing gives are all read.
+TEST(TypeK, RowsNoStepReadsAreListedWithTheirLines) {
+    auto d = two_spans();
+    const std::string good = write(*d);
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
+    EXPECT_TRUE(CKT_DrawBeams_Exchange::read_TYPE_K(good, blocks).unread_rows.empty());
+    const long lines = static_cast<long>(std::count(good.begin(), good.end(), '\n'));
+    const std::string text = good + "\nTOP4req #8 1 2 3 #7 1 2 3\nTOP4 #8 1 2 3 #7 1 2 3\n";
+    const CKT_DrawBeams_Exchange::TypeK_Reading reading = CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::vector<std::pair<long, CString>> unread = {{lines + 2, "TOP4req"}, {lines + 3, "TOP4"}};
+    EXPECT_EQ(reading.unread_rows, unread);
+}
+
 TEST(BeamListings, ShortListingAndBoxedTable) {
     auto d = two_spans();
     std::string k2;

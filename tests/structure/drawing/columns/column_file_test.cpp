@@ -500,6 +500,8 @@ TEST(ColumnDrawingFile, MalformedSimpleLinesFailNamingTheField) {
         {"circular bar count no number", "#8  12  0.0215", "#8  1x  0.0215", "資料異常: 圓柱 QOP: 第 6 欄不是整數"},
         {"circular bar size unknown", "#8  12  0.0215", "#88  12  0.0215", "圓柱主筋號數不在使用中的鋼筋表: \"#88\""},
         {"circular area no number", "0.0215  55.50", "0.0215  5S.50", "第 8 欄不是數字"},
+        {"circular spacing hexadecimal", "#4  00  10  15\n", "#4  00  10  0xF\n", "第 13 欄不是數字: \"0xF\""},
+        {"circular bar count as a real", "#8  12  0.0215", "#8  12.0  0.0215", "第 6 欄不是整數"},
         {"rectangular spacing negative", "#4  0  10  15  2  1", "#4  0  10  -15  2  1", "第 14 欄之箍筋間距不可為負"},
         {"rectangular hoop size unknown", "#4  0  10  15  2  1", "#44  0  10  15  2  1", "資料異常: 矩形柱 QOP: #44@10"},
     };
