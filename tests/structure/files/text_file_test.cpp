@@ -252,6 +252,42 @@ TEST_F(TextFile, ReadBackOntoItsAnalysisModelWritesTheSameFileAndBinary) {
 // The transform rows' numbers as printf's "%8.2f" writes them: whole numbers,
 // negative zero, halves that round to even, values that round up or away
 // from a carry, and numbers too big for a whole-number shortcut.
+// Stories whose column floor-group ids are all unset: with column groups
+// numbered on them, the building has the one floor group of every story the
+// numbering made, and opened from its text it has it again (its drawings'
+// table rows name it); without column groups it has none, as before.
+TEST_F(TextFile, ColumnFloorGroupOfEveryStoryComesBackWhereColumnsAreNumbered) {
+    for (const bool numbered : {true, false}) {
+        SCOPED_TRACE(numbered ? "numbered" : "not numbered");
+        auto designed = two_story_building(true);
+        for (const char* name : {"1F", "2F"}) {
+            CKT_Floor* story = designed->get_floor(name);
+            story->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), CVORN_FloorGroupID());
+            if (!numbered) story->get_Group_Columns()->del_all_records();
+        }
+        std::vector<CVORN_FloorGroup>* groups = floorgroup_get(*designed, RUNTIME_CLASS(CKT_Column));
+        ASSERT_NE(groups, nullptr);
+        if (numbered)
+            floorgroup_update(*designed, RUNTIME_CLASS(CKT_Column));
+        else
+            groups->clear();
+        ASSERT_EQ(groups->size(), numbered ? 1u : 0u);
+        const std::string first = talm_bytes(*designed, m_dir);
+        CRecord::set_Serialize_file_type(1);
+        designed->update();
+        const std::string binary_before = file_bytes(*designed);
+
+        auto fresh = two_story_building(false);
+        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+        std::vector<CVORN_FloorGroup>* read = floorgroup_get(*fresh, RUNTIME_CLASS(CKT_Column));
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->size(), numbered ? 1u : 0u);
+        if (numbered) EXPECT_EQ(read->front().get_floors().size(), 2u);
+        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+        EXPECT_TRUE(file_bytes(*fresh) == binary_before);
+    }
+}
+
 TEST_F(TextFile, TransformRowsWriteTheirNumbersAsPrintfDoes) {
     auto b = two_story_building(false);
     const double offsets[][7] = {
