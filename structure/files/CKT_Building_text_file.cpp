@@ -765,7 +765,10 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
         check_cp950(f->get_mpParameter_RC_Column()->get_prevfix(), "柱前碼", f->get_name());
         std::vector<CKT_Member_Line*> members;
         written_members(f, members);
-        for (CKT_Member_Line* m : members) check_cp950(m->get_name(), "桿件", f->get_name());
+        for (CKT_Member_Line* m : members) {
+            check_cp950(m->get_name(), "桿件", f->get_name());
+            if (CKT_Frame_Section* section = m->get_pFrame_Section()) check_cp950(section->get_name(), "斷面", m->get_name());
+        }
         if (auto* g = f->get_Group_Beams())
             for (CKT_Group_Beam* x : g->get_list()) check_cp950(x->get_name(), "梁群組", f->get_name());
         if (auto* g = f->get_Group_Columns())
