@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -647,6 +648,11 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
         // The drawings as they were before the hand work read back beside them.
         {"the TYPE_K file of the drawings imported beside them", "hand.TALM",
          "RC.DrawBeams.Import file=k0.txt;format=simple;existing=add;", 1, false},
+        // Their own TYPE_K file read back over them: what the file does not
+        // carry (the tie set, the needs it prints rounded or not at all, the
+        // walls) comes from the spans replaced.
+        {"the TYPE_K file of the drawings imported over them", "hand.TALM",
+         "RC.DrawBeams.Import file=" + dir.file("k1.txt") + ";format=simple;existing=replace;", 1, false},
         // The hand-worked file merged into the drawn one: its drawings in
         // place of those of the same beams.
         {"the hand-worked file merged, replacing", "drawn.TALM",
@@ -675,6 +681,19 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
             EXPECT_EQ(count_fields(after, f), c.times * count_fields(before, f))
                 << f.block << " span " << f.span + 1 << " " << f.row << " at " << f.place << " [" << f.bars << "]";
         EXPECT_EQ(count(read(text), "\nSETA "), c.times * sets);
+        if (c.command.find("existing=replace") != std::string::npos && c.command.find("Import") != std::string::npos) {
+            // The spans' needs (rows A, R, W) and walls as they were.
+            auto kept_rows = [](const std::string& t) {
+                std::string out;
+                for (const std::string& l : lines_of(t))
+                    if (l.rfind("A  ", 0) == 0 || l.rfind("R  ", 0) == 0 || l.rfind("W  ", 0) == 0 ||
+                        (!l.empty() && std::isdigit(static_cast<unsigned char>(l[0])) && l.find(", ") != std::string::npos))
+                        out += l + "\n";
+                return out;
+            };
+            EXPECT_EQ(kept_rows(read(text)), kept_rows(read(dir.file("t1.txt"))));
+            EXPECT_TRUE(contains(run.out + run.err, "沿用原跨之繫筋組 ")) << run.out << run.err;
+        }
         if (c.command.find("Import") != std::string::npos) continue;
         if (c.command.find("TALM.access") != std::string::npos && c.then.empty()) {
             // One drawing a continuous beam, as many as the hand-worked file has.
