@@ -292,13 +292,17 @@ long hand_set_places(const CKT_DrawSpan& span, const CVORN_MemberRebar_BeamRC& b
     return places;
 }
 
-// The bars' rows with the inner stirrup and tie sets' lines: two spans
-// whose texts are the same carry the same bars.
+// The bars' rows without the needs (a drawing read from a TYPE_K file
+// holds them rounded): two spans whose texts are the same lay the same
+// bars, their inner stirrup and tie sets aside.
 std::string bars_text(const CVORN_MemberRebar_BeamRC& bars) {
-    std::string text = bars.inq_talm_text().str();
-    for (CRecord* child : bars.get_children())
-        if (auto* set = dynamic_cast<CVORN_RebarUseSetA*>(child)) text += set->inq_talm_line() + "\n";
-    return text;
+    CVORN_MemberRebar_BeamRC laid;
+    laid.copy_rebar(bars);
+    for (CKT_Beam_Section_Rebar_Core& core : laid.mo_Core) {
+        core.md_As_Top = core.md_As_Bot = core.md_Av_s = core.md_At_s = core.md_Avtt_s = 0.0;
+    }
+    laid.md_Al = 0.0;
+    return laid.inq_talm_text().str();
 }
 
 // Where a span stands: its sheet (with its place among the sheets: two
@@ -932,8 +936,10 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     // as they were before this run (also of the drawings replaced).
     const std::map<CKT_Beam_RC*, long> order = creation_order(*mp_Building);
     // A beam drawn twice (a drawing added beside it) gives the bars of the
-    // span set by hand; two spans of it set by hand differently refuse the
-    // run, naming both: which the engineer means is theirs to say.
+    // span set by hand (of two that lay the same bars, the one with more
+    // hand work: its tie sets); two spans of it whose bars were set by hand
+    // differently refuse the run, naming both: which the engineer means is
+    // theirs to say.
     std::map<long, const CVORN_MemberRebar_BeamRC*> by_key;
     {
         std::set<CKT_Beam_RC*> drawn_now(targets.begin(), targets.end());
@@ -951,9 +957,8 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
             for (size_t k = 1; k < spans.size(); ++k) {
                 CKT_DrawSpan* other = spans[k];
                 const CVORN_MemberRebar_BeamRC& bars = *kept.bars_of(other);
-                if (bars_text(bars) == bars_text(*kept.bars_of(giver))) continue;
                 const long hand = hand_set_places(*other, bars);
-                if (hand > 0 && giver_hand > 0) {
+                if (bars_text(bars) != bars_text(*kept.bars_of(giver)) && hand > 0 && giver_hand > 0) {
                     bool drawn_again_now = false;
                     for (CKT_Beam_RC* beam : own_beams(*other)) drawn_again_now = drawn_again_now || drawn_now.count(beam);
                     if (drawn_again_now && both.IsEmpty())

@@ -7,7 +7,11 @@ The demo is designed and drawn, then worked by hand (2F B1's bars in the
 span editor, 2F C1 bundled 4 x 5 in the column editor); each seed then runs
 its steps in talm, one process for the steps between two text round trips.
 A text round trip writes the text model file, opens it and writes it again:
-both texts are the same.
+both texts are the same. The steps include drawings added beside those
+there (sheets, TYPE_K files, a merged model), the drawings' own TYPE_K file
+read over them, the analysis model imported again replacing the model, and
+a run that fails (exit 1, nothing saved; the next step goes on from the
+model before it).
 
 Arguments: talm, the project folder. VORN_SEQUENCE_SEEDS: the seeds (a
 number N runs seeds 1..N; "3,17" runs those), VORN_SEQUENCE_STEPS the steps
@@ -121,6 +125,10 @@ def run_seed(seed, steps_count, base):
         names.append(name)
         if name in ONCE:
             left.remove(name)
+        # Beams drawn twice: emptying 2F B5's top asks its question once a
+        # span, which the step answers once.
+        if name in ADDS and "delete NG" in left:
+            left.remove("delete NG")
     folder = tempfile.mkdtemp(prefix=f"seq{seed}-", dir=base)
     for name in ("demo.e2k", "demo.s3d", "hand.TALM"):
         shutil.copy(os.path.join(base, name), folder)
