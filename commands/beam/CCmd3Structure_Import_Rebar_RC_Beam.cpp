@@ -132,6 +132,36 @@ bool same_beams(const CKT_DrawBeams& a, const CKT_DrawBeams& b) {
     return true;
 }
 
+// A need the file prints rounded (areas to 0.01 cm2, Av/s to 0.0001 cm):
+// the old span's where the file's value is the old one as printed.
+void take_printed(double& read, double old, double step) {
+    if (std::fabs(read - old) <= 0.5 * step + 1e-9) read = old;
+}
+
+// What the file does not carry of a span it draws again comes from the
+// span it replaces: the needs it prints rounded, the torsion needs it does
+// not print, the walls on and under the beam, and the inner stirrup and tie
+// sets (the span editor's hand work). False when there were no sets to take.
+bool take_from_replaced(CKT_DrawSpan& span, const CKT_DrawSpan& old) {
+    if (span.get_walls_top().empty()) span.get_walls_top() = old.get_walls_top();
+    if (span.get_walls_btm().empty()) span.get_walls_btm() = old.get_walls_btm();
+    CVORN_MemberRebar_BeamRC& to = span.get_rebar();
+    const CVORN_MemberRebar_BeamRC& from = old.get_rebar();
+    for (int c = 0; c < 3; ++c) {
+        CKT_Beam_Section_Rebar_Core& core = to.mo_Core[c];
+        const CKT_Beam_Section_Rebar_Core& was = from.mo_Core[c];
+        take_printed(core.md_As_Top, was.md_As_Top, 0.01);
+        take_printed(core.md_As_Bot, was.md_As_Bot, 0.01);
+        take_printed(core.md_Av_s, was.md_Av_s, 0.0001);
+        core.md_At_s = was.md_At_s;
+        core.md_Avtt_s = was.md_Avtt_s;
+    }
+    take_printed(to.md_Al, from.md_Al, 0.01);
+    if (!to.get_children().empty() || from.get_children().empty()) return false;
+    to.copy_sets(from);
+    return true;
+}
+
 }  // namespace
 
 CCmd3Structure_Import_Rebar_RC_Beam::CCmd3Structure_Import_Rebar_RC_Beam() { profile_io(0); }
@@ -373,9 +403,22 @@ int CCmd3Structure_Import_Rebar_RC_Beam::import_file() {
         if (drawing_format >= 0) drawings[i]->set_format_drawing(drawing_format);
         placed.push_back(drawings[i].release());
     }
+    long with_sets = 0;
+    if (ml_Existing == 1)
+        for (CKT_DrawBeams* d : placed)
+            for (CKT_DrawBeams* old : same)
+                if (same_beams(*old, *d)) {
+                    std::vector<CKT_DrawSpan*> spans, olds;
+                    d->get_DrawSpans(spans);
+                    old->get_DrawSpans(olds);
+                    for (size_t i = 0; i < spans.size() && i < olds.size(); ++i)
+                        if (take_from_replaced(*spans[i], *olds[i])) ++with_sets;
+                    break;
+                }
     CString line;
     line.Format("RC.DrawBeams.Import: %s: %lu 個連續梁\n", path.GetString(), static_cast<unsigned long>(placed.size()));
-    control->nesting(placed);
+    // The drawings replaced go first, with the sheets they leave empty: the
+    // new sheets take the names those leave free.
     if (ml_Existing == 1 && !same.empty()) {
         // The drawings replaced go, with the sheets they leave empty.
         std::vector<CKT_DrawSheet_Beam*> touched;
@@ -393,10 +436,13 @@ int CCmd3Structure_Import_Rebar_RC_Beam::import_file() {
         control->get_DrawSheets_Beam(sheets);
         for (CKT_DrawSheet_Beam* sheet : sheets) control->cal_sheet_location(sheet);
         control->node_draw_name(nullptr);
-        line.AppendFormat("取代梁配筋圖 %zu 張\n", same.size());
+        line.AppendFormat("取代梁配筋圖 %zu 張", same.size());
+        if (with_sets > 0) line.AppendFormat(", 沿用原跨之繫筋組 %ld 跨", with_sets);
+        line += "\n";
     } else if (!same.empty()) {
         line.AppendFormat("新增於相同梁之梁配筋圖 %zu 張之外\n", same.size());
     }
+    control->nesting(placed);
     // The spans tied to beams above link to them, as drawn ones do.
     std::vector<CKT_DrawBeams*> all;
     control->get_DrawBeams(all);

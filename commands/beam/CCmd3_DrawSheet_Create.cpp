@@ -270,6 +270,61 @@ bool covers(const CKT_Beam_Rebar_Group& bars, double required) {
     return bars.inq_area() >= required - rest - 0.005;
 }
 
+// The places of a span's bars set by hand: a face's area, a section's
+// stirrups or the torsion bars that differ from the design of the span's
+// own beams as a drawing update lays it, and its inner stirrup and tie sets
+// (the span editor makes them). 0 where a beam of the span has no design.
+long hand_set_places(const CKT_DrawSpan& span, const CVORN_MemberRebar_BeamRC& bars) {
+    long places = 0;
+    for (CRecord* child : bars.get_children())
+        if (child) ++places;
+    CVORN_MemberRebar_BeamRC own;
+    if (!own_design(span, own)) return places;
+    CVORN_MemberRebar_BeamRC designed;
+    designed.copy_rebar(own);
+    span.girder_ends_top_at_least_bottom(designed);
+    for (int c = 0; c < 3; ++c) {
+        for (int g = 0; g < 2; ++g)
+            if (std::fabs(bars.mo_Core[c].mo_Group[g].inq_area() - designed.mo_Core[c].mo_Group[g].inq_area()) >= 0.005)
+                ++places;
+        if (!(bars.mo_Core[c].mo_Stirrup == designed.mo_Core[c].mo_Stirrup)) ++places;
+    }
+    if (bars.ml_Torsion_Size != designed.ml_Torsion_Size || bars.ml_Torsion_Num != designed.ml_Torsion_Num) ++places;
+    return places;
+}
+
+// The bars' rows without the needs (a drawing read from a TYPE_K file
+// holds them rounded): two spans whose texts are the same lay the same
+// bars, their inner stirrup and tie sets aside.
+std::string bars_text(const CVORN_MemberRebar_BeamRC& bars) {
+    CVORN_MemberRebar_BeamRC laid;
+    laid.copy_rebar(bars);
+    for (CKT_Beam_Section_Rebar_Core& core : laid.mo_Core) {
+        core.md_As_Top = core.md_As_Bot = core.md_Av_s = core.md_At_s = core.md_Avtt_s = 0.0;
+    }
+    laid.md_Al = 0.0;
+    return laid.inq_talm_text().str();
+}
+
+// Where a span stands: its sheet (with its place among the sheets: two
+// may have one name after a model was added), drawing and name.
+CString span_place(const CKT_DrawSpan& span) {
+    CString text;
+    const CRecord* drawing = span.get_father();
+    const CRecord* sheet = drawing ? drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)) : nullptr;
+    if (sheet) {
+        long place = 0;
+        if (const CRecord* control = sheet->get_father())
+            for (const CRecord* child : control->get_children()) {
+                if (dynamic_cast<const CKT_DrawSheet_Beam*>(child)) ++place;
+                if (child == sheet) break;
+            }
+        text.Format("%s (第 %ld 張圖紙)/", sheet->get_name().GetString(), place);
+    }
+    if (drawing) text += drawing->get_name() + "/";
+    return text + span.get_name();
+}
+
 const char* const kPlace[3] = {"左", "中", "右"};
 const char* const kFace[2] = {"上層", "下層"};
 
@@ -887,13 +942,49 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     // spans keyed by the first of their beams in creation order; the bars
     // as they were before this run (also of the drawings replaced).
     const std::map<CKT_Beam_RC*, long> order = creation_order(*mp_Building);
+    // A beam drawn twice (a drawing added beside it) gives the bars of the
+    // span set by hand (of two that lay the same bars, the one with more
+    // hand work: its tie sets); two spans of it whose bars were set by hand
+    // differently refuse the run, naming both: which the engineer means is
+    // theirs to say.
     std::map<long, const CVORN_MemberRebar_BeamRC*> by_key;
     {
+        std::set<CKT_Beam_RC*> drawn_now(targets.begin(), targets.end());
         std::vector<CKT_DrawSpan*> existing;
         control->search_DrawSpan(existing);
+        std::map<long, std::vector<CKT_DrawSpan*>> spans_of;
         for (CKT_DrawSpan* span : existing) {
             const long key = span_key(*span, order);
-            if (key >= 0) by_key[key] = kept.bars_of(span);
+            if (key >= 0 && kept.bars_of(span)) spans_of[key].push_back(span);
+        }
+        CString both;
+        for (auto& [key, spans] : spans_of) {
+            CKT_DrawSpan* giver = spans.front();
+            long giver_hand = hand_set_places(*giver, *kept.bars_of(giver));
+            for (size_t k = 1; k < spans.size(); ++k) {
+                CKT_DrawSpan* other = spans[k];
+                const CVORN_MemberRebar_BeamRC& bars = *kept.bars_of(other);
+                const long hand = hand_set_places(*other, bars);
+                if (bars_text(bars) != bars_text(*kept.bars_of(giver)) && hand > 0 && giver_hand > 0) {
+                    bool drawn_again_now = false;
+                    for (CKT_Beam_RC* beam : own_beams(*other)) drawn_again_now = drawn_again_now || drawn_now.count(beam);
+                    if (drawn_again_now && both.IsEmpty())
+                        both = span_place(*giver) + " 與 " + span_place(*other);
+                    continue;
+                }
+                if (hand > giver_hand) {
+                    giver = other;
+                    giver_hand = hand;
+                }
+            }
+            by_key[key] = kept.bars_of(giver);
+        }
+        if (!both.IsEmpty()) {
+            for (auto& [beam, mark] : remembered) beam->set_Mark_Drawing(mark);
+            Held_Out_Drawings(*control).put_back(md_Scale_Before, md_Paper_W_Before, md_Paper_H_Before);
+            why = "同一梁有兩跨配筋圖, 手動配筋不同: " + both +
+                  " (existing=replace 不知沿用何者: 請先刪除其一; nothing was replaced: the drawings are as they were)";
+            return 0;
         }
     }
     // Replaced: the drawings of the chosen groups whose every span draws a

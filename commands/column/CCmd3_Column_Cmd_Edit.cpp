@@ -7,6 +7,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Column_RC.h"
+#include "CKT_DrawColumns.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
@@ -170,6 +171,21 @@ bool CCmd3_Column_Cmd_Edit::apply() {
         refuse("NG: 未選斷面");
         return false;
     }
+    // A drawn column keeps the size its drawing has (its bars are laid in
+    // it): another size is refused, as a rename is, while the drawing stands.
+    if (mp_Section != mp_Column->get_pFrame_Section())
+        if (CKT_DrawColumns* drawing = mp_Column->search_DrawColumns()) {
+            const double w = drawing->get_dimension_w(), h = drawing->get_dimension_h();
+            const double sw = mp_Section->get_Width(), sd = mp_Section->get_Depth();
+            auto same = [](double a, double b) { return std::fabs(a - b) < 0.05; };
+            if (w > 0 && h > 0 && !((same(w, sw) && same(h, sd)) || (same(w, sd) && same(h, sw)))) {
+                CString why;
+                why.Format("NG: 此柱已有柱配筋圖 (%gx%g), 不可改為斷面 %s (%gx%g): 請先刪除其柱配筋圖",
+                           w, h, mp_Section->get_name().GetString(), sw, sd);
+                refuse(why);
+                return false;
+            }
+        }
     // The column's own look back before it changes; the highlight again after.
     mo_Lit.restore();
     if (renamed) {

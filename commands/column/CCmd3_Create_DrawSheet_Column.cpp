@@ -295,6 +295,13 @@ CKT_DrawColumns* copy_of(CKT_DrawColumns* drawing) {
     return copy;
 }
 
+// Where a drawing stands: its sheet, table and column line.
+CString place_of(const CKT_DrawColumns& drawing) {
+    CString text;
+    if (const CRecord* sheet = drawing.get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column))) text = sheet->get_name() + "/";
+    return text + CKT_DrawColumns_RECT::name_location(const_cast<CKT_DrawColumns&>(drawing), "%s-%s");
+}
+
 void let_go(CKT_DrawColumns* copy) {
     if (!copy) return;
     copy->set_name("");
@@ -450,13 +457,52 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
     // Replaced: each new drawing of a column line drawn before takes over
     // the bars, hoops, ties and confined length of the old one of the same
     // section, and the old one goes.
+    // A line drawn twice (a drawing added beside it) gives the one set by
+    // hand: the one that differs from the design's new drawing. Two set by
+    // hand differently refuse the run, naming both.
+    std::map<CString, CKT_DrawColumns*> giver;
+    CString both;
+    for (CKT_DrawColumns* d : fresh) {
+        const auto it = kept.find(drawing_key(*d));
+        if (it == kept.end() || it->second.empty()) continue;
+        CKT_DrawColumns* chosen = it->second.front().second;
+        const CKT_DrawColumns* chosen_drawing = it->second.front().first;
+        bool chosen_hand = false;
+        for (const auto& [drawing, copy] : it->second) {
+            if (!copy || copy->GetRuntimeClass() != d->GetRuntimeClass()) continue;
+            const bool hand = !d->is_equal(copy, 1, 1, 1, 1, 1);
+            if (!hand) continue;
+            if (!chosen_hand) {
+                chosen = copy;
+                chosen_drawing = drawing;
+                chosen_hand = true;
+            } else if (!chosen->is_equal(copy, 1, 1, 1, 1, 1) && both.IsEmpty()) {
+                both = place_of(*chosen_drawing) + " 與 " + place_of(*drawing);
+            }
+        }
+        giver[it->first] = chosen;
+    }
+    if (!both.IsEmpty()) {
+        std::set<CKT_DrawSheet_Column*> touched;
+        for (CKT_DrawColumns* d : fresh) take_out(d, touched);
+        for (auto& [key, list] : kept)
+            for (auto& [drawing, copy] : list) {
+                restore(drawing, copy);
+                let_go(copy);
+            }
+        for (CKT_DrawSheet_Column* sheet : touched) sheet->update();
+        control->relate_plot_2_member();
+        why = "同一柱有兩個配筋圖, 手動配筋不同: " + both +
+              " (existing=replace 不知沿用何者: 請先刪除其一; nothing was replaced: the drawings are as they were)";
+        return 0;
+    }
     long replaced = 0, carried = 0;
     CString other_sections;
     std::set<CKT_DrawColumns*> going;
     for (CKT_DrawColumns* d : fresh) {
         const auto it = kept.find(drawing_key(*d));
         if (it == kept.end() || it->second.empty()) continue;
-        CKT_DrawColumns* copy = it->second.front().second;
+        CKT_DrawColumns* copy = giver[it->first];
         for (const auto& entry : it->second) {
             going.insert(entry.first);
             ++replaced;

@@ -2,6 +2,7 @@
 #include "dialog_codes.h"
 
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 #include "CKTUI_Manager.h"
@@ -300,6 +301,30 @@ long CCmd3_Building_Validate_Member::delete_abnormal() {
     // drawings).
     std::vector<ULONGLONG> serials;
     for (CRecord* member : members) serials.push_back(member->get_serial());
+    // The beams that stay and rest on a member that goes: their forces are
+    // those of the analysis that had it, said so that they are analysed
+    // again before they are designed.
+    CString resting;
+    long resting_count = 0;
+    if (mp_Building) {
+        const std::set<const CRecord*> going(members.begin(), members.end());
+        for (CKT_Floor* story : mp_Building->get_Floors().get_list()) {
+            if (!story) continue;
+            for (CKT_Beam* beam : story->get_Beams().get_list()) {
+                if (!beam || going.count(beam)) continue;
+                CString ends;
+                for (long end = 0; end < 2; ++end) {
+                    bool on_going = false;
+                    for (long k = 0; k < 2; ++k) on_going = on_going || going.count(beam->inq_support(0, end, k).get_member());
+                    if (on_going) ends += end == 0 ? "I" : "J";
+                }
+                if (ends.IsEmpty()) continue;
+                ++resting_count;
+                resting.AppendFormat("%s%s %s (%s端)", resting.IsEmpty() ? "" : ", ", story->get_name().GetString(),
+                                     beam->get_name().GetString(), ends.GetString());
+            }
+        }
+    }
     for (ULONGLONG serial : serials) {
         CRecord* member = CRecord::find_live(serial);
         if (!member) continue;
@@ -312,6 +337,9 @@ long CCmd3_Building_Validate_Member::delete_abnormal() {
     std::vector<CString> spans;
     if (mp_Building) drop_drawn_spans_of_gone_beams(*mp_Building, spans);
     for (const CString& line : spans) done += line + "\n";
+    if (resting_count > 0)
+        done.AppendFormat("NOTE: 支承已刪除之梁 %ld 支, 其內力仍為原分析模型之值, 請重新分析後再設計: %s\n", resting_count,
+                          resting.GetString());
     forget_abnormal();
     set_model_changed(1);
     CKTUI_Manager::get()->KTUI_output_strings(done);

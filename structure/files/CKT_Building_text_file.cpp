@@ -29,6 +29,7 @@
 #include "text_model_file.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC_Union.h"
+#include "CKT_Frame_Section.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
@@ -118,6 +119,10 @@ const char* const kTransform = "MEMBER TRANSFORM";
 // nothing).
 const char* const kTransformComplete = "MEMBER TRANSFORM COMPLETE";
 const char* const kRebar = "MEMBER REBAR";
+// Each member's frame section by name: a section changed in the program
+// (the beam and column editors, a merge) stands over the analysis model's
+// (files written before it carry none and keep the analysis model's).
+const char* const kMemberSection = "MEMBER SECTION";
 const char* const kFloorGroupBeam = "FLOOR_GROUP_BEAM";
 const char* const kFloorGroupColumn = "FLOOR_GROUP_COLUMN";
 const char* const kFrame = "FRAME";
@@ -692,7 +697,7 @@ void check_cp950(const CString& text, const char* what, const CString& owner) {
 // once, in file order. The reading position is kept.
 std::vector<CString> unknown_sections(CVORN_Ctl_CStdioFile& file) {
     std::vector<CString> known = {CKT_Database_Channel::CONTROL_SECTION, kStoryData, kGeneral, kGirder, kSlab, kBeam,
-                                  kColumn, kTransform, kTransformComplete, kRebar, kFloorGroupBeam, "BEAM GROUP", kFloorGroupColumn,
+                                  kColumn, kTransform, kTransformComplete, kMemberSection, kRebar, kFloorGroupBeam, "BEAM GROUP", kFloorGroupColumn,
                                   "COLUMN GROUP", kUShear, kFrame, kDrawingBeams, kDrawingColumns};
     for (long type : {0L, 1L, 2L, 3L}) known.push_back(CVORN_Attribute_by_GroupBeam::inq_section(type, ""));
     // The sections the file control indexed: the file is not read again.
@@ -760,7 +765,10 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
         check_cp950(f->get_mpParameter_RC_Column()->get_prevfix(), "柱前碼", f->get_name());
         std::vector<CKT_Member_Line*> members;
         written_members(f, members);
-        for (CKT_Member_Line* m : members) check_cp950(m->get_name(), "桿件", f->get_name());
+        for (CKT_Member_Line* m : members) {
+            check_cp950(m->get_name(), "桿件", f->get_name());
+            if (CKT_Frame_Section* section = m->get_pFrame_Section()) check_cp950(section->get_name(), "斷面", m->get_name());
+        }
         if (auto* g = f->get_Group_Beams())
             for (CKT_Group_Beam* x : g->get_list()) check_cp950(x->get_name(), "梁群組", f->get_name());
         if (auto* g = f->get_Group_Columns())
@@ -784,6 +792,7 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
     }
     write_talm_floor(*this, file);
     write_talm_member_transform(*this, file);
+    write_talm_member_section(*this, file);
     write_talm_member_rebar(*this, file);
     write_talm_group_beam(*this, file);
     write_talm_group_column(*this, file);
@@ -909,6 +918,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         };
         const Section sections[] = {
             {"read_talm_member_transform", &read_talm_member_transform, true},
+            {"read_talm_member_section", &read_talm_member_section, true},
             {"read_talm_group_beam", &read_talm_group_beam, false},
             {"read_talm_member_rebar", &read_talm_member_rebar, true},
             {"read_talm_group_column", &read_talm_group_column, false},
@@ -1426,6 +1436,46 @@ int write_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file)
     return 1;
 }
 
+namespace {
+
+// The members that carry a section row: the line members the transform rows
+// list, less the continuous beams and stacked columns (their parts carry
+// their own), each with a section.
+void sectioned_members(CKT_Floor* f, std::vector<CKT_Member_Line*>& out) {
+    std::vector<CKT_Member_Line*> members;
+    written_members(f, members);
+    out.clear();
+    for (CKT_Member_Line* m : members)
+        if (typeid(*m) != typeid(CKT_Column_RC_Union) && typeid(*m) != typeid(CKT_Beam_RC_Union) &&
+            m->get_pFrame_Section())
+            out.push_back(m);
+}
+
+}  // namespace
+
+int write_talm_member_section(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
+    file.write_section(0, kMemberSection);
+    const ULONGLONG at = write_count_placeholder(file);
+    file.write_comment(2, "0: column, 1=beam 2=Brace see ENUM_MEMBER");
+    file.write_comment(0, "  FLOOR   TYPE    ID  SECTION");
+    std::vector<CKT_Floor*> floors;
+    building.get_FloorVector_No_Dummy_Base(floors);
+    write_stories(file, at, floors.size(), [&](size_t story, std::string& rows) {
+        CKT_Floor* f = floors[story];
+        std::vector<CKT_Member_Line*> members;
+        sectioned_members(f, members);
+        const CString floor = talm_quoted(f->get_name());
+        for (CKT_Member_Line* m : members) {
+            append_member_head(rows, floor, *m);
+            rows += "  ";
+            rows += talm_quoted(m->get_pFrame_Section()->get_name()).view();
+            rows += '\n';
+        }
+        return static_cast<long>(members.size());
+    });
+    return 1;
+}
+
 int write_talm_member_rebar(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kRebar);
     const ULONGLONG at = write_count_placeholder(file);
@@ -1880,6 +1930,48 @@ int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, 
     // The members deleted from the model: only when every row read and
     // found a member of its own (else what is missing is not known).
     if (whole && file.inq_section(kTransformComplete)) delete_unnamed_members(building, named, report, indent);
+    return 1;
+}
+
+int read_talm_member_section(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+    // A file written before members kept their sections: the analysis
+    // model's stand.
+    if (!file.inq_section(kMemberSection)) return 1;
+    try {
+        file.locate_section_next(kMemberSection);
+        long count = 0;
+        if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kMemberSection);
+        std::vector<CString> f;
+        long i = 0;
+        for (; i < count; ++i) {
+            const int got = file.read_n_fields(f);
+            if (got == 0) {
+                list_missing(report, indent, kMemberSection, file, count - i);
+                break;
+            }
+            const long line = file.inq_line_last_read();
+            try {
+                if (got != 4) throw need_text(4, got);
+                const long kind = talm_long(file, f[1]);
+                CKT_Frame_Section* section = building.get_Frame_Sections().search_name(f[3].GetString());
+                if (!section) throw CString("斷面 ") + f[3] + " 不在模型中";
+                CKT_Member_Line* m = talm_member(building, f[0], static_cast<ENUM_MEMBER>(kind), f[2]);
+                if (!m) {
+                    report.AppendFormat("%s%s: %s %ld %s 不在分析模型中", indent, kMemberSection, f[0].GetString(), kind,
+                                        f[2].GetString());
+                    continue;
+                }
+                if (m->get_pFrame_Section() != section) m->set_pFrame_Section(section);
+            } catch (const CString& e) {
+                list_skipped(report, indent, kMemberSection, file, e, line);
+            }
+        }
+        if (i == count) list_beyond_count(report, indent, kMemberSection, file, count);
+    } catch (const CString& e) {
+        report += indent + CString("key= ") + kMemberSection + "\n" + indent + e;
+        return 0;
+    }
+    report += indent + CString(kMemberSection) + kCompleted;
     return 1;
 }
 

@@ -24,6 +24,7 @@
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_FloorGroup.h"
+#include "floor_groups.h"
 #include "floor_groups_read.h"
 #include "CKTUI_Manager.h"
 #include "string_helpers.h"
@@ -359,10 +360,32 @@ int read_talm_beam_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CSt
     return 1;
 }
 
+namespace {
+
+// Column groups are numbered over the column floor groups, which the
+// numbering makes from the stories' ids when there are none: with every id
+// unset, one group of every story. The ids alone read as no floor group
+// (floor_groups_from_ids); a story carrying column groups tells that the
+// building had that one group, and its drawings' table rows name it.
+void keep_numbered_floor_group(CKT_Model& building) {
+    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, RUNTIME_CLASS(CKT_Column));
+    if (!groups || !groups->empty()) return;
+    std::vector<CKT_Floor*> stories;
+    building.get_FloorVector_No_Dummy_Base(stories);
+    for (CKT_Floor* story : stories)
+        if (story->get_Group_Columns() && !story->get_Group_Columns()->get_list().empty()) {
+            floorgroup_update(building, RUNTIME_CLASS(CKT_Column));
+            return;
+        }
+}
+
+}  // namespace
+
 int read_talm_group_column(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!read_groups<CKT_Group_Column>(building, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
                                        &CKT_Floor::get_Group_Columns, report, indent))
         return 0;
+    keep_numbered_floor_group(building);
     // The column drawings follow the column groups; a file written before
     // they were kept has no block and reads none.
     try {

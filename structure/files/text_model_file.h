@@ -47,8 +47,10 @@ void read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Model* building, 
                                std::vector<CKT_Parameter_RC_Beam>& girders,
                                std::vector<CKT_Parameter_RC_Column>& columns);
 int write_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file);
+int write_talm_member_section(CKT_Model& building, CVORN_Ctl_CStdioFile& file);
 int write_talm_member_rebar(CKT_Model& building, CVORN_Ctl_CStdioFile& file);
 int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
+int read_talm_member_section(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
 int read_talm_member_rebar(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
 void write_talm_frame(CKT_Model& building, CVORN_Ctl_CStdioFile& file);
 void read_talm_frame(CKT_Model& building, CVORN_Ctl_CStdioFile& file, const char* indent);

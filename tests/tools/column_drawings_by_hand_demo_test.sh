@@ -170,6 +170,31 @@ assert len(rows) == 48 and len(set(rows)) == 48, len(rows)
 PY
 done
 
+# ---- two drawings of each column (one file added beside the other), then
+# the sheets drawn again replacing: the hand-set drawing gives the bars in
+# either order; two set by hand differently refuse the run naming both; the
+# sheet added takes a name of its own ----
+for order in "demo.TALM edited.TALM" "edited.TALM demo.TALM"; do
+    set -- $order
+    rm -f "$d/twice.TALM"
+    "$talm" "$d/$1" --run "TALM.access file=$d/$2;existing=add;" --run "${create}existing=replace;" \
+        --save "$d/twice.TALM" > "$d/out16" 2>&1 || fail "$order: replace over two drawings a column"
+    grep -q "取代原柱配筋圖 96 個 (沿用原配筋 48 個)" "$d/out16" || fail "$order: replace does not say what it carried"
+    read -r e s n _ <<< "$(bundles "$d/twice.TALM" 2F C1)"
+    [ "$e $s $n" = "4 5 14" ] || fail "$order: 2F C1 has $e x $s, $n bundles, not the hand-set 4 x 5, 14"
+done
+sed 's/端數x邊數=4x5/端數x邊數=3x5/' "$d/edit.talm" > "$d/edit2.talm"
+"$talm" "$d/demo.TALM" --script "$d/edit2.talm" --save "$d/edited2.TALM" > "$d/out16" 2>&1 || fail "3 x 5"
+"$talm" "$d/edited.TALM" --run "TALM.access file=$d/edited2.TALM;existing=add;" \
+    --save "$d/two.TALM" > "$d/out16" 2>&1 || fail "the add"
+grep -q "併入圖紙 1 張, 柱斷面 48 個, 圖紙同名改名: p-1 → p-2" "$d/tmp-merge.txt" ||
+    fail "the added sheet keeps the name p-1 of the sheet there"
+if "$talm" "$d/two.TALM" --run "${create}existing=replace;" --save "$d/none.TALM" > "$d/out16" 2>&1; then
+    fail "two drawings of 2F C1 set by hand differently: replace ran"
+fi
+grep -q "同一柱有兩個配筋圖, 手動配筋不同: p-1/.*C1.* 與 p-2/.*C1" "$d/out16" || fail "the refusal does not name both"
+[ ! -e "$d/none.TALM" ] || fail "a model saved after the refusal"
+
 cat > "$d/abort.talm" <<TXT
 select 2F C1
 run CCmd3_DrawColumns_Edit_Rebar

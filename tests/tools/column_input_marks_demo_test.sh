@@ -224,7 +224,8 @@ export_text "$d/typed.TALM" "$d/typed.txt"
 python3 - "$d/typed.txt" <<'PY' || fail "K1 on 2F"
 import sys
 text = open(sys.argv[1], encoding="cp950").read().splitlines()
-rows = [n for n, line in enumerate(text) if line.split()[:3] == ["2F", "0", "K1"]]
+# Its transform row (the section row names it too, with its section only).
+rows = [n for n, line in enumerate(text) if line.split()[:3] == ["2F", "0", "K1"] and len(line.split()) > 4]
 assert len(rows) == 1, rows
 assert [float(v) for v in text[rows[0] + 1].split()] == [800, 350, 0, 800, 350, 300], text[rows[0] + 1]
 PY

@@ -94,6 +94,18 @@ if "$talm" "$d/columns.TALM" --script "$d/rename-column.talm" --save "$d/renamed
 fi
 grep -q "NG: 此柱已有柱配筋圖,不可更名" "$d/out7" || fail "the column rename's refusal"
 [ ! -e "$d/renamed.TALM" ] || fail "a model saved after the column's refusal"
+# A drawn column given another size is refused as the rename is; a section of
+# the drawing's size is taken.
+printf 'select 2F C1\nrun RC.Column.Edit\nset 斷面=C50X50\npress 修改\nend\n' > "$d/resize-column.talm"
+if "$talm" "$d/columns.TALM" --script "$d/resize-column.talm" --save "$d/resized.TALM" > "$d/out7" 2>&1; then
+    fail "a drawn column given another size"
+fi
+grep -q "NG: 此柱已有柱配筋圖 (60x60), 不可改為斷面 C50X50 (50x50): 請先刪除其柱配筋圖" "$d/out7" ||
+    fail "the column size's refusal"
+[ ! -e "$d/resized.TALM" ] || fail "a model saved after the column size's refusal"
+printf 'select 2F C1\nrun RC.Column.Edit\nset 斷面=C60X60\npress 修改\nend\nrun Model_Summary check=yes\n' \
+    > "$d/same-size.talm"
+"$talm" "$d/columns.TALM" --script "$d/same-size.talm" > "$d/out7" 2>&1 || fail "a drawn column given its own size"
 printf 'select 2F B1\nrun RC.Beam.Edit\nset 斷面=#0\npress 修改\nshow\n' > "$d/section.talm"
 "$talm" "$d/demo.TALM" --script "$d/section.talm" > "$d/out6" 2>&1 || fail "a drawn beam given a section"
 grep -q "^名稱 = B1$" "$d/out6" || fail "the name after the section"

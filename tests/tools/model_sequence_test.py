@@ -7,7 +7,11 @@ The demo is designed and drawn, then worked by hand (2F B1's bars in the
 span editor, 2F C1 bundled 4 x 5 in the column editor); each seed then runs
 its steps in talm, one process for the steps between two text round trips.
 A text round trip writes the text model file, opens it and writes it again:
-both texts are the same.
+both texts are the same. The steps include drawings added beside those
+there (sheets, TYPE_K files, a merged model), the drawings' own TYPE_K file
+read over them, the analysis model imported again replacing the model, and
+a run that fails (exit 1, nothing saved; the next step goes on from the
+model before it).
 
 Arguments: talm, the project folder. VORN_SEQUENCE_SEEDS: the seeds (a
 number N runs seeds 1..N; "3,17" runs those), VORN_SEQUENCE_STEPS the steps
@@ -26,7 +30,8 @@ CHECK = "run Model_Summary check=yes\n"
 # After drawings were added beside those there were, a member may be drawn
 # twice: the user chose it.
 CHECK_ADDED = "run Model_Summary check=yes;added=yes;\n"
-ADDS = {"merge add"}
+ADDS = {"merge add", "beam sheets add", "TYPE_K import add"}
+SHEETS = "run RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"
 
 # Each step: a name and its talm statements. The design runs, numbering,
 # sheets, edits, deletions, merges and round trips of a working day.
@@ -48,8 +53,28 @@ STEPS = {
                                  for story in ("2F", "3F")),
     "merge replace": "run TALM.access file={hand};existing=replace;\n",
     "merge add": "run TALM.access file={hand};existing=add;\n",
+    # The beam drawings beside those there, at another scale (the older
+    # sheets laid out again).
+    "beam sheets add": SHEETS + "existing=add;scale=100;\n",
+    # The drawings written as TYPE_K and read back over them, or beside them.
+    "TYPE_K import replace": ("run Drawing_Dump record=/;form=TYPE_K;file={folder}/k.txt;\n"
+                              "run RC.DrawBeams.Import file={folder}/k.txt;format=simple;existing=replace;\n"),
+    "TYPE_K import add": ("run Drawing_Dump record=/;form=TYPE_K;file={folder}/k.txt;\n"
+                          "run RC.DrawBeams.Import file={folder}/k.txt;format=simple;existing=add;\n"),
+    # The analysis model imported again over the model (its hand work goes,
+    # as the command says), its forces, designs and sheets made again.
+    "re-import replacing": ("run Import_ETABS_Text path={folder}/demo.e2k;replace=yes;\n"
+                            "run Open_QUBEX_Model path={folder}/demo.s3d;\n"
+                            "run CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;\n"
+                            "run CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;\n"
+                            "run RC.DrawSheet_Column.Create groups=all;frames=all;existing=replace;\n"
+                            + SHEETS + "existing=replace;\n"),
     "text round trip": None,
+    # A run that fails (no drawing fits the paper): exit 1, nothing saved,
+    # the next step goes on from the model before it.
+    "failed run": None,
 }
+FAILING = SHEETS + "existing=replace;scale=50;paper=150x100;\n"
 # Steps a seed takes once at most (what they act on may be gone after).
 ONCE = {"delete NG", "edit 3F B3", "design 3F B2", "section 2F+3F B7"}
 
@@ -100,6 +125,10 @@ def run_seed(seed, steps_count, base):
         names.append(name)
         if name in ONCE:
             left.remove(name)
+        # Beams drawn twice: emptying 2F B5's top asks its question once a
+        # span, which the step answers once.
+        if name in ADDS and "delete NG" in left:
+            left.remove("delete NG")
     folder = tempfile.mkdtemp(prefix=f"seq{seed}-", dir=base)
     for name in ("demo.e2k", "demo.s3d", "hand.TALM"):
         shutil.copy(os.path.join(base, name), folder)
@@ -120,7 +149,7 @@ def run_seed(seed, steps_count, base):
     batch = []
     added = False
     for i, name in enumerate(names + [None]):
-        if name is not None and STEPS[name] is not None:
+        if name is not None and STEPS[name] is not None and name != "failed run":
             batch.append(name)
             continue
         # The steps gathered so far, in one process, the check after each.
@@ -130,7 +159,8 @@ def run_seed(seed, steps_count, base):
             with open(script, "w", encoding="utf-8") as f:
                 for step in batch:
                     added = added or step in ADDS
-                    f.write(f"# {step}\n" + STEPS[step].format(hand=hand) + (CHECK_ADDED if added else CHECK))
+                    f.write(f"# {step}\n" + STEPS[step].format(hand=hand, folder=folder) +
+                            (CHECK_ADDED if added else CHECK))
             saved = os.path.join(folder, f"part{part}.TALM")
             run = talm([model, "--script", script, "--save", saved], folder, log)
             passed = (run.stdout + run.stderr).count("模型檢查: OK")
@@ -142,6 +172,18 @@ def run_seed(seed, steps_count, base):
             batch = []
         if name is None:
             break
+        if name == "failed run":
+            part += 1
+            script, saved = os.path.join(folder, f"part{part}.talm"), os.path.join(folder, f"part{part}.TALM")
+            with open(script, "w", encoding="utf-8") as f:
+                f.write(FAILING)
+            run = talm([model, "--script", script, "--save", saved], folder, log)
+            if run.returncode == 0 or os.path.exists(saved):
+                return fail("a run that fails exited 0 or saved the model")
+            if "nothing was replaced: the drawings are as they were" not in run.stdout + run.stderr:
+                return fail("a run that fails does not say that nothing was replaced")
+            done.append(name)
+            continue
         # The text round trip: written, opened, written again.
         part += 1
         first, second = os.path.join(folder, f"text{part}a.txt"), os.path.join(folder, f"text{part}b.txt")

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -636,6 +637,7 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
         std::string command;
         size_t times;  // each hand-set field and set line, per time before
         bool numbered;
+        std::string then = "";  // a second command, after the first
     } cases[] = {
         {"range 1 replacing", "hand.TALM", sheets + "existing=replace;", 1, false},
         {"range 2 replacing", "hand.TALM", sheets + "range=2;existing=replace;", 1, false},
@@ -646,28 +648,54 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
         // The drawings as they were before the hand work read back beside them.
         {"the TYPE_K file of the drawings imported beside them", "hand.TALM",
          "RC.DrawBeams.Import file=k0.txt;format=simple;existing=add;", 1, false},
+        // Their own TYPE_K file read back over them: what the file does not
+        // carry (the tie set, the needs it prints rounded or not at all, the
+        // walls) comes from the spans replaced.
+        {"the TYPE_K file of the drawings imported over them", "hand.TALM",
+         "RC.DrawBeams.Import file=" + dir.file("k1.txt") + ";format=simple;existing=replace;", 1, false},
         // The hand-worked file merged into the drawn one: its drawings in
         // place of those of the same beams.
         {"the hand-worked file merged, replacing", "drawn.TALM",
          "TALM.access file=" + dir.file("hand.TALM") + ";existing=replace;", 1, false},
+        // Each beam drawn twice (a file added beside the other), then the
+        // sheets drawn again replacing: the hand-set span gives the bars and
+        // the tie set, whichever file came first.
+        {"the drawn file added beside the hand-worked one, then replacing", "hand.TALM",
+         "TALM.access file=" + dir.file("drawn.TALM") + ";existing=add;", 1, false, sheets + "existing=replace;"},
+        {"the hand-worked file added beside the drawn one, then replacing", "drawn.TALM",
+         "TALM.access file=" + dir.file("hand.TALM") + ";existing=add;", 1, false, sheets + "existing=replace;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dump = dir.file("k2.txt"), text = dir.file("t2.txt");
         std::filesystem::remove(dump);
         std::filesystem::remove(text);
-        const vorn_test::ProcessRun run =
-            talm({dir.file(c.model), "--run", c.command, "--run", "Drawing_Dump record=/;form=TYPE_K;file=" + dump + ";",
-                  "--run", "Export_VORN_TALM path=" + text + "; binary=no;"},
-                 dir);
+        std::vector<std::string> args = {dir.file(c.model), "--run", c.command};
+        if (!c.then.empty()) args.insert(args.end(), {"--run", c.then});
+        args.insert(args.end(), {"--run", "Drawing_Dump record=/;form=TYPE_K;file=" + dump + ";", "--run",
+                                 "Export_VORN_TALM path=" + text + "; binary=no;"});
+        const vorn_test::ProcessRun run = talm(args, dir);
         ASSERT_EQ(run.status, 0) << run.err;
         const TypeK after = read_type_k(read(dump));
         for (const Hand_Field& f : hand)
             EXPECT_EQ(count_fields(after, f), c.times * count_fields(before, f))
                 << f.block << " span " << f.span + 1 << " " << f.row << " at " << f.place << " [" << f.bars << "]";
         EXPECT_EQ(count(read(text), "\nSETA "), c.times * sets);
+        if (c.command.find("existing=replace") != std::string::npos && c.command.find("Import") != std::string::npos) {
+            // The spans' needs (rows A, R, W) and walls as they were.
+            auto kept_rows = [](const std::string& t) {
+                std::string out;
+                for (const std::string& l : lines_of(t))
+                    if (l.rfind("A  ", 0) == 0 || l.rfind("R  ", 0) == 0 || l.rfind("W  ", 0) == 0 ||
+                        (!l.empty() && std::isdigit(static_cast<unsigned char>(l[0])) && l.find(", ") != std::string::npos))
+                        out += l + "\n";
+                return out;
+            };
+            EXPECT_EQ(kept_rows(read(text)), kept_rows(read(dir.file("t1.txt"))));
+            EXPECT_TRUE(contains(run.out + run.err, "沿用原跨之繫筋組 ")) << run.out << run.err;
+        }
         if (c.command.find("Import") != std::string::npos) continue;
-        if (c.command.find("TALM.access") != std::string::npos) {
+        if (c.command.find("TALM.access") != std::string::npos && c.then.empty()) {
             // One drawing a continuous beam, as many as the hand-worked file has.
             EXPECT_EQ(count(read(text), "$VORN_TALM BEAMS"), count(read(dir.file("t1.txt")), "$VORN_TALM BEAMS"));
             continue;
@@ -693,6 +721,26 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
                     }
         }
     }
+    // Two spans of 2F B1 set by hand differently (the second file's bottom
+    // #8 x 5): replacing refuses, naming both spans, and saves nothing.
+    {
+        std::ofstream other(dir.file("other.talm"));
+        other << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 5\n"
+                 "press 計算\nend\n";
+    }
+    const vorn_test::ProcessRun other =
+        talm({dir.file("drawn.TALM"), "--script", dir.file("other.talm"), "--save", dir.file("other.TALM")}, dir);
+    ASSERT_EQ(other.status, 0) << other.out << other.err;
+    std::filesystem::remove(dir.file("none.TALM"));
+    const vorn_test::ProcessRun refused =
+        talm({dir.file("hand.TALM"), "--run", "TALM.access file=" + dir.file("other.TALM") + ";existing=add;", "--run",
+              sheets + "existing=replace;", "--save", dir.file("none.TALM")},
+             dir);
+    EXPECT_NE(refused.status, 0);
+    EXPECT_TRUE(contains(refused.err, "同一梁有兩跨配筋圖, 手動配筋不同: ")) << refused.out << refused.err;
+    EXPECT_TRUE(contains(refused.err, "(第 ")) << refused.err;
+    EXPECT_TRUE(contains(refused.err, "nothing was replaced")) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.TALM")));
 }
 
 // The scale and paper of a run that drew are kept in the profile (section

@@ -98,6 +98,10 @@ TEST(TalmDeleteMembers, DeletedBeamsLeaveAModelThatWorksSavesAndReopensWhole) {
         // What the deleted member carried rests on nothing there now.
         if (!c.short_beam) {
             EXPECT_TRUE(contains(deleted.out, "\n    B18          beam       B30X50           660.0  none ")) << deleted.out;
+            // Said at the deletion: its forces are those of the analysis
+            // that had the girder.
+            EXPECT_TRUE(contains(deleted.out, "NOTE: 支承已刪除之梁 ")) << deleted.out;
+            EXPECT_TRUE(contains(deleted.out, "2F B18 (")) << deleted.out;
         }
         const vorn_test::ProcessRun reopened =
             talm({dir.file("deleted.TALM"), "--run", "Model_Summary beams=2F", "--run",

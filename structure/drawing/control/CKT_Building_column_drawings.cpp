@@ -152,6 +152,19 @@ void create_drawing_column_phase0_compute_heights(CKT_Model& building, std::vect
     }
 }
 
+CString vorn::column_drawings::free_sheet_name(const CKT_DrawCtl_Column& control, long first) {
+    std::vector<CKT_DrawSheet*> sheets;
+    control.get_DrawSheets(sheets);
+    CString name;
+    for (long n = std::max(first, 1L);; ++n) {
+        name.Format("p-%ld", n);
+        if (std::none_of(sheets.begin(), sheets.end(), [&name](CKT_DrawSheet* s) {
+                return dynamic_cast<CKT_DrawSheet_Column*>(s) && s->get_name() == name;
+            }))
+            return name;
+    }
+}
+
 int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames,
                           const std::function<bool(CKT_Member_Line*)>& skip) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
@@ -273,9 +286,7 @@ int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGro
         std::vector<CKT_DrawSheet*> sheets;
         control->get_DrawSheets(sheets);
         auto* sheet = new CKT_DrawSheet_Column;
-        CString sheet_name;
-        sheet_name.Format("p-%d", static_cast<int>(sheets.size()) + 1);
-        sheet->set_name(sheet_name);
+        sheet->set_name(vorn::column_drawings::free_sheet_name(*control, static_cast<long>(sheets.size()) + 1));
         control->add_record(sheet);
         control->cal_sheet_location(sheet);
         auto* table = new CKT_DrawGrid_Column;

@@ -427,9 +427,15 @@ CKT_DrawSheet_Beam* CKT_DrawCtl_Beam::create_new_sheet(const char* suffix) {
     std::vector<CKT_DrawSheet*> all;
     get_DrawSheets(all);
     auto* sheet = new CKT_DrawSheet_Beam;
+    // Numbered after the sheets there, past a name one of them has.
     CString name;
-    name.Format("%s%s-%0d", get_PageName_Prefix().GetString(), suffix ? suffix : "",
-                static_cast<int>(all.size()) + 1);
+    for (int n = static_cast<int>(all.size()) + 1;; ++n) {
+        name.Format("%s%s-%0d", get_PageName_Prefix().GetString(), suffix ? suffix : "", n);
+        if (std::none_of(all.begin(), all.end(), [&name](CKT_DrawSheet* s) {
+                return dynamic_cast<CKT_DrawSheet_Beam*>(s) && s->get_name() == name;
+            }))
+            break;
+    }
     sheet->set_name(name);
     add_record(sheet);
     return sheet;

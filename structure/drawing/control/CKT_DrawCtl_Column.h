@@ -221,4 +221,7 @@ namespace vorn::column_drawings {
 // not fit its arguments or the group's stories belong to no building
 // (CVORN_FloorGroup_drawing_name.cpp).
 CString floor_group_title(const CVORN_FloorGroup& group);
+// The name of a new column sheet: "p-N" of the least N from first on that
+// no sheet of the controller has (CKT_Building_column_drawings.cpp).
+CString free_sheet_name(const CKT_DrawCtl_Column& control, long first);
 }  // namespace vorn::column_drawings

@@ -72,9 +72,22 @@ void merge_column_drawings(CKT_DrawCtl_Column& destination, CKT_DrawCtl_Column& 
             ++drawings;
         }
     }
+    // A sheet whose name the model has already (both "p-1") takes the next
+    // free one: two sheets of one name are not told apart on export.
+    CString sheet_names;
     for (CKT_DrawSheet_Column* sheet : sheets) {
         source.rem_record(sheet);
         point_to_attributes(sheet, table);
+        const CString name = sheet->get_name();
+        bool taken = false;
+        for (CKT_DrawSheet* other : destination.get_DrawSheets())
+            taken = taken || (dynamic_cast<CKT_DrawSheet_Column*>(other) && other->get_name() == name);
+        if (taken) {
+            const CString free = vorn::column_drawings::free_sheet_name(
+                destination, static_cast<long>(destination.get_DrawSheets().size()) + 1);
+            sheet_names += (sheet_names.IsEmpty() ? "" : ", ") + name + " → " + free;
+            sheet->set_name(free);
+        }
         destination.add_record(sheet);
         destination.cal_sheet_location(sheet);
     }
@@ -87,5 +100,6 @@ void merge_column_drawings(CKT_DrawCtl_Column& destination, CKT_DrawCtl_Column& 
     report.AppendFormat("  柱配筋圖: 併入圖紙 %ld 張, 柱斷面 %ld 個", static_cast<long>(sheets.size()), drawings);
     if (renamed > 0) report.AppendFormat(", 改用匹配柱名稱 %ld 個", renamed);
     if (unanchored > 0) report.AppendFormat(", 本模型無此樓層 %ld 個", unanchored);
+    if (!sheet_names.IsEmpty()) report += ", 圖紙同名改名: " + sheet_names;
     report += "\n";
 }

@@ -38,6 +38,7 @@
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Beam.h"
+#include "CKT_Frame_Section.h"
 #include "CKT_Group_Column.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -252,6 +253,87 @@ TEST_F(TextFile, ReadBackOntoItsAnalysisModelWritesTheSameFileAndBinary) {
 // The transform rows' numbers as printf's "%8.2f" writes them: whole numbers,
 // negative zero, halves that round to even, values that round up or away
 // from a carry, and numbers too big for a whole-number shortcut.
+// Stories whose column floor-group ids are all unset: with column groups
+// numbered on them, the building has the one floor group of every story the
+// numbering made, and opened from its text it has it again (its drawings'
+// table rows name it); without column groups it has none, as before.
+TEST_F(TextFile, ColumnFloorGroupOfEveryStoryComesBackWhereColumnsAreNumbered) {
+    for (const bool numbered : {true, false}) {
+        SCOPED_TRACE(numbered ? "numbered" : "not numbered");
+        auto designed = two_story_building(true);
+        for (const char* name : {"1F", "2F"}) {
+            CKT_Floor* story = designed->get_floor(name);
+            story->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), CVORN_FloorGroupID());
+            if (!numbered) story->get_Group_Columns()->del_all_records();
+        }
+        std::vector<CVORN_FloorGroup>* groups = floorgroup_get(*designed, RUNTIME_CLASS(CKT_Column));
+        ASSERT_NE(groups, nullptr);
+        if (numbered)
+            floorgroup_update(*designed, RUNTIME_CLASS(CKT_Column));
+        else
+            groups->clear();
+        ASSERT_EQ(groups->size(), numbered ? 1u : 0u);
+        const std::string first = talm_bytes(*designed, m_dir);
+        CRecord::set_Serialize_file_type(1);
+        designed->update();
+        const std::string binary_before = file_bytes(*designed);
+
+        auto fresh = two_story_building(false);
+        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+        std::vector<CVORN_FloorGroup>* read = floorgroup_get(*fresh, RUNTIME_CLASS(CKT_Column));
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->size(), numbered ? 1u : 0u);
+        if (numbered) EXPECT_EQ(read->front().get_floors().size(), 2u);
+        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+        EXPECT_TRUE(file_bytes(*fresh) == binary_before);
+    }
+}
+
+// A member's section changed in the program (2F C1 from C60 to C40) comes
+// back from the text over the analysis model's; a file without the member
+// sections (written before they were kept) leaves the analysis model's; a
+// row naming a section the model lacks is listed and the read is
+// incomplete.
+TEST_F(TextFile, MemberSectionsChangedInTheProgramComeBackFromText) {
+    auto with_c40 = [](std::unique_ptr<CKT_Building> b) {
+        vorn_test::add_frame_section_rect(*b, "C40", 40, 40);
+        return b;
+    };
+    auto section_of = [](CKT_Building& b, const char* story) {
+        CKT_Member_Line* m = b.get_floor(story)->get_column("C1");
+        return m && m->get_pFrame_Section() ? std::string(m->get_pFrame_Section()->get_name().GetString()) : "";
+    };
+    auto designed = with_c40(two_story_building(true));
+    designed->get_floor("2F")->get_column("C1")->set_pFrame_Section(
+        designed->get_Frame_Sections().search_name("C40"));
+    const std::string text = talm_bytes(*designed, m_dir);
+    ASSERT_NE(text.find("\n$VORN_TALM MEMBER SECTION"), std::string::npos);
+    EXPECT_NE(text.find("\n       2F   0       C1  C40\n"), std::string::npos);
+
+    auto fresh = with_c40(two_story_building(false));
+    EXPECT_EQ(read_over(*fresh, text, m_dir), "");
+    EXPECT_EQ(section_of(*fresh, "2F"), "C40");
+    EXPECT_EQ(section_of(*fresh, "1F"), "C60");
+    EXPECT_EQ(talm_bytes(*fresh, m_dir), text);
+
+    // Without the section: the analysis model's.
+    const size_t at = text.find("$VORN_TALM MEMBER SECTION");
+    const std::string older = text.substr(0, at) + text.substr(text.find("$VORN_TALM", at + 1));
+    auto old_file = with_c40(two_story_building(false));
+    EXPECT_EQ(read_over(*old_file, older, m_dir), "");
+    EXPECT_EQ(section_of(*old_file, "2F"), "C60");
+
+    // A section the model does not have.
+    std::string bad = text;
+    bad.replace(bad.find("       2F   0       C1  C40"), 27, "       2F   0       C1  C99");
+    auto lacking = with_c40(two_story_building(false));
+    EXPECT_EQ(read_over(*lacking, bad, m_dir), "");
+    const std::string listed = inq_talm_report(*lacking).str();
+    EXPECT_NE(listed.find("MEMBER SECTION: the record at line "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("skipped: 斷面 C99 不在模型中"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("NG: the model read is incomplete: 1 records skipped"), std::string::npos) << listed;
+}
+
 TEST_F(TextFile, TransformRowsWriteTheirNumbersAsPrintfDoes) {
     auto b = two_story_building(false);
     const double offsets[][7] = {

@@ -256,8 +256,14 @@ TEST(ColumnDrawingMerge, SheetsMoveOverOntoTheMatchedColumns) {
     // C2 has no match: its name stays; the 1F drawing has no story to go to.
     EXPECT_EQ(merged[1]->get_name(), CString("C2"));
     EXPECT_EQ(merged[2]->get_floor_start(), nullptr);
-    EXPECT_NE(report.Find("柱配筋圖: 併入圖紙 2 張, 柱斷面 3 個, 改用匹配柱名稱 1 個, 本模型無此樓層 1 個\n"), -1)
+    // Both sheets came named "p-1": the second takes the next free name.
+    EXPECT_NE(report.Find("柱配筋圖: 併入圖紙 2 張, 柱斷面 3 個, 改用匹配柱名稱 1 個, 本模型無此樓層 1 個, "
+                          "圖紙同名改名: p-1 → p-2\n"),
+              -1)
         << report.GetString();
+    const std::vector<CKT_DrawSheet*> sheets = destination->get_DrawCtl_Column()->get_DrawSheets();
+    EXPECT_EQ(sheets[0]->get_name(), CString("p-1"));
+    EXPECT_EQ(sheets[1]->get_name(), CString("p-2"));
 }
 
 }  // namespace column_takeover_test
