@@ -239,7 +239,7 @@ static CString section1_title(CKT_DrawSpan& span, const CKT_DrawBeams_Parameters
     title.Format("%s%s%s(%.0fx%.0f)", span.get_name_FloorGroup().GetString(),
                  std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
                  span.get_draw_name(0).GetString(), b * u, h * u);
-    return title;
+    return title + CKT_DrawCtl_Beam::span_name_marks(span);
 }
 
 // The heights above the frame's bottom of the title's middle and of the
@@ -443,6 +443,7 @@ void CKT_DrawBeams_Layout::drawing_boundary_Section3() {
         text.Format("%s%s%s", span->get_name_FloorGroup().GetString(),
                     std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
                     span->get_draw_name(0).GetString());
+        text += CKT_DrawCtl_Beam::span_name_marks(*span);
         m_drawing.push_attribute(kSpanName);
         text_at(name_size, xm, (0.0 + r1) / 2.0, text);
         m_drawing.push_attribute(kText);
