@@ -127,9 +127,9 @@ TEST(BeamSectionFormatsTalm, SpanCheckMarksFollowTheNames) {
         const char* drawing;
         std::vector<std::string> marked, clean;
     } cases[] = {
-        {3, " 2F B3", {"\"2F B3(40x70) NG2\""}, {}},
-        {1, " 2F B1 2F B2", {"\"2F B1 NG2\""}, {"2F B2"}},
-        {0, " 2F B1 2F B2", {"B1 NG2\""}, {"B2 NG"}},
+        {3, " 2F B3", {"<B3>(40x70) NG2\""}, {}},
+        {1, " 2F B1 2F B2", {"<B1> NG2\""}, {"<B2>"}},
+        {0, " 2F B1 2F B2", {"<B1>(40x70) NG2\""}, {"<B2>"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("format " + std::to_string(c.format));
