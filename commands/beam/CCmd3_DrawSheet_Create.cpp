@@ -1316,21 +1316,23 @@ CString CCmd3_DrawSheet_Create::take_away_unannotated(Drawn_Bars_Kept& kept) {
     static const double kUsual_Scales[] = {1000, 750, 600, 500, 400, 300, 250, 200, 150, 125, 100,
                                            75,   60,  50,  40,  30,  25,  20,  10,  5,   2,   1};
     double works = 0.0;
-    // What the drawings say at the scales tried is not the run's.
-    Diagnostics_Held trials;
-    for (const double n : kUsual_Scales) {
-        if (n >= scale || !control->set_scale_paper(n, paper_w, paper_h)) continue;
-        bool all = true;
-        for (CKT_DrawBeams* drawing : misfits) {
-            drawing->update();
-            all = all && !drawing->is_annotation_misfit();
+    {
+        // What the drawings say at the scales tried is not the run's.
+        Diagnostics_Held trials;
+        for (const double n : kUsual_Scales) {
+            if (n >= scale || !control->set_scale_paper(n, paper_w, paper_h)) continue;
+            bool all = true;
+            for (CKT_DrawBeams* drawing : misfits) {
+                drawing->update();
+                all = all && !drawing->is_annotation_misfit();
+            }
+            if (all) {
+                works = n;
+                break;
+            }
         }
-        if (all) {
-            works = n;
-            break;
-        }
+        control->set_scale_paper(scale, paper_w, paper_h);
     }
-    control->set_scale_paper(scale, paper_w, paper_h);
     delete_drawings(misfits, kept);
     CString why;
     if (works > 0.0)
