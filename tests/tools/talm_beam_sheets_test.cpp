@@ -786,7 +786,7 @@ TEST(TalmSpanEditor, ANewNumberTakesEveryBeamOfTheSpanAndKeepsBothEdits) {
 // (tests/fixtures/mixed_depths: 60, 70 and 80 cm girders meeting at 60 cm
 // columns, a 60 cm cantilever on an 80 cm girder, a transfer girder) in
 // the continuous elevation: the dimensions of the level steps at the
-// supports find their place at 1:50 and 1:100, and every drawing is
+// supports find their place at 1:20, 1:50 and 1:100, and every drawing is
 // placed. At 1:30 on A3 the 11 m spans fit no sheet: the run places every
 // other drawing, lists those spans and fails. At 1:150 texts find no room:
 // the message names the scale at which they do.
@@ -797,6 +797,7 @@ TEST(TalmBeamSheets, GirdersOfDifferentDepthsAndARunThatLeavesSomeOut) {
         const char* paper;
         std::vector<const char*> said;  // what a run that leaves some out says; none: it places all
     } cases[] = {
+        {"20", "A1", {}},
         {"50", "A1", {}},
         {"100", "A1", {}},
         {"30", "A3", {"4 chosen spans not placed (first B3)", "at 1:30 (the other drawings were placed)"}},
