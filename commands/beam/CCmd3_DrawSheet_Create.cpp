@@ -1,4 +1,5 @@
 #include "CCmd3_DrawSheet_Create.h"
+
 #include "dialog_codes.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "diagnostics_held.h"
 #include "span_audit.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -1403,10 +1405,40 @@ CString CCmd3_DrawSheet_Create::take_away_unannotated(Drawn_Bars_Kept& kept) {
         names += " " + drawing->get_name();
     }
     if (misfits.empty()) return CString();
+    // The hint: the first of the usual scales under the run's at which the
+    // texts of every drawing left out find room (each drawn again at it),
+    // or that none does. The run's scale and paper are taken back after.
+    const double scale = control->get_scale();
+    double paper_w = 0.0, paper_h = 0.0;
+    control->get_paper(paper_w, paper_h);
+    static const double kUsual_Scales[] = {1000, 750, 600, 500, 400, 300, 250, 200, 150, 125, 100,
+                                           75,   60,  50,  40,  30,  25,  20,  10,  5,   2,   1};
+    double works = 0.0;
+    {
+        // What the drawings say at the scales tried is not the run's.
+        Diagnostics_Held trials;
+        for (const double n : kUsual_Scales) {
+            if (n >= scale || !control->set_scale_paper(n, paper_w, paper_h)) continue;
+            bool all = true;
+            for (CKT_DrawBeams* drawing : misfits) {
+                drawing->update();
+                all = all && !drawing->is_annotation_misfit();
+            }
+            if (all) {
+                works = n;
+                break;
+            }
+        }
+        control->set_scale_paper(scale, paper_w, paper_h);
+    }
     delete_drawings(misfits, kept);
     CString why;
-    why.Format("not placed: the texts of%s find no room at 1:%g (a scale 1:N of a smaller N is needed)",
-               names.GetString(), control->get_scale());
+    if (works > 0.0)
+        why.Format("not placed: the texts of%s find no room at 1:%g (at 1:%g they do)", names.GetString(), scale,
+                   works);
+    else
+        why.Format("not placed: the texts of%s find no room at 1:%g (nor at any scale from 1:1 up)", names.GetString(),
+                   scale);
     return why;
 }
 

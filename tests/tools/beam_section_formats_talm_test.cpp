@@ -108,3 +108,42 @@ TEST(BeamSectionFormatsTalm, DumpShowsTheSectionsBars) {
     EXPECT_EQ(count_lines(three, "text", {"\"CENTER\""}), 2);
     vorn_test::expect_golden("beam_section3_two_spans.txt", three);
 }
+
+// The span check's marks stand after a span's name in every format, as in
+// the elevation: a span whose inner top layer has more bars than its outer
+// one is NG2 (B3's left end: 2 outer, 4 inner; B1's middle the same).
+TEST(BeamSectionFormatsTalm, SpanCheckMarksFollowTheNames) {
+    std::string text = read(TALM_SMALL_DESIGNED_FIXTURE);
+    for (const char* row : {"\"2F B3\"", "\"2F B1\""}) {
+        const size_t at = text.find("\nT  ", text.find(row));
+        ASSERT_NE(at, std::string::npos) << row;
+        const std::string was = std::string(row) == "\"2F B3\"" ? "#8 4 2 0 0 0" : "#8 3 0 0 0 0";
+        const size_t bars = text.find(was, at);
+        ASSERT_NE(bars, std::string::npos) << row;
+        text.replace(bars, was.size(), "#8 2 4 0 0 0");
+    }
+    const struct {
+        int format;
+        const char* drawing;
+        std::vector<std::string> marked, clean;
+    } cases[] = {
+        {3, " 2F B3", {"<B3>(40x70) NG2\""}, {}},
+        {1, " 2F B1 2F B2", {"<B1> NG2\""}, {"<B2>"}},
+        {0, " 2F B1 2F B2", {"<B1>(40x70) NG2\""}, {"<B2>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("format " + std::to_string(c.format));
+        vorn_test::TempDir dir;
+        const std::string model = dir.file("small-designed.txt");
+        std::ofstream(model, std::ios::binary) << with_formats(text, {{0, c.format}, {1, c.format}});
+        std::ofstream(dir.file("small.e2k"), std::ios::binary) << read(TALM_SMALL_DESIGNED_E2K);
+        const std::string dump = dir.file("dump.txt");
+        auto r = talm({model, "--run", "Drawing_Dump record=梁-1;file=" + dump + ";"}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto drawings = drawings_of(read(dump));
+        ASSERT_EQ(drawings.count(c.drawing), 1u) << read(dump);
+        const std::string& drawn = drawings.at(c.drawing);
+        for (const std::string& mark : c.marked) EXPECT_EQ(count_lines(drawn, "text", {mark}), 1) << mark << drawn;
+        for (const std::string& name : c.clean) EXPECT_EQ(count_lines(drawn, "text", {name, "NG"}), 0) << name;
+    }
+}

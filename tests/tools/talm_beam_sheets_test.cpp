@@ -164,6 +164,9 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         // on a deeper girder, a transfer girder (tests/fixtures/mixed_depths).
         {"mixed", "30", "A1", "841x594", {"0"}, true},
         {"mixed", "50", "A3", "420x297", {"0"}, true},
+        // Its 1.2 m bay: three bar texts a face, each longer than the bay
+        // is clear, led out over the supports.
+        {"mixed", "100", "A3", "420x297", {"0"}, true},
     };
     const std::string checker =
         (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();
@@ -831,16 +834,23 @@ TEST(TalmSpanEditor, ANewNumberTakesEveryBeamOfTheSpanAndKeepsBothEdits) {
 // (tests/fixtures/mixed_depths: 60, 70 and 80 cm girders meeting at 60 cm
 // columns, a 60 cm cantilever on an 80 cm girder, a transfer girder) in
 // the continuous elevation: the dimensions of the level steps at the
-// supports find their place at 1:50 and 1:100. At 1:30 on A3 the 11 m
-// spans fit no sheet: the run places every other drawing, lists those
-// spans and fails.
+// supports find their place at 1:20, 1:50 and 1:100, and every drawing is
+// placed. At 1:30 on A3 the 11 m spans fit no sheet: the run places every
+// other drawing, lists those spans and fails. At 1:150 texts find no room:
+// the message names the scale at which they do.
 TEST(TalmBeamSheets, GirdersOfDifferentDepthsAndARunThatLeavesSomeOut) {
     const std::string mixed = std::string(TALM_FIXTURES_DIR) + "/mixed_depths";
     const struct {
         const char* scale;
         const char* paper;
-        bool spans_left_out;
-    } cases[] = {{"50", "A1", false}, {"100", "A1", false}, {"30", "A3", true}};
+        std::vector<const char*> said;  // what a run that leaves some out says; none: it places all
+    } cases[] = {
+        {"20", "A1", {}},
+        {"50", "A1", {}},
+        {"100", "A1", {}},
+        {"30", "A3", {"4 chosen spans not placed (first B3)", "at 1:30 (the other drawings were placed)"}},
+        {"150", "A1", {"find no room at 1:150 (at 1:100 they do)", "(the other drawings were placed)"}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("1:") + c.scale + " " + c.paper);
         vorn_test::TempDir dir;
@@ -852,10 +862,13 @@ TEST(TalmBeamSheets, GirdersOfDifferentDepthsAndARunThatLeavesSomeOut) {
         const vorn_test::ProcessRun run = talm(args, dir);
         const std::string said = run.out + run.err;
         EXPECT_FALSE(contains(said, "a dimension at a support finds no place")) << said;
-        if (!c.spans_left_out) continue;
+        if (c.said.empty()) {
+            EXPECT_EQ(run.status, 0) << said;
+            EXPECT_FALSE(contains(said, "not placed")) << said;
+            continue;
+        }
         EXPECT_NE(run.status, 0);
-        EXPECT_TRUE(contains(said, "4 chosen spans not placed (first B3)")) << said;
-        EXPECT_TRUE(contains(said, "at 1:30 (the other drawings were placed)")) << said;
+        for (const char* words : c.said) EXPECT_TRUE(contains(said, words)) << words << "\n" << said;
         // What fit was placed: the sheets and drawings made are counted.
         EXPECT_TRUE(contains(said, "新增梁配筋圖: 圖紙 ")) << said;
         EXPECT_FALSE(contains(said, "nothing was drawn")) << said;

@@ -206,6 +206,11 @@ public:
     // dimension standing at the face where the step is, clear distance
     // `clear`). 1 drawn, 0 not.
     int push_dimension_level_difference(int face, double xl, double yl, double xr, double yr, double clear);
+    // The places of the level-difference dimensions of every support, kept
+    // as marks before any bar text is laid out: a support's dimensions are
+    // drawn with its bars, after the span on its left has its texts, and a
+    // text there would leave them no room.
+    void reserve_level_differences();
     // Development-length dimensions at one support: each pair (in the order
     // recorded) an aligned dimension on side -1 with clear distance `clear`,
     // except a pair that repeats the one before it one layer pitch away

@@ -115,6 +115,48 @@ int CKT_DrawBeams_Layout::push_dimension_level_difference(int face, double xl, d
     return 1;
 }
 
+void CKT_DrawBeams_Layout::reserve_level_differences() {
+    const CKT_DrawBeams_Parameters& parameters = m_drawing.get_parameters_in_force();
+    if (!parameters.mo_Dim_HDIF.on) return;
+    const long n = m_drawing.get_DrawSpans_Count();
+    if (mo_Supports_2D.size() != static_cast<size_t>(n + 1)) return;
+    const double clear = m_drawing.get_annotation_in_force().dim_clear_hdif;
+    double h = 0.0, gap = 0.0;
+    inq_dimension_text(h, gap);
+    CVORN_DimStyleTableRecord* style = inq_dimension_style();
+    const CVORN_DimStyleTableRecord fallback;
+    const CVORN_DimStyleTableRecord& st = style ? *style : fallback;
+    for (long k = 0; k <= n; ++k) {
+        // A support with a span on each side (drawn or going on beyond the
+        // drawing).
+        if ((k == 0 && !m_drawing.has_left_span()) || (k == n && !m_drawing.has_right_span())) continue;
+        const CTMP_Support& support = mo_Supports_2D[static_cast<size_t>(k)];
+        for (int face = 0; face < 2; ++face) {
+            const CTMP_Support_Corner& cl = face == 0 ? support.mo_Corner_UL : support.mo_Corner_LL;
+            const CTMP_Support_Corner& cr = face == 0 ? support.mo_Corner_UR : support.mo_Corner_LR;
+            const double yl = cl.y, yr = cr.y, d = yr - yl;
+            if (!std::isfinite(d) || std::fabs(d) <= kLevel_Step) continue;
+            // Where push_dimension_level_difference stands it: at the face
+            // of the step, its line `clear` and the style's offsets off it,
+            // to the shallower beam's side.
+            const bool top = face == 0;
+            const double x = d > 0.0 ? (top ? cl.x : cr.x) : (top ? cr.x : cl.x);
+            const double side = d > 0.0 ? (top ? 1.0 : -1.0) : (top ? -1.0 : 1.0);
+            const double g = side >= 0.0 ? (st.md_ExtensionOffset + st.md_TextGap) * st.md_OverallScale
+                                         : (st.md_ExtensionOffset + st.md_TextGap + st.md_TextHeight) * st.md_OverallScale;
+            // The measured points run up from the lower level, their
+            // normal to the left.
+            const double line_x = x - (side >= 0.0 ? 1.0 : -1.0) * (g + clear);
+            CString value;
+            value.Format("%.0f", std::fabs(d));
+            const double along = std::max(std::fabs(d), (value.GetLength() + 1) * h) / 2.0;
+            const double mid = (yl + yr) / 2.0;
+            mo_Mark_Boxes.push_back({std::min(x, line_x) - h - gap, mid - along, std::max(x, line_x) + h + gap,
+                                     mid + along});
+        }
+    }
+}
+
 int CKT_DrawBeams_Layout::push_dimension_Ld(const std::vector<Ld_Pair>& pairs, double pitch, double clear) {
     constexpr double kSame = 0.01;
     int drawn = 0;

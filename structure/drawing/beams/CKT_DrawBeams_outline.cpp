@@ -15,7 +15,6 @@
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
-#include "span_audit.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Member_Line.h"
@@ -714,10 +713,7 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
         }
         // A span short of a beam it stands for says so after its name, and
         // so do the span check's findings.
-        CString ng;
-        vorn::beam_drawings::span_audit(*span, &ng);
-        if (!ng.IsEmpty()) text += " " + ng;
-        if (const CString marks = CKT_DrawCtl_Beam::span_check_marks(*span); !marks.IsEmpty()) text += " " + marks;
+        text += CKT_DrawCtl_Beam::span_name_marks(*span);
         Span_Name name;
         name.span = span;
         name.text = text;

@@ -68,6 +68,7 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan() {
     const double line_step = m_drawing.get_annotation_in_force().stirrup_line_step;
     mo_Text_Runs.clear();
     md_Under_Texts_End = -1e300;
+    reserve_level_differences();
 
     // Neighbours beyond the two ends: the model's neighbouring RC beams'
     // bars, else the drawn span of a drawing without model that goes on

@@ -239,7 +239,7 @@ static CString section1_title(CKT_DrawSpan& span, const CKT_DrawBeams_Parameters
     title.Format("%s%s%s(%.0fx%.0f)", span.get_name_FloorGroup().GetString(),
                  std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
                  span.get_draw_name(0).GetString(), b * u, h * u);
-    return title;
+    return title + CKT_DrawCtl_Beam::span_name_marks(span);
 }
 
 // The heights above the frame's bottom of the title's middle and of the
@@ -383,11 +383,22 @@ void CKT_DrawBeams_Layout::drawing_boundary_Section3() {
     // dimension on either side: foot, line, the text's offset from the line
     // and the text, clear of the cell's edge (two and a half text heights).
     const double dim_text = text_size(m_drawing, kDimensionText).ch;
+    // A span's name over its three cells, with what the sheet has to say
+    // of the span after it.
+    const auto span_name = [&p](CKT_DrawSpan& span) {
+        CString text;
+        text.Format("%s%s%s", span.get_name_FloorGroup().GetString(),
+                    std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
+                    span.get_draw_name(0).GetString());
+        return text + CKT_DrawCtl_Beam::span_name_marks(span);
+    };
     double Ws = f.md_W_Section;
     for (long i = 0; i < m_drawing.get_DrawSpans_Count(); ++i) {
         double b = 0.0, h = 0.0;
         m_drawing.get_DrawSpan(i)->get_dimension(b, h);
         Ws = std::max(Ws, b + 2.0 * (f.md_W_Dimension_Depth_Foot + f.md_W_Dimension_Depth_Line + 2.5 * dim_text));
+        // The name keeps a character clear of the cells' sides.
+        Ws = std::max(Ws, (text_length(span_name(*m_drawing.get_DrawSpan(i))) + 2.0) * name_size.cw / 3.0);
     }
     // The sections stand low enough in their row for the width dimension
     // over them (foot, line, its text) to keep clear of the labels' row,
@@ -439,10 +450,7 @@ void CKT_DrawBeams_Layout::drawing_boundary_Section3() {
         m_drawing.push_seg(x0 + Ws, r2, x0 + Ws, r7);
         m_drawing.push_seg(x0 + 2.0 * Ws, r2, x0 + 2.0 * Ws, r7);
 
-        CString text;
-        text.Format("%s%s%s", span->get_name_FloorGroup().GetString(),
-                    std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
-                    span->get_draw_name(0).GetString());
+        CString text = span_name(*span);
         m_drawing.push_attribute(kSpanName);
         text_at(name_size, xm, (0.0 + r1) / 2.0, text);
         m_drawing.push_attribute(kText);

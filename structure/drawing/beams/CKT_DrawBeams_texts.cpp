@@ -3,6 +3,7 @@
 // anchor points.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Layout.h"
@@ -116,11 +117,23 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_S
         return true;
     };
     // A text's run stays between the span's faces; in a span too short for
-    // its texts, with every row it may take, it may reach over the supports
-    // to their middles (the next span's texts keep to their side of it).
+    // its texts, with every row it may take, it is led out of the span over
+    // its supports, as far as the middles of the spans beside it or past
+    // the drawing's end (the next span's texts keep clear of it, as of any
+    // text laid out before them).
     double run_lo = left_face, run_hi = right_face;
-    const double support_lo = std::min(left_face, (static_cast<double>(left.mo_Corner_LL.x) + left_face) / 2.0);
-    const double support_hi = std::max(right_face, (right_face + static_cast<double>(right.mo_Corner_LR.x)) / 2.0);
+    double support_lo = -std::numeric_limits<double>::infinity(), support_hi = -support_lo;
+    if (!mo_Supports_2D.empty() && &left >= mo_Supports_2D.data() &&
+        &right < mo_Supports_2D.data() + mo_Supports_2D.size()) {
+        const size_t i = static_cast<size_t>(&left - mo_Supports_2D.data());
+        const size_t j = static_cast<size_t>(&right - mo_Supports_2D.data());
+        if (i > 0)
+            support_lo = (static_cast<double>(mo_Supports_2D[i - 1].mo_Corner_LR.x) + left.mo_Corner_LL.x) / 2.0;
+        if (j + 1 < mo_Supports_2D.size())
+            support_hi = (static_cast<double>(right.mo_Corner_LR.x) + mo_Supports_2D[j + 1].mo_Corner_LL.x) / 2.0;
+    }
+    support_lo = std::min(support_lo, left_face);
+    support_hi = std::max(support_hi, right_face);
     const auto is_free = [&](int face, long row, double x0, double x1, double xv) {
         if (x0 < run_lo || x1 > run_hi) return false;
         if (!clear_of_marks(face, row, x0, x1)) return false;
@@ -223,14 +236,17 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_S
                     at = place(face, at_row, n * a, x, x_lo, x_hi, p == kRight ? -1 : 1);
                 }
                 // The last resort, once the face has all the rows it may
-                // take.
+                // take: led out of the span, the left text to the left and
+                // the right one to the right, the middle one between their
+                // leaders in a row further out.
                 if (!at.found && ml_Extra_Text_Rows[face] >= kMost_Extra_Text_Rows) {
                     run_lo = support_lo, run_hi = support_hi;
+                    const int out = p == kLeft ? -1 : 1;
                     at_row = row;
-                    at = place(face, row, n * a, x, x_lo, x_hi, p == kRight ? -1 : 1);
+                    at = place(face, row, n * a, x, x_lo, x_hi, out);
                     for (long extra = 0; !at.found && extra < ml_Extra_Text_Rows[face]; ++extra) {
                         at_row = std::min(layers[face] + extra, 7L);
-                        at = place(face, at_row, n * a, x, x_lo, x_hi, p == kRight ? -1 : 1);
+                        at = place(face, at_row, n * a, x, x_lo, x_hi, out);
                     }
                     run_lo = left_face, run_hi = right_face;
                 }

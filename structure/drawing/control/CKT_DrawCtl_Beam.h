@@ -242,6 +242,10 @@ public:
     // "NG1", "NG2", both ("NG1 NG2") or empty; the drawings mark the span
     // with them where it is drawn.
     static CString span_check_marks(const CKT_DrawSpan& span);
+    // What a sheet shows after a span's name, in every format: the audit's
+    // short text ("NG設計失敗", "NG腰筋不足") and the span check's marks,
+    // each after a blank; empty for a span with nothing to say.
+    static CString span_name_marks(const CKT_DrawSpan& span);
     // The span check report: counts of sheets, drawings and spans, the NG1
     // and NG2 counts and tables. With a text it is appended to it; with null
     // it is written as "tmp_Beam_Plot.txt" in the model folder (model_folder)

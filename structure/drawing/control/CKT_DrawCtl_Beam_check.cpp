@@ -78,6 +78,14 @@ CString CKT_DrawCtl_Beam::span_check_marks(const CKT_DrawSpan& span) {
     return marks;
 }
 
+CString CKT_DrawCtl_Beam::span_name_marks(const CKT_DrawSpan& span) {
+    CString marks, audit;
+    vorn::beam_drawings::span_audit(span, &audit);
+    if (!audit.IsEmpty()) marks += " " + audit;
+    if (const CString checked = span_check_marks(span); !checked.IsEmpty()) marks += " " + checked;
+    return marks;
+}
+
 CString CKT_DrawCtl_Beam::check_spans_path() {
     CKT_Model* building = model_of(this);
     CString path = building ? model_folder(*building) : CString();
