@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -688,15 +689,17 @@ TEST(Menus, TheDialogPaneShowsItsCaptionsWholeAndASmallWindowKeepsItsViews) {
     for (QDockWidget* d : frame.findChildren<QDockWidget*>())
         if (d->windowTitle() == QStringLiteral("模型")) model_pane = d;
     ASSERT_NE(model_pane, nullptr);
-    const int model_width = model_pane->width();
+    // The model tree keeps a width its names read in (22 letters), the
+    // small window or not.
+    const int reads = 22 * frame.fontMetrics().averageCharWidth();
+    EXPECT_GE(model_pane->width(), reads - 2) << "the model tree after the window narrowed";
     choose(frame, "Beam_RC", "RC.DrawBeams.Edit.Parameters");
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
     QTest::qWait(300);
     app_test::screenshot(frame, "small-window-dialog.png");
     EXPECT_GE(frame.centralWidget()->width(), frame.width() / 2 - 2)
         << "views " << frame.centralWidget()->width() << " of " << frame.width() << " beside a dialog";
-    EXPECT_GT(model_pane->width(), 0);
-    (void)model_width;
+    EXPECT_GE(model_pane->width(), reads - 2) << "the model tree beside a dialog";
     leave(frame);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
     QTest::qWait(100);
@@ -762,6 +765,22 @@ TEST(Menus, EveryDialogIsTitledAndOneLeftAsItWasChangesNothing) {
     QTest::qWait(100);
     EXPECT_TRUE(frame.grid()->title().endsWith(QStringLiteral(" 顯示選項"))) << frame.grid()->title().toStdString();
     leave(frame);
+    // The stories' table (a window of its own) cancelled: unchanged too.
+    frame.document().SetModifiedFlag(false);
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* table = qobject_cast<QDialog*>(QApplication::activeModalWidget()); table && table->isVisible()) {
+            cancelled = true;
+            table->reject();
+        }
+    });
+    watch.start(50);
+    choose(frame, "Structure", "EditStory");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled; }, 10000)) << "the stories' table did not show";
+    watch.stop();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.document().IsModified()) << "the stories' table cancelled marked the model changed";
     frame.document().SetModifiedFlag(false);
 }
 
