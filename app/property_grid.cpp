@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTextBoundaryFinder>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QFileDialog>
@@ -185,8 +186,36 @@ int property_grid::caption_width_needed() const {
         if (item->isFirstColumnSpanned()) continue;
         int depth = m_tree->rootIsDecorated() ? 1 : 0;
         for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
-        const QString name = item->text(0).section(QLatin1Char('\n'), 0, 0);
-        widest = std::max(widest, depth * m_tree->indentation() + text_width(m_tree->font(), name) + margin);
+        const QStringList lines = item->text(0).split(QLatin1Char('\n'));
+        int needed = text_width(m_tree->font(), lines.front());
+        // A line of explanation wraps where a line may break; a run of
+        // letters no break falls in ("1.EXCEL1:") is never cut.
+        for (qsizetype n = 1; n < lines.size(); ++n) {
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, lines[n]);
+            qsizetype from = 0;
+            for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+                // A run's trailing blanks may pass the line's end; a line's leading
+                // blanks stand before its first run.
+                QString run = lines[n].left(from).trimmed().isEmpty() ? lines[n].left(at) : lines[n].mid(from, at - from);
+                while (!run.isEmpty() && run.back().isSpace()) run.chop(1);
+                needed = std::max(needed, text_width(m_tree->font(), run));
+                from = at;
+            }
+        }
+        widest = std::max(widest, depth * m_tree->indentation() + needed + margin);
+    }
+    return widest;
+}
+
+int property_grid::caption_width_whole() const {
+    const int margin = 2 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
+    int widest = 0;
+    for (const auto& [id, item] : m_items) {
+        if (item->isFirstColumnSpanned()) continue;
+        int depth = m_tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+        for (const QString& line : item->text(0).split(QLatin1Char('\n')))
+            widest = std::max(widest, depth * m_tree->indentation() + text_width(m_tree->font(), line) + margin);
     }
     return widest;
 }
@@ -447,6 +476,11 @@ void property_grid::fit_caption_column() {
     const int width = m_tree->width() - 2 * m_tree->frameWidth() - (scrolls ? scroll->sizeHint().width() : 0);
     const int room = std::max(width * 2 / 5, width - value_width_needed());
     if (room > 0 && m_tree->columnWidth(0) > room) m_tree->setColumnWidth(0, room);
+    // Room the values do not need goes to the captions, up to their lines
+    // unwrapped: a dialog whose values are narrow reads its explanations
+    // whole.
+    if (m_caption_width <= 0 && width - value_width_needed() > m_tree->columnWidth(0))
+        m_tree->setColumnWidth(0, std::min(caption_width_whole(), width - value_width_needed()));
     // The rows take the height their captions need wrapped at this width;
     // the headings and notes that span the pane, at the pane's.
     const int span = std::max(1, width);
