@@ -845,6 +845,13 @@ void CFrameWndKT_VORN::refresh_dialog() {
     // selection, and the pane gives back the room the dialog took.
     if (cmd && cmd->dlg_is_displayed()) {
         if (m_pane->currentWidget() != m_grid && property_dock) m_pane_width_before_dialog = property_dock->width();
+        // A pane floating beside a maximised window may stand behind it:
+        // a dialog that has just opened there is brought to the front.
+        if (m_pane->currentWidget() != m_grid && property_dock && property_dock->isFloating() &&
+            property_dock->isVisible()) {
+            property_dock->raise();
+            property_dock->activateWindow();
+        }
         m_pane->setCurrentWidget(m_grid);
         keep_views_half();
         return;

@@ -811,6 +811,36 @@ TEST(Menus, EveryDialogIsTitledAndOneLeftAsItWasChangesNothing) {
     frame.document().SetModifiedFlag(false);
 }
 
+// The property pane floating beside the maximised window: a dialog that
+// opens there is brought to the front, not left behind the window.
+TEST(Menus, AFloatingPaneShowsItsDialogInFront) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    const QByteArray geometry = frame.saveGeometry();
+    const QByteArray state = frame.saveState();
+    QDockWidget* pane = nullptr;
+    for (QDockWidget* d : frame.findChildren<QDockWidget*>())
+        if (d->windowTitle() == QStringLiteral("屬性")) pane = d;
+    ASSERT_NE(pane, nullptr);
+    pane->setFloating(true);
+    frame.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane));
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, 5000));
+    frame.display_action()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->isActiveWindow(); }, 5000)) << "the dialog's pane stayed behind";
+    app_test::screenshot(frame, "floating-pane-dialog.png");
+    leave(frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
+    pane->setFloating(false);
+    frame.showNormal();
+    frame.restoreState(state);
+    frame.restoreGeometry(geometry);
+    QApplication::processEvents();
+}
+
 // Save As offers model files under the model file's extension, never
 // talm's scripts that carry the same one.
 TEST(Menus, SaveAsListsModelFilesOnly) {
