@@ -441,6 +441,9 @@ TEST(SpanRebarEditor, TheEditScopeReachesTheGroupOrMakesANewNumber) {
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->get_name(), "G1-1");
     EXPECT_NE(f.span(f.d12, 0)->get_name().Find("G1-1"), -1) << f.span(f.d12, 0)->get_name();
+    // The span's row names it by its new number.
+    EXPECT_NE(row(*cmd, "1.3 配筋").find("G1-1"), std::string::npos) << row(*cmd, "1.3 配筋");
+    EXPECT_EQ(cmd->current_span(), f.span(f.d12, 0));
     ASSERT_EQ(f.run("set 7.3 異動配筋與編號=1.不新增編號\nabort"), "");
     EXPECT_EQ(f.text_model(), pristine);
 }
