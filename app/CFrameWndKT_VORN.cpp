@@ -845,6 +845,13 @@ void CFrameWndKT_VORN::refresh_dialog() {
     // selection, and the pane gives back the room the dialog took.
     if (cmd && cmd->dlg_is_displayed()) {
         if (m_pane->currentWidget() != m_grid && property_dock) m_pane_width_before_dialog = property_dock->width();
+        // A pane floating beside a maximised window may stand behind it:
+        // a dialog that has just opened there is brought to the front.
+        if (m_pane->currentWidget() != m_grid && property_dock && property_dock->isFloating() &&
+            property_dock->isVisible()) {
+            property_dock->raise();
+            property_dock->activateWindow();
+        }
         m_pane->setCurrentWidget(m_grid);
         keep_views_half();
         return;
@@ -1358,8 +1365,14 @@ void CFrameWndKT_VORN::keep_views_half() {
     auto* property_dock = qobject_cast<QDockWidget*>(m_pane->parentWidget());
     int others = 0;
     const QList<QDockWidget*> panes = panes_beside_views();
-    // What another pane keeps beside a dialog: what its content needs.
-    auto kept = [](const QDockWidget* d) { return std::max(d->minimumSizeHint().width(), d->minimumWidth()); };
+    // What another pane keeps beside a dialog: a width its names can be
+    // read in (the model tree's: a check box and a name of a dozen letters
+    // below the building), or what its content needs when more.
+    const int floor = 16 * fontMetrics().averageCharWidth();
+    const int reads = 22 * fontMetrics().averageCharWidth();
+    auto kept = [reads](const QDockWidget* d) {
+        return std::max({d->minimumSizeHint().width(), d->minimumWidth(), std::min(reads, d->maximumWidth())});
+    };
     // The window's width that is neither the views' nor a pane's (the
     // panes' separators and frames).
     int between = width() - views->width();
@@ -1367,7 +1380,6 @@ void CFrameWndKT_VORN::keep_views_half() {
         between -= d->width();
         if (d != property_dock) others += kept(d);
     }
-    const int floor = 16 * fontMetrics().averageCharWidth();
     const int pane_frame = property_dock ? property_dock->width() - m_pane->width() : 0;
     m_grid->set_most_width(property_dock && panes.contains(property_dock)
                                ? std::max(floor, width() / 2 - others - std::max(0, between) - pane_frame)
@@ -1376,16 +1388,29 @@ void CFrameWndKT_VORN::keep_views_half() {
     // pane's; each gives up its share of what the views lack, down to the
     // least its content can be drawn in.
     int lacking = width() / 2 - views->width();
-    if (lacking <= 0 || panes.isEmpty()) return;
+    if (panes.isEmpty()) return;
     QList<int> widths;
     QList<int> least;
     for (QDockWidget* d : panes) {
         widths << d->width();
         least << (d == property_dock ? std::max(d->minimumSizeHint().width(), d->minimumWidth()) : kept(d));
     }
+    // A pane a smaller window squeezed below what it keeps (the model tree
+    // left a few letters wide) is widened again first: from the views'
+    // room beyond their half, else from the dialog's pane.
+    bool changed = false;
+    for (qsizetype i = 0; i < panes.size(); ++i)
+        if (panes[i] != property_dock && widths[i] < least[i]) {
+            lacking += least[i] - widths[i];
+            widths[i] = least[i];
+            changed = true;
+        }
+    if (lacking <= 0) {
+        if (changed) resizeDocks(panes, widths, Qt::Horizontal);
+        return;
+    }
     // The dialog's pane gives first; then shares by width among the panes
     // that can still give; what one cannot give the others give.
-    bool changed = false;
     if (const qsizetype at = panes.indexOf(property_dock); at >= 0 && widths[at] > least[at]) {
         const int take = std::min(widths[at] - least[at], lacking);
         widths[at] -= take;

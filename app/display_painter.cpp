@@ -427,7 +427,11 @@ bool paint_text(QPainter& painter, const display_primitive& t, const projection&
     if (places && placing == text_placing::label && !box.intersects(places->view)) return true;
     if (places && places->texts.counts(box)) {
         if (placing == text_placing::drawn && !places->texts.is_free(box)) return false;
-        if (placing == text_placing::label && !(places->view.contains(box) && places->is_free(box))) {
+        // A label keeps a gap off the texts and lines around it: two labels
+        // end to end ("#4@7/#4@15#4@7/#4@15") read as one.
+        constexpr double kLabelGap = 2;  // pixels
+        const QRectF kept = box.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
+        if (placing == text_placing::label && !(places->view.contains(box) && places->is_free(kept))) {
             const double length = std::hypot(u.x(), u.y());
             const double height = length > 0 ? std::fabs(u.x() * v.y() - u.y() * v.x()) / length : 0;
             if (!place_beside(box, v, height * (1 + metrics.descent() / fh / lines), lines, *places, shift))

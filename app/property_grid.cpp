@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTextBoundaryFinder>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QFileDialog>
@@ -43,6 +44,18 @@ QString caption_shown(const CVORN_DlgRow& row) {
         {"joint.girder", "節點-大梁"},         {"joint.model", "節點模型"},
         {"joint.column_up", "節點-上柱"},      {"joint.column_down", "節點-下柱"},
         {"joint.beams_IEnd", "節點-梁I端"},    {"joint.beams_JEnd", "節點-梁J端"},
+        {"Path", "路徑"},
+        // The time-history data set, by the keys of its file.
+        {"Open File", "開啟歷時資料檔"},       {"Save As", "另存歷時資料檔"},
+        {"Name", "名稱"},                      {"gale", "地震紀錄檔"},
+        {"Force.DL", "靜載重內力檔"},          {"Force.Step", "各層內力檔"},
+        {"Joint.Step", "各層節點位移檔"},      {"StepSize sec", "時間間隔 (秒)"},
+        {"NP", "步數"},                        {"Along Axis", "地震方向"},
+        {"Dead Load", "靜載重"},               {"Live Load", "活載重"},
+        {"NP.Start", "起始步"},                {"NP.End", "終止步"},
+        {"NP.INC", "步距"},                    {"NP.Display", "顯示步"},
+        {"SCALE", "位移放大倍數"},             {"YIELD", "降伏係數 Y"},
+        {"FAILURE", "破壞係數 F"},             {"Timer Elapse", "播放間隔 (ms)"},
     };
     QString caption = qs(row.caption);
     const QString name = caption.section(QLatin1Char('\n'), 0, 0);
@@ -53,6 +66,17 @@ QString caption_shown(const CVORN_DlgRow& row) {
             break;
         }
     }
+    return caption;
+}
+
+// A button of a row of buttons, in the engineer's words where the dialog
+// names it by a word of the code (the time-history views' looks).
+QString button_shown(const CString& text) {
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"wire", "線框"}, {"solid", "實體"}, {"clear", "清除"}};
+    const QString caption = qs(text);
+    for (const auto& [code, words] : kWords)
+        if (caption.trimmed() == QLatin1String(code)) return QString::fromUtf8(words);
     return caption;
 }
 
@@ -162,8 +186,36 @@ int property_grid::caption_width_needed() const {
         if (item->isFirstColumnSpanned()) continue;
         int depth = m_tree->rootIsDecorated() ? 1 : 0;
         for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
-        const QString name = item->text(0).section(QLatin1Char('\n'), 0, 0);
-        widest = std::max(widest, depth * m_tree->indentation() + text_width(m_tree->font(), name) + margin);
+        const QStringList lines = item->text(0).split(QLatin1Char('\n'));
+        int needed = text_width(m_tree->font(), lines.front());
+        // A line of explanation wraps where a line may break; a run of
+        // letters no break falls in ("1.EXCEL1:") is never cut.
+        for (qsizetype n = 1; n < lines.size(); ++n) {
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, lines[n]);
+            qsizetype from = 0;
+            for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+                // A run's trailing blanks may pass the line's end; a line's leading
+                // blanks stand before its first run.
+                QString run = lines[n].left(from).trimmed().isEmpty() ? lines[n].left(at) : lines[n].mid(from, at - from);
+                while (!run.isEmpty() && run.back().isSpace()) run.chop(1);
+                needed = std::max(needed, text_width(m_tree->font(), run));
+                from = at;
+            }
+        }
+        widest = std::max(widest, depth * m_tree->indentation() + needed + margin);
+    }
+    return widest;
+}
+
+int property_grid::caption_width_whole() const {
+    const int margin = 2 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
+    int widest = 0;
+    for (const auto& [id, item] : m_items) {
+        if (item->isFirstColumnSpanned()) continue;
+        int depth = m_tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+        for (const QString& line : item->text(0).split(QLatin1Char('\n')))
+            widest = std::max(widest, depth * m_tree->indentation() + text_width(m_tree->font(), line) + margin);
     }
     return widest;
 }
@@ -424,6 +476,11 @@ void property_grid::fit_caption_column() {
     const int width = m_tree->width() - 2 * m_tree->frameWidth() - (scrolls ? scroll->sizeHint().width() : 0);
     const int room = std::max(width * 2 / 5, width - value_width_needed());
     if (room > 0 && m_tree->columnWidth(0) > room) m_tree->setColumnWidth(0, room);
+    // Room the values do not need goes to the captions, up to their lines
+    // unwrapped: a dialog whose values are narrow reads its explanations
+    // whole.
+    if (m_caption_width <= 0 && width - value_width_needed() > m_tree->columnWidth(0))
+        m_tree->setColumnWidth(0, std::min(caption_width_whole(), width - value_width_needed()));
     // The rows take the height their captions need wrapped at this width;
     // the headings and notes that span the pane, at the pane's.
     const int span = std::max(1, width);
@@ -590,7 +647,7 @@ QWidget* property_grid::make_editor(const CVORN_DlgRow& row) {
             return combo;
         }
         case DlgRowKind::button: {
-            auto* b = new QPushButton(qs(row.caption));
+            auto* b = new QPushButton(caption_shown(row));
             m_buttons[id] = b;
             connect(b, &QPushButton::clicked, this, [this, id] { press(id); });
             return b;
@@ -601,7 +658,7 @@ QWidget* property_grid::make_editor(const CVORN_DlgRow& row) {
             layout->setContentsMargins(0, 0, 0, 0);
             for (const CVORN_DlgRow& b : d->dlg_rows()) {
                 if (b.kind != DlgRowKind::buttons_item || b.parent != id) continue;
-                auto* button = new QPushButton(qs(b.caption), box);
+                auto* button = new QPushButton(button_shown(b.caption), box);
                 button->setEnabled(b.enabled);
                 // A spare place in a row of buttons ("."): nothing to press.
                 if (CString(b.caption).Trim() == ".") button->setVisible(false);
@@ -629,7 +686,8 @@ void property_grid::show_value(long id) {
     }
     if (QPushButton* b = button(id)) {
         b->setEnabled(row->enabled);
-        if (row->kind == DlgRowKind::defbutton || row->kind == DlgRowKind::buttons_item) b->setText(qs(row->caption));
+        if (row->kind == DlgRowKind::defbutton) b->setText(qs(row->caption));
+        if (row->kind == DlgRowKind::buttons_item) b->setText(button_shown(row->caption));
     }
     const QString value = qs(d->dlg_row_value_text(id));
     QWidget* w = editor(id);

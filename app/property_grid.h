@@ -97,6 +97,8 @@ private:
     // The width the captions need whole, and the narrowest the values can
     // be drawn in (the editors' least, never below room for a number).
     int caption_width_needed() const;
+    // The captions' column with every caption's lines unwrapped.
+    int caption_width_whole() const;
     int value_width_needed() const;
     // The widest line of the rows that span the pane (headings, notes)
     // with its indentation: the pane's width that shows them whole.

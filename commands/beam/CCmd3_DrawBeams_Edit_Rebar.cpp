@@ -913,8 +913,16 @@ long CCmd3_DrawBeams_Edit_Rebar::OnGridNotify(unsigned long long code, long long
     }
     // A text a row refuses changes nothing; it is said in the output, and a
     // script's statement that typed it fails.
+    // A text the user declined at a warning (bars below their need, say) is
+    // not said to be of a wrong form.
+    const size_t asked_before = vorn::MessageService::get().records().size();
     auto refused = [&](const char* row, const CString& typed, const char* form) {
-        const CString why = CString("NG: ") + row + " \"" + typed + "\" 不接受 (" + form + ")";
+        const std::vector<vorn::MessageRecord> asked = vorn::MessageService::get().records();
+        bool declined = false;
+        for (size_t k = asked_before; k < asked.size(); ++k)
+            declined = declined || ((asked[k].type & 0xF) == MB_YESNO && asked[k].answer == IDNO);
+        const CString why = declined ? CString("NG: ") + row + " \"" + typed + "\" 未修改 (警告已回答「否」)"
+                                     : CString("NG: ") + row + " \"" + typed + "\" 不接受 (" + form + ")";
         CKTUI_Manager::get()->report_error(why);
         vorn::DialogDriver::refuse_statement(why.str());
     };

@@ -553,9 +553,12 @@ void CCmd3_DrawBeams_Span_Editor::update_record_drawings() {
 }
 
 void CCmd3_DrawBeams_Span_Editor::end_step() {
+    const bool renumbered = !mo_Undo.empty() && !mo_Undo.back().moves.empty();
     push_undo_record(2);
     update_record_drawings();
     set_model_changed(1);
+    // A span given a new number is listed by it (rows 1.2 and 1.3).
+    if (renumbered && mo_Pos.mp_DrawSpan) rebuild_lists(mo_Pos.mp_DrawSpan, nullptr);
     refresh_rows();
     adjust_view();
 }

@@ -139,6 +139,9 @@ CCmd3Structure_Design_Building_Column_RC_Rectangle::CCmd3Structure_Design_Buildi
         column_design_methods(*mp_Building, false, mo_Method_Names, ml_Methods);
     }
     profile_io(0);
+    // The list of sets, loaded when first asked: on a fresh model row 1.2
+    // shows the default set, as the parameter editor does.
+    CVORN_DesignCtl_Column_RC::get();
     for (CVORN_DesignCtl_Column_RC* ctl : CVORN_DesignCtl_Column_RC::mo_DesignCtls) mo_Ctl_Names.push_back(ctl->mo_Name);
 }
 

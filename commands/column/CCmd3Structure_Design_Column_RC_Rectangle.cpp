@@ -109,6 +109,8 @@ CCmd3Structure_Design_Column_RC_Rectangle::CCmd3Structure_Design_Column_RC_Recta
     }
     if (const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table())
         for (long id = 0; id < table->get_count(); ++id) mo_Bar_Names.push_back(REBAR_NAME(id));
+    // The list of sets, loaded when first asked (row 1.2 is never blank).
+    CVORN_DesignCtl_Column_RC::get();
     for (CVORN_DesignCtl_Column_RC* ctl : CVORN_DesignCtl_Column_RC::mo_DesignCtls) mo_Ctl_Names.push_back(ctl->mo_Name);
     profile_io(0);
 }

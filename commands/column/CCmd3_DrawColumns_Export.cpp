@@ -182,8 +182,7 @@ long CCmd3_DrawColumns_Export::DLG() {
     dlg_item_Defbutton(kButtonUndo, "放棄", 0);
     dlg_item_Defbutton(kButtonRun, "存檔", 1);
     dlg_item_Defbutton(kButtonLeave, "離開", 1);
-    dlg_item_group("");
-    dlg_item_buttons("全選 1/t反相 1", 1, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
+    dlg_item_group("1. 選項");
     dlg_item_text("1.1 Path", mo_Path, 0, 1);
     const int cut = std::max(mo_FileName.ReverseFind('\\'), mo_FileName.ReverseFind('/'));
     if (cut >= 0) mo_FileName = mo_FileName.Mid(cut + 1);
@@ -196,6 +195,8 @@ long CCmd3_DrawColumns_Export::DLG() {
     dlg_item_checkbox("1.7.1 圖紙左下點要對位\ndef=no", mb_Align, 1);
     dlg_item_point("1.7.2 指定對位點\nDWG檔案之圖框左下點座標\ndef=0,0,0", &mo_Align_Point.x, "%.3lf,%.3lf,%.3lf", 1, 1);
     dlg_item_group("哪幾張圖");
+    // Every sheet chosen, or the choice turned over, above the sheets.
+    dlg_item_buttons("全選 1/t反相 1", 1, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
     std::vector<CKT_DrawSheet_Column*> list;
     sheets(list);
     mo_Sheet_Flags.resize(list.size(), 1);

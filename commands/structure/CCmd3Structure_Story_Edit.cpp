@@ -84,10 +84,14 @@ long CCmd3Structure_Story_Edit::DoCmd() {
     if (!building || !building->check_if_ready()) return KTUI_CMD_FINISHED;
     QDlgStructure_Story_Edit dialog(*building);
     dialog.set_section(kSection);
-    if (dialog.DoModal() == IDOK)
+    if (dialog.DoModal() == IDOK) {
         redraw(1);
-    else
+    } else {
+        // Cancelled: the stories and the drawings' name styles as they
+        // were, and the model unchanged.
         dialog.put_back_prefixes();
+        set_model_changed(0);
+    }
     return KTUI_CMD_FINISHED;
 }
 

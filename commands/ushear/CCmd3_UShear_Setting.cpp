@@ -166,6 +166,9 @@ long CCmd3_UShear_Setting::DLG() {
     dlg_item_checkbox(
         "5.3 桿件無配筋,仍繼續計算 (N)\nN=桿件無配筋,中止計算, def=N\nY=桿件無配筋,繼續計算",
         mo_Ctl.mb_Allowed_Member_With_Empty_RebarData, 1);
+    dlg_item_group("6. 樓層地震力");
+    dlg_item_filebox("6.1 樓層地震力檔\n每行「載重 樓層 Fx Fy」(tf), 例: EQX RF 30.5 0\n空白: 不變更", kDlgFileOpen,
+                     mo_Story_Forces, "Text (*.txt)|*.txt|All Files (*.*)|*.*||", 1);
     dlg_item_expand();
     dlg_display();
     return 1;
@@ -220,6 +223,22 @@ long CCmd3_UShear_Setting::OnGridNotify(unsigned long long code, long long item)
     return 0;
 }
 
+bool CCmd3_UShear_Setting::read_forces(const CString& path, std::vector<Story_Force>& forces, CString& why) const {
+    std::string text, error;
+    if (!vorn::read_input(path.str(), vorn::kInputMaxSmall, text, error)) {
+        why = "story_forces: cannot read " + CString(error);
+        return false;
+    }
+    std::vector<CString> stories;
+    mp_Building->get_floor_names(stories);
+    CString message;
+    if (!read_story_forces(text, mo_Load_Names, stories, forces, message)) {
+        why = "story_forces: " + path + ": " + message;
+        return false;
+    }
+    return true;
+}
+
 long CCmd3_UShear_Setting::CBS() {
     if ((ml_Changes == 0 && !ml_Proposed) || !mp_Building) return 0;
     CString message;
@@ -239,6 +258,10 @@ long CCmd3_UShear_Setting::CBS() {
         if (gravity || mo_Ctl.mo_Seismic_Loads[axis].ml_File != before->mo_Seismic_Loads[axis].ml_File ||
             mo_Ctl.mo_Seismic_Loads[axis].ml_Load != before->mo_Seismic_Loads[axis].ml_Load)
             valid = mo_Ctl.verify_seismic(axis, message);
+    // The story forces file, read whole before anything is applied.
+    std::vector<Story_Force> forces;
+    if (valid && !CString(mo_Story_Forces).Trim().IsEmpty())
+        valid = read_forces(CString(mo_Story_Forces).Trim(), forces, message);
     if (!valid) {
         AfxMessageBox(message, MB_OK);
         // Nothing is applied: a script's 計算 fails with the reason.
@@ -247,6 +270,12 @@ long CCmd3_UShear_Setting::CBS() {
     }
     CVORN_Ctl_UShear* ctl = mp_Building->UShear_get_ctl();
     ctl->copy(&mo_Ctl);
+    if (!forces.empty()) {
+        enter_story_forces(forces, ctl->mo_Seismic_User_Loads);
+        CString said;
+        said.Format("層剪力設定: 樓層地震力 %zu 筆 (%s)", forces.size(), CString(mo_Story_Forces).Trim().GetString());
+        CKTUI_Manager::get()->KTUI_output_strings(said, "\n");
+    }
     ctl->profile_io(1);
     ml_Changes = 0;
     ml_Proposed = 0;
@@ -258,6 +287,7 @@ long CCmd3_UShear_Setting::CBS() {
 long CCmd3_UShear_Setting::UNDO() {
     if (ml_Changes == 0 || !mp_Building) return 0;
     mo_Ctl.copy(mp_Building->UShear_get_ctl());
+    mo_Story_Forces.Empty();
     ml_Changes = 0;
     DLG();
     return 1;
@@ -366,16 +396,7 @@ long CCmd3_UShear_Setting::DoCmd_by_args(char* args) {
     if ((a.has("eqy") || a.has("eqy_file")) && !ctl.verify_seismic(1, message)) return refuse(message);
 
     std::vector<Story_Force> forces;
-    if (!forces_path.IsEmpty()) {
-        std::string text, why;
-        if (!vorn::read_input(forces_path.str(), vorn::kInputMaxSmall, text, why))
-            return refuse("story_forces: cannot read " + CString(why));
-        std::vector<CString> stories;
-        mp_Building->get_floor_names(stories);
-        CString error;
-        if (!read_story_forces(text, mo_Load_Names, stories, forces, error))
-            return refuse("story_forces: " + forces_path + ": " + error);
-    }
+    if (CString why; !forces_path.IsEmpty() && !read_forces(forces_path, forces, why)) return refuse(why);
 
     CVORN_Ctl_UShear* building_ctl = mp_Building->UShear_get_ctl();
     building_ctl->copy(&ctl);

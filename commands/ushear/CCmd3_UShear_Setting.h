@@ -16,6 +16,7 @@
 #include "CVORN_Ctl_UShear.h"
 
 class CKT_Model;
+struct Story_Force;
 
 class CCmd3_UShear_Setting : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_UShear_Setting)
@@ -39,12 +40,17 @@ public:
     std::vector<CString> mo_Load_Names;     // the basic loads of the first force file
     long ml_Changes = 0;
     long ml_Proposed = 0;  // loads never chosen were proposed: "計算" takes them
+    // The story forces file 計算 enters (story_forces= typed); none: the
+    // story forces stay as they are.
+    CString mo_Story_Forces;
 
 private:
     // "NG: ..." refused: reported, KTUI_CMD_FAILED.
     long refuse(const CString& why);
     // The caption of a combination row with its factor.
     static CString combination_caption(const char* format, double factor);
+    // The story forces of a file, read whole; false with why.
+    bool read_forces(const CString& path, std::vector<Story_Force>& forces, CString& why) const;
     long ml_Id_Dead = -1, ml_Id_Live = -1, ml_Id_Live2 = -1;
     // The seismic load rows of each axis (force file, basic load) and the
     // choice last taken there: a choice the run would refuse is refused at

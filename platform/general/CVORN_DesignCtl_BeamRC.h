@@ -112,7 +112,9 @@ public:
     long cal_max_count_longitude_rebar_each_Layer(double b, const CVORN_Material_Properties& material,
                                                   long stirrup, long size) const;
 
-    CString mo_Name = "Default";
+    // A fresh set is named as the column design's is; a profile keeps the
+    // names its sets were saved with.
+    CString mo_Name = "預設";
 
     // Switches the design command sets.
     int mb_Design_Longitude = 1;

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QComboBox>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -438,6 +440,17 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
             const qsizetype before = frame.output()->toPlainText().size();
             choose(frame, m.menu, m.command);
             ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+            // A design's parameter set on a fresh profile: the default one,
+            // named in the engineer's language for columns and beams alike.
+            if (QString(m.command).startsWith(QStringLiteral("CCmd3Structure_Design_Building"))) {
+                QString set;
+                QApplication::processEvents();
+                for (QTreeWidgetItemIterator it(frame.grid()->tree()); *it; ++it)
+                    if ((*it)->text(0).trimmed().startsWith(QStringLiteral("1.2 設計參數")))
+                        if (auto* combo = qobject_cast<QComboBox*>(frame.grid()->tree()->itemWidget(*it, 1)))
+                            set = combo->currentText();
+                EXPECT_EQ(set, QStringLiteral("預設"));
+            }
             press(frame, m.button);
             const std::function<bool()> done =
                 m.done ? m.done : std::function<bool()>([&] { return !said_since(frame, before).isEmpty(); });

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -27,6 +28,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
@@ -200,6 +202,53 @@ bool has_box(const char* text) {
     for (const std::string& b : g_boxes)
         if (b.find(text) != std::string::npos) return true;
     return false;
+}
+
+// What the shown dialog cuts or wraps, one line each: a caption's name
+// wrapped (where names_whole: a wide dialog in a window that keeps half
+// its width for the views wraps them), a line of its explanation with a run
+// of letters no break can fall in wider than the captions' column (it would
+// be cut, "1.EXCE…"), a heading or note line wider than the pane.
+std::string captions_cut(CFrameWndKT_VORN& frame, bool names_whole = true) {
+    QTreeWidget* tree = frame.grid()->tree();
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    auto depth_of = [tree](const QTreeWidgetItem* item) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+        return depth;
+    };
+    std::string cut;
+    QApplication::processEvents();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QTreeWidgetItem* item = *it;
+        const QFontMetricsF metrics(item->font(0));
+        const QStringList lines = item->text(0).split(QLatin1Char('\n'));
+        const int indent = depth_of(item) * tree->indentation() + margin;
+        if (item->isFirstColumnSpanned()) {
+            // Every line shown, each on its own line of the row.
+            const int room = tree->viewport()->width() - indent;
+            for (const QString& line : lines)
+                if (metrics.horizontalAdvance(line) > room) cut += "too narrow: " + line.toStdString() + "\n";
+            if (tree->visualItemRect(item).height() < lines.size() * metrics.height())
+                cut += "lines cut: " + item->text(0).toStdString() + "\n";
+            continue;
+        }
+        const int room = tree->columnWidth(0) - indent;
+        if (names_whole && metrics.horizontalAdvance(lines.front()) > room)
+            cut += "wraps: " + lines.front().toStdString() + "\n";
+        for (qsizetype n = 1; n < lines.size(); ++n) {
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, lines[n]);
+            qsizetype from = 0;
+            for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+                // The line's leading blanks with its first run.
+                QString run = lines[n].left(from).trimmed().isEmpty() ? lines[n].left(at) : lines[n].mid(from, at - from);
+                while (!run.isEmpty() && run.back().isSpace()) run.chop(1);
+                if (metrics.horizontalAdvance(run) > room) cut += "cut: " + run.toStdString() + "\n";
+                from = at;
+            }
+        }
+    }
+    return cut;
 }
 
 struct Program {
@@ -625,35 +674,7 @@ TEST(Menus, TheDialogPaneShowsItsCaptionsWholeAndASmallWindowKeepsItsViews) {
     Program& p = program();
     ASSERT_TRUE(p.ok);
     CFrameWndKT_VORN& frame = p.frame();
-    QTreeWidget* tree = frame.grid()->tree();
-    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
-    auto depth_of = [tree](const QTreeWidgetItem* item) {
-        int depth = tree->rootIsDecorated() ? 1 : 0;
-        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
-        return depth;
-    };
-    // What the dialog shown cuts or wraps, one line each.
-    auto cut_captions = [&] {
-        std::string cut;
-        QApplication::processEvents();
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            const QTreeWidgetItem* item = *it;
-            const QFontMetricsF metrics(item->font(0));
-            const QStringList lines = item->text(0).split(QLatin1Char('\n'));
-            const int indent = depth_of(item) * tree->indentation() + margin;
-            if (item->isFirstColumnSpanned()) {
-                // Every line shown, each on its own line of the row.
-                const int room = tree->viewport()->width() - indent;
-                for (const QString& line : lines)
-                    if (metrics.horizontalAdvance(line) > room) cut += "too narrow: " + line.toStdString() + "\n";
-                if (tree->visualItemRect(item).height() < lines.size() * metrics.height())
-                    cut += "lines cut: " + item->text(0).toStdString() + "\n";
-            } else if (metrics.horizontalAdvance(lines.front()) > tree->columnWidth(0) - indent) {
-                cut += "wraps: " + lines.front().toStdString() + "\n";
-            }
-        }
-        return cut;
-    };
+    auto cut_captions = [&] { return captions_cut(frame); };
     frame.display_action()->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
     QTest::qWait(200);
@@ -688,15 +709,17 @@ TEST(Menus, TheDialogPaneShowsItsCaptionsWholeAndASmallWindowKeepsItsViews) {
     for (QDockWidget* d : frame.findChildren<QDockWidget*>())
         if (d->windowTitle() == QStringLiteral("模型")) model_pane = d;
     ASSERT_NE(model_pane, nullptr);
-    const int model_width = model_pane->width();
+    // The model tree keeps a width its names read in (22 letters), the
+    // small window or not.
+    const int reads = 22 * frame.fontMetrics().averageCharWidth();
+    EXPECT_GE(model_pane->width(), reads - 2) << "the model tree after the window narrowed";
     choose(frame, "Beam_RC", "RC.DrawBeams.Edit.Parameters");
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
     QTest::qWait(300);
     app_test::screenshot(frame, "small-window-dialog.png");
     EXPECT_GE(frame.centralWidget()->width(), frame.width() / 2 - 2)
         << "views " << frame.centralWidget()->width() << " of " << frame.width() << " beside a dialog";
-    EXPECT_GT(model_pane->width(), 0);
-    (void)model_width;
+    EXPECT_GE(model_pane->width(), reads - 2) << "the model tree beside a dialog";
     leave(frame);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
     QTest::qWait(100);
@@ -752,6 +775,13 @@ TEST(Menus, EveryDialogIsTitledAndOneLeftAsItWasChangesNothing) {
         EXPECT_FALSE(title.trimmed().isEmpty());
         if (c.title && frame.grid()->dialog() && frame.grid()->dialog()->dlg_get_title().IsEmpty())
             EXPECT_EQ(title, QString::fromUtf8(c.title));
+        app_test::screenshot(frame, (std::string("dialog-") + c.command + ".png").c_str());
+        EXPECT_EQ(captions_cut(frame, false), "");
+        // Every heading names its rows.
+        for (int i = 0; i < frame.grid()->tree()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* heading = frame.grid()->tree()->topLevelItem(i);
+            if (heading->childCount() > 0) EXPECT_FALSE(heading->text(0).trimmed().isEmpty()) << "heading " << i;
+        }
         leave(frame);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
         QApplication::processEvents();
@@ -762,7 +792,53 @@ TEST(Menus, EveryDialogIsTitledAndOneLeftAsItWasChangesNothing) {
     QTest::qWait(100);
     EXPECT_TRUE(frame.grid()->title().endsWith(QStringLiteral(" 顯示選項"))) << frame.grid()->title().toStdString();
     leave(frame);
+    // The stories' table (a window of its own) cancelled: unchanged too.
     frame.document().SetModifiedFlag(false);
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* table = qobject_cast<QDialog*>(QApplication::activeModalWidget()); table && table->isVisible()) {
+            cancelled = true;
+            table->reject();
+        }
+    });
+    watch.start(50);
+    choose(frame, "Structure", "EditStory");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled; }, 10000)) << "the stories' table did not show";
+    watch.stop();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.document().IsModified()) << "the stories' table cancelled marked the model changed";
+    frame.document().SetModifiedFlag(false);
+}
+
+// The property pane floating beside the maximised window: a dialog that
+// opens there is brought to the front, not left behind the window.
+TEST(Menus, AFloatingPaneShowsItsDialogInFront) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    const QByteArray geometry = frame.saveGeometry();
+    const QByteArray state = frame.saveState();
+    QDockWidget* pane = nullptr;
+    for (QDockWidget* d : frame.findChildren<QDockWidget*>())
+        if (d->windowTitle() == QStringLiteral("屬性")) pane = d;
+    ASSERT_NE(pane, nullptr);
+    pane->setFloating(true);
+    frame.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane));
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, 5000));
+    frame.display_action()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->isActiveWindow(); }, 5000)) << "the dialog's pane stayed behind";
+    app_test::screenshot(frame, "floating-pane-dialog.png");
+    leave(frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
+    pane->setFloating(false);
+    frame.showNormal();
+    frame.restoreState(state);
+    frame.restoreGeometry(geometry);
+    QApplication::processEvents();
 }
 
 // Save As offers model files under the model file's extension, never

@@ -105,12 +105,18 @@ TEST(Numbering, ThreeBeamsBoxedWithCtrlBecomeG1) {
     vorn::DialogDriver driver;
     ASSERT_EQ(driver.set("1.2 群組名稱", "G1"), "");
     // The panes laid out again beside the dialog (the views keep their
-    // half) before the plan's points are taken.
+    // half) before the plan's points are taken: the plan's size settled
+    // (a loaded machine lays them out late).
+    CViewKT_VORN& plan = *frame.views()[0];
     QTest::qWait(200);
+    for (int settled = 0, tries = 0; settled < 3 && tries < 50; ++tries) {
+        const QSize size = plan.size();
+        QTest::qWait(100);
+        settled = plan.size() == size ? settled + 1 : 0;
+    }
 
     // The plan: a window from below-left of B1 to above-right of B3, B4
     // outside it, dragged with <Ctrl> held.
-    CViewKT_VORN& plan = *frame.views()[0];
     const QPoint from = window_point(plan, -60, -60, 400), to = window_point(plan, 1860, 60, 400);
     // The window is tracked inside the press: its moves and its release
     // come while the press is being handled.

@@ -10,8 +10,14 @@
 
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -32,6 +38,7 @@
 #include "CVORN_TimeHistory.h"
 #include "MessageService.h"
 #include "app_test_support.h"
+#include "property_grid.h"
 #include "run_process.h"
 #include "temp_dir.h"
 #include "test_path.h"
@@ -124,8 +131,35 @@ TEST(TimeHistoryView, TheTimerStepsTheViewsThroughTheRunWithBeamsInTheLooksOfThe
         // The animation's range is that one step, shown every 10 ms.
         data.ml_NP_Start = data.ml_NP_End = c.step;
         data.ml_Timer_Elapse = 10;
-        ASSERT_NE(ui->call_UIM_CMD("CCmd3_Simulate_Setup"), KTUI_CMD_FAILED) << ui->last_error().str();
+        if (&c == &cases[0]) {
+            // The first from its menu item, as the user starts it.
+            QAction* item = nullptr;
+            for (QMenu* m : frame.module_menus())
+                for (QAction* a : m->actions())
+                    if (a->data().toString() == QLatin1String("CCmd3_Simulate_Setup")) item = a;
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+        } else {
+            ASSERT_NE(ui->call_UIM_CMD("CCmd3_Simulate_Setup"), KTUI_CMD_FAILED) << ui->last_error().str();
+        }
         ASSERT_NE(ui->active_command(), nullptr);
+        if (&c == &cases[0]) {
+            // The dialog in the engineer's words: no row or button named
+            // by a key of the data file or a word of the code.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+            QApplication::processEvents();
+            const QRegularExpression code_word(QStringLiteral("^([0-9.]+ )?[A-Za-z][A-Za-z0-9_.]*( [A-Za-z0-9_.]+)*$"));
+            QStringList shown;
+            for (QTreeWidgetItemIterator it(frame.grid()->tree()); *it; ++it)
+                shown << (*it)->text(0).section(QLatin1Char('\n'), 0, 0).trimmed();
+            for (const QPushButton* b : frame.grid()->findChildren<QPushButton*>())
+                if (b->isVisible()) shown << b->text().trimmed();
+            QStringList named_by_code;
+            for (const QString& s : shown)
+                if (code_word.match(s).hasMatch()) named_by_code << s;
+            EXPECT_TRUE(named_by_code.isEmpty()) << named_by_code.join(" | ").toStdString();
+            app_test::screenshot(frame, "time-history-dialog.png");
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return data.mb_Step_Shown && data.inq_current_value() == c.step; }, 20000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return drawn_as(iso, *b1, c.b1); }, 20000));
         EXPECT_TRUE(drawn_as(iso, *along_y, D::TH_BEAM_ELASTIC));

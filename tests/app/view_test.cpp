@@ -283,6 +283,19 @@ TEST(DisplayList, GrownTextsKeepOffEachOther) {
         ASSERT_EQ(painted.boxes.size(), c.at.size()) << c.what;
         if (c.at.size() == 2) EXPECT_FALSE(painted.boxes[0].on_window.intersects(painted.boxes[1].on_window)) << c.what;
     }
+    // Two labels end to end (neighbouring columns' bar labels) stand apart
+    // by a gap, never touching: they would read as one.
+    ink({{0, 0, 0}}, label);
+    ASSERT_EQ(painted.boxes.size(), 1u);
+    const double pixels_a_cm = (camera.to_window({1000, 0, 0}).x - camera.to_window({0, 0, 0}).x) / 1000.0;
+    // The boxes are the ink less half a pixel each side.
+    const double end_to_end = (painted.boxes[0].on_window.width() + 1.0) / pixels_a_cm;
+    ink({{0, 0, 0}, {end_to_end, 0, 0}}, label);
+    ASSERT_EQ(painted.boxes.size(), 2u);
+    const QRectF first = painted.boxes[0].on_window, second = painted.boxes[1].on_window;
+    const double apart = std::max({second.left() - first.right(), first.left() - second.right(),
+                                   second.top() - first.bottom(), first.top() - second.bottom()});
+    EXPECT_GE(apart, 1.5) << "labels touching";
     // A label on a line stands beside it, just clear: up first, a few
     // pixels off, no farther than a line of it.
     ink({{0, 0, 0}}, label, true);

@@ -136,7 +136,7 @@ TEST_F(TalmTimeHistory, BadInputFailsTheCommandAndChangesNothing) {
 
     // A report with no data read would say 0 yielded for what nobody
     // checked: refused, no report.
-    const Case nothing[] = {{"report=1;", "need open file"}};
+    const Case nothing[] = {{"report=1;", "尚未開啟歷時資料檔"}};
     for (const Case& c : nothing) {
         SCOPED_TRACE(c.keys);
         Result none = designed_demo({setup + c.keys});

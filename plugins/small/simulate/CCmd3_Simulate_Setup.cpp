@@ -37,7 +37,7 @@ IMPLEMENT_DYNCREATE(CCmd3_Simulate_Setup, CCmd3_Simulate)
 namespace {
 
 const char* const kReportName = "tmp-time-history-beams.txt";
-const char* const kFilter = "Time History Files (*.this)|*.this|All Files (*.*)|*.*||";
+const char* const kFilter = "歷時資料檔 (*.this)|*.this|All Files (*.*)|*.*||";
 
 long refuse(const CString& why) {
     vorn::refuse_command("NG: CCmd3_Simulate_Setup: " + why);
@@ -130,8 +130,8 @@ void CCmd3_Simulate_Setup::hand_to_base() {
 
 int CCmd3_Simulate_Setup::open_file(const CString& typed) {
     if (mp_Data->mb_Files_Read) {
-        AfxMessageBox("need to clear current timehistory !");
-        vorn::refuse_command("NG: need to clear current timehistory !");
+        AfxMessageBox("請先清除目前的歷時資料 !");
+        vorn::refuse_command("NG: 請先清除目前的歷時資料 !");
         return 0;
     }
     // A file refused for its folder is not read at all.
@@ -156,7 +156,7 @@ int CCmd3_Simulate_Setup::open_file(const CString& typed) {
 
 int CCmd3_Simulate_Setup::save_file(const CString& typed) {
     if (!mp_Data->mb_Files_Read) {
-        vorn::refuse_command("NG: no data to save !");
+        vorn::refuse_command("NG: 無歷時資料可存 !");
         return 0;
     }
     const CString name = name_in_folder(typed, mo_Folder);
@@ -176,7 +176,7 @@ int CCmd3_Simulate_Setup::save_file(const CString& typed) {
 
 int CCmd3_Simulate_Setup::read_joints() {
     if (!mp_Data->mb_Files_Read) {
-        vorn::refuse_command("\nNG: need open file, (*.this) !");
+        vorn::refuse_command("\nNG: 尚未開啟歷時資料檔 !");
         return 0;
     }
     CString failure;
@@ -184,14 +184,14 @@ int CCmd3_Simulate_Setup::read_joints() {
         vorn::refuse_command(failure);
         return 0;
     }
-    AfxMessageBox("complete reading displacement of joints !");
+    AfxMessageBox("節點位移量讀取完成 !");
     ready_animation(1);
     return 1;
 }
 
 int CCmd3_Simulate_Setup::check_members() {
     if (!mp_Data->mb_Files_Read) {
-        vorn::refuse_command("\nNG: need open file, (*.this) !");
+        vorn::refuse_command("\nNG: 尚未開啟歷時資料檔 !");
         return 0;
     }
     CString failure;
@@ -208,7 +208,7 @@ int CCmd3_Simulate_Setup::write_report() {
     // A report of no data, or of members never checked, would read "0
     // yielded or failed" for what was never looked at.
     if (!mp_Data->mb_Files_Read) {
-        vorn::refuse_command("NG: need open file, (*.this) ! (無歷時資料, 未檢核)");
+        vorn::refuse_command("NG: 尚未開啟歷時資料檔 ! (無歷時資料, 未檢核)");
         return 0;
     }
     if (!mp_Data->mb_Members_Checked) {
@@ -376,7 +376,7 @@ long CCmd3_Simulate_Setup::OnGridNotify(unsigned long long code, long long item)
     };
     if (code == kGridValueChanged && id == ml_Id_Open) {
         if (mp_Data->mb_Files_Read) {
-            AfxMessageBox("need to clear current timehistory !");
+            AfxMessageBox("請先清除目前的歷時資料 !");
             return 0;
         }
         const CString typed = mo_File;
@@ -393,7 +393,7 @@ long CCmd3_Simulate_Setup::OnGridNotify(unsigned long long code, long long item)
     }
     if (code == kGridButton && id == ml_Id_Save) {
         if (!mp_Data->mb_Files_Read) {
-            AfxMessageBox("NG: no data to save !");
+            AfxMessageBox("NG: 無歷時資料可存 !");
             return 0;
         }
         CFileDialog dialog(FALSE, "this", (mo_Folder + mo_File).GetString(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,

@@ -52,7 +52,7 @@ Result run(CKT_Model& building, long direction, std::vector<CKT_Frame*>& frames,
 }
 
 const char* const kStoryForcesHow =
-    "  樓層地震力以 talm 輸入: UShear_Setting story_forces=<檔案>; 檔案每行「載重 樓層 Fx Fy」(tf), 例: EQX RF 30.5 0";
+    "  樓層地震力以 層剪力設定 之「6.1 樓層地震力檔」輸入 (talm: story_forces=<檔案>;), 檔案每行「載重 樓層 Fx Fy」(tf), 例: EQX RF 30.5 0";
 
 // The seismic load of the run's axis, by its name in the force file.
 static CString seismic_load_name(CVORN_Ctl_UShear& ctl, CKT_Model& building) {

@@ -243,7 +243,7 @@ TEST_F(BeamCommands, ParameterSetsAreAddedDeletedAndStored) {
     EXPECT_NE(run("press 刪除").find("disabled"), std::string::npos);
     ASSERT_EQ(run("press 後增"), "");
     ASSERT_EQ(CVORN_DesignCtl_BeamRC::mo_DesignCtls.size(), 2u);
-    EXPECT_EQ(CVORN_DesignCtl_BeamRC::mo_DesignCtls[1]->mo_Name, "Defaultcopy");
+    EXPECT_EQ(CVORN_DesignCtl_BeamRC::mo_DesignCtls[1]->mo_Name, "預設copy");
     EXPECT_EQ(CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
     // A setting named by its caption's first line, then applied.
     ASSERT_EQ(run("set 4.2.1 最大間距,cm (60)=45\nset 3.2.3 梁主筋頂,底筋最大層數 2~5,ex:2,2=3,4\npress 200"), "");
@@ -258,7 +258,7 @@ TEST_F(BeamCommands, ParameterSetsAreAddedDeletedAndStored) {
     EXPECT_NE(show().find("4.3.3 淨跨小於5.00倍梁深時,中央帶改同兩端"), std::string::npos);
     ASSERT_EQ(run("input 11\nrequest 4.3.3 淨跨小於5.00倍梁深時,中央帶改同兩端"), "");
     EXPECT_NE(show().find("4.3.3 淨跨小於5.00倍梁深時"), std::string::npos);
-    ASSERT_EQ(run("set 選組別=Default\npress 刪除\nend"), "");
+    ASSERT_EQ(run("set 選組別=預設\npress 刪除\nend"), "");
     EXPECT_EQ(CVORN_DesignCtl_BeamRC::mo_DesignCtls.size(), 1u);
     EXPECT_EQ(ini_read("CVORN_DesignCtl_BeamRC", "nSet"), "1");
     EXPECT_EQ(ini_read("CVORN_DesignCtl_BeamRC", "version"), "2016,12,24,1");
@@ -266,7 +266,7 @@ TEST_F(BeamCommands, ParameterSetsAreAddedDeletedAndStored) {
     CVORN_DesignCtl_BeamRC::reset_all();
     CVORN_DesignCtl_BeamRC::load_all();
     ASSERT_EQ(CVORN_DesignCtl_BeamRC::mo_DesignCtls.size(), 1u);
-    EXPECT_EQ(CVORN_DesignCtl_BeamRC::get()->mo_Name, "Defaultcopy");
+    EXPECT_EQ(CVORN_DesignCtl_BeamRC::get()->mo_Name, "預設copy");
     EXPECT_EQ(CVORN_DesignCtl_BeamRC::get()->md_Stirrup_Max_Spacing, 45.0);
 }
 

@@ -380,6 +380,28 @@ TEST(SpanRebarEditor, RenumberingToAGroupWithMoreSteelSaysSoAndGivesTheEnvelope)
     if (CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get()) design->mb_Rebar_Edit_Check = 0;
 }
 
+// Bars below their need, declined at the warning: nothing changes and the
+// refusal says it was declined, not that the text is of a wrong form; a
+// text of a wrong form still says its form.
+TEST(SpanRebarEditor, BarsDeclinedAtTheWarningAreNotCalledAWrongText) {
+    fixture f;
+    if (CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get()) design->mb_Rebar_Edit_Check = 1;
+    CKT_DrawSpan* span = f.span(f.d12, 0);
+    for (auto& core : span->get_rebar().mo_Core) core.md_As_Top = 30.0;  // cm2, more than 2-#4
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", span);
+    ASSERT_NE(cmd, nullptr);
+    const std::string before = f.text_model();
+    const std::string declined = f.run("answer no\nset 2.1 Top外=#4, 2");
+    EXPECT_NE(declined.find("未修改"), std::string::npos) << declined;
+    EXPECT_EQ(declined.find("不接受"), std::string::npos) << declined;
+    EXPECT_TRUE(f.said("主筋實配量"));
+    EXPECT_EQ(f.text_model(), before);
+    const std::string wrong = f.run("set 2.1 Top外=#4, x");
+    EXPECT_NE(wrong.find("不接受 (號數與左,中,右支數"), std::string::npos) << wrong;
+    CKTUI_Manager::get()->end_all_commands();
+    if (CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get()) design->mb_Rebar_Edit_Check = 0;
+}
+
 // A beam that joins a group names its drawn span and drawing at once, as
 // the next drawing of them would.
 TEST(SpanRebarEditor, ABeamJoiningAGroupNamesItsSpanAndDrawingAtOnce) {
@@ -441,6 +463,9 @@ TEST(SpanRebarEditor, TheEditScopeReachesTheGroupOrMakesANewNumber) {
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->get_name(), "G1-1");
     EXPECT_NE(f.span(f.d12, 0)->get_name().Find("G1-1"), -1) << f.span(f.d12, 0)->get_name();
+    // The span's row names it by its new number.
+    EXPECT_NE(row(*cmd, "1.3 配筋").find("G1-1"), std::string::npos) << row(*cmd, "1.3 配筋");
+    EXPECT_EQ(cmd->current_span(), f.span(f.d12, 0));
     ASSERT_EQ(f.run("set 7.3 異動配筋與編號=1.不新增編號\nabort"), "");
     EXPECT_EQ(f.text_model(), pristine);
 }

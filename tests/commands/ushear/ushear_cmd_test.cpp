@@ -484,6 +484,34 @@ TEST(UShearSettingDialog, AQuakeOnAGravityLoadIsRefusedAtItsRow) {
     CKTUI_Manager::get()->end_all_commands();
 }
 
+// The dialog's story forces file row (6.1): 計算 enters its forces as
+// story_forces= does; a file with a bad line is refused at 計算 with its
+// line, and nothing of the dialog is applied.
+TEST(UShearSettingDialog, TheStoryForcesRowEntersItsFile) {
+    demo_fixture f;
+    vorn::DialogDriver d;
+    const std::string path = f.dir.file("forces.txt");
+    CVORN_Auto_Seismic_User_Loads& loads = f.ctl().mo_Seismic_User_Loads;
+    double v = 0;
+    vorn_test::write_bytes(path, "EQX 2F 1 0\nEQX 9F 1 0\n");
+    ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
+    EXPECT_EQ(d.set("5.1 PM curve點數 (120)", "200"), "");
+    EXPECT_EQ(d.set("6.1 樓層地震力檔", path), "");
+    const std::string refused = d.run_line("press 200");
+    EXPECT_TRUE(contains(refused, "line 2: unknown story \"9F\"")) << refused;
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 120) << "nothing applied";
+    EXPECT_EQ(loads.inq_User_load("EQX", "2F", 0, v), 0);
+
+    vorn_test::write_bytes(path, "EQX RF 30.5 0\nEQY RF 0 28\n");
+    EXPECT_EQ(d.run_line("press 200"), "");
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 200);
+    EXPECT_EQ(loads.inq_User_load("EQX", "RF", 0, v), 1);
+    EXPECT_DOUBLE_EQ(v, 30500.0);  // kgf
+    EXPECT_EQ(loads.inq_User_load("EQY", "RF", 1, v), 1);
+    EXPECT_DOUBLE_EQ(v, 28000.0);
+    CKTUI_Manager::get()->end_all_commands();
+}
+
 // The hinge dialog: choosing the same lowest story again changes nothing
 // and records no step; "全部清除" is one step that UNDO takes back.
 TEST(UShearPlasticHingeDialog, LowestStoryClearAndUndo) {

@@ -48,7 +48,7 @@ TEST(BeamDesignCtl, SetsSurviveAProfileRoundTrip) {
     EXPECT_TRUE(back[1]->mo_Girder_Names.IsEmpty());
     EXPECT_EQ(back[1]->md_Stirrup_Preferred, (std::vector<double>{10, 12.5, 15}));
     EXPECT_EQ(back[1]->mo_Output_Option.mb_Options, sets[1]->mo_Output_Option.mb_Options);
-    EXPECT_EQ(back[0]->mo_Name, "Default");
+    EXPECT_EQ(back[0]->mo_Name, "預設");
     EXPECT_EQ(back[0]->md_Stirrup_Max_Spacing, 60.0);
     free_sets(sets);
     free_sets(back);
