@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
@@ -374,6 +375,7 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
     build_file_menu();
     build_edit_menu();
     build_view_menu();
+    build_help_menu();
     // The window's size, place, docks and toolbars as the last session left
     // them are restored once, when the modules' toolbars exist
     // (process_message): a layout restored before them leaves them out, and
@@ -472,6 +474,41 @@ void CFrameWndKT_VORN::build_file_menu() {
     m_recent_separator = m_file_menu->addSeparator();
     m_exit_action = m_file_menu->addAction(QStringLiteral("&x離開"), this, &QWidget::close);
     update_recent_menu();
+}
+
+void CFrameWndKT_VORN::build_help_menu() {
+    m_help_menu = menuBar()->addMenu(QStringLiteral("說明(&H)"));
+    QAction* a = m_help_menu->addAction(QStringLiteral("VORN_TALM 說明"), this, &CFrameWndKT_VORN::show_manual);
+    a->setShortcut(QKeySequence(Qt::Key_F1));
+    a->setShortcutContext(Qt::ApplicationShortcut);
+    m_help_menu->addAction(QStringLiteral("關於 VORN_TALM"), this,
+                           [] { AfxMessageBox(about_text().toUtf8().constData(), MB_OK | MB_ICONINFORMATION); });
+}
+
+QString CFrameWndKT_VORN::manual_path() {
+    const QString bin = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {bin + QStringLiteral("/../share/doc/VORN_TALM/manual/README.md"),
+                                     bin + QStringLiteral("/../../docs/manual/README.md")}) {
+        const QFileInfo file(candidate);
+        if (file.isFile()) return file.canonicalFilePath();
+    }
+    return QString();
+}
+
+QString CFrameWndKT_VORN::about_text() {
+    return QStringLiteral("VORN_TALM %1\n鋼筋混凝土建築之配筋設計與繪圖 (土木401-100 / ACI 318-11, kgf-cm)\n使用手冊: %2")
+        .arg(QStringLiteral(VORN_TALM_VERSION),
+             manual_path().isEmpty() ? QStringLiteral("docs/manual (原始碼)") : manual_path());
+}
+
+void CFrameWndKT_VORN::show_manual() {
+    const QString path = manual_path();
+    if (path.isEmpty()) {
+        AfxMessageBox("NG: 找不到使用手冊 (share/doc/VORN_TALM/manual, docs/manual)", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        AfxMessageBox(("NG: 無法開啟使用手冊: " + path.toStdString()).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void CFrameWndKT_VORN::build_edit_menu() {
@@ -672,7 +709,8 @@ void CFrameWndKT_VORN::build_command_bars() {
                 else
                     add_item(menu, qs(e.mo_Caption), e.mo_Command);
             }
-            menuBar()->addMenu(menu);
+            // The modules' menus go before 說明, which stays last.
+            menuBar()->insertMenu(m_help_menu ? m_help_menu->menuAction() : nullptr, menu);
             m_module_menus.push_back(menu);
         }
         for (const CVORN_ToolBar& bar : member->get_toolbars()) {

@@ -117,6 +117,14 @@ public:
     // The commands' modeless progress panels.
     progress_panels* progress_panel_service() const { return m_progress_panels; }
     QMenu* file_menu() const { return m_file_menu; }
+    // 說明(&H): the user manual (F1) and the program's name and version; it
+    // stays the menu bar's last menu.
+    QMenu* help_menu() const { return m_help_menu; }
+    // The manual's first page: the installed copy beside the program, else
+    // the sources' docs/manual above the build folder; empty when neither is there.
+    static QString manual_path();
+    // The about box's text.
+    static QString about_text();
     const std::vector<QMenu*>& module_menus() const { return m_module_menus; }
     const std::vector<QToolBar*>& module_toolbars() const { return m_toolbars; }
     const std::vector<QAction*>& recent_file_actions() const { return m_recent_actions; }
@@ -176,6 +184,8 @@ protected:
 private:
     void build_file_menu();
     void build_edit_menu();
+    void build_help_menu();
+    void show_manual();
     void update_undo_action();
     void build_view_menu();
     void selection_changed();
@@ -241,6 +251,7 @@ private:
     CSimulateWnd* m_simulate;
     CRecentFileList m_recent;
     QMenu* m_file_menu = nullptr;
+    QMenu* m_help_menu = nullptr;
     QMenu* m_import_menu = nullptr;
     QMenu* m_attach_menu = nullptr;
     QAction* m_recent_separator = nullptr;

@@ -127,6 +127,8 @@ install(TARGETS ${vorn_libraries} LIBRARY DESTINATION ${VORN_INSTALL_LIBDIR})
 install(TARGETS ${vorn_plugins} LIBRARY DESTINATION ${VORN_INSTALL_PLUGINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/VORN_TALM.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# The user manual, which the desktop's 說明 menu opens.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/VORN_TALM/manual)
 if(TARGET VORN_TALM)
   install(CODE "set(VORN_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/app/desktop/VORN_TALM.desktop.in\")
                 set(VORN_DESKTOP_FILE \"${CMAKE_BINARY_DIR}/VORN_TALM.desktop\")

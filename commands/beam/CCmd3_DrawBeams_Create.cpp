@@ -386,7 +386,13 @@ long CCmd3_DrawBeams_Create::MBD(unsigned, double*) {
 
 long CCmd3_DrawBeams_Create::CBS() {
     const std::vector<CString> names = parse_names(mo_Names);
-    if (names.empty() || !mp_Building) return 0;
+    if (!mp_Building) return 0;
+    // Nothing named draws nothing: said, not passed over (choosing a floor
+    // group with 單樓作業 set empties the names).
+    if (names.empty()) {
+        refuse("NG: 未指定梁名 (名稱), 未新增連續梁 (單樓作業時選擇樓群會清除名稱)");
+        return 0;
+    }
     CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam();
     std::vector<CKT_DrawSheet_Beam*> sheets;
     if (control) control->get_DrawSheets_Beam(sheets);

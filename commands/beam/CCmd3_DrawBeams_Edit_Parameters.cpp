@@ -1,5 +1,6 @@
 #include "CCmd3_DrawBeams_Edit_Parameters.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "CKTUI_Manager.h"
@@ -124,6 +125,16 @@ long CCmd3_DrawBeams_Edit_Parameters::DLG() {
     mo_Attributes.edit_ui(*this, mp_Ctl->get_array_entity_attribute(), ml_Item_Active);
 
     mo_Format_Rows.add(*this, p, p.mo_Format_Drawing.get_value());
+    // The format row offers no text table (tables are made by the sheets'
+    // format 2); where the sheets hold tables their widths are edited here.
+    if (p.mo_Format_Drawing.get_value() != CKT_DrawBeams_Parameters::FORMAT_TABLE) {
+        std::vector<CKT_DrawBeams*> drawings;
+        mp_Ctl->get_DrawBeams(drawings);
+        if (std::any_of(drawings.begin(), drawings.end(), [](CKT_DrawBeams* d) {
+                return d->get_format_drawing() == CKT_DrawBeams_Parameters::FORMAT_TABLE;
+            }))
+            mo_Format_Rows.add_table_widths(*this, p);
+    }
     // 5.6.2 follows 5.6.1.
     const long middle = mo_Format_Rows.id_of("mb_Stirrup_Show_Middle_Length");
     if (middle >= 0 && !p.mb_Stirrup_If_Middle_Use_Guide_Lines) dlg_enableControl_Item(middle, 0);

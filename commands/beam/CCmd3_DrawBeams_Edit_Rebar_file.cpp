@@ -34,6 +34,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "atomic_write.h"
+#include "span_names.h"
 #include "typed_args.h"
 #include "text_model_file.h"
 
@@ -342,6 +343,52 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
     summary += line;
     summary += "對位方式:樓群+梁編\n比對結果:";
     summary += error.IsEmpty() ? CString("正常\n") : CString("部分資料異常\n") + error;
+    // The file's spans that name no drawn span on their stories were not
+    // compared: counted and named, and a file of which none was compared is
+    // refused (never "No difference" over nothing).
+    long compared = 0;
+    std::vector<CString> unmatched;
+    for (size_t i = 0; i < read.size(); ++i) {
+        std::vector<CKT_Floor*> F = i < floors.size() ? floors[i] : std::vector<CKT_Floor*>();
+        std::vector<CKT_DrawSpan*> spans;
+        read[i]->get_DrawSpans(spans);
+        for (CKT_DrawSpan* n : spans) {
+            bool found = false;
+            for (CKT_DrawBeams* d : building_drawings) {
+                std::vector<CKT_Floor*> mine;
+                d->get_floors(mine);
+                if (std::none_of(mine.begin(), mine.end(),
+                                 [&](CKT_Floor* f) { return std::find(F.begin(), F.end(), f) != F.end(); }))
+                    continue;
+                std::vector<CKT_DrawSpan*> drawn;
+                d->get_DrawSpans(drawn);
+                found = std::any_of(drawn.begin(), drawn.end(), [&](CKT_DrawSpan* s) {
+                    return s->get_name() == n->get_name() ||
+                           vorn::span_names::without_floor_group(s->get_name()) ==
+                               vorn::span_names::without_floor_group(n->get_name());
+                });
+                if (found) break;
+            }
+            if (found) {
+                ++compared;
+            } else {
+                CString where = F.empty() ? CString("?") : F.front()->get_name();
+                unmatched.push_back(where + " " + n->get_name());
+            }
+        }
+    }
+    line.Format("比對梁跨數: %ld, 無對應梁跨數: %ld\n", compared, static_cast<long>(unmatched.size()));
+    summary += line;
+    if (!unmatched.empty()) {
+        summary += "無對應之梁跨 (樓層 梁跨, 未比對):";
+        for (size_t i = 0; i < unmatched.size(); ++i) summary += (i % 8 == 0 ? "\n   " : "  ") + unmatched[i];
+        summary += "\n";
+    }
+    if (compared == 0) {
+        refuse("NG: 8.2 Read: 檔案之梁跨無一與配筋圖同樓同名, 未比對\n" + summary);
+        let_go();
+        return 0;
+    }
     if (touched.empty()) {
         summary += " No difference";
         CKTUI_Manager::get()->KTUI_output_strings((summary + "\n").GetString());

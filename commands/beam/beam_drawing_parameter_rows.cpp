@@ -212,7 +212,22 @@ const std::vector<Beam_Param_Row>& beam_format_rows(long format) {
 void Beam_Param_Rows::add(CVORN_DLGx& dlg, CKT_DrawBeams_Parameters& p, long format) {
     m_Rows.clear();
     ml_Table = -1;
-    for (const R& r : beam_format_rows(format)) {
+    const std::vector<R>& rows = beam_format_rows(format);
+    add_rows(dlg, p, rows.data(), rows.data() + rows.size());
+}
+
+void Beam_Param_Rows::add_table_widths(CVORN_DLGx& dlg, CKT_DrawBeams_Parameters& p) {
+    // The first group of the table's rows: its column widths and row height.
+    const std::vector<R>& rows = beam_format_rows(CKT_DrawBeams_Parameters::FORMAT_TABLE);
+    const R* end = rows.data() + 1;
+    while (end < rows.data() + rows.size() && end->kind != R::GROUP) ++end;
+    add_rows(dlg, p, rows.data(), end);
+}
+
+void Beam_Param_Rows::add_rows(CVORN_DLGx& dlg, CKT_DrawBeams_Parameters& p, const Beam_Param_Row* first,
+                               const Beam_Param_Row* last) {
+    for (const Beam_Param_Row* it = first; it != last; ++it) {
+        const R& r = *it;
         void* v = r.bind ? r.bind(p) : nullptr;
         long id = -1;
         switch (r.kind) {

@@ -48,6 +48,9 @@ class Beam_Param_Rows {
 public:
     // Adds the rows of the format to the dialog.
     void add(CVORN_DLGx& dlg, CKT_DrawBeams_Parameters& p, long format);
+    // Adds after them the text table's column widths and row height (group
+    // "文字表:梁參數-A"), for tables drawn while another format is chosen.
+    void add_table_widths(CVORN_DLGx& dlg, CKT_DrawBeams_Parameters& p);
     // The row a dialog row id stands for, or null.
     const Beam_Param_Row* row_of(long id) const;
     // The dialog row id of the row with that key, or -1.
@@ -57,6 +60,9 @@ public:
     bool take_table(long id, CKT_DrawBeams_Parameters& p);
 
 private:
+    void add_rows(CVORN_DLGx& dlg, CKT_DrawBeams_Parameters& p, const Beam_Param_Row* first,
+                  const Beam_Param_Row* last);
+
     std::map<long, const Beam_Param_Row*> m_Rows;
     std::map<CString, double> m_Table;
     long ml_Table = -1;

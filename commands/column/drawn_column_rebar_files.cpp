@@ -245,6 +245,12 @@ long CCmd3_DrawColumns_Edit_Rebar::import_file(const CString& path) {
     for (auto& d : workbook) d->set_name("");
     for (CKT_DrawColumns* d : incoming) d->set_name("");
     workbook.clear();
+    if (changed < 0) {
+        // Nothing in the file pairs with a drawing: refused with the rows
+        // it names (nothing was compared, so nothing is said to be alike).
+        drawn_columns::refuse("NG: 5.2Read: " + report);
+        return -1;
+    }
     report.AppendFormat("\n實際異動柱數: %ld\n", changed);
 
     std::vector<Undo_Record> records;

@@ -17,6 +17,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
 #include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
@@ -226,6 +227,18 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
     r.members = all_rc;
     r.designed = all_designed;
     r.summary.AppendFormat("  not designed by story:%s\n", by_story.GetString());
+    if (method != 3) {
+        // A force file none of whose combinations is switched on (載重組合開關
+        // all off, as older model files may hold) is designed for every one
+        // of them: said, so that the engineer knows which were taken.
+        for (CKT_ForceFile* file : building->get_database_channel()->get_forcefile_array()) {
+            std::vector<long> on, off;
+            if (file) file->get_LoadingCombination_EQs2(on, off);
+            if (!file || !on.empty() || off.empty()) continue;
+            r.summary.AppendFormat("  載重組合開關全部關閉 (%s): 設計取全部 %ld 組載重組合\n",
+                                   file->get_filename().GetString(), static_cast<long>(off.size()));
+        }
+    }
     if (!columns) {
         // Each drawn span whose bars the run changed, as the log lists them.
         r.summary.AppendFormat("  drawn spans whose bars changed: %ld\n", static_cast<long>(r.changed_spans.size()));

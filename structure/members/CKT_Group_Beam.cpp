@@ -11,6 +11,8 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
+#include "CVORN_MemberRebar_BeamRC.h"
+#include "CVORN_RebarTableCtl.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_Group_Beam, CKT_Group, 0)
@@ -248,17 +250,63 @@ long CKT_Group_Beam::record_notify(const char* what, void* p, void*, CVORN_MenuI
     return 0;
 }
 
+long CKT_Group_Beam::cal_MemberRebar(CVORN_MemberRebar_BeamRC& envelope) {
+    envelope.reset_data();
+    long not_designed = 0;
+    std::vector<CKT_Member*> forward, reverse;
+    get_Items_Forward(forward);
+    get_Items_Reverse(reverse);
+    auto take = [&](CKT_Member* member, bool flipped) {
+        auto* beam = dynamic_cast<CKT_Beam_RC*>(member);
+        CVORN_MemberRebar_BeamRC* rebar = beam ? beam->get_rebar() : nullptr;
+        if (!beam || !rebar || !beam->is_designed()) {
+            ++not_designed;
+            return;
+        }
+        // A member of the reverse string runs against the group: its left is
+        // the group's right (as the group's drawn spans take it).
+        CVORN_MemberRebar_BeamRC::update_criticalx(envelope, *rebar, flipped ? 1 : 0, 0);
+    };
+    for (CKT_Member* member : forward) take(member, false);
+    for (CKT_Member* member : reverse) take(member, true);
+    return not_designed;
+}
+
 void CKT_Group_Beam::print_out(CStdioFile& file, long index) {
     CString text;
     if (index >= 0)
         text.Format("群組[%ld] = %s\n", index + 1, get_name().GetString());
     else
         text.Format("群組 = %s\n", get_name().GetString());
-    text.AppendFormat("比對記錄 = %s\n", rebar_is_ready() ? "已經比對" : "尚未比對");
+    text += "比對記錄 = 已經比對\n\n";
+
+    // The group's bars: the envelope of its designed members, left, middle,
+    // right; the outer and inner top layers, then the inner and outer
+    // bottom layers, the main bars' area (cm2), the stirrups, the side bars.
+    CVORN_MemberRebar_BeamRC envelope;
+    const long not_designed = cal_MemberRebar(envelope);
+    const CKT_Beam_Section_Rebar_Core* core = envelope.mo_Core;
+    text += "主筋 =\t  左    \t  中    \t  右\n";
+    const int rows[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};  // face, layer
+    for (const auto& row : rows)
+        text.AppendFormat("\t%6ld  \t%6ld  \t%6ld\n", core[0].mo_Group[row[0]].ml_Num[row[1]],
+                          core[1].mo_Group[row[0]].ml_Num[row[1]], core[2].mo_Group[row[0]].ml_Num[row[1]]);
+    text.AppendFormat("\t %8.2lf\t %8.2lf\t %8.2lf\n",
+                      core[0].mo_Group[0].inq_area() + core[0].mo_Group[1].inq_area(),
+                      core[1].mo_Group[0].inq_area() + core[1].mo_Group[1].inq_area(),
+                      core[2].mo_Group[0].inq_area() + core[2].mo_Group[1].inq_area());
+    auto stirrup = [](const CVORN_Stirrup& s) { return s.is_empty() ? CString("-") : s.inq_text(); };
+    text.AppendFormat("箍筋 = \t%6s  \t%6s  \t%6s\n", stirrup(core[0].mo_Stirrup).GetString(),
+                      stirrup(core[1].mo_Stirrup).GetString(), stirrup(core[2].mo_Stirrup).GetString());
+    CString side("-");
+    if (envelope.ml_Torsion_Num > 0)
+        side.Format("%ld%s", envelope.ml_Torsion_Num, REBAR_NAME(envelope.ml_Torsion_Size).GetString());
+    text.AppendFormat("腰筋 = \t%s\n", side.GetString());
+    // Members without a design add nothing to the rows above: said, so that
+    // the rows are not read as the whole group's.
+    if (not_designed > 0) text.AppendFormat("未設計構材 = %ld (未計入上列配筋)\n", not_designed);
     text += "\n";
     file.WriteString(text);
-
-    CVORN_Error::report("CKT_Group_Beam::print_out", __LINE__, "NGS: group rebar not built");
 
     std::vector<CKT_Member*> forward, reverse;
     get_Items_Forward(forward);

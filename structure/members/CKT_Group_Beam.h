@@ -20,6 +20,8 @@ class CKT_Beam;
 class CKT_Beam_RC;
 class CKT_DrawSpan;
 class CKT_Floor;
+class CVORN_MemberRebar_BeamRC;
+
 class CKT_Group_BeamCtl;
 class CVORN_Ctl_CStdioFile;
 
@@ -101,6 +103,10 @@ public:
     // between them, comes with the beam rebar records of the beam work:
     // until then it is reported ("not built").
     void print_out(CStdioFile& file, long index) override;
+    // The envelope of the designed members' bars (members of the reverse
+    // string with their ends exchanged) into rebar, cleared first; answers how many members of
+    // both strings are not designed (they add nothing).
+    long cal_MemberRebar(CVORN_MemberRebar_BeamRC& rebar);
     // List 0: the position of m in the forward string, any other list in the
     // reverse string; -1 when absent.
     long hitest_member(long list, CKT_Member* m) override;

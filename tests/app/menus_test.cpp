@@ -39,6 +39,7 @@
 #include "CApplicationKT_VORN.h"
 #include "CDocumentKT_VORN.h"
 #include "CFrameWndKT_VORN.h"
+#include "MessageService.h"
 #include "CKTUI_Manager.h"
 #include "CRecord.h"
 #include "CVORN_DLGx.h"
@@ -391,6 +392,32 @@ bool absent_or_empty(const std::string& path) {
 // A check chosen from its menu on a model without forces: refused with its
 // NG message in a box and in the output pane, no report written (the joint
 // shear check leaves its report empty, as it always does when it refuses).
+// 說明(&H) is the menu bar's last menu, after the modules' menus: the
+// manual on F1 and the about box with the version.
+TEST(Menus, TheHelpMenuIsLastWithTheManualAndTheAboutBox) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    QMenu* help = frame.help_menu();
+    ASSERT_NE(help, nullptr);
+    ASSERT_FALSE(frame.menuBar()->actions().isEmpty());
+    EXPECT_EQ(frame.menuBar()->actions().back(), help->menuAction());
+    EXPECT_EQ(help->title(), QStringLiteral("說明(&H)"));
+    const QList<QAction*> items = help->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("VORN_TALM 說明"));
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("關於 VORN_TALM"));
+    // The build's program finds the sources' manual.
+    EXPECT_TRUE(CFrameWndKT_VORN::manual_path().endsWith(QStringLiteral("docs/manual/README.md")))
+        << CFrameWndKT_VORN::manual_path().toStdString();
+    vorn::MessageService::get().reset();
+    items[1]->trigger();
+    const std::string box = vorn::MessageService::get().last_box();
+    EXPECT_NE(box.find("VORN_TALM 20"), std::string::npos) << box;
+    EXPECT_NE(box.find("docs/manual/README.md"), std::string::npos) << box;
+}
+
 TEST(Menus, ACheckWithoutForcesSaysNGAndWritesNothing) {
     Program& p = program();
     ASSERT_TRUE(p.ok);

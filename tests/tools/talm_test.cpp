@@ -44,7 +44,9 @@ TEST(Talm, ListsTheCommandsOfTheLoadedPlugins) {
     Result r = talm({"--list-commands"}, dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(r.out, "CKTUI_Member_TalmTest")) << r.out;
-    EXPECT_TRUE(contains(r.out, "talm.test.ask  (CCmd3_TalmTest_Ask, CKTUI_Member_TalmTest, TalmTest.htm)")) << r.out;
+    EXPECT_TRUE(contains(r.out, "talm.test.ask  (CCmd3_TalmTest_Ask, CKTUI_Member_TalmTest)\n")) << r.out;
+    // No help page is named: none comes with the program.
+    EXPECT_FALSE(contains(r.out, ".htm")) << r.out;
     EXPECT_TRUE(contains(r.out, "commands: 3")) << r.out;
     // The other libraries of the start-up list that the program provides are
     // reported once, in list order, on the error output and not as a box;

@@ -111,9 +111,9 @@ void list_commands(std::ostream& out, std::ostream& err) {
     auto commands = ui->registered_commands();
     out << "commands: " << commands.size() << '\n';
     for (const auto& c : commands) {
-        out << "  " << c.mo_Name.str() << "  (" << c.mo_Class.str() << ", " << c.mo_Module.str();
-        if (!c.mo_Help.IsEmpty()) out << ", " << c.mo_Help.str();
-        out << ")\n";
+        // The registrations' help page names are not listed: no such pages
+        // come with the program (the manual is docs/manual).
+        out << "  " << c.mo_Name.str() << "  (" << c.mo_Class.str() << ", " << c.mo_Module.str() << ")\n";
         if (const vorn::ArgTable* table = vorn::command_arguments(CRuntimeClass::FromName(c.mo_Class.GetString())))
             for (const CString& line : vorn::describe_arguments(*table)) out << "      " << line.str() << '\n';
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,19 @@ namespace {
 void append_value(CString& text, const char* format, double value, const char* separator, bool last) {
     CString one;
     one.Format(format ? format : "%g", value);
+    // A row shows what typing it back gives: a value the format would round
+    // (20.5 under "%.0lf") is shown with the decimals it has, up to six.
+    if (std::isfinite(value)) {
+        char* end = nullptr;
+        const double shown = std::strtod(one.GetString(), &end);
+        const double tolerance = 1e-7 * std::max(1.0, std::fabs(value));
+        for (int digits = 1; digits <= 6 && !(std::fabs(shown - value) <= tolerance); ++digits) {
+            CString finer;
+            finer.Format("%.*f", digits, value);
+            one = finer;
+            if (std::fabs(std::strtod(finer.GetString(), &end) - value) <= tolerance) break;
+        }
+    }
     text += one;
     if (!last && separator) text += separator;
 }

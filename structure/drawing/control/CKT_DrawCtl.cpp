@@ -175,6 +175,11 @@ void CKT_DrawCtl::Serialize(CArchive& ar) {
     mb_Reading = false;
 }
 
+long CKT_DrawCtl::Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) {
+    if (CRecord* father = get_father()) return father->Menuitem_child_append(manager, this, items);
+    return CKT_Structure::Menuitem_append(manager, items);
+}
+
 void CKT_DrawCtl::get_name_display(CString& out) {
     out.Format("%s %lu", get_name().GetString(), static_cast<unsigned long>(get_DrawSheets().size()));
 }

@@ -97,6 +97,10 @@ public:
     void Serialize(CArchive& ar) override;
     // "<name> <number of sheets>".
     void get_name_display(CString& out) override;
+    // The building supplies the controller's menu (its sheet commands, the
+    // drawing parameters, "清空"); a controller outside a building shows the
+    // record's standard items.
+    long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override;
     // The sheets, in order.
     void get_DrawSheets(std::vector<CKT_DrawSheet*>& out) const;
     std::vector<CKT_DrawSheet*> get_DrawSheets() const;

@@ -14,6 +14,7 @@
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "span_audit.h"
+#include "span_names.h"
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
@@ -202,6 +203,13 @@ void CKT_DrawCtl_Beam::compare_DrawBeams(_EditOption::mode mode, long option,
         std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(common));
         return !common.empty();
     };
+    // Spans pair by name on a story in common. A drawn span's name carries
+    // its floor group in front ("(4~R)GX01"); a workbook names the span as
+    // the beam's group or name alone ("GX01", "<B1>"). The floors are
+    // matched apart, so the floor group in front is left out of the name.
+    auto same_name = [](const CString& a, const CString& b) {
+        return a == b || vorn::span_names::without_floor_group(a) == vorn::span_names::without_floor_group(b);
+    };
     // An existing span answers one new span at most: in a numbered building
     // many spans share a group name, and each is paired with the one at its
     // own place, never with every span of its name.
@@ -231,7 +239,7 @@ void CKT_DrawCtl_Beam::compare_DrawBeams(_EditOption::mode mode, long option,
             if (e.spans.size() != spans.size() || spans.empty() || !shares_floor(e.floors, F)) continue;
             bool same = true;
             for (size_t k = 0; k < spans.size() && same; ++k)
-                same = !used.count(e.spans[k]) && e.spans[k]->get_name() == spans[k]->get_name();
+                same = !used.count(e.spans[k]) && same_name(e.spans[k]->get_name(), spans[k]->get_name());
             if (!same) continue;
             whole = &e;
             break;
@@ -247,7 +255,7 @@ void CKT_DrawCtl_Beam::compare_DrawBeams(_EditOption::mode mode, long option,
             for (const Existing& e : table) {
                 if (!shares_floor(e.floors, F)) continue;
                 for (CKT_DrawSpan* s : e.spans)
-                    if (!used.count(s) && s->get_name() == n->get_name()) {
+                    if (!used.count(s) && same_name(s->get_name(), n->get_name())) {
                         found = s;
                         break;
                     }

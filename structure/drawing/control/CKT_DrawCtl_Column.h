@@ -194,7 +194,7 @@ public:
     // the item flags, reports the rest and, after a yes, copies the chosen
     // items into the model drawings. pairs gets the model drawing and a copy
     // of its old state per change, bundles one bundle address each. The
-    // number of changed drawings, 0 when none or declined.
+    // number of changed drawings, 0 when none or declined; -1 when none pairs.
     long update_DrawColumns(std::vector<CKT_DrawColumns*>& incoming, int f1, int f2, int f3, int f4, int f5,
                             CTALM_Building* model, double tolerance, _EditOption::mode mode, double value,
                             std::vector<CKT_DrawColumns*>& pairs, std::vector<CBundlePos>& bundles,

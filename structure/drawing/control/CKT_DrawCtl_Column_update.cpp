@@ -154,6 +154,27 @@ long CKT_DrawCtl_Column::update_DrawColumns(std::vector<CKT_DrawColumns*>& incom
         }
     }
 
+    // The incoming drawings that pair with none were not compared: named,
+    // and when none pairs nothing was compared (never "no change").
+    std::vector<CString> unpaired;
+    long offered = 0;
+    for (CKT_DrawColumns* in : incoming) {
+        if (!in) continue;
+        ++offered;
+        bool paired = false;
+        for (size_t k = 1; k < found.size() && !paired; k += 2) paired = found[k] == in;
+        if (!paired) unpaired.push_back(key_of(*in));
+    }
+    if (!unpaired.empty()) {
+        report.AppendFormat("無對應之柱 %ld 筆 (未比對):", static_cast<long>(unpaired.size()));
+        for (size_t k = 0; k < unpaired.size(); ++k) report += (k % 8 == 0 ? "\n   " : "  ") + unpaired[k];
+        report += "\n";
+    }
+    if (offered > 0 && found.empty()) {
+        report += "NG: 外來柱無一與柱配筋圖對位, 未比對";
+        return -1;
+    }
+
     // The pairs that changed, in order.
     std::vector<CKT_DrawColumns*> changed;
     for (size_t k = 0; k + 1 < found.size(); k += 2)

@@ -390,6 +390,28 @@ TEST(BeamDrawingParameters, FormatRowAndGuideLineSwitch) {
     EXPECT_TRUE(has_row(*cmd, "3.1.1 柱突"));
 }
 
+// The format row offers no text table; where the sheets hold tables (made
+// by the sheets' format 2) their column widths and row height are rows of
+// the editor whatever format is chosen, and take effect.
+TEST(BeamDrawingParameters, TablesOnTheSheetsBringTheirWidths) {
+    drawn_fixture f;
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Parameters>("CCmd3_DrawBeams_Edit_Parameters");
+    ASSERT_NE(cmd, nullptr);
+    CKT_DrawBeams_Parameters& p = f.control().get_Parameters();
+    vorn::DialogDriver driver;
+    EXPECT_FALSE(has_row(*cmd, "格高:跨列高,5"));
+    f.drawing->set_format_drawing(CKT_DrawBeams_Parameters::FORMAT_TABLE);
+    cmd->DLG();
+    EXPECT_TRUE(has_row(*cmd, "格高:跨列高,5"));
+    EXPECT_TRUE(has_row(*cmd, "3.1.1 柱突"));
+    ASSERT_EQ(driver.run_line("set 格高:跨列高,5=8"), "");
+    EXPECT_EQ(p.mo_Format_TableMOLP.md_H_DrawSpan, 8.0);
+    EXPECT_NE(driver.run_line("set 格高:跨列高,5=1"), "");
+    EXPECT_EQ(p.mo_Format_TableMOLP.md_H_DrawSpan, 8.0);
+    ASSERT_EQ(driver.run_line("set 1.1 繪圖格式=3 3斷面"), "");
+    EXPECT_TRUE(has_row(*cmd, "格寬:梁筋TL, 60"));
+}
+
 TEST(BeamDrawingParameters, ItemActiveOutsideTheTableFallsBackToTheFirst) {
     drawn_fixture f;
     ini_write(CCmd3_DrawBeams_Edit_Parameters::kSection, "ItemActive", nullptr, "%ld", 99L);

@@ -265,6 +265,28 @@ TEST(DrawBeamsCreate, BeamsWithoutACommonJointAreNoChainAndBadNamesAreListed) {
     EXPECT_EQ(f.drawings(f.sheets()[0])[0]->get_DrawSpans_Count(), 2);
 }
 
+// Choosing a floor group with 單樓作業 set empties the names; a "儲存" with
+// no name draws nothing and fails its statement, saying why.
+TEST(DrawBeamsCreate, SavingWithNoNameIsRefused) {
+    fixture f;
+    auto& messages = vorn::MessageService::get();
+    ASSERT_EQ(f.run("run CCmd3_DrawBeams_Create"), "");
+    ASSERT_EQ(f.run("set 名稱=B1 B2"), "");
+    auto* cmd = f.cmd<CCmd3_DrawBeams_Create>();
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_FALSE(cmd->mo_FloorGroups.empty());
+    ASSERT_EQ(f.run("set " + std::string(cmd->mo_FloorGroups[0].get_name().GetString()) + "=1"), "");
+    EXPECT_TRUE(cmd->mo_Names.IsEmpty());
+    EXPECT_NE(f.run("press 儲存"), "");
+    EXPECT_NE(messages.last_box().find("未指定梁名"), std::string::npos) << messages.last_box();
+    EXPECT_TRUE(f.drawings(f.sheets()[0]).empty());
+    // Named again, it draws.
+    ASSERT_EQ(f.run("set 名稱=B1 B2"), "");
+    EXPECT_EQ(f.run("press 儲存"), "");
+    EXPECT_EQ(f.drawings(f.sheets()[0]).size(), 1u);
+    CKTUI_Manager::get()->end_all_commands();
+}
+
 // The named beams are blue and cannot be picked; every way out of the
 // command gives them their own look back (before, a save after leaving
 // kept them so).

@@ -5,6 +5,8 @@
 // rebar file round trip, the anchorage and waist-bar clicks.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -629,6 +631,35 @@ TEST(SpanRebarFile, WrittenAndReadBackWithEachOption) {
     EXPECT_TRUE(f.said("NG: 未定義資料格式"));
 }
 
+// A file of spans named as no drawn span is on their stories compares
+// nothing: refused and named, never "No difference". Spans named without
+// the floor group in front (as a workbook names them) pair with the drawn
+// spans of their stories.
+TEST(SpanRebarFile, AFileOfOtherNamesIsRefusedAndNamesWithoutTheFloorGroupPair) {
+    fixture f;
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(f.run("set 8.1.2 輸出範圍=全部梁圖\npress 8.1 Write"), "");
+    const std::string written = vorn_test::read_bytes(f.dir.file("tmp-Beam-Rebar.txt"));
+    const std::string before = f.text_model();
+    // Every span name ("()G1"( 40* 70)) made one the model has not.
+    const std::string other = std::regex_replace(written, std::regex("\"\\(\\)G"), "\"()Q");
+    ASSERT_NE(other, written);
+    const std::string path = f.dir.file("other.txt");
+    vorn_test::write_bytes(path, other);
+    EXPECT_NE(f.run("set 8.2.1 Read Option=取大值\ninput " + path + "\npress 8.2 Read"), "");
+    EXPECT_TRUE(f.said("未比對"));
+    EXPECT_FALSE(f.said(" No difference"));
+    EXPECT_EQ(f.text_model(), before);
+    // Names without the floor group in front ("G1"): the same spans.
+    const std::string prefixed = std::regex_replace(written, std::regex("\"\\(\\)G"), "\"G");
+    ASSERT_NE(prefixed, written);
+    vorn_test::write_bytes(path, prefixed);
+    ASSERT_EQ(f.run("set 8.2.1 Read Option=取大值\ninput " + path + "\npress 8.2 Read"), "");
+    EXPECT_TRUE(f.said("比對梁跨數: 3, 無對應梁跨數: 0"));
+    EXPECT_TRUE(f.said(" No difference"));
+}
+
 TEST(SpanRebarFile, TheGroupTableFollowsTheBarsWhenAsked) {
     fixture f;
     auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
@@ -703,9 +734,12 @@ TEST(SpanRebarFile, ATypeKBlockOfAnUnknownFloorGroupMatchesNothing) {
     const std::string path = f.dir.file("other.txt");
     vorn_test::write_bytes(path, text);
     const std::string before = f.text_model();
-    f.run("set 8.2.1 Read Option=取代\ninput " + path + "\npress 8.2 Read");
+    // Nothing compared: refused, the spans named, never "No difference".
+    EXPECT_NE(f.run("set 8.2.1 Read Option=取代\ninput " + path + "\npress 8.2 Read"), "");
     EXPECT_TRUE(f.said("部分資料異常"));
-    EXPECT_TRUE(f.said(" No difference"));
+    EXPECT_TRUE(f.said("未比對"));
+    EXPECT_TRUE(f.said("? ()G1"));
+    EXPECT_FALSE(f.said(" No difference"));
     EXPECT_EQ(f.text_model(), before);
 }
 

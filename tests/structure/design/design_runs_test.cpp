@@ -666,6 +666,31 @@ TEST(DesignRunCommand, DesignsTheSelectionAndTellsWhereItsFilesAre) {
     EXPECT_FALSE(f.column("3F", "C1")->is_designed());
 }
 
+// Every combination of a force file switched off (older files hold it so):
+// the run takes them all, and its summary says so; one switched on, only
+// that one is taken and nothing is said.
+TEST(DesignRunCommand, AForceFileWithEveryCombinationOffIsDesignedForAllAndSaysSo) {
+    for (Design_Run_Kind kind : {Design_Run_Kind::beams, Design_Run_Kind::columns}) {
+        design_fixture f;
+        f.attach_forces();
+        abort_after none(-1);
+        sink_scope scope(&none);
+        CKT_ForceFile* file = f.building->get_database_channel()->get_forcefile_array().at(0);
+        const long count = file->get_LoadingCombination_EQ_count();
+        ASSERT_GT(count, 0);
+        for (long c = 0; c < count; ++c) file->get_LoadingCombination_EQ(c)->mb_Design = 0;
+        Design_Run_Result r = run_design_command(f.building.get(), kind, "");
+        ASSERT_EQ(r.status, KTUI_CMD_FINISHED) << r.summary.str();
+        const std::string said = "載重組合開關全部關閉 (" + file->get_filename().str() + "): 設計取全部 " +
+                                 std::to_string(count) + " 組載重組合\n";
+        EXPECT_TRUE(contains(r.summary.str(), said)) << r.summary.str();
+        file->get_LoadingCombination_EQ(0)->mb_Design = 1;
+        r = run_design_command(f.building.get(), kind, "");
+        ASSERT_EQ(r.status, KTUI_CMD_FINISHED) << r.summary.str();
+        EXPECT_FALSE(contains(r.summary.str(), "載重組合開關")) << r.summary.str();
+    }
+}
+
 TEST(DesignRunCommand, ASavedAndLoadedModelKeepsItsDesignedBars) {
     design_fixture f;
     f.attach_forces();

@@ -110,6 +110,38 @@ TEST_F(Menus, ChildItemsByChild) {
     EXPECT_EQ(building->Menuitem_child_is_owner(&building->get_Floors()), 0);
 }
 
+// A right click on a drawing controller in the tree shows what the building
+// supplies for it, not only the record's standard items.
+TEST_F(Menus, DrawingControllersShowTheBuildingsItems) {
+    auto building = vorn_test::model_builder().story("1F", 300).dummy_base().build();
+    CRBD_Manager manager;
+    struct Case {
+        CRecord* controller;
+        std::vector<const char*> commands;
+    };
+    const Case cases[] = {
+        {building->get_DrawCtl_Beam(),
+         {"RC.DrawBeams.Edit.Parameters", "RC.DrawSheet_Beam.Create", "RC.DrawBeams.Create",
+          "RC.DrawSheet_Beam.ReNesting1", "RC.DrawSheet_Beam.ReNesting2", "RC.DrawBeams.export.DWG",
+          "RC.DrawBeams.export.EXCEL", "RC.DrawBeams.Import", "RC.DrawBeams.validate", "CKT_DrawCtl_Beam.empty"}},
+        {building->get_DrawCtl_Column(),
+         {"RC.DrawColumns.Edit.Parameters", "RC.DrawSheet_Column.Create", "RC.DrawColumns.Export",
+          "CKT_DrawCtl_Column.empty"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CVORN_MenuItem> items;
+        EXPECT_EQ(manager.build_menu(c.controller, items), c.controller);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.front().mo_Command, "NAME");
+        for (const char* command : c.commands) EXPECT_NE(find_item(items, command), nullptr) << command;
+        // "清空" runs in the building, greyed while there is nothing to empty.
+        const CVORN_MenuItem* empty = find_item(items, c.commands.back());
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->mp_Owner, building.get());
+        EXPECT_TRUE(empty->is_grey());
+    }
+}
+
 TEST_F(Menus, FramesAndJointsCommandsRunHeadless) {
     auto building = small_grid(1, 1);
     std::vector<CKT_Frame*> frames;

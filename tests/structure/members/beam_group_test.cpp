@@ -2,6 +2,8 @@
 // strings, names and rows, the report block, notifications, archive.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <functional>
 
 #include "CKT_Beam_ST.h"
@@ -10,6 +12,8 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Support.h"
+#include "CVORN_MemberRebar_BeamRC.h"
+#include "CVORN_Stirrup.h"
 #include "member_group_fixtures.h"
 #include "temp_dir.h"
 
@@ -482,14 +486,45 @@ TEST(BeamGroup, SpansAreThoseOfTheForwardBeams) {
     EXPECT_EQ(spans, (std::vector<CKT_DrawSpan*>{nullptr, &span1}));
 }
 
-TEST(BeamGroup, PrintOutShowsTheCompareState) {
+// The survey's rows are the envelope of the designed members: B1 forward
+// (top #8 x 4, 2, 3 at L, M, R; bottom 3 #8 over the span; #4@15, #4@20,
+// #4@15; 2#4 side bars) and B3 reverse (top 5, 2, 2 from its own left: 2, 2,
+// 5 in the group's order; #4@10 at its left end, the group's right). B2 has
+// no design: it adds nothing and is counted. By hand, top 4, 2, 5; bottom 3;
+// main bars (4 + 3) x 5.067 = 35.47, (2 + 3) x 5.067 = 25.34, (5 + 3) x
+// 5.067 = 40.54 cm2; stirrups #4@15, #4@20, #4@10.
+TEST(BeamGroup, PrintOutShowsTheEnvelopeOfTheDesignedMembers) {
+    // Bar sizes are the rebar table's rows: #3 the first.
+    constexpr long kBar4 = 1, kBar8 = 5;
     Story s;
-    CKT_Group_Beam* group = group_of(s, "GX01", {s.beam("B1", 0, 0, 600, 0), s.beam("B2", 600, 0, 1200, 0)},
-                                     {s.beam("B3", 1800, 0, 1200, 0)});
+    TGroupBeam* b1 = s.beam("B1", 0, 0, 600, 0);
+    TGroupBeam* b3 = s.beam("B3", 1800, 0, 1200, 0);
+    CKT_Group_Beam* group = group_of(s, "GX01", {b1, s.beam("B2", 600, 0, 1200, 0)}, {b3});
+    auto bars = [](TGroupBeam* b, std::array<long, 3> top, std::array<double, 3> spacing) {
+        CVORN_MemberRebar_BeamRC& r = *b->get_rebar();
+        for (int z = 0; z < 3; ++z) {
+            for (int face = 0; face < 2; ++face) r.mo_Core[z].mo_Group[face].ml_Size = kBar8;
+            r.mo_Core[z].mo_Group[0].ml_Num[0] = top[z];
+            r.mo_Core[z].mo_Group[1].ml_Num[0] = 3;
+            r.mo_Core[z].mo_Stirrup = CVORN_Stirrup(1, kBar4, spacing[z]);
+        }
+    };
+    bars(b1, {4, 2, 3}, {15, 20, 15});
+    b1->get_rebar()->ml_Torsion_Size = kBar4;
+    b1->get_rebar()->ml_Torsion_Num = 2;
+    bars(b3, {5, 2, 2}, {10, 20, 20});
+    ASSERT_TRUE(b1->is_designed());
+    CVORN_MemberRebar_BeamRC envelope;
+    EXPECT_EQ(group->cal_MemberRebar(envelope), 1);
     CVORN_Error::Capture capture;
-    m2_test::expect_golden("beam_group_print_out.txt", m2_test::printed(*group, 0) + m2_test::printed(*group, -1));
-    EXPECT_EQ(m2_test::report_texts(capture),
-              std::vector<std::string>(2, "CKT_Group_Beam::print_out: NGS: group rebar not built"));
+    const std::string printed = m2_test::printed(*group, 0);
+    EXPECT_NE(printed.find("\t     4  \t     2  \t     5\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\t    35.47\t    25.34\t    40.54\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("箍筋 = \t #4@15  \t #4@20  \t #4@10\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("腰筋 = \t2#4\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("未設計構材 = 1"), std::string::npos) << printed;
+    m2_test::expect_golden("beam_group_print_out.txt", printed + m2_test::printed(*group, -1));
+    EXPECT_TRUE(m2_test::report_texts(capture).empty());
 }
 
 TEST(BeamGroup, DeletingTheGroupReleasesItsBeams) {

@@ -33,6 +33,7 @@
 #include "CVORN_Version.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
+#include "string_helpers.h"
 #include "temp_dir.h"
 
 using namespace binary_file_test;
@@ -255,6 +256,32 @@ TEST(DrawBeams, EditingChecksCountAndRangeBeforeChangingAnything) {
         EXPECT_EQ(text, "1999, 60");
         EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_span_LR(0, 0.11, 60.0), 1);
         EXPECT_EQ(drawing->has_left_span(), 1);
+    }
+}
+
+// A geometry row shows what typing it back gives: whole numbers as the row's
+// format has them, a length the format would round (20.5 as "20", which is
+// refused: a span is longer than 20) with its decimals.
+TEST(DrawBeams, GeometryRowsShowValuesThatReadBack) {
+    const struct {
+        std::vector<double> lengths;
+        const char* shown;
+    } rows[] = {
+        {{600, 400}, "600, 400"},
+        {{20.5, 600}, "20.5, 600"},
+        {{612.25, 399.75}, "612.25, 399.75"},
+        {{100.0 / 3.0, 600}, "33.33333, 600"},
+    };
+    for (const auto& row : rows) {
+        auto drawing = drawing_of({500, 700});
+        ASSERT_EQ(CKT_DrawBeams_Editor(*drawing).set_spans_CCLength(row.lengths), 1) << row.shown;
+        CString text;
+        CKT_DrawBeams_Editor(*drawing).get_spans_CCLength("%.0lf", ", ", text);
+        EXPECT_EQ(text, row.shown);
+        // Typed back as shown, it is taken.
+        std::vector<double> typed;
+        string_2_tokens(text.GetString(), typed, " ,\t");
+        EXPECT_EQ(CKT_DrawBeams_Editor(*drawing).set_spans_CCLength(typed), 1) << row.shown;
     }
 }
 

@@ -645,6 +645,20 @@ TEST(ColumnDrawingFile, TakeoverWithoutChangesOrDeclinedChangesNothing) {
     }
 }
 
+// Rows of column lines the model does not draw are not compared: named;
+// and when none pairs, nothing was compared: -1, never "no change".
+TEST(ColumnDrawingFile, TakeoverOfRowsThatPairWithNoneComparesNothing) {
+    Takeover t;
+    auto* table = dynamic_cast<CKT_DrawGrid_Column*>(t.edited.get_DrawSheets()[0]->get_drawings()[0]);
+    ASSERT_NE(table, nullptr);
+    for (CString& name : table->get_names_ColumnLine()) name = "Q" + name;
+    EXPECT_EQ(t.run(), -1);
+    EXPECT_EQ(t.report.Find("柱配筋相同,無異動"), -1) << t.report.GetString();
+    EXPECT_NE(t.report.Find("未比對"), -1) << t.report.GetString();
+    EXPECT_NE(t.report.Find("-QC1"), -1) << t.report.GetString();
+    EXPECT_TRUE(t.pairs.empty());
+}
+
 TEST(ColumnDrawingFile, TakeoverPairsOnlyDrawingsOfTheSameKind) {
     Takeover t;
     // The incoming circular drawing moves to the key of a rectangular one.

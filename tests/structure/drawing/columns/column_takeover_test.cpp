@@ -163,7 +163,7 @@ TEST(ColumnDrawingTakeover, ByCoordinatesHonoursTheToleranceAndTakesEachDrawingO
         long changed;
     } cases[] = {
         {"within the tolerance", 600.9, 1.0, 1},
-        {"just outside it", 601.1, 1.0, 0},
+        {"just outside it: nothing pairs, nothing compared", 601.1, 1.0, -1},
         {"a wide tolerance", 640.0, 50.0, 1},
         {"a zero tolerance, the same point", 600.0, 0.0, 1},
     };
@@ -174,7 +174,7 @@ TEST(ColumnDrawingTakeover, ByCoordinatesHonoursTheToleranceAndTakesEachDrawingO
         t.incoming({{"A", 11}});
         vorn::MessageService::get().push_answer(IDYES);
         EXPECT_EQ(t.run(true, c.tolerance), c.changed) << t.report.GetString();
-        if (c.changed) { EXPECT_DOUBLE_EQ(hoop_spacing(drawings_of(*t.building->get_DrawCtl_Column())[1]), 11.0); }
+        if (c.changed > 0) { EXPECT_DOUBLE_EQ(hoop_spacing(drawings_of(*t.building->get_DrawCtl_Column())[1]), 11.0); }
     }
     // Two incoming drawings at the same place: the first takes the drawing
     // there, the second finds none left.
