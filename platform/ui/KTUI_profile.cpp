@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +19,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CVORN_Diagnostics.h"
 #include "KTUI_profile_path.h"
 #include "ascii_text.h"
 #include "atomic_write.h"
 #include "c_numeric_locale.h"
 #include "profile_snapshot.h"
+#include "string_helpers.h"
 #include "text_codec.h"
 
 namespace fs = std::filesystem;
@@ -469,12 +474,90 @@ fs::path application_profile_path() {
 
 }  // namespace vorn
 
+namespace {
+
+// A format of one number alone ("%ld", "%lf", ...) is read whole through the
+// one number parser, as every reader of the program reads a number: "3x",
+// "0x10" or "1,5" is no number (sscanf took 3, 0 and 1). An integer kind
+// also takes a decimal of no fraction ("2.000000", as a value written with
+// "%lf" reads). Other formats are read by sscanf as they always were.
+enum class OneNumber { none, int_, long_, ulong_, float_, double_ };
+
+OneNumber one_number(const char* format) {
+    static const struct {
+        const char* format;
+        OneNumber kind;
+    } forms[] = {{"%d", OneNumber::int_},   {"%i", OneNumber::int_},     {"%ld", OneNumber::long_},
+                 {"%lu", OneNumber::ulong_}, {"%f", OneNumber::float_}, {"%lf", OneNumber::double_}};
+    for (const auto& f : forms)
+        if (std::strcmp(format, f.format) == 0) return f.kind;
+    return OneNumber::none;
+}
+
+bool whole_integer(const std::string& text, long& value) {
+    if (vorn::text_to_long(text, value)) return true;
+    double d = 0;
+    if (!vorn::text_to_double(text, d) || d != std::floor(d) || std::fabs(d) > 9.0e15) return false;
+    value = static_cast<long>(d);
+    return true;
+}
+
+// Reads text into the target of kind: false (target untouched) when the
+// text is not one whole number of that kind.
+bool read_one_number(OneNumber kind, const std::string& text, void* target) {
+    long l = 0;
+    double d = 0;
+    switch (kind) {
+        case OneNumber::int_:
+            if (!whole_integer(text, l) || l < INT_MIN || l > INT_MAX) return false;
+            *static_cast<int*>(target) = static_cast<int>(l);
+            return true;
+        case OneNumber::long_:
+            if (!whole_integer(text, l)) return false;
+            *static_cast<long*>(target) = l;
+            return true;
+        case OneNumber::ulong_:
+            if (!whole_integer(text, l) || l < 0) return false;
+            *static_cast<unsigned long*>(target) = static_cast<unsigned long>(l);
+            return true;
+        case OneNumber::float_:
+            if (!vorn::text_to_double(text, d) || std::fabs(d) > FLT_MAX) return false;
+            *static_cast<float*>(target) = static_cast<float>(d);
+            return true;
+        case OneNumber::double_:
+            if (!vorn::text_to_double(text, d)) return false;
+            *static_cast<double*>(target) = d;
+            return true;
+        case OneNumber::none:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
 int ini_read(const char* section, const char* key, const char* def, const char* file, const char* format, ...) {
     std::optional<std::string> v = read_value(section, key, file);
     std::string text = v ? *v : std::string(def ? def : "");
     if (!format) return 0;
     va_list ap;
     va_start(ap, format);
+    if (const OneNumber kind = one_number(format); kind != OneNumber::none) {
+        void* target = va_arg(ap, void*);
+        va_end(ap);
+        if (text.find_first_not_of(" \t") == std::string::npos) return 0;  // nothing stored, no default
+        if (read_one_number(kind, text, target)) return 1;
+        // A stored value the program cannot use is said, and left alone:
+        // the caller keeps what it holds (its default).
+        if (v) {
+            std::string shown = text.size() > 60 ? text.substr(0, 60) + "..." : text;
+            std::string line = "設定 [" + std::string(section ? section : "") + "] " + (key ? key : "") + "=" +
+                               shown + ": 不是完整的數值, 未採用, 沿用預設";
+            if (file && *file) line += " (" + std::string(file) + ")";
+            CVORN_Diagnostics::sink().report(line.c_str(), CVORN_Diagnostics::kWarning);
+        }
+        return 0;
+    }
     const vorn::c_numeric_locale numbers;
     int n = std::vsscanf(text.c_str(), format, ap);
     va_end(ap);

@@ -225,11 +225,6 @@ namespace {
 
 CKT_Floor* floor_of(CRecord* r) { return r ? dynamic_cast<CKT_Floor*>(r->get_ancestor(RUNTIME_CLASS(CKT_Floor))) : nullptr; }
 
-CString floor_name(CRecord* r) {
-    CKT_Floor* f = floor_of(r);
-    return f ? f->get_name() : CString("?");
-}
-
 template <class T>
 T* live(T* r, unsigned long long serial) {
     return r && CRecord::find_live(serial) == r ? r : nullptr;

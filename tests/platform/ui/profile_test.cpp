@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
 #include "KTUI_profile_path.h"
 #include "temp_dir.h"
@@ -71,6 +72,7 @@ TEST_F(ProfileTest, ReadsWithWindowsProfileSemantics) {
 }
 
 TEST_F(ProfileTest, ScanfFormAnswersTheCountRead) {
+    CVORN_Diagnostics::Capture capture;  // the unusable value's line
     long l = -1;
     double d = -1;
     EXPECT_EQ(ini_read("Numbers", "pair", "0, 0", m_file.c_str(), "%ld, %lf", &l, &d), 2);
@@ -85,6 +87,60 @@ TEST_F(ProfileTest, ScanfFormAnswersTheCountRead) {
     EXPECT_EQ(l, 7) << "a missing key is read from the default";
 
     EXPECT_EQ(ini_read("Numbers", "missing", nullptr, m_file.c_str(), "%ld", &l), 0);
+}
+
+TEST_F(ProfileTest, ANumberIsReadWholeOrLeftAloneWithALine) {
+    write_bytes(m_file,
+                "[N]\nhex=0x10\ntail=3x\ncomma=1,5\nwhole=2.000000\nhalf=2.5\nneg=-1\nnan=nan\nbig=9999999999\n"
+                "fine= 42 \nreal=0.125\n");
+    struct Case {
+        const char* key;
+        const char* format;
+        bool read;
+        double expected;  // the target after the read (-7 when left alone)
+    } cases[] = {
+        {"hex", "%ld", false, -7},   {"tail", "%ld", false, -7},  {"comma", "%lf", false, -7},
+        {"whole", "%ld", true, 2},   {"half", "%ld", false, -7},  {"half", "%lf", true, 2.5},
+        {"neg", "%lu", false, -7},   {"nan", "%lf", false, -7},   {"big", "%d", false, -7},
+        {"fine", "%d", true, 42},    {"real", "%f", true, 0.125}, {"tail", "%lf", false, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.format);
+        CVORN_Diagnostics::Capture capture;
+        double got = -7;
+        int n = 0;
+        if (std::string(c.format) == "%ld") {
+            long v = -7;
+            n = ini_read("N", c.key, "5", m_file.c_str(), c.format, &v);
+            got = static_cast<double>(v);
+        } else if (std::string(c.format) == "%lu") {
+            unsigned long v = 0;
+            n = ini_read("N", c.key, "5", m_file.c_str(), c.format, &v);
+            got = n ? static_cast<double>(v) : -7;
+        } else if (std::string(c.format) == "%d") {
+            int v = -7;
+            n = ini_read("N", c.key, "5", m_file.c_str(), c.format, &v);
+            got = v;
+        } else if (std::string(c.format) == "%f") {
+            float v = -7;
+            n = ini_read("N", c.key, "5", m_file.c_str(), c.format, &v);
+            got = v;
+        } else {
+            double v = -7;
+            n = ini_read("N", c.key, "5", m_file.c_str(), c.format, &v);
+            got = v;
+        }
+        EXPECT_EQ(n, c.read ? 1 : 0);
+        EXPECT_DOUBLE_EQ(got, c.expected);
+        const auto reports = capture.reports();
+        if (c.read) {
+            EXPECT_TRUE(reports.empty());
+        } else {
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_NE(reports[0].text.find(std::string("[N] ") + c.key + "="), std::string::npos) << reports[0].text;
+            EXPECT_NE(reports[0].text.find("未採用"), std::string::npos) << reports[0].text;
+        }
+    }
 }
 
 TEST_F(ProfileTest, WritesChangeOnlyTheirLine) {
