@@ -495,9 +495,9 @@ OneNumber one_number(const char* format) {
 }
 
 bool whole_integer(const std::string& text, long& value) {
-    if (vorn::text_to_long(text, value)) return true;
+    if (text_to_long(text, value)) return true;
     double d = 0;
-    if (!vorn::text_to_double(text, d) || d != std::floor(d) || std::fabs(d) > 9.0e15) return false;
+    if (!text_to_double(text, d) || d != std::floor(d) || std::fabs(d) > 9.0e15) return false;
     value = static_cast<long>(d);
     return true;
 }
@@ -521,11 +521,11 @@ bool read_one_number(OneNumber kind, const std::string& text, void* target) {
             *static_cast<unsigned long*>(target) = static_cast<unsigned long>(l);
             return true;
         case OneNumber::float_:
-            if (!vorn::text_to_double(text, d) || std::fabs(d) > FLT_MAX) return false;
+            if (!text_to_double(text, d) || std::fabs(d) > FLT_MAX) return false;
             *static_cast<float*>(target) = static_cast<float>(d);
             return true;
         case OneNumber::double_:
-            if (!vorn::text_to_double(text, d)) return false;
+            if (!text_to_double(text, d)) return false;
             *static_cast<double*>(target) = d;
             return true;
         case OneNumber::none:
