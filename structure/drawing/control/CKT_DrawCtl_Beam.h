@@ -157,9 +157,12 @@ public:
     void inq_changed_spans(CString& text);
 
     // ---- sheets -----------------------------------------------------------------
-    // A new beam sheet named prefix + suffix + "-<sheets + 1>", added (not
-    // placed).
+    // A new beam sheet named prefix + suffix + "-<sheets + 1>" (or the next
+    // number free), added (not placed).
     CKT_DrawSheet_Beam* create_new_sheet(const char* suffix);
+    // head + "-N" of the least N from first on that no beam sheet of the
+    // controller has.
+    CString free_sheet_name(const CString& head, long first) const;
     // The beam sheets, in order.
     void get_DrawSheets_Beam(std::vector<CKT_DrawSheet_Beam*>& out) const;
 
