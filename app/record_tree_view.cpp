@@ -62,6 +62,12 @@ bool is_menu_structure(const CString& command) {
            command == "NAME";
 }
 
+// Commands the records' menus name that no module of this program provides
+// (the members' and drawings' "del" with its line-width dialog): such an
+// item is left out of the menu, not offered grey as if a module were
+// missing. A record is deleted here through its list ("del", "del visible").
+bool no_module_provides(const CString& command) { return command == "del2"; }
+
 }  // namespace
 
 record_tree_view::record_tree_view(QWidget* parent) : QTreeView(parent), m_model(new QStandardItemModel(this)) {
@@ -383,6 +389,9 @@ std::vector<CVORN_MenuItem> record_tree_view::menu_items(CRecord* record) const 
     manager.build_menu(record, items);
     for (CVORN_MenuItem& item : items) {
         if (!item.mu_Shown || !item.is_offered_in(kHostApplication)) continue;
+        if (no_module_provides(item.mo_Command) && !item_runs(record, item) &&
+            !CDocumentKT_VORN::command_available(CDocumentKT_VORN::command_name(item.mo_Command)))
+            continue;
         if (item.mo_Command == "TreeNode_Expand2") {
             // Offered by the node's state in this tree: open a closed node,
             // close an open one; grey where there is nothing to open.

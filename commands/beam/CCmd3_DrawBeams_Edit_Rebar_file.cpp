@@ -334,10 +334,14 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
     mp_Control->compare_DrawBeams(static_cast<_EditOption::mode>(ml_Import_Option_ID), format, floors, read, pairs,
                                   touched);
     CString summary, line;
+    // The model the drawings are in: the file it was opened from; a model
+    // not opened from one (read from the analysis program) by the analysis
+    // model's file.
+    CString base = mp_Building->get_model_path();
     const CKT_Database_Channel* channel = mp_Building->get_database_channel();
-    line.Format("基本連續梁數: %6ld, %s\n", static_cast<long>(building_drawings.size()),
-                channel ? (vorn::folder_with_separator(channel->get_filepath()) + channel->get_filename_model()).GetString()
-                        : "");
+    if (base.IsEmpty() && channel && !channel->get_filename_model().IsEmpty())
+        base = vorn::folder_with_separator(channel->get_filepath()) + channel->get_filename_model();
+    line.Format("基本連續梁數: %6ld, %s\n", static_cast<long>(building_drawings.size()), base.GetString());
     summary += line;
     line.Format("外來連續梁數: %6ld, %s\n", static_cast<long>(read.size()), path.GetString());
     summary += line;

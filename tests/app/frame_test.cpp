@@ -107,6 +107,7 @@ public:
         CRecord::Menuitem_append(manager, items);
         items.emplace_back("測試指令", "CCmd3_AppTest_Menu", "k=v;");
         items.emplace_back("未載入", "no.such.command");
+        items.emplace_back("del", "del2", "dlg.LineWidth=yes;");
         return 0;
     }
 };
@@ -771,6 +772,10 @@ TEST(RecordTree, FollowsTheRecordsAndRunsTheirMenus) {
         if (item.mo_Command == "no.such.command") grey = item.is_grey();
     EXPECT_TRUE(grey);
     EXPECT_EQ(tree.run_menu_item(c, QStringLiteral("未載入")), KTUI_CMD_FAILED);
+    // The members' "del" with its line-width dialog, which nothing here
+    // runs, is left out rather than offered grey as if a module were missing.
+    for (const CVORN_MenuItem& item : tree.menu_items(c)) EXPECT_NE(item.mo_Command, "del2");
+    EXPECT_EQ(tree.run_menu_item(c, QStringLiteral("del")), KTUI_CMD_FAILED);
 
     // The expand entry follows the node: an open node offers closing it.
     auto expand_label = [&](CRecord* r) {

@@ -428,17 +428,22 @@ CKT_DrawSheet_Beam* CKT_DrawCtl_Beam::create_new_sheet(const char* suffix) {
     get_DrawSheets(all);
     auto* sheet = new CKT_DrawSheet_Beam;
     // Numbered after the sheets there, past a name one of them has.
+    sheet->set_name(free_sheet_name(get_PageName_Prefix() + (suffix ? suffix : ""), static_cast<long>(all.size()) + 1));
+    add_record(sheet);
+    return sheet;
+}
+
+CString CKT_DrawCtl_Beam::free_sheet_name(const CString& head, long first) const {
+    std::vector<CKT_DrawSheet*> all;
+    get_DrawSheets(all);
     CString name;
-    for (int n = static_cast<int>(all.size()) + 1;; ++n) {
-        name.Format("%s%s-%0d", get_PageName_Prefix().GetString(), suffix ? suffix : "", n);
+    for (long n = std::max(first, 1L);; ++n) {
+        name.Format("%s-%ld", head.GetString(), n);
         if (std::none_of(all.begin(), all.end(), [&name](CKT_DrawSheet* s) {
                 return dynamic_cast<CKT_DrawSheet_Beam*>(s) && s->get_name() == name;
             }))
-            break;
+            return name;
     }
-    sheet->set_name(name);
-    add_record(sheet);
-    return sheet;
 }
 
 void CKT_DrawCtl_Beam::get_DrawSheets_Beam(std::vector<CKT_DrawSheet_Beam*>& out) const {

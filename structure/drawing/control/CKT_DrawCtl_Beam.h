@@ -157,9 +157,12 @@ public:
     void inq_changed_spans(CString& text);
 
     // ---- sheets -----------------------------------------------------------------
-    // A new beam sheet named prefix + suffix + "-<sheets + 1>", added (not
-    // placed).
+    // A new beam sheet named prefix + suffix + "-<sheets + 1>" (or the next
+    // number free), added (not placed).
     CKT_DrawSheet_Beam* create_new_sheet(const char* suffix);
+    // head + "-N" of the least N from first on that no beam sheet of the
+    // controller has.
+    CString free_sheet_name(const CString& head, long first) const;
     // The beam sheets, in order.
     void get_DrawSheets_Beam(std::vector<CKT_DrawSheet_Beam*>& out) const;
 
@@ -277,8 +280,9 @@ public:
     // into pieces that fit the sheet width ("sw_sh" less the margins
     // "Indent_Left_Right"), packed left to right into rows ("Indent_Row_Row"
     // apart), the rows stacked from the top margin ("Indent_Top_Down") down,
-    // a new sheet opened when a row does not fit. New sheets are named
-    // prefix + "-<number>", updated and centred ("Centering"), not placed on
+    // a new sheet opened when a row does not fit. New sheets are named as
+    // sheet creation names them, prefix + the story of their first row's
+    // first drawing + "-<number>", updated and centred ("Centering"), not placed on
     // the sheet grid. The drawings become the sheets' (a drawing cut into
     // pieces and every dummy drawing are freed); drawings without spans are
     // freed too. Answers the number of new sheets.

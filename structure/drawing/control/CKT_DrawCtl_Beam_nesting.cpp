@@ -236,7 +236,7 @@ long CKT_DrawCtl_Beam::nesting(std::vector<CKT_DrawBeams*>& drawings) {
     nesting_step0(drawings, rows);
     for (CLocal_Row& row : rows)
         for (const CLocal_Row::Entry& e : row.entries) row.widen_y(e.ymin, e.ymax);
-    const std::vector<CKT_DrawSheet_Beam*> sheets = place_rows(*this, rows, false, true, false);
+    const std::vector<CKT_DrawSheet_Beam*> sheets = place_rows(*this, rows, false, true, true);
     drawings.clear();
     return static_cast<long>(sheets.size());
 }

@@ -1,6 +1,7 @@
 #include "beam_drawings_merge.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "CKT_Beam_RC.h"
@@ -54,6 +55,17 @@ void convert_support(CVORN_Support& support, const CTALM_Building2& pair, long& 
     ++cleared;
 }
 
+// A sheet name without its number ("3F" of "3F-2"); a name that ends in no
+// number is its own head.
+CString name_head(const CString& name) {
+    const std::string text = name.str();
+    const size_t dash = text.rfind('-');
+    if (dash == std::string::npos || dash + 1 == text.size() ||
+        text.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+        return name;
+    return CString(text.substr(0, dash).c_str());
+}
+
 }  // namespace
 
 void merge_beam_drawings(CKT_DrawCtl_Beam& destination, CKT_DrawCtl_Beam& source, CTALM_Building2& pair,
@@ -70,6 +82,7 @@ void merge_beam_drawings(CKT_DrawCtl_Beam& destination, CKT_DrawCtl_Beam& source
     std::vector<CTALM_Entity_Attribute>* table = &destination.get_array_entity_attribute();
     long drawings = 0, spans = 0, renamed = 0, cleared = 0;
     std::vector<CString> dropped;
+    CString sheet_names;
     for (CKT_DrawSheet_Beam* sheet : sheets) {
         std::vector<CKT_DrawBeams*> list;
         beam_drawing_talm::drawings_below(sheet, list);
@@ -108,6 +121,19 @@ void merge_beam_drawings(CKT_DrawCtl_Beam& destination, CKT_DrawCtl_Beam& source
             CRecord::del_record(drawing);
         }
         point_to_attributes(sheet, table);
+        // A sheet whose name the model has already (both "3F-2") takes the
+        // next free number of its story: two sheets of one name are not told
+        // apart on export.
+        const CString name = sheet->get_name();
+        std::vector<CKT_DrawSheet*> there;
+        destination.get_DrawSheets(there);
+        if (std::any_of(there.begin(), there.end(), [&name](CKT_DrawSheet* s) {
+                return dynamic_cast<CKT_DrawSheet_Beam*>(s) && s->get_name() == name;
+            })) {
+            const CString free = destination.free_sheet_name(name_head(name), static_cast<long>(there.size()) + 1);
+            sheet_names += (sheet_names.IsEmpty() ? "" : ", ") + name + " → " + free;
+            sheet->set_name(free);
+        }
         destination.add_record(sheet);
         destination.cal_sheet_location(sheet);
     }
@@ -123,6 +149,7 @@ void merge_beam_drawings(CKT_DrawCtl_Beam& destination, CKT_DrawCtl_Beam& source
                         drawings, spans);
     if (renamed > 0) report.AppendFormat(", 改用匹配梁名稱 %ld 跨", renamed);
     if (cleared > 0) report.AppendFormat(", 支承無匹配改為 X %ld 處", cleared);
+    if (!sheet_names.IsEmpty()) report += ", 圖紙同名改名: " + sheet_names;
     report += "\n";
     if (!dropped.empty()) {
         report.AppendFormat("  梁配筋圖: 本模型無此樓層, 未併入 %ld 組:\n", static_cast<long>(dropped.size()));

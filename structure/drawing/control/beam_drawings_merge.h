@@ -9,7 +9,9 @@
 // match's name. The supports' members become their matches; a support
 // whose member has no match, and a wall support with a member, become
 // supports of kind none. Every drawing takes the destination controller's
-// entity attributes. The destination controller is updated at the end.
+// entity attributes. A sheet whose name a beam sheet of the destination
+// has takes the next free number after its name's head ("3F-2" becomes
+// "3F-<n>"). The destination controller is updated at the end.
 // What was moved and dropped is added to report.
 #include "CString.h"
 

@@ -26,6 +26,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "CMemFile.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_Error.h"
 #include "CVORN_RebarTableCtl.h"
@@ -35,6 +36,7 @@
 #include "KTUI_view_events.h"
 #include "MessageService.h"
 #include "beam_drawing_arrange.h"
+#include "binary_model_file.h"
 #include "display_pick.h"
 #include "floor_groups.h"
 #include "model_builder.h"
@@ -741,6 +743,46 @@ TEST(SpanRebarFile, ATypeKBlockOfAnUnknownFloorGroupMatchesNothing) {
     EXPECT_TRUE(f.said("? ()G1"));
     EXPECT_FALSE(f.said(" No difference"));
     EXPECT_EQ(f.text_model(), before);
+}
+
+// The read's summary names the model the drawings are in: the file it was
+// opened from, not the analysis model it was first read from; a model never
+// opened from a file goes by its analysis model.
+TEST(SpanRebarFile, TheSummaryNamesTheModelFileThatIsOpen) {
+    fixture f;
+    f.building->get_database_channel()->set_filename_model("demo.e2k");
+    const std::string folder = f.dir.path().string() + "/";
+    auto read_back = [&f](const std::string& model) {
+        auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
+        ASSERT_NE(cmd, nullptr);
+        ASSERT_EQ(f.run("set 8.1.2 輸出範圍=全部梁圖\npress 8.1 Write"), "");
+        ASSERT_EQ(f.run("set 8.2.1 Read Option=取大值\ninput " + f.dir.file("tmp-Beam-Rebar.txt") + "\npress 8.2 Read"),
+                  "");
+        EXPECT_TRUE(f.said(" No difference"));
+        EXPECT_TRUE(f.said("基本連續梁數:      2, " + model + "\n")) << f.last_box();
+        CKTUI_Manager::get()->end_all_commands();
+    };
+    read_back(folder + "demo.e2k");
+
+    const std::string day = f.dir.file("day.TALM");
+    {
+        CMemFile memory;
+        CRecord::XAR_clear();
+        write_binary_model_file(*f.building, memory);
+        CRecord::XAR_clear();
+        vorn_test::write_bytes(day, memory.Detach());
+    }
+    CString path(day.c_str());
+    ASSERT_EQ(f.building->load_file(path), 1);
+    std::vector<CKT_DrawBeams*> drawings;
+    f.control()->get_DrawBeams(drawings);
+    ASSERT_EQ(drawings.size(), 2u);
+    f.d12 = drawings[0];
+    f.d3 = drawings[1];
+    f.control()->set_visible(1, 0);
+    vorn::MessageService::get().reset();
+    read_back(day);
+    EXPECT_FALSE(f.said("demo.e2k"));
 }
 
 TEST(SpanRebarFile, NothingToWriteAndAModelWithoutFolder) {

@@ -569,6 +569,48 @@ TEST(BeamDrawingMerge, SheetsMoveOverWithTheirSpansOnTheMatchedBeams) {
     EXPECT_EQ(s1->inq_beam_RCs().size(), 1u);
 }
 
+// A merged sheet whose name the model has already takes the next free
+// number of its story, by the rule new sheets are numbered by; a name the
+// model has not stays. No two sheets share a name after the merge.
+TEST(BeamDrawingMerge, AMergedSheetWhoseNameIsTakenTakesTheNextFreeOne) {
+    std::map<std::string, CKT_Beam_RC*> src_beams, des_beams;
+    auto source = two_story_model(src_beams);
+    auto destination = two_story_model(des_beams);
+    auto add_sheet = [](CKT_Building& b, const char* name) {
+        auto* sheet = new CKT_DrawSheet_Beam;
+        sheet->set_name(name);
+        auto* d = new CKT_DrawBeams;
+        d->set_floor_start(b.get_floor("2F"), 1);
+        EXPECT_EQ(sheet->add_record(d), 1);
+        b.get_DrawCtl_Beam()->add_record(sheet);
+    };
+    for (const char* name : {"2F-1", "2F-2"}) add_sheet(*destination, name);
+    // "2F-3" is free when it comes, but the renamed "2F-2" took it first.
+    for (const char* name : {"2F-2", "梁 A", "2F-3"}) add_sheet(*source, name);
+
+    CTALM_Building2 pair(destination.get(), source.get(), "source.TALM");
+    CString report;
+    merge_DRAWING_BEAM(*destination, pair, report);
+
+    std::vector<CKT_DrawSheet*> all;
+    destination->get_DrawCtl_Beam()->get_DrawSheets(all);
+    std::vector<std::string> names;
+    for (CKT_DrawSheet* sheet : all) names.push_back(sheet->get_name().str());
+    EXPECT_EQ(names, (std::vector<std::string>{"2F-1", "2F-2", "2F-3", "梁 A", "2F-5"}));
+    EXPECT_NE(report.Find("梁配筋圖: 併入圖紙 3 張, 連續梁 3 組, 梁跨 0 跨, 圖紙同名改名: 2F-2 → 2F-3, 2F-3 → 2F-5\n"),
+              -1)
+        << report.GetString();
+    // Without a clash the report says nothing of names.
+    auto again = two_story_model(src_beams);
+    add_sheet(*again, "2F-9");
+    CTALM_Building2 other(destination.get(), again.get(), "again.TALM");
+    CString quiet;
+    merge_DRAWING_BEAM(*destination, other, quiet);
+    EXPECT_EQ(quiet.Find("圖紙同名改名"), -1) << quiet.GetString();
+    destination->get_DrawCtl_Beam()->get_DrawSheets(all);
+    EXPECT_EQ(all.back()->get_name(), "2F-9");
+}
+
 }  // namespace
 
 // The walk for the beam drawings below a record takes a collection's first

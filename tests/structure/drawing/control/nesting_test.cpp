@@ -474,7 +474,8 @@ TEST(Nesting, FirstMethodPlacesDrawingsOnNewSheets) {
     std::vector<CKT_DrawSheet_Beam*> sheets;
     control.get_DrawSheets_Beam(sheets);
     ASSERT_EQ(sheets.size(), 1u);
-    EXPECT_STREQ(sheets[0]->get_name().GetString(), "-1");
+    // Named as sheet creation names them: by the story drawn.
+    EXPECT_STREQ(sheets[0]->get_name().GetString(), "2F-1");
     EXPECT_EQ(drawing_count(control), 3);
     expect_laid_out(control);
 }
@@ -498,6 +499,11 @@ TEST(Nesting, NarrowSheetsCutDrawingsAndOpenMoreSheets) {
     EXPECT_EQ(control.nesting(one), 2);
     EXPECT_EQ(drawing_count(control), 3);
     expect_laid_out(control);
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control.get_DrawSheets_Beam(sheets);
+    std::vector<std::string> names;
+    for (CKT_DrawSheet_Beam* sheet : sheets) names.push_back(sheet->get_name().str());
+    EXPECT_EQ(names, (std::vector<std::string>{"2F-1", "2F-2"}));
 }
 
 TEST(Nesting, MergingMovesLaterSheetsBesideEarlierOnes) {
