@@ -20,6 +20,11 @@ long drop_drawn_spans_of_gone_beams(CKT_Model& building, std::vector<CString>& s
     std::vector<CKT_DrawBeams*> drawings;
     control->get_DrawBeams(drawings);
     long dropped = 0;
+    // What goes is gathered first and deleted together, so that the links
+    // to it are let go of in one walk of the model, not one per span; the
+    // drawings that keep spans are laid out again after that.
+    std::vector<CRecord*> deleted;
+    std::vector<CKT_DrawBeams*> shortened;
     for (CKT_DrawBeams* drawing : drawings) {
         std::vector<CKT_DrawSpan*> spans;
         drawing->get_DrawSpans(spans);
@@ -47,12 +52,17 @@ long drop_drawn_spans_of_gone_beams(CKT_Model& building, std::vector<CString>& s
             CString line;
             line.Format("  梁配筋圖 %s 已無梁跨, 刪除", drawing->get_name().GetString());
             said.push_back(line);
-            CRecord::del_record(drawing);
+            deleted.push_back(drawing);
             continue;
         }
-        for (CKT_DrawSpan* span : gone) CRecord::del_record(span);
-        drawing->update();
+        deleted.insert(deleted.end(), gone.begin(), gone.end());
+        shortened.push_back(drawing);
     }
+    {
+        CRecord::deletion_batch batch;
+        for (CRecord* r : deleted) CRecord::del_record(r);
+    }
+    for (CKT_DrawBeams* drawing : shortened) drawing->update();
     return dropped;
 }
 
