@@ -269,6 +269,41 @@ int deep_beam_stirrups(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& 
 }
 
 // The side bars of the beam for the largest Al of its sections.
+// Al around the perimeter (ACI 318-11 11.5.6.2, R11.5.3.8): a quarter of
+// each section's Al on its top and a quarter on its bottom, added to the
+// flexural steel the section asks (its required area rises with it, for
+// the drawings' checks); a face short of it takes bars of its size, laid
+// out again (with add off nothing is added: short is set instead). The side
+// faces keep their own bars (side_bars). Answers whether bars were added.
+bool torsion_shares(const BeamDesignInput& in, BeamDesign& out, bool add = true, bool* short_of = nullptr) {
+    bool grown = false;
+    if (short_of) *short_of = false;
+    CKT_Beam_Section_Rebar_Core* core = out.rebar.mo_Core;
+    for (int z = 0; z < 3; ++z) {
+        const double share = out.Extreme_LMR[z].md_Al / 4;
+        if (!(share > 0)) continue;
+        const double need[2] = {out.Extreme_LMR[z].md_Ast + share, out.Extreme_LMR[z].md_Asb + share};
+        for (int g = 0; g < 2; ++g) {
+            CKT_Beam_Rebar_Group& bars = core[z].mo_Group[g];
+            if (bars.ml_Size < 0) bars.ml_Size = g == 0 ? in.rebar_top : in.rebar_bottom;
+            if (bars.ml_Size < 0 || !(REBAR_AREA(bars.ml_Size) > 0)) continue;
+            if (!add) {
+                if (bars.inq_area() < need[g] * (1 - 1e-9) && short_of) *short_of = true;
+                continue;
+            }
+            for (int round = 0; bars.inq_area() < need[g] * (1 - 1e-9) && round < 200; ++round) {
+                bars.set_count(bars.inq_count() + 1);
+                const long per_layer = g == 0 ? in.top_per_layer : in.bottom_per_layer;
+                if (per_layer > 0) core[z].cal_longitude_rebar_multi_layerTB(g, per_layer);
+                grown = true;
+            }
+        }
+        core[z].md_As_Top = need[0];
+        core[z].md_As_Bot = need[1];
+    }
+    return grown;
+}
+
 void torsion_bars(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
     if (!ctl.mb_Design_Torsion) return;
     double Al = 0;
@@ -717,6 +752,11 @@ int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& 
         if (!deep_beam_stirrups(in, ctl, out)) return 0;
     }
     torsion_bars(in, ctl, out);
+    if (ctl.mb_Design_Torsion && ctl.mb_Design_Longitude && torsion_shares(in, out)) {
+        // The bars the torsion added are checked as every step's.
+        if (!layered_bars(in, true, false, out)) return 0;
+        torsion_shares(in, out);
+    }
     return 1;
 }
 
@@ -924,7 +964,32 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
         return 0;
     }
     torsion_bars(in, ctl, out);
-    return 1;
+    if (!ctl.mb_Design_Torsion || !ctl.mb_Design_Longitude) return 1;
+    if (final_bars) {
+        // The final bars are taken as they lie: short of their torsion
+        // share, the girder is NG.
+        bool short_of = false;
+        torsion_shares(in, out, false, &short_of);
+        if (!short_of) return 1;
+        out.message = "NG: 最終配筋不足扭力縱筋 Al/4 (top or bottom bars below As + Al/4, ACI 318-11 11.5.6.2)\n";
+        out.Ductile_Message = out.message;
+        out.Ductile_Fail_Torsion = out.Fail_Torsion = out.Fail_Torsion + 1;
+        return 0;
+    }
+    if (!torsion_shares(in, out)) return 1;
+    // Bars added for the torsion: checked, then the probable moments, the
+    // seismic shear and the hinge zones follow them.
+    if (!layered_bars(in, true, true, out)) return 0;
+    CKT_Beam_Section_Rebar_Core bars[3] = {core[0], core[1], core[2]};
+    BeamDesign again;
+    const int designed = ductile_design(in, ctl, phi, alpha, again, bars);
+    for (int z = 0; z < 3; ++z) {
+        again.Extreme_Before_Ductile[z] = out.Extreme_Before_Ductile[z];
+        again.Ductile_Adjusted_Top[z] = out.Ductile_Adjusted_Top[z];
+        again.Ductile_Adjusted_Bot[z] = out.Ductile_Adjusted_Bot[z];
+    }
+    out = std::move(again);
+    return designed;
 }
 
 int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Section_Rebar_Extreme>& program,
@@ -1004,6 +1069,9 @@ int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Sect
         if (!deep_beam_stirrups(in, ctl, out)) return 0;
     }
     torsion_bars(in, ctl, out);
+    bool has_bars = false;
+    for (int z = 0; z < 3; ++z) has_bars = has_bars || core[z].mo_Group[0].inq_count() > 0 || core[z].mo_Group[1].inq_count() > 0;
+    if (ctl.mb_Design_Torsion && ctl.mb_Design_Longitude && has_bars) torsion_shares(in, out);
     return 1;
 }
 

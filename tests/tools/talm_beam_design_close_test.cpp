@@ -66,16 +66,17 @@ TEST(TalmBeamDesignClose, TheLogOfADesignAfterTheDrawingsEndsWithTheSpanCheck) {
     EXPECT_FALSE(contains(read(dir.file("log.txt")), "圖紙數目= "));
 
     // The beam design report shows each designed beam's drawn bars and what
-    // its design asked for: 2F B1 (40 x 70) holds 6-#7 (23.23 cm²) over 3-#7
-    // (11.61) at its left end for the 20.87 top and 8.65 bottom its design
-    // asked for (printed with the report's 0.1), #4 stirrups, and the Av/s +
-    // 2At/s its design asked for.
+    // its design asked for: 2F B1 (40 x 70) holds 6+1-#7 (27.10 cm²) over
+    // 4-#7 (15.48) at its left end for the 20.87 top and 8.65 bottom of its
+    // flexure and a quarter of its Al 17.68 on each (25.29 and 13.07, printed
+    // with the report's 0.1), #4 stirrups, and the Av/s + 2At/s its design
+    // asked for.
     const std::string report = read(dir.file("梁設計報表-Building.txt"));
     const size_t b1 = report.find("B1      LEFT");
     ASSERT_NE(b1, std::string::npos) << report;
     const std::string line = report.substr(b1, report.find('\n', b1) - b1);
-    EXPECT_TRUE(contains(line, "  21.0    8.8  0.1")) << line;
-    EXPECT_TRUE(contains(line, "6-#7      3-#7  #4@")) << line;
+    EXPECT_TRUE(contains(line, "  25.4   13.2  0.1")) << line;
+    EXPECT_TRUE(contains(line, "6-#7,1-#7      4-#7  #4@")) << line;
 
     // Every drawn span keeps the Av/s its stirrups were designed for (at
     // least the least shear steel 3.5 b/fys = 3.5 x 40/2800 = 0.05).

@@ -313,7 +313,10 @@ size_t count_lines(const std::vector<std::string>& lines, const std::string& lin
 // again by each range, adding and replacing: the edit is where it was, and a
 // span drawn anew of the same beam carries it. The rows the edit changed in
 // the TYPE_K dump are the lines of the edited dump that the unedited one
-// lacks.
+// lacks. The bottom set by hand meets the group's need, or the editor
+// refuses it: its middle asks 21.19 cm2 (XX-2's outer spans, flexure 16.77
+// and a quarter of Al,min 17.68, 4.42), which 5-#8 (25.34) meets and 4-#8
+// (20.27) does not.
 TEST(TalmBeamSheets, HandSetBarsSurviveSheetsMadeAgain) {
     vorn_test::TempDir dir;
     std::vector<std::string> args = designed_demo(dir);
@@ -324,7 +327,7 @@ TEST(TalmBeamSheets, HandSetBarsSurviveSheetsMadeAgain) {
         number << "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n"
                << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k0.txt") << ";\n";
         std::ofstream edit(dir.file("edit.talm"));
-        edit << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 4\n"
+        edit << "select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.4 Btm外=#8, 5\n"
                 "press 計算\nend\n"
              << "run Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k1.txt") << ";\n";
     }

@@ -95,9 +95,13 @@ TEST(TalmBeamTexts, EveryDrawingOfTheDesignedDemoReadsBackToTheSameText) {
 
 // The ".req" rows print what each section's design asked for, not the
 // bars' area, and the joint shear check that reads the drawn bars leaves
-// them so. (4~R)<B1>: 4F B1 asks 16.26 and 16.67 cm² top at its ends (5-#7,
-// 19.36, drawn), RF B1 less; the middle and the bottoms the least steel
-// 14/4200 · 40 · 63.62 = 8.48 (3-#7, 11.61, drawn).
+// them so. (4~R)<B1>: 4F B1 asks 16.26 and 16.67 cm² top at its ends for
+// flexure, RF B1 less; the middle and the bottoms the least steel
+// 14/4200 · 40 · 63.62 = 8.48. Each face adds a quarter of the torsion's
+// Al, here Al,min = 1.33 √280 · 40 · 70/2800 − 0.025 · 182.92 · 2800/2800 =
+// 22.255 − 4.573 = 17.68 (At/s at its least 1.75 · 40/2800, ph = 2 (30.73 +
+// 60.73)): 4.42 a face. Ends 20.68 and 21.09 (6-#7, 23.23, drawn), middle
+// and bottoms 12.90 (4-#7, 15.48).
 TEST(TalmBeamTexts, TheRequiredRowsHoldTheDesignsAreas) {
     vorn_test::TempDir dir;
     vorn_test::copy_demo(TALM_DEMO_DIR, dir);
@@ -112,11 +116,11 @@ TEST(TalmBeamTexts, TheRequiredRowsHoldTheDesignsAreas) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string first = read(k1);
     EXPECT_TRUE(contains(first, "F.NO=XX-1 RF         \"(4~R)<B1>\"( 40* 70)")) << first.substr(0, 400);
-    EXPECT_TRUE(contains(first, "\nTOP.req             16.26    8.48   16.67         16.67    8.48   16.67         "
-                                "16.67    8.48   16.26\nTOP1          #7        5       3       5"))
+    EXPECT_TRUE(contains(first, "\nTOP.req             20.68   12.90   21.09         21.09   12.90   21.09         "
+                                "21.09   12.90   20.68\nTOP1          #7        6       4       6"))
         << first.substr(0, 800);
-    EXPECT_TRUE(contains(first, "\nBOT.req              8.48    8.48    8.48          8.48    8.48    8.48          "
-                                "8.48    8.48    8.48\n"))
+    EXPECT_TRUE(contains(first, "\nBOT.req             12.90   12.90   12.90         12.90   12.90   12.90         "
+                                "12.90   12.90   12.90\n"))
         << first.substr(0, 800);
     EXPECT_EQ(read(k2), first);
 }

@@ -98,9 +98,15 @@ TEST_F(TalmDuctile, DoneWhenOnTheDesignedDemo) {
     // and so do half of those of 4F under 1.2 ΣMn. The girders' drawn bars
     // are those of their floor group, 4F~RF on 50 cm columns (2F~3F, on 60
     // cm columns, is drawn apart): with the bars of 2F and 3F in the
-    // envelope no 4F column was designed.
-    EXPECT_TRUE(contains(r.out, "RC columns designed: 30 of 48\n")) << r.out;
-    EXPECT_TRUE(contains(r.out, "not designed by story: RF 12 4F 6 3F 0 2F 0\n")) << r.out;
+    // envelope no 4F column was designed. The girders' tops and bottoms
+    // carry a quarter of their Al each (torsion around the perimeter):
+    // 1.2 ΣMn grows, and 10 of the 12 4F columns stay NG (6 before). By
+    // hand, a 4F~RF girder end of 40 x 70 (d 63.62, fc' 280, fy 4200): 5-#7
+    // over 3-#7 before, Mn- 48.445 and Mn+ 29.804 t-m, 1.2 (Mn- + Mn+) =
+    // 93.90; with the shares (16.67 + 4.42 top, 8.48 + 4.42 bottom) 6-#7
+    // over 4-#7, Mn- 57.692 and Mn+ 39.147, 1.2 ΣMn = 116.21 t-m (+24 %).
+    EXPECT_TRUE(contains(r.out, "RC columns designed: 26 of 48\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "not designed by story: RF 12 4F 10 3F 0 2F 0\n")) << r.out;
 
     const std::string report = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
     EXPECT_FALSE(contains(report, "XXXX大樓"));
@@ -217,7 +223,7 @@ TEST_F(TalmDuctile, HingeZoneHoopsHoldTheNeedOfTheFinalBars) {
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const std::string report = vorn_test::read_bytes(dir.file("ductile_beams.txt"));
     const std::string log = vorn_test::read_bytes(dir.file("ductile_log.txt"));
-    EXPECT_TRUE(contains(log, "hinge zones designed again from the final bars): 3\n")) << log;
+    EXPECT_TRUE(contains(log, "hinge zones designed again from the final bars): 5\n")) << log;
     // Every hinge-zone line: the need (Av + 2At)/s and the hoops provided.
     std::istringstream lines(report);
     std::string line;

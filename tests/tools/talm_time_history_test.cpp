@@ -91,9 +91,9 @@ TEST_F(TalmTimeHistory, DemoRampYieldsTheXGirdersAndASavedCopyReadsBackTheSameRo
     EXPECT_TRUE(contains(report, "number of of yield or failure RC beams: " + std::to_string(rows.size()) + "\n"));
     // Only girders along X: B1 to B3 and B7 to B9 of each story run along X.
     for (const std::string& row : rows) EXPECT_TRUE(contains(row, " B")) << row;
-    // The girder docs/engineering.md follows: 2F B1 yields at step 63 and
-    // fails at 94.
-    EXPECT_TRUE(contains(report, "          2F           B1       63       94\n")) << report;
+    // The girder docs/engineering.md follows by hand: 2F B1's J end, 6+1-#7
+    // over 4-#7, φMn− = 59.464 t-m, yields at step 76 and fails at 114.
+    EXPECT_TRUE(contains(report, "          2F           B1       76      114\n")) << report;
 
     // The saved copy holds the rows; opened again, checked no more, it
     // reports the same beams and points. A second open after a clear is the

@@ -377,6 +377,42 @@ TEST(BeamDesign, DuctileHingeZonesCarryTheCapacityShearAndTheTorsion) {
     }
 }
 
+// Al around the perimeter (ACI 318-11 11.5.6.2; docs/engineering.md,
+// "Torsion on the outer closed hoop"): a quarter on the top and a quarter
+// on the bottom of each section, added to its flexural steel. The 30 × 60
+// beam, Tu 300 000 kgf·cm everywhere: x0 20.73, y0 50.73, Ph 142.92, Ao
+// 893.89; At/s = 300 000/(2 · 0.75 · 893.89 · 2800) = 0.079907, Al =
+// 0.079907 · 142.92 = 11.420 (Al,min 14.307 − 11.420 = 2.887), Al/4 = 2.855.
+// The ends' top: As 7.729 (2-#7, 7.742) + 2.855 = 10.584: 3-#7 (11.613).
+TEST(BeamDesign, TorsionsLongitudinalSteelGoesAroundThePerimeter) {
+    CVORN_DesignCtl_BeamRC ctl;
+    ctl.mb_Design_Torsion = 1;
+    BeamDesignInput in = beam_30x60();
+    BeamDesign plain;
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(in, ctl, plain), 1) << plain.message.str();
+    EXPECT_NEAR(plain.Extreme_LMR[0].md_Ast, 7.729, 1e-3);
+    EXPECT_EQ(plain.rebar.mo_Core[0].mo_Group[0].inq_count(), 2);
+    for (auto& k : in.cases) k.Tu = 300000;
+    BeamDesign out;
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 1) << out.message.str();
+    EXPECT_NEAR(out.Extreme_LMR[0].md_At_s, 0.079907, 1e-6);
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Al, 11.420, 1e-3);
+    for (int z = 0; z < 3; ++z) {
+        const CKT_Beam_Section_Rebar_Core& c = out.rebar.mo_Core[z];
+        const double share = out.Extreme_LMR[z].md_Al / 4;
+        // The sections ask for their flexural steel and the share ...
+        EXPECT_NEAR(c.md_As_Top, out.Extreme_LMR[z].md_Ast + share, 1e-9) << z;
+        EXPECT_NEAR(c.md_As_Bot, out.Extreme_LMR[z].md_Asb + share, 1e-9) << z;
+        // ... and their bars carry it.
+        EXPECT_GE(c.mo_Group[0].inq_area(), c.md_As_Top) << z;
+        EXPECT_GE(c.mo_Group[1].inq_area(), c.md_As_Bot) << z;
+    }
+    EXPECT_NEAR(out.rebar.mo_Core[0].md_As_Top, 10.584, 1e-3);
+    EXPECT_EQ(out.rebar.mo_Core[0].mo_Group[0].inq_count(), 3);
+    // The outer hoop carries At/s alone: s ≤ 1.267/0.079907 = 15.86 → 15.
+    for (int z = 0; z < 3; ++z) EXPECT_LE(out.rebar.mo_Core[z].mo_Stirrup.md_Spacing, 15.0f) << z;
+}
+
 // A deep beam's stirrups are its vertical web steel too: each section's
 // spacing within Av / (0.0025 b).
 TEST(BeamDesign, DeepBeamStirrupsKeepTheWebSteel) {
