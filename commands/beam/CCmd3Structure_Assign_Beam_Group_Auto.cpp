@@ -185,13 +185,14 @@ int CCmd3Structure_Assign_Beam_Group_Auto::compute() {
     if (!spans.empty()) {
         long ng = 0;
         CString listed;
+        std::vector<std::pair<CString, CString>> ng_spans;
         for (CKT_DrawSpan* span : spans) {
             const CString reason = vorn::beam_drawings::span_audit(*span);
             if (reason.IsEmpty()) continue;
             ++ng;
-            listed.AppendFormat("%s %s: %s\n", span->get_name_FloorGroup().GetString(),
-                                span->get_draw_name(1).GetString(), reason.GetString());
+            ng_spans.emplace_back(span->get_name_FloorGroup() + " " + span->get_draw_name(1), reason);
         }
+        for (const CString& named : vorn::beam_drawings::ng_spans_once_a_name(ng_spans)) listed += named + "\n";
         run.report += "\n" + listed;
         run.report.AppendFormat("梁配筋圖檢核 (梁跨對其所代表之各梁): 梁跨 %ld 跨, NG %ld 跨%s\n",
                                 static_cast<long>(spans.size()), ng, ng ? " (請重新建立梁配筋圖)" : "");

@@ -291,6 +291,7 @@ int CCmd3_DrawBeams_Export_Excel::do_compute_k0_MOLP() {
         return 0;
     }
     if (!rcb.failed.empty()) CKTUI_Manager::get()->KTUI_output_strings(vorn::beam_excel::failed_note(rcb.failed));
+    if (!rcb.ng_rows.empty()) CKTUI_Manager::get()->KTUI_output_strings(vorn::beam_excel::ng_rows_note(rcb.ng_rows));
     said_written(path, rcb.ng);
     return write_report(note + "輸出: " + path + "\n" + rcb.report);
 }

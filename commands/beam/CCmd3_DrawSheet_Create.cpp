@@ -827,13 +827,14 @@ int CCmd3_DrawSheet_Create::compute_and_say(CString& why) {
     CString listed;
     std::vector<CKT_DrawSpan*> spans;
     if (control) control->search_DrawSpan(spans);
+    std::vector<std::pair<CString, CString>> ng_spans;
     for (CKT_DrawSpan* span : spans) {
         const CString reason = vorn::beam_drawings::span_audit(*span);
         if (reason.IsEmpty()) continue;
         ++ng;
-        listed.AppendFormat("%s %s: %s\n", span->get_name_FloorGroup().GetString(), span->get_draw_name(1).GetString(),
-                            reason.GetString());
+        ng_spans.emplace_back(span->get_name_FloorGroup() + " " + span->get_draw_name(1), reason);
     }
+    for (const CString& named : vorn::beam_drawings::ng_spans_once_a_name(ng_spans)) listed += named + "\n";
     if (!listed.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(listed, "\n");
     line.AppendFormat(", NG %ld 跨", ng);
     CKTUI_Manager::get()->KTUI_output_strings(line, "\n");

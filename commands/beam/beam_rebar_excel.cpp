@@ -1,5 +1,6 @@
 #include "beam_rebar_excel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -180,6 +181,14 @@ CString failed_note(const std::vector<CString>& failed) {
     return text;
 }
 
+CString ng_rows_note(const std::vector<CString>& rows) {
+    CString text;
+    if (rows.empty()) return text;
+    text.Format("NG: 梁群組之梁有立於 NG 梁跨者, 該群組未列入 %ld 列:", static_cast<long>(rows.size()));
+    for (const CString& row : rows) text += " " + row;
+    return text + "\n";
+}
+
 CString ungrouped_note(long count) {
     CString text;
     text.Format("未編號 (無梁群組) 之梁 %ld 支未列入 (RCB 每一梁群組一列); 請先編號: RC梁 › 自動梁群組 "
@@ -245,8 +254,20 @@ RcbResult make_rcb(const BeamLists& lists) {
                 if (g.group == group || g.beams.front()->get_DrawSpan_front() == span) count += g.beams.size();
         return count;
     };
+    // Whether a beam of the row stands on an NG span: the row's bars would
+    // read as serving a beam they do not.
+    auto row_on_ng_span = [&stories](const CKT_Group* group, const CKT_DrawSpan* span, auto& audit) {
+        for (const StoryEntry& s : stories)
+            for (const GroupEntry& g : s.groups) {
+                if (g.group != group && g.beams.front()->get_DrawSpan_front() != span) continue;
+                for (CKT_Beam_RC* beam : g.beams)
+                    if (const CKT_DrawSpan* own = beam->get_DrawSpan_front(); own && !audit(own).IsEmpty()) return true;
+            }
+        return false;
+    };
     std::map<CKT_Group*, bool> listed;
     std::map<const CKT_DrawSpan*, bool> listed_span;
+    std::vector<std::pair<CString, CString>> failed;
     // A span's audit on every beam it stands for, once a span: an NG span
     // counts its beams NG and gives no row (its bars serve not every beam).
     std::map<const CKT_DrawSpan*, CString> audits;
@@ -273,13 +294,17 @@ RcbResult make_rcb(const BeamLists& lists) {
                 (bad ? ng : ok) += 1;
                 if (own && bad && !listed_span[own]) {
                     listed_span[own] = true;
-                    result.failed.push_back(own->get_name() + ": " + audit(own));
+                    failed.emplace_back(own->get_name(), audit(own));
                 }
             }
             if (!audit(span).IsEmpty()) continue;
             if (listed[g.group] || listed_span[span]) continue;
             listed[g.group] = true;
             listed_span[span] = true;
+            if (row_on_ng_span(g.group, span, audit)) {
+                result.ng_rows.push_back(CString(s.story ? s.story->get_name() + " " : CString()) + group_or_name(*first));
+                continue;
+            }
             std::vector<long> main_sizes, stirrup_sizes;
             span->get_rebar_MS(main_sizes, stirrup_sizes);
             if (main_sizes.empty() || stirrup_sizes.empty()) {
@@ -300,7 +325,9 @@ RcbResult make_rcb(const BeamLists& lists) {
     }
     result.report += kRule + summary_line("", sum_all, sum_ok, sum_ng);
     result.ng = sum_ng;
+    result.failed = vorn::beam_drawings::ng_spans_once_a_name(failed);
     if (!result.failed.empty()) result.report += failed_note(result.failed);
+    result.report += ng_rows_note(result.ng_rows);
     result.ungrouped = ungrouped;
     if (ungrouped > 0) result.report += ungrouped_note(ungrouped) + "\n";
     return result;
@@ -378,7 +405,8 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
 
     CString report = "      類別    梁跨總數          OK          NG\n" + kRule;
     long sums[3] = {0, 0, 0};
-    std::vector<CString> third_layers, failed;
+    std::vector<CString> third_layers;
+    std::vector<std::pair<CString, CString>> failed;
     std::map<const CKT_DrawSpan*, CString> audits;
     for (int k = 0; k < 3; ++k) {
         long done = 0, none = 0;
@@ -395,7 +423,7 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
                 auto audit = audits.find(span);
                 if (audit == audits.end()) {
                     audit = audits.emplace(span, vorn::beam_drawings::span_audit(*span)).first;
-                    if (!audit->second.IsEmpty()) failed.push_back(span->get_name() + ": " + audit->second);
+                    if (!audit->second.IsEmpty()) failed.emplace_back(span->get_name(), audit->second);
                 }
                 if (!audit->second.IsEmpty()) {
                     ++none;
@@ -423,7 +451,7 @@ CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lis
         for (const CString& name : third_layers) report += " " + name;
         report += "\n";
     }
-    if (!failed.empty()) report += failed_note(failed);
+    if (!failed.empty()) report += failed_note(vorn::beam_drawings::ng_spans_once_a_name(failed));
     report += "\n";
 
     report += "      類別    柱筋總數          OK          NG\n" + kRule;

@@ -56,8 +56,13 @@ struct RcbResult {
     // The RC beams left out for having no beam group.
     long ungrouped = 0;
     // The spans whose audit on the beams they stand for is NG ("name:
-    // reason"): no row, their beams counted NG.
+    // reason", a name once with each of its reasons): no row, their beams
+    // counted NG.
     std::vector<CString> failed;
+    // The groups ("story group") given no row because a beam of theirs
+    // stands on an NG span, though the span the row would be written from
+    // is OK.
+    std::vector<CString> ng_rows;
     // The beams counted NG in the report (no drawn span, or an NG span).
     long ng = 0;
 };
@@ -71,6 +76,9 @@ RcbResult make_rcb(const BeamLists& lists);
 CString ungrouped_note(long count);
 // The report's list of spans left out for their audit ("name: reason" each).
 CString failed_note(const std::vector<CString>& failed);
+// The line naming the groups given no row for a beam on an NG span, ""
+// when there are none.
+CString ng_rows_note(const std::vector<CString>& rows);
 
 // The Vandex beam sheets' names, in the order they are filled.
 extern const char* const kVandexBeamSheets[3];

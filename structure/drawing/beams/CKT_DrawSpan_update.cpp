@@ -734,6 +734,34 @@ void CKT_DrawSpan::list_2_string(CString& out) {
 
 namespace vorn::beam_drawings {
 
+// The NG spans once a name: spans of one name (a floor group's drawings
+// of several stories, a group's spans on several lines) make one line with
+// each reason once.
+std::vector<CString> ng_spans_once_a_name(const std::vector<std::pair<CString, CString>>& spans) {
+    std::vector<std::pair<CString, std::vector<CString>>> named;
+    for (const auto& span : spans) {
+        const CString& name = span.first;
+        auto it = std::find_if(named.begin(), named.end(), [&name](const auto& n) { return n.first == name; });
+        if (it == named.end()) it = named.insert(named.end(), {name, {}});
+        const std::string rest = span.second.str();
+        for (size_t at = 0; at <= rest.size();) {
+            size_t end = rest.find("; ", at);
+            if (end == std::string::npos) end = rest.size();
+            const CString part(rest.substr(at, end - at).c_str());
+            if (!part.IsEmpty() && std::find(it->second.begin(), it->second.end(), part) == it->second.end())
+                it->second.push_back(part);
+            at = end + 2;
+        }
+    }
+    std::vector<CString> lines;
+    for (const auto& [name, whys] : named) {
+        CString line = name + ":";
+        for (size_t k = 0; k < whys.size(); ++k) line += (k ? "; " : " ") + whys[k];
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 CString span_audit(const CKT_DrawSpan& span, CString* short_text) {
     if (short_text) short_text->Empty();
     std::vector<std::pair<CKT_Beam_RC*, bool>> served;

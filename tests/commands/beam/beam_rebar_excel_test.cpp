@@ -253,3 +253,30 @@ TEST(BeamRebarExcel, AFailedBeamIsNgInEveryOutput) {
         EXPECT_NE(head.find("NG 2F B1 設計失敗: failure in torsion design"), std::string::npos) << text.GetString();
     }
 }
+
+// A group's row stands for every beam of the group: where one of them
+// stands on an NG span, the row is not written from another member's span
+// that passes (the sheet would then say one set of bars and a drawing
+// another). B2 joins B1's group G1 and needs side bars, Al 10 cm2: B1's span
+// holds them (2 x 7 #4 = 17.74), B2's own span has none (0 < 10). G1 has
+// no row and is named; B1 counts OK, B2 NG; the two spans of G1's name are
+// listed once.
+TEST(BeamRebarExcel, AGroupWithAMemberOnAnNgSpanHasNoRow) {
+    Line m;
+    auto* g1 = dynamic_cast<CKT_Group_Beam*>(m.beams[0][0]->get_mpGroup());
+    ASSERT_NE(g1, nullptr);
+    CKT_Group* b2_group = m.beams[0][1]->get_mpGroup();
+    m.beams[0][1]->set_group(g1, 0);
+    for (int k = 0; k < 2; ++k) m.beams[0][k]->init_rebars();
+    ASSERT_NE(m.beams[0][1]->get_rebar(), nullptr);
+    m.beams[0][1]->get_rebar()->md_Al = 10.0;
+    const vorn::beam_excel::RcbResult r = vorn::beam_excel::make_rcb(m.lists());
+    m.beams[0][1]->set_group(b2_group, 0);
+    EXPECT_TRUE(r.sheet.mo_Cells.empty());
+    ASSERT_EQ(r.ng_rows.size(), 1u) << r.report.GetString();
+    EXPECT_EQ(r.ng_rows[0].str(), "2F G1");
+    EXPECT_NE(r.report.Find("該群組未列入 1 列: 2F G1"), -1) << r.report.GetString();
+    EXPECT_NE(r.report.Find("        2F           2           1           1"), -1) << r.report.GetString();
+    ASSERT_EQ(r.failed.size(), 1u) << r.report.GetString();
+    EXPECT_NE(r.failed[0].Find("NG 2F B2 腰筋 0.00 < 10.00cm2"), -1) << r.failed[0].GetString();
+}

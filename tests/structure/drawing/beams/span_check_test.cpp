@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CKT_Beam_RC.h"
@@ -128,6 +129,25 @@ TEST(SpanCheck, AuditMarksSpansShortOfTheirBeams) {
         if (ok) continue;
         EXPECT_NE(why.Find("2F B1"), -1) << why.GetString();
         EXPECT_NE(why.Find(c.failed ? "斷面不足" : "5.07 < 17.68"), -1) << why.GetString();
+    }
+}
+
+// NG lists name a span once: spans of one name (a floor group's drawings of
+// several stories) make one line, each reason once, in the order first met.
+TEST(SpanCheck, NgSpansAreListedOnceAName) {
+    const struct {
+        std::vector<std::pair<CString, CString>> spans;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{}, {}},
+        {{{"(2~3)GX01", "NG 2F B1 設計失敗: a"}, {"(2~3)GX01", "NG 2F B1 設計失敗: a; NG 3F B1 設計失敗: b"},
+          {"(2~3)GY01", "NG 腰筋不足"}, {"(2~3)GX01", "NG 3F B1 設計失敗: b"}},
+         {"(2~3)GX01: NG 2F B1 設計失敗: a; NG 3F B1 設計失敗: b", "(2~3)GY01: NG 腰筋不足"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        for (const CString& line : vorn::beam_drawings::ng_spans_once_a_name(c.spans)) lines.push_back(line.str());
+        EXPECT_EQ(lines, c.lines);
     }
 }
 
