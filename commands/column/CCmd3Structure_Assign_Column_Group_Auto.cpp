@@ -206,12 +206,14 @@ int CCmd3Structure_Assign_Column_Group_Auto::compute() {
     const CString path = model_folder(*mp_Building) + "tmp-column-grouping.txt";
     KTUI_invoke_text_editor2(path, 0, run.report, 0);
     CKTUI_Manager::get()->KTUI_output_strings(run.report, "\r\n");
-    // A line's number is carried to a column only where the story's group
-    // of that number holds columns of the same shape.
+    // A line's number is carried to a column only where the group of that
+    // number on its story and on the other stories of its column floor group
+    // holds columns of the same shape.
     for (const vorn::numbering::ColumnNumberingRun::NotCarried& n : run.not_carried) {
         CString line;
-        line.Format("NOTE: %s %s 斷面與同層 %s 不同, 未沿用柱線編號, 改編為 %s", n.floor->get_name().GetString(),
-                    n.column->get_name().GetString(), n.name.GetString(),
+        const CString where = !n.apart || n.apart == n.floor ? CString("同層 ") : "同柱樓群之 " + n.apart->get_name() + " ";
+        line.Format("NOTE: %s %s 斷面與%s%s 不同, 未沿用柱線編號, 改編為 %s", n.floor->get_name().GetString(),
+                    n.column->get_name().GetString(), where.GetString(), n.name.GetString(),
                     n.column->get_mpGroup() ? n.column->get_mpGroup()->get_name().GetString() : "?");
         CKTUI_Manager::get()->KTUI_output_strings(line, "\n");
     }

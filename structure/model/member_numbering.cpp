@@ -653,6 +653,29 @@ CKT_Column* first_member(CKT_Group* group) {
     return nullptr;
 }
 
+// The stories of the column floor group of story f, f among them; f alone
+// when it is in none.
+std::vector<CKT_Floor*> floor_group_mates(const std::vector<CKT_Floor*>& stories, CKT_Floor& f) {
+    const long id = f.floorgroup_get_id(kColumnClass).get_group();
+    std::vector<CKT_Floor*> mates;
+    for (CKT_Floor* s : stories)
+        if (s == &f || (id >= 0 && s->floorgroup_get_id(kColumnClass).get_group() == id)) mates.push_back(s);
+    if (std::find(mates.begin(), mates.end(), &f) == mates.end()) mates.push_back(&f);
+    return mates;
+}
+
+// The story among the mates whose group of that name holds columns of
+// another shape than column (one drawing stands for a name on all of a
+// floor group's stories); null when none does.
+CKT_Floor* shaped_apart(const CKT_Group_ColumnCtl& ctl, const std::vector<CKT_Floor*>& mates, const CString& name,
+                        CKT_Column& column) {
+    for (CKT_Floor* s : mates) {
+        CKT_Column* front = first_member(s->floorgroup_search_group(kColumnClass, name));
+        if (front && front != &column && !CKT_Group_Column::shaped_alike(ctl, *front, column)) return s;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CString set_column_floor_groups(CKT_Model& building) {
@@ -703,6 +726,8 @@ ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Flo
             for (CKT_Column* c : f->get_Columns().get_list()) lines.add(c);
 
     CKT_Group_ColumnCtl* ctl = CKT_Group_ColumnCtl::get();
+    std::vector<CKT_Floor*> stories;
+    building.get_FloorVector_No_Dummy_Base(stories);
     std::unordered_set<CKT_Column*> not_carried;
     for (size_t i : order) {
         ColumnNumberingRun::Floor& r = run.floors[i];
@@ -715,6 +740,25 @@ ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Flo
         ctl->make_groups("", columns, made);
         r.groups = static_cast<long>(made.size());
         if (made.empty()) continue;
+        // A new number the story's floor group already gives columns of
+        // another shape on another story is changed to one free on all its
+        // stories: one drawing of a number stands for one shape.
+        const std::vector<CKT_Floor*> mates = floor_group_mates(stories, *r.floor);
+        for (CKT_Group_Column* g : made) {
+            CKT_Column* front = first_member(g);
+            if (!front || !shaped_apart(*ctl, mates, g->get_name(), *front)) continue;
+            CString name;
+            for (long number = 1;; ++number) {
+                name = ctl->make_name(number);
+                bool taken = false;
+                for (CKT_Floor* s : mates) taken = taken || s->floorgroup_search_group(kColumnClass, name);
+                if (!taken) break;
+            }
+            g->set_name(name);
+            std::vector<CKT_Member_Line*> members;
+            g->get_members(members);
+            for (CKT_Member_Line* member : members) member->update_DisplayName();
+        }
         run.new_groups += r.groups;
         run.columns += r.columns;
         // The first grouped column from the top of each line names the
@@ -736,9 +780,9 @@ ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Flo
                 CKT_Floor* f = floor_of(c);
                 if (!f) continue;
                 CKT_Group* existing = f->floorgroup_search_group(kColumnClass, name);
-                if (CKT_Column* front = first_member(existing); front && !CKT_Group_Column::shaped_alike(*ctl, *front, *c)) {
+                if (CKT_Floor* apart = shaped_apart(*ctl, floor_group_mates(stories, *f), name, *c)) {
                     if (not_carried.insert(c).second)
-                        run.not_carried.push_back({f, c, name});
+                        run.not_carried.push_back({f, c, name, apart});
                     continue;
                 }
                 if (CKT_Group* g = existing ? existing : group_named(*f, MemberKind::column, name)) c->set_group(g, 0);

@@ -245,12 +245,14 @@ struct ColumnNumberingRun {
     long new_groups = 0;
     CString report;
     // The columns a line's number was not carried to (the group of that
-    // name on their story holds columns of another shape), with that name:
-    // each was numbered on its own story.
+    // name on their story, or on another story of their column floor group,
+    // holds columns of another shape), with that name and that story: each
+    // was numbered on its own story.
     struct NotCarried {
         CKT_Floor* floor = nullptr;
         CKT_Column* column = nullptr;
         CString name;
+        CKT_Floor* apart = nullptr;
     };
     std::vector<NotCarried> not_carried;
 };

@@ -112,8 +112,8 @@ TEST(ColumnNumbering, StandardGroupNotTickedIsRefused) {
 // shape); a line's number is carried to a column only where the story's
 // group of that number holds columns of its shape, else the column is
 // numbered on its own story (said in the output). Floor groups the user
-// made are kept as they are: a number is carried down them whatever the
-// section, and the sheets mark a drawing that does not fit NG. Stories 3F,
+// made are kept as they are: a number is carried across them whatever the
+// section, and within one only to columns of its shape. Stories 3F,
 // 2F, 1F; columns at x = 0 and x = 600 (0: none); 1F also has the
 // fixture's 40x40 column far off.
 TEST(ColumnNumbering, NumbersAreCarriedToColumnsOfTheSameShapeOnly) {
@@ -141,8 +141,19 @@ TEST(ColumnNumbering, NumbersAreCarriedToColumnsOfTheSameShapeOnly) {
          {{"C01", "C01"}, {"C01", "C01"}, {"C01", "C03"}},
          "C02",
          {"NOTE: 1F C3 斷面與同層 C01 不同, 未沿用柱線編號, 改編為 C03"}},
-        {"floor groups of the user kept: the number carried down whatever the section",
+        // 2F's 60 x 60 is C02; 1F's 70 x 70 below it is numbered on its own
+        // (C03, free on both stories of the floor group), and 1F's far 40 x 40
+        // takes C04, not the C02 its floor group gives the 60 x 60.
+        {"floor groups of the user kept: no number carried to another section within one",
          {{50, 0}, {50, 60}, {50, 70}},
+         {0, 1, 1},
+         "",
+         {{"C01", "-"}, {"C01", "C02"}, {"C01", "C03"}},
+         "C04",
+         {"NOTE: 1F C3 斷面與同柱樓群之 2F C02 不同, 未沿用柱線編號, 改編為 C03"}},
+        // Across floor groups a number is carried whatever the section.
+        {"floor groups of the user: carried across them",
+         {{50, 0}, {60, 60}, {60, 60}},
          {0, 1, 1},
          "",
          {{"C01", "-"}, {"C01", "C02"}, {"C01", "C02"}},
@@ -188,9 +199,10 @@ TEST(ColumnNumbering, NumbersAreCarriedToColumnsOfTheSameShapeOnly) {
         for (int s = 0; s < 3; ++s)
             for (int k = 0; k < 2; ++k) EXPECT_EQ(group_of(stories[s], 600.0 * k), c.names[s][k]) << stories[s] << " x " << 600 * k;
         EXPECT_EQ(group_of("1F", -5000, -5000), c.far);
-        // Floor groups the numbering made: every column of a number has one
-        // shape on all the group's stories (its drawing fits them all).
-        if (c.user_groups[0] < 0) {
+        // Every column of a number has one shape on all its floor group's
+        // stories (its drawing fits them all), made by the numbering or by
+        // the user.
+        {
             for (const CVORN_FloorGroup& g : *floorgroup_get(*m.building, RUNTIME_CLASS(CKT_Column))) {
                 std::map<std::string, double> size_of;
                 for (CKT_Floor* story : g.get_floors())
