@@ -23,6 +23,7 @@
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
+#include "CKT_Group.h"
 #include "CKT_Frame.h"
 #include "MessageService.h"
 #include "collect_records.h"
@@ -422,7 +423,8 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
             if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child))
                 for (CKT_DrawColumns* drawing : table->DrawColumns_get().get_list()) out.push_back(drawing);
     });
-    create_drawing_column(*mp_Building, groups, frames, skip);
+    std::vector<CKT_Member_Line*> off_sheet;
+    create_drawing_column(*mp_Building, groups, frames, skip, &off_sheet);
     std::vector<CKT_DrawColumns*> after, fresh;
     control->get_DrawColumns(after);
     for (CKT_DrawColumns* d : after)
@@ -578,6 +580,18 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
     if (!renumbered.IsEmpty())
         CKTUI_Manager::get()->KTUI_output_strings("NOTE: 柱編號或樓群已變更, 依群組配筋 (未沿用原配筋): " + renumbered,
                                                   "\n");
+    // A floor group's drawings are its first story's column lines: a column
+    // of another of its stories on none of them is on no sheet, and said.
+    if (!off_sheet.empty()) {
+        CString text;
+        text.Format("NG: 柱線未經其柱樓群首層, 未繪柱配筋圖之柱 %ld 支:", static_cast<long>(off_sheet.size()));
+        for (CKT_Member_Line* m : off_sheet) {
+            auto* story = dynamic_cast<CKT_Floor*>(m->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+            text += " " + (story ? story->get_name() + " " : CString()) + m->get_name();
+            if (CKT_Group* group = m->get_mpGroup()) text += "(" + group->get_name() + ")";
+        }
+        CKTUI_Manager::get()->KTUI_output_strings(text, "\n");
+    }
     if (CRecord* sheet = made.shown()) CKTUI_Manager::get()->run_command("view.adjust", {sheet});
     return 1;
 }

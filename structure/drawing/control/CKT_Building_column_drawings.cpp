@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -166,7 +167,7 @@ CString vorn::column_drawings::free_sheet_name(const CKT_DrawCtl_Column& control
 }
 
 int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames,
-                          const std::function<bool(CKT_Member_Line*)>& skip) {
+                          const std::function<bool(CKT_Member_Line*)>& skip, std::vector<CKT_Member_Line*>* off_sheet) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return 1;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
@@ -189,7 +190,7 @@ int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& gr
     auto finish = [&]() {
         if (batch.empty()) return;
         if (reversed) std::reverse(batch.begin(), batch.end());
-        drawn = create_drawing_column_phase1(building, batch, frames, kept, skip) == 2 || drawn;
+        drawn = create_drawing_column_phase1(building, batch, frames, kept, skip, off_sheet) == 2 || drawn;
         batch.clear();
     };
     double free_height = 0.0;
@@ -214,7 +215,8 @@ int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& gr
 
 int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames,
                                  const std::vector<CKT_DrawSheet_Column*>& kept,
-                                 const std::function<bool(CKT_Member_Line*)>& skip) {
+                                 const std::function<bool(CKT_Member_Line*)>& skip,
+                                 std::vector<CKT_Member_Line*>* off_sheet) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return 0;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
@@ -242,14 +244,28 @@ int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGro
         members_on_frames(first, frames, members);
         if (skip) members.erase(std::remove_if(members.begin(), members.end(), skip), members.end());
         all_members.insert(all_members.end(), members.begin(), members.end());
-        for (CKT_Member_Line* m : members) {
-            CString line;
-            if (CKT_Group* group = m->get_mpGroup()) {
-                line = group->get_name();
-            } else {
-                if (P.mb_No_Group_No_Draw) continue;
-                line = m->get_name() + "x";
+        // The drawings' column lines: a member's number, or its name.
+        const auto line_of = [&P](CKT_Member_Line* m) -> CString {
+            if (CKT_Group* group = m->get_mpGroup()) return group->get_name();
+            return P.mb_No_Group_No_Draw ? CString() : m->get_name() + "x";
+        };
+        if (off_sheet) {
+            // The other stories' members on no line of the first story have
+            // no drawing: said by the caller, never left out unsaid.
+            std::set<CString> on_first;
+            for (CKT_Member_Line* m : members) on_first.insert(line_of(m));
+            for (size_t k = 1; k < g.get_floors().size(); ++k) {
+                std::vector<CKT_Member_Line*> story;
+                members_on_frames(g.get_floors()[k], frames, story);
+                for (CKT_Member_Line* m : story) {
+                    const CString line = line_of(m);
+                    if (!line.IsEmpty() && !on_first.count(line) && !(skip && skip(m))) off_sheet->push_back(m);
+                }
             }
+        }
+        for (CKT_Member_Line* m : members) {
+            const CString line = line_of(m);
+            if (line.IsEmpty()) continue;
             std::unique_ptr<CKT_DrawColumns_Stack>& stack = stacks[line];
             if (!stack) {
                 stack = std::make_unique<CKT_DrawColumns_Stack>();

@@ -53,10 +53,13 @@ void create_sketra(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, C
 // Column tables of the groups whose drawn flag is set and the RC columns
 // and braces on the frames, on new column sheets "p-<n>" of the column
 // controller; existing sheets stay. A member skip answers true for is left
-// out (a column that keeps the drawing it has). 1.
+// out (a column that keeps the drawing it has). A group's drawings are its
+// first story's column lines: the members of its other stories on no line
+// of the first go to off_sheet when given (no drawing stands for them). 1.
 int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups,
                           std::vector<CKT_Frame*>& frames,
-                          const std::function<bool(CKT_Member_Line*)>& skip = {});
+                          const std::function<bool(CKT_Member_Line*)>& skip = {},
+                          std::vector<CKT_Member_Line*>* off_sheet = nullptr);
 // The tallest section of each group's first story on the frames (0 for
 // a group not drawn).
 void create_drawing_column_phase0_compute_heights(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups,
@@ -70,7 +73,8 @@ void create_drawing_column_phase0_compute_heights(CKT_Model& building, std::vect
 int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGroup>& batch,
                                  std::vector<CKT_Frame*>& frames,
                                  const std::vector<CKT_DrawSheet_Column*>& kept = {},
-                                 const std::function<bool(CKT_Member_Line*)>& skip = {});
+                                 const std::function<bool(CKT_Member_Line*)>& skip = {},
+                                 std::vector<CKT_Member_Line*>* off_sheet = nullptr);
 // (structure/drawing/control/CKT_Building_drawing_beam.cpp)
 // The continuous-beam drawings of the used floor groups on new beam
 // sheets, in the controller's drawing format: 0 continuous elevation

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CCmd3Structure_Assign_Column_Group_Auto.h"
@@ -17,7 +18,10 @@
 #include "KTUI_popup_menu.h"
 #include "MessageService.h"
 #include "beam_fixtures.h"
+#include "building_drawings.h"
+#include "CKT_DrawCtl_Column.h"
 #include "floor_groups.h"
+#include "member_numbering.h"
 #include "private_profile.h"
 
 namespace column_numbering_test {
@@ -218,6 +222,38 @@ TEST(ColumnNumbering, NumbersAreCarriedToColumnsOfTheSameShapeOnly) {
         CKTUI_Manager::get()->set_database(nullptr);
         vorn::MessageService::get().reset();
     }
+}
+
+// A floor group's drawings are the column lines of its first story: a
+// column of another of its stories on none of them has no drawing, and the
+// sheet creation names it. Floor group 3F~2F: 3F has the column at x = 0,
+// 2F also the one at 600 (C02, a line 3F has not); 1F in a group of its own.
+TEST(ColumnNumbering, AColumnOffItsFloorGroupsFirstStoryIsNamed) {
+    beam_test::Model m;
+    CKT_Frame* f1 = m.frame_f1();
+    CKT_Column_RC* off = nullptr;
+    for (const auto& [story, x] : std::vector<std::pair<const char*, double>>{{"3F", 0}, {"2F", 0}, {"2F", 600}, {"1F", 0}, {"1F", 600}}) {
+        CKT_Column_RC* c = m.column(story, x, 0, 50, 50);
+        f1->add_record(c);
+        if (std::string(story) == "2F" && x > 0) off = c;
+    }
+    const long ids[3] = {0, 0, 1};
+    const char* stories[3] = {"3F", "2F", "1F"};
+    for (int s = 0; s < 3; ++s) m.story(stories[s]).floorgroup_set_id(RUNTIME_CLASS(CKT_Column), ids[s], ids[s]);
+    floorgroup_update(*m.building, RUNTIME_CLASS(CKT_Column));
+    std::vector<CKT_Floor*> floors{&m.story("3F"), &m.story("2F"), &m.story("1F")};
+    vorn::numbering::number_columns(*m.building, floors, floors.front(), 0);
+    ASSERT_NE(off->get_mpGroup(), nullptr);
+    EXPECT_EQ(off->get_mpGroup()->get_name().str(), "C02");
+    ASSERT_NE(m.building->get_DrawCtl_Column(), nullptr);
+    std::vector<CVORN_FloorGroup> groups = *floorgroup_get(*m.building, RUNTIME_CLASS(CKT_Column));
+    ASSERT_EQ(groups.size(), 2u);
+    for (CVORN_FloorGroup& g : groups) g.set_drawn(1);
+    std::vector<CKT_Frame*> frames{f1};
+    std::vector<CKT_Member_Line*> off_sheet;
+    create_drawing_column(*m.building, groups, frames, {}, &off_sheet);
+    // 1F's column at 600 is on its own group's first story: drawn.
+    EXPECT_EQ(off_sheet, std::vector<CKT_Member_Line*>{off});
 }
 
 }  // namespace column_numbering_test
