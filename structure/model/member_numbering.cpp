@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "CKT_Beam.h"
@@ -728,6 +729,13 @@ ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Flo
     CKT_Group_ColumnCtl* ctl = CKT_Group_ColumnCtl::get();
     std::vector<CKT_Floor*> stories;
     building.get_FloorVector_No_Dummy_Base(stories);
+    // Each story's column floor group, once.
+    std::unordered_map<CKT_Floor*, std::vector<CKT_Floor*>> mates_of;
+    const auto mates_for = [&](CKT_Floor& f) -> const std::vector<CKT_Floor*>& {
+        auto it = mates_of.find(&f);
+        if (it == mates_of.end()) it = mates_of.emplace(&f, floor_group_mates(stories, f)).first;
+        return it->second;
+    };
     std::unordered_set<CKT_Column*> not_carried;
     for (size_t i : order) {
         ColumnNumberingRun::Floor& r = run.floors[i];
@@ -743,7 +751,7 @@ ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Flo
         // A new number the story's floor group already gives columns of
         // another shape on another story is changed to one free on all its
         // stories: one drawing of a number stands for one shape.
-        const std::vector<CKT_Floor*> mates = floor_group_mates(stories, *r.floor);
+        const std::vector<CKT_Floor*>& mates = mates_for(*r.floor);
         for (CKT_Group_Column* g : made) {
             CKT_Column* front = first_member(g);
             if (!front || !shaped_apart(*ctl, mates, g->get_name(), *front)) continue;
@@ -780,7 +788,7 @@ ColumnNumberingRun number_columns(CKT_Model& building, const std::vector<CKT_Flo
                 CKT_Floor* f = floor_of(c);
                 if (!f) continue;
                 CKT_Group* existing = f->floorgroup_search_group(kColumnClass, name);
-                if (CKT_Floor* apart = shaped_apart(*ctl, floor_group_mates(stories, *f), name, *c)) {
+                if (CKT_Floor* apart = shaped_apart(*ctl, mates_for(*f), name, *c)) {
                     if (not_carried.insert(c).second)
                         run.not_carried.push_back({f, c, name, apart});
                     continue;
