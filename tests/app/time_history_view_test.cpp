@@ -96,7 +96,8 @@ TEST(TimeHistoryView, TheTimerStepsTheViewsThroughTheRunWithBeamsInTheLooksOfThe
     CVORN_TimeHistory& data = *building->get_TimeHistory();
     ASSERT_EQ(data.mb_Joints_Read, 1);
     ASSERT_EQ(data.mb_Members_Checked, 1);
-    // 2F B1 yields at 63 and fails at 94 (docs/engineering.md); 2F B5 runs
+    // 2F B1 yields at 76 and fails at 114 (docs/engineering.md: its J end,
+    // 6+1-#7 over 4-#7, phi Mn- 59.464 t-m); 2F B5 runs
     // along Y and is not checked.
     CKT_Floor* story = building->get_floor("2F");
     ASSERT_NE(story, nullptr);
@@ -104,8 +105,8 @@ TEST(TimeHistoryView, TheTimerStepsTheViewsThroughTheRunWithBeamsInTheLooksOfThe
     ASSERT_NE(b1, nullptr);
     long yield = 0, failure = 0;
     b1->TimeHistory_get_status(yield, failure);
-    ASSERT_EQ(yield, 63);
-    ASSERT_EQ(failure, 94);
+    ASSERT_EQ(yield, 76);
+    ASSERT_EQ(failure, 114);
     CKT_Beam_RC* along_y = nullptr;
     for (CKT_Beam* beam : story->get_Beams().get_list()) {
         MKT_Vector3d i, j;
@@ -124,7 +125,7 @@ TEST(TimeHistoryView, TheTimerStepsTheViewsThroughTheRunWithBeamsInTheLooksOfThe
         long step, b1;
         const char* picture;
     } cases[] = {{40, D::TH_BEAM_ELASTIC, "time-history-40.png"},
-                 {70, D::TH_BEAM_YIELD, "time-history-70.png"},
+                 {90, D::TH_BEAM_YIELD, "time-history-90.png"},
                  {120, D::TH_BEAM_FAILURE, "time-history-120.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("step " + std::to_string(c.step));

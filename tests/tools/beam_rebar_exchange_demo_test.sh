@@ -41,9 +41,11 @@ printf 'run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不�
 # The numbering checks each drawn span on the beams it now stands for: the
 # spans drawn for beams without torsion now stand for the group's girders
 # whose Al asks side bars, NG and listed (as the sheets and the workbooks
-# say), the count in the last line.
+# say), the count in the last line. The four spans are two names, (4~R)
+# GX01 and (2~3) GX01: a name listed once, each of its beams once.
 grep -q "梁配筋圖檢核 (梁跨對其所代表之各梁): 梁跨 46 跨, NG 4 跨 (請重新建立梁配筋圖)" "$d/out2" || fail "the numbering's span audit"
-[ "$(grep -c "GX01(40x70): NG .*腰筋 0.00 < 17.68cm2" "$d/out2")" = 4 ] || fail "the numbering's NG spans"
+[ "$(grep -c "GX01(40x70): NG .*腰筋 0.00 < 17.68cm2" "$d/out2")" = 2 ] || fail "the numbering's NG spans"
+[ "$(grep "^(4~R) GX01(40x70): NG" "$d/out2" | grep -o "NG RF B1 " | wc -l)" = 1 ] || fail "a beam named twice"
 "$talm" "$d/demo.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k.txt;" \
     --run "Export_VORN_TALM path=$d/demo.txt;binary=no;" >> "$d/out2" 2>&1 || fail "the numbered demo's texts"
 printf '[files]\npath.Template.folder=%s\n' "$src/examples/templates" >> "$d/p.ini"
@@ -89,8 +91,15 @@ for story, group, beams in groups:
     seen[key] = len(merged)
     merged.append((story, group, list(beams)))
 assert len(merged) == 6, merged
-assert len(rows) == 1 + len(merged), len(rows)
 report = open(sys.argv[3], encoding="utf-8").read()
+# A group one of whose beams stands on an NG span has no row, whichever span
+# the row would come from, and is named: the two GX01 (the numbering's four
+# NG spans are theirs).
+noted = re.search(r"^NG: 梁群組之梁有立於 NG 梁跨者, 該群組未列入 (\d+) 列: (.*)$", report, re.M)
+assert noted and noted.group(1) == "2", report
+assert sorted(noted.group(2).split(" ")[1::2]) == ["GX01", "GX01"], noted.group(2)
+merged = [m for m in merged if m[1] != "GX01"]
+assert len(rows) == 1 + len(merged), len(rows)
 # Numbered after the sheets, a group's beams stand on spans drawn for one of
 # them: those without the side bars another beam's Al asks (0 < 17.68 cm2)
 # are NG, as the sheets' audit says, each beam counted on its own span and

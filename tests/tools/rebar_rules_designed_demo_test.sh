@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drawn spans tuned in bulk on the designed demo with its beam drawings.
-#  - Rule r7 turns the top bars "5, 3, 5" of every span into "2, 3, 2" and
+#  - Rule r7 turns the top bars "6, 2, 6" of every span into "2, 2, 2" and
 #    is kept ("存檔"); rule r1 then marks, floor group by floor group,
 #    exactly the girder spans whose end top steel is below their end bottom
 #    steel less 0.1 cm², as the text model file shows their bars; "全改"
@@ -96,17 +96,19 @@ def r1_fails(path):
     return out
 PY
 
-# r7 with the pattern 5, 3, 5 of the top bars replaced by 2, 3, 2, kept.
+# r7 with the pattern 6, 2, 6 of the top bars replaced by 2, 2, 2, kept (the
+# designed demo's 2F~3F girders B12 to B15, 6-#7 at the ends over 3-#7: their
+# ends then hold 2-#7, 7.74 cm2, under their bottom 11.61).
 cat > "$d/r7.talm" <<'TXT'
 run CKT_DrawBeams.edit.rebar2
 press r7.單層左中右支數
 set 上層=1
 set 下層=0
-set 原支數-左=5
-set 原支數-中=3
-set 原支數-右=5
+set 原支數-左=6
+set 原支數-中=2
+set 原支數-右=6
 set 改為-左=2
-set 改為-中=3
+set 改為-中=2
 set 改為-右=2
 press 找
 press 全改
