@@ -314,9 +314,9 @@ size_t count_lines(const std::vector<std::string>& lines, const std::string& lin
 // span drawn anew of the same beam carries it. The rows the edit changed in
 // the TYPE_K dump are the lines of the edited dump that the unedited one
 // lacks. The bottom set by hand meets the group's need, or the editor
-// refuses it: its middle asks 21.19 cm2 (XX-2's outer spans, flexure 16.77
-// and a quarter of Al,min 17.68, 4.42), which 5-#8 (25.34) meets and 4-#8
-// (20.27) does not.
+// refuses it: its middle asks 21.19 cm2 (3F B4's, on XX-2: flexure 16.77 of
+// COMB2 and a quarter of Al,min 17.68, 4.42), which 5-#8 (25.34) meets and
+// 4-#8 (20.27) does not.
 TEST(TalmBeamSheets, HandSetBarsSurviveSheetsMadeAgain) {
     vorn_test::TempDir dir;
     std::vector<std::string> args = designed_demo(dir);
