@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +77,24 @@ bool read_bars(const CString& text, CTeam_Rebar& out) {
     return true;
 }
 
+// What the import reads of the group starting at row r: its sizes, bars,
+// side bars and stirrups (the story and the name are its key), one cell
+// after another.
+std::string group_cells(const VORN_LibXL_Sheet* sheet, long r) {
+    std::string out;
+    auto add = [&](long row, long column) {
+        out += cell(sheet, row, column).str();
+        out += '\x1f';
+    };
+    add(r, COL_WIDTH);
+    add(r, COL_DEPTH);
+    for (long k = 0; k < 4; ++k)
+        for (long z = 0; z < 3; ++z) add(r + k, COL_TOP + z);
+    add(r, COL_SIDE);
+    for (long z = 0; z < 3; ++z) add(r, COL_STIRRUP + z);
+    return out;
+}
+
 }  // namespace
 
 void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& path,
@@ -93,7 +111,11 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
         throw text;
     }
 
-    std::set<std::string> keys;
+    struct Taken {
+        long row;           // the group's first row
+        std::string cells;  // what the import reads of it
+    };
+    std::map<std::string, Taken> keys;
     int skipped = 0;  // groups named and left out
     const size_t before = drawings.size();
     for (const char* name : kSheets) {
@@ -116,9 +138,21 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
             }
             CString key;
             key.Format("%s,%s", story.GetString(), span_name.GetString());
-            // The writer lists every span of a group under the group's name:
-            // the first stands for the group.
-            if (keys.count(key.str())) continue;
+            // The writer lists every beam of a group under the group's name,
+            // each with the group's section and bars: a row that says the
+            // same again is the group's once more. A row of that story and
+            // name whose cells differ (a beam edited in the workbook) is not
+            // taken, and said, the first standing for the group.
+            const std::string cells = group_cells(sheet, r);
+            if (const auto seen = keys.find(key.str()); seen != keys.end()) {
+                if (seen->second.cells == cells) continue;
+                CString why;
+                why.Format("與第%ld列同樓層同梁名而內容不同, 略過此跨 (以第%ld列為準)", seen->second.row + 1,
+                           seen->second.row + 1);
+                note(path, name, r, COL_SPAN, span_name, why.GetString());
+                ++skipped;
+                continue;
+            }
             const CString width_text = cell(sheet, r, COL_WIDTH), depth_text = cell(sheet, r, COL_DEPTH);
             double width = 0.0, depth = 0.0;
             if (!read_size(width_text, width)) {
@@ -233,7 +267,7 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
             drawing->set_name(key);
             drawing->add_record(span.release());
             drawings.push_back(std::move(drawing));
-            keys.insert(key.str());
+            keys.emplace(key.str(), Taken{r, cells});
         }
     }
     if (skipped > 0) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,7 +95,11 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         throw text;
     }
 
-    std::set<std::string> keys;
+    struct Taken {
+        long row;           // the first row of its story and name
+        std::string cells;  // its cells after the name
+    };
+    std::map<std::string, Taken> keys;
     int skipped = 0;  // rows named and left out
     const size_t before = out.size();
     const long first = VORN_LibXL_first_row(sheet), last = VORN_LibXL_last_row(sheet);
@@ -114,8 +118,22 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         }
         CString key;
         key.Format("%s,%s", cell[COL_STORY].GetString(), cell[COL_NAME].GetString());
-        if (keys.count(key.str())) {
-            note(row, COL_NAME, key, "樓層與柱名重複, 略過此列 (以第一列為準)");
+        // The writer gives every column of a group a row under the group's
+        // name, each saying the same: such a row is the group's once more.
+        // A row of that story and name whose cells differ (a column edited
+        // in the workbook) is not taken, and said, the first standing for
+        // the group.
+        std::string cells;
+        for (int c = COL_WIDTH; c < COL_COUNT; ++c) {
+            cells += cell[c].str();
+            cells += '\x1f';
+        }
+        if (const auto seen = keys.find(key.str()); seen != keys.end()) {
+            if (seen->second.cells == cells) continue;
+            CString why;
+            why.Format("與第%ld列同樓層同柱名而內容不同, 略過此列 (以第%ld列為準)", seen->second.row + 1,
+                       seen->second.row + 1);
+            note(row, COL_NAME, key, why.GetString());
             ++skipped;
             continue;
         }
@@ -184,7 +202,7 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         set_tie_count(drawing->get_end_bars(), end_ties);
         set_tie_count(drawing->get_side_bars(), side_ties);
         out.push_back(drawing.release());
-        keys.insert(key.str());
+        keys.emplace(key.str(), Taken{row, cells});
     }
     if (skipped > 0) {
         CString text;
