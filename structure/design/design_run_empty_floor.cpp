@@ -83,6 +83,8 @@ long CCmd3_Empty_Floor_Rebar::CBS() {
         }
     if (chosen == 0) {
         CVORN_Diagnostics::sink().report("尚未勾選樓層", CVORN_Diagnostics::kWarning);
+        // Nothing was cleared: the statement that pressed the button fails.
+        CKTUI_Manager::get()->report_error("NG: 尚未勾選樓層");
         return 1;
     }
     CString question;

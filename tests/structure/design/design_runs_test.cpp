@@ -1050,6 +1050,8 @@ TEST(ClearBeamRebar, StoriesWithDesignedBeamsAfterAYesTheLastOneEndsIt) {
     EXPECT_TRUE(contains(d.driver.show(), "3F-2-1 = 0\n2F-2-1 = 0\n")) << d.driver.show();
     EXPECT_EQ(d.driver.press("計算"), "");
     EXPECT_EQ(d.last_message(), "尚未勾選樓層");
+    // Nothing cleared: the press fails (a script's statement stops there).
+    EXPECT_EQ(CKTUI_Manager::get()->last_error(), "NG: 尚未勾選樓層");
     EXPECT_EQ(d.driver.set("2F-2-1", "1"), "");
     vorn::MessageService::get().push_answer(IDNO);
     EXPECT_EQ(d.driver.press("計算"), "");
