@@ -14,6 +14,7 @@
 #include <memory>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CKT_DrawBeams.h"
@@ -112,10 +113,14 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
     }
 
     struct Taken {
-        long row;           // the group's first row
+        const char* sheet;  // the group's first row, on this sheet
+        long row;
         std::string cells;  // what the import reads of it
+        CString name;       // the span name, as the sheet has it
+        std::vector<std::pair<const char*, long>> others;  // rows that differ
     };
     std::map<std::string, Taken> keys;
+    std::vector<std::string> order;  // the keys as first met
     int skipped = 0;  // groups named and left out
     const size_t before = drawings.size();
     for (const char* name : kSheets) {
@@ -145,12 +150,10 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
             // taken, and said, the first standing for the group.
             const std::string cells = group_cells(sheet, r);
             if (const auto seen = keys.find(key.str()); seen != keys.end()) {
-                if (seen->second.cells == cells) continue;
-                CString why;
-                why.Format("與第%ld列同樓層同梁名而內容不同, 略過此跨 (以第%ld列為準)", seen->second.row + 1,
-                           seen->second.row + 1);
-                note(path, name, r, COL_SPAN, span_name, why.GetString());
-                ++skipped;
+                if (seen->second.cells != cells) {
+                    seen->second.others.emplace_back(name, r);
+                    ++skipped;
+                }
                 continue;
             }
             const CString width_text = cell(sheet, r, COL_WIDTH), depth_text = cell(sheet, r, COL_DEPTH);
@@ -267,8 +270,34 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
             drawing->set_name(key);
             drawing->add_record(span.release());
             drawings.push_back(std::move(drawing));
-            keys.emplace(key.str(), Taken{r, cells});
+            keys.emplace(key.str(), Taken{name, r, cells, span_name, {}});
+            order.push_back(key.str());
         }
+    }
+    // A group's rows that say otherwise than its first, one line a group.
+    for (const std::string& key : order) {
+        const Taken& t = keys[key];
+        if (t.others.empty()) continue;
+        CString rows;
+        const char* sheet = nullptr;
+        for (const auto& [on, row] : t.others) {
+            if (on != sheet) rows.AppendFormat("%s%s 第", sheet ? "列; " : "", on);
+            else rows += ", ";
+            rows.AppendFormat("%ld", row + 1);
+            sheet = on;
+        }
+        // The first row, named by its sheet when the others are on another.
+        CString first;
+        first.Format("%s第%ld列", t.others.front().first == t.sheet ? "" : (CString(t.sheet) + " ").GetString(),
+                     t.row + 1);
+        CString left;
+        if (t.others.size() == 1) left = "此跨";
+        else left.Format(" %d 跨", static_cast<int>(t.others.size()));
+        CString text;
+        text.Format("NG: %s: %s列 第%d欄 \"%s\": 與%s同樓層同梁名而內容不同, 略過%s (以%s為準)", path.GetString(),
+                    rows.GetString(), COL_SPAN + 1, t.name.GetString(), first.GetString(), left.GetString(),
+                    first.GetString());
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
     }
     if (skipped > 0) {
         CString text;

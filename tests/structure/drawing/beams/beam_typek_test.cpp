@@ -667,8 +667,10 @@ TEST_F(VandexBeams, RepeatedGroupsAreTheGroupOrNamed) {
         int row;     // the row of the repeat (from 0)
         int column;  // and the column changed, -1 none
         const char* value;
+        bool both = false;
     } cases[] = {{"the same again", 0, -1, ""},     {"a top bar", 0, 6, "5#8"}, {"a bottom bar", 3, 5, "3#8"},
-                 {"the side bars", 0, 8, "2#4"},    {"a stirrup", 0, 10, "#4@12"}, {"the depth", 0, 3, "75"}};
+                 {"the side bars", 0, 8, "2#4"},    {"a stirrup", 0, 10, "#4@12"}, {"the depth", 0, 3, "75"},
+                 {"two blocks", 0, 6, "5#8", true}};
     for (const auto& c : cases) {
         CVORN_EXCEL_Sheet sheet("大梁配筋", 12);
         sheet.set_text(0, 0, "Vandex 大梁配筋");
@@ -685,8 +687,10 @@ TEST_F(VandexBeams, RepeatedGroupsAreTheGroupOrNamed) {
             sheet.set_text(first, 10, "#4@15");
             sheet.set_text(first, 11, "#4@10");
         }
-        // The third block is the one changed.
+        // The third block is the one changed (and the second with it when
+        // asked: one line names both).
         if (c.column >= 0) sheet.set_text(10 + c.row, c.column, c.value);
+        if (c.both) sheet.set_text(6 + c.row, c.column, c.value);
         vorn_test::TempDir dir;
         const std::string path = dir.file("repeat.xlsx");
         CString why;
@@ -700,6 +704,10 @@ TEST_F(VandexBeams, RepeatedGroupsAreTheGroupOrNamed) {
         EXPECT_EQ(out[0]->get_DrawSpan(0)->get_rebar(0, 0, 1), 4) << c.what;
         if (c.column < 0) {
             EXPECT_FALSE(has(r, "G1")) << c.what << ": " << r;
+        } else if (c.both) {
+            EXPECT_TRUE(has(r, "大梁配筋 第7, 11列 第2欄 \"G1\": 與第3列同樓層同梁名而內容不同, 略過 2 跨 (以第3列為準)"))
+                << r;
+            EXPECT_TRUE(has(r, "repeat.xlsx: 略過 2 跨, 讀入 1 跨")) << r;
         } else {
             EXPECT_TRUE(has(r, "大梁配筋 第11列 第2欄 \"G1\": 與第3列同樓層同梁名而內容不同, 略過此跨")) << c.what << ": " << r;
             EXPECT_TRUE(has(r, "repeat.xlsx: 略過 1 跨, 讀入 1 跨")) << c.what << ": " << r;
