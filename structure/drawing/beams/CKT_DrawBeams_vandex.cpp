@@ -275,6 +275,7 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
         }
     }
     // A group's rows that say otherwise than its first, one line a group.
+    CString differing;
     for (const std::string& key : order) {
         const Taken& t = keys[key];
         if (t.others.empty()) continue;
@@ -297,8 +298,10 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
         text.Format("NG: %s: %s列 第%d欄 \"%s\": 與%s同樓層同梁名而內容不同, 略過%s (以%s為準)", path.GetString(),
                     rows.GetString(), COL_SPAN + 1, t.name.GetString(), first.GetString(), left.GetString(),
                     first.GetString());
-        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+        differing += (differing.IsEmpty() ? "" : "\n") + text;
     }
+    // One message for them all (each is a box on the desktop).
+    if (!differing.IsEmpty()) CVORN_Diagnostics::sink().report(differing.GetString(), CVORN_Diagnostics::kWarning);
     if (skipped > 0) {
         CString text;
         text.Format("NG: %s: 略過 %d 跨, 讀入 %d 跨", path.GetString(), skipped,

@@ -206,6 +206,7 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         order.push_back(key.str());
     }
     // A group's rows that say otherwise than its first, one line a group.
+    CString differing;
     for (const std::string& key : order) {
         const Taken& t = keys[key];
         if (t.others.empty()) continue;
@@ -216,8 +217,10 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         text.Format("NG: 柱 第%s列 第%d欄(%s) \"%s\": 與第%ld列同樓層同柱名而內容不同, 略過%s (以第%ld列為準)",
                     rows.GetString(), COL_NAME + 1, kFieldNames[COL_NAME], key.c_str(), t.row + 1,
                     left.GetString(), t.row + 1);
-        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+        differing += (differing.IsEmpty() ? "" : "\n") + text;
     }
+    // One message for them all (each is a box on the desktop).
+    if (!differing.IsEmpty()) CVORN_Diagnostics::sink().report(differing.GetString(), CVORN_Diagnostics::kWarning);
     if (skipped > 0) {
         CString text;
         text.Format("NG: 柱: 略過 %d 列, 讀入 %d 列", skipped, static_cast<int>(out.size() - before));
