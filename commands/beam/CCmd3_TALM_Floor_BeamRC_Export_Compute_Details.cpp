@@ -10,6 +10,7 @@
 #include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "DialogDriver.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame.h"
 #include "CVORN_Ctl_UShear.h"
@@ -270,6 +271,7 @@ long CCmd3_TALM_Floor_BeamRC_Export_Compute_Details::CBS() {
         if (row.checked) stories.push_back(row.story);
     if (stories.empty() || !mp_Building) {
         vorn::refuse_command("尚未勾選樓層");
+        vorn::DialogDriver::refuse_statement("NG: 尚未勾選樓層");
         return 1;
     }
     const CString text = beam_design_report_text(*mp_Building, stories);
