@@ -12,6 +12,8 @@
 #include "model_of.h"
 #include "named_members.h"
 #include "string_helpers.h"
+#include "string_table.h"
+#include "typed_args.h"
 
 IMPLEMENT_DYNAMIC(CCmd3Ele_Select1, CCmd3)
 
@@ -27,9 +29,31 @@ long CCmd3Ele_Select1::DoCmd_by_args_A(char* args) {
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)
         if (auto* r = dynamic_cast<CRecord*>(o)) records.push_back(r);
-    if (records.empty() && mp_Building) collect_named_members(*mp_Building, args, true, records);
+    if (records.empty() && mp_Building) {
+        // Each member named is the one acted on: a name that finds no
+        // member of its story refuses the run, whatever else was found.
+        std::map<CString, CString> table;
+        string_2_table(CString(args ? args : ""), table, "=", ";");
+        std::vector<CString> entries;
+        for (const auto& [key, value] : table)
+            if (key.CompareNoCase("members") == 0) string_2_tokens(value, entries, ",");
+        CString unknown;
+        for (CString entry : entries) {
+            entry.Trim();
+            if (entry.IsEmpty()) continue;
+            std::vector<CRecord*> found;
+            const CString one = "members=" + entry + ";";
+            collect_named_members(*mp_Building, one.GetString(), true, found);
+            if (found.empty()) unknown.AppendFormat("%s%s", unknown.IsEmpty() ? "" : ", ", entry.GetString());
+            records.insert(records.end(), found.begin(), found.end());
+        }
+        if (!unknown.IsEmpty()) {
+            vorn::refuse_command("NG: no data", "沒有此構材 (樓層 名稱): " + unknown);
+            return 1;
+        }
+    }
     if (records.empty()) {
-        AfxMessageBox("NG: no data", MB_OK);
+        vorn::refuse_command("NG: no data");
         return 1;
     }
     recover();

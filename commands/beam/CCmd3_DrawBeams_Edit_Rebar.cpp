@@ -293,7 +293,17 @@ void CCmd3_DrawBeams_Edit_Rebar::refresh_rows() {
             three("%.3f, %.3f, %.3f", r.mo_Core[0].md_Av_s, r.mo_Core[1].md_Av_s, r.mo_Core[2].md_Av_s);
         CKT_Database_Channel* channel = mp_Building ? mp_Building->get_database_channel() : nullptr;
         if (channel && channel->rebarfiles_are_ready()) {
-            mo_Design_Message = "ok, ok, ok";
+            // The analysis program's shear design of each beam of the span:
+            // a beam read with a station it could not design is NG. Which
+            // zone that station lies in is not kept with the beam, so every
+            // zone of such a span says NG; "ok" only where no station
+            // failed.
+            bool failed = false;
+            for (CKT_Beam_RC* beam : span->inq_beam_RCs())
+                if (beam && beam->inq_rebars_ready(0) &&
+                    beam->get_Rebar_Status(CKT_Member_Line::REBAR_SHEAR_NG))
+                    failed = true;
+            mo_Design_Message = failed ? "NG, NG, NG" : "ok, ok, ok";
         } else {
             mo_Design_Message.Format("無%s配筋量", channel ? channel->get_AnalyzingProgram_Name().GetString() : "");
         }

@@ -10,6 +10,7 @@
 #include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "DialogDriver.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame.h"
 #include "CVORN_Ctl_UShear.h"
@@ -21,6 +22,7 @@
 #include "design_run_command.h"
 #include "record_rules_guard.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 #include "command_args.h"
 
 namespace {
@@ -268,7 +270,8 @@ long CCmd3_TALM_Floor_BeamRC_Export_Compute_Details::CBS() {
     for (const Row& row : mo_Rows)
         if (row.checked) stories.push_back(row.story);
     if (stories.empty() || !mp_Building) {
-        AfxMessageBox("尚未勾選樓層", MB_OK);
+        vorn::refuse_command("尚未勾選樓層");
+        vorn::DialogDriver::refuse_statement("NG: 尚未勾選樓層");
         return 1;
     }
     const CString text = beam_design_report_text(*mp_Building, stories);

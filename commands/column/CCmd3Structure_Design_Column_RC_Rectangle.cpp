@@ -161,7 +161,9 @@ long CCmd3Structure_Design_Column_RC_Rectangle::DoCmd_by_args(char* args) {
     // "members=<story> <name>, ...;": each a pick step, designed at once.
     const bool named = records.empty();
     if (records.empty() && mp_Building) collect_named_members(*mp_Building, args, false, records);
-    if (records.empty()) {
+    // Names that find no column are refused by name below, never a bare
+    // "select ?" that leaves the run as if it had done its work.
+    if (records.empty() && !(named && a.has("members"))) {
         AfxMessageBox("NG: select ?", MB_OK);
         return KTUI_CMD_NOTHING;
     }

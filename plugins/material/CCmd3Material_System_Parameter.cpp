@@ -82,11 +82,14 @@ void CCmd3Material_System_Parameter::load() {
     if (!building || building->get_Floors().get_count() == 0)
         mo_ModelName = "NONE";
     else {
-        // The model the take-off reads: the open building's model file. The
-        // profile key is the last word only where the building names none
-        // (nothing of this program writes it).
+        // The model the take-off reads: the open building's model file (the
+        // one it was opened from), else its analysis model. The profile key
+        // is the last word only where the building names neither (nothing
+        // of this program writes it).
         CKT_Database_Channel* channel = building->get_database_channel();
-        if (channel && !channel->get_filename_model().IsEmpty())
+        if (!building->get_model_path().IsEmpty())
+            mo_ModelName = building->get_model_path();
+        else if (channel && !channel->get_filename_model().IsEmpty())
             mo_ModelName = vorn::check_report::model_path(*building);
         else
             mo_ModelName.Format("%s", ini_read("FileOpen", "ModelFileName", "", nullptr).GetString());

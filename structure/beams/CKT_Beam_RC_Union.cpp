@@ -149,9 +149,14 @@ void CKT_Beam_RC_Union::give_back_members() {
     CKT_Floor* story = get_floor_ancestor();
     if (!story) CVORN_Error::report("CKT_Beam_RC_Union::empty", 50, "NGS");
     if (CKT_FloorFrame* floor_frame = get_FloorFrame()) {
-        floor_frame->rem_member(this);
+        // The members take their places before the union's reference goes:
+        // a deletion lets go of the links to what went when its batch ends,
+        // by address, and a member's new reference made where the union's
+        // was freed would be let go of with it (the member then missing from
+        // its frame line).
         if (auto* frame = static_cast<CKT_Frame*>(floor_frame->get_ancestor(RUNTIME_CLASS(CKT_Frame))))
             for (CKT_Beam_RC* m : members) floor_frame->ins_record(*frame, m);
+        floor_frame->rem_member(this);
     }
     // Let go of the members before the story takes them back.
     mo_Members.rem_records();

@@ -6,6 +6,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Model.h"
 #include "CKT_Floor.h"
+#include "DialogDriver.h"
 #include "CVORN_Diagnostics.h"
 #include "MessageService.h"
 #include "design_run_command.h"
@@ -83,6 +84,9 @@ long CCmd3_Empty_Floor_Rebar::CBS() {
         }
     if (chosen == 0) {
         CVORN_Diagnostics::sink().report("尚未勾選樓層", CVORN_Diagnostics::kWarning);
+        // Nothing was cleared: the statement that pressed the button fails.
+        CKTUI_Manager::get()->report_error("NG: 尚未勾選樓層");
+        vorn::DialogDriver::refuse_statement("NG: 尚未勾選樓層");
         return 1;
     }
     CString question;

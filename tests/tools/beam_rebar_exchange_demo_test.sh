@@ -154,13 +154,18 @@ grep -q "檔名 vandex.xls 以 .xlsx 格式輸出為 vandex.xlsx" "$d/tmp-beam-r
 "$talm" "$d/demo.TALM" --run "Drawing_Read form=Vandex;file=$d/vandex.xlsx;out=$d/beams.txt;" \
     --run "Drawing_Read form=Vandex_columns;file=$d/vandex.xlsx;out=$d/columns.txt;" > "$d/out5" 2>&1 ||
     fail "the Vandex workbook read back"
-! grep -q "NG: $d/vandex.xlsx" "$d/out5" || fail "the read back said NG"
-$py - "$d/vandex.xlsx" "$d/beams.txt" "$d/columns.txt" "$d/report-k1.txt" "$d/report-k0.txt" <<'PY' || fail "the Vandex workbook"
+# The read names only the blocks of a group on a story that say other bars
+# than its first (the numbering left each frame's drawing with its own), and
+# counts them; nothing else is NG.
+! grep "NG: $d/vandex.xlsx" "$d/out5" | grep -v "同樓層同梁名而內容不同, 略過\|: 略過 [0-9]* 跨, 讀入 12 跨$" | grep -q . ||
+    fail "the read back said NG"
+$py - "$d/vandex.xlsx" "$d/beams.txt" "$d/columns.txt" "$d/report-k1.txt" "$d/report-k0.txt" "$d/out5" <<'PY' || fail "the Vandex workbook"
 import re, sys, openpyxl
 from collections import defaultdict
 book = openpyxl.load_workbook(sys.argv[1])
 assert book.sheetnames == ["大梁配筋", "小梁配筋", "地梁配筋", "柱"], book.sheetnames
 blocks = defaultdict(list)
+full = defaultdict(list)
 for name in ("大梁配筋", "小梁配筋", "地梁配筋"):
     s = book[name]
     assert s["A1"].value == name + "表" and s["A2"].value == "樓層", name  # the template's title rows
@@ -172,6 +177,10 @@ for name in ("大梁配筋", "小梁配筋", "地梁配筋"):
         assert [s.cell(r + k, 5).value for k in range(4)] == ["上層 第一排", "上層 第二排", "下層 第二排", "下層 第一排"]
         blocks[(s.cell(r, 1).value, s.cell(r, 2).value)].append([[s.cell(r + k, 6 + z).value for z in range(3)]
                                                                  for k in range(4)])
+        # Every cell the reader takes: sizes, bars, side bars, stirrups.
+        full[(s.cell(r, 1).value, s.cell(r, 2).value)].append(
+            tuple(s.cell(r, c).value for c in (3, 4, 9, 10, 11, 12)) +
+            tuple(s.cell(r + k, 6 + z).value for k in range(4) for z in range(3)))
         n += 1
     assert s.max_row == 2 + 4 * n, (name, s.max_row)
 # A block a beam, named by its group: on each story nine of GX01, eight of
@@ -191,7 +200,15 @@ assert all(cols.cell(r, 1).value and re.fullmatch(r"\d+-?#\d+ *", cols.cell(r, 5
 # The beams read back: per drawing "F.NO=... <story>  "<group>"", then the
 # layer rows; each count as the workbook wrote it ("0" none). The blocks of
 # a group on a story (each with its beam's bars) read back as one drawing,
-# with the bars of the first.
+# with the bars of the first; each group whose blocks' bars differ is named
+# once, with as many blocks left out as differ from its first, and the
+# count says them all.
+said = open(sys.argv[6], encoding="utf-8").read()
+named = re.findall(r'第[\d, ]+列 第2欄 "([^"]+)": 與第(\d+)列同樓層同梁名而內容不同, 略過(此跨| (\d+) 跨)', said)
+differing = {k: sum(1 for b in v if b != v[0]) for k, v in full.items()}
+assert sorted(g for g, *_ in named) == sorted(g for (s, g), n in differing.items() if n), (named, differing)
+left = sum(n for n in differing.values())
+assert left > 0 and re.search(r": 略過 %d 跨, 讀入 12 跨$" % left, said, re.M), (left, said[-300:])
 text = open(sys.argv[2], "rb").read().decode("cp950")
 read = 0
 for part in text.split("F.NO=")[1:]:

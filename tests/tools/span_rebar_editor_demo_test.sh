@@ -7,7 +7,11 @@
 # back unchanged with "取代" list every span and change nothing; a copy with
 # smaller bars read with "取大值" has " No difference". A toggled left
 # anchorage shows in the dump, survives save and reopen; the model saved
-# before it has both flags 0.
+# before it has both flags 0. With the analysis program's rebar read
+# (a copy of the demo's forces with rebar sections, one station of 2F B1
+# whose shear it could not design), "設計訊息" says NG for the spans that
+# stand for 2F B1 and ok for those whose beams all passed; without that
+# rebar it says none was read.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -164,4 +168,40 @@ grep -q "BEAM_TALM_ENTITY_Rebar_Line ([0-9~R]*)<B2>" <(diff "$d/plain.txt" "$d/a
     fail "the anchorage is not at B2's span"
 cmp -s "$d/anchored-dump.txt" "$d/reopened.txt" || fail "the anchorage did not survive save and reopen"
 cmp -s "$d/plain.txt" "$d/plain-again.txt" || fail "the model saved before the toggle changed"
+grep -q "^設計訊息 = 無.*配筋量$" "$d/out3" || fail "the design message without the analysis rebar"
+
+# The analysis program's rebar: every beam station designed, but 2F B1's
+# first station, whose shear is "CHK#".
+mkdir -p "$d/rebar"
+cp "$d/demo.e2k" "$d/rebar/"
+/usr/bin/python3 - "$d/demo.s3d" "$d/rebar/demo.s3d" <<'PY' || fail "the forces with rebar"
+import re, sys
+src = open(sys.argv[1], encoding="utf-8", errors="surrogateescape").read()
+out = [src.rstrip("\n"), ""]
+def names(kind, story):
+    m = re.search(r"^\[%s FORCES\.%s\]\n(.*?)(?=^\[|\Z)" % (kind, story), src, re.M | re.S)
+    return sorted({l.split(".")[0] for l in m.group(1).splitlines() if "=" in l})
+stations = {k: int(re.search(r"^\[%s FORCES\]\nLoc = (\d+)" % k, src, re.M).group(1)) for k in ("BEAM", "COLUMN")}
+for story in ("RF", "4F", "3F", "2F"):
+    out.append("[BEAM REBAR.%s]" % story)
+    for b in names("BEAM", story):
+        for s in range(stations["BEAM"]):
+            shear = "CHK#" if (story, b, s) == ("2F", "B1", 0) else "0.05"
+            out.append("%s.%d = %g U1 U1 U1 10 8 %s" % (b, s, s, shear))
+    out += ["", "[COLUMN REBAR.%s]" % story]
+    for c in names("COLUMN", story):
+        for s in range(stations["COLUMN"]):
+            out.append("%s.%d = %g U1 40 U1 0.05 U1 0.05" % (c, s, s))
+    out.append("")
+open(sys.argv[2], "w", encoding="utf-8", errors="surrogateescape").write("\n".join(out) + "\n")
+PY
+(cd "$d/rebar" && "$talm" --answer yes demo.e2k --run "Open_QUBEX_Model path=demo.s3d;" \
+    --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
+    --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" --save rebar.TALM) > "$d/out12" 2>&1 ||
+    fail "the demo with the analysis rebar"
+for member in "2F B1:NG, NG, NG" "3F B1:NG, NG, NG" "RF B1:ok, ok, ok"; do
+    printf 'select %s\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nshow\nend\n' "${member%%:*}" > "$d/msg.talm"
+    "$talm" "$d/rebar/rebar.TALM" --script "$d/msg.talm" > "$d/out13" 2>&1 || fail "the span editor on ${member%%:*}"
+    grep -q "^設計訊息 = ${member#*:}$" "$d/out13" || fail "the design message of ${member%%:*}: not ${member#*:}"
+done
 exit 0

@@ -112,4 +112,14 @@ run CCmd3MotherFile_Read
 TXT
 if "$talm" --script "$d/three.talm" > "$d/out8" 2>&1; then fail "a file of three lines was read"; fi
 grep -q "讀取母檔資料錯誤!" "$d/out8" || fail "the three lines' message"
+
+# The parameters name the model file that is open: the saved model when it
+# was opened from one, the analysis model when it was read from there.
+printf 'run CCmd3Material_System_Parameter\nshow\nend\n' > "$d/names.talm"
+(cd "$d" && "$talm" --run "Import_ETABS_Text path=$d/frame.e2k;" --script "$d/names.talm" --save "$d/second day.TALM") \
+    > "$d/out9" 2>&1 || fail "the parameters of the imported model"
+grep -qx "模型名稱 = $d/frame.e2k" "$d/out9" || fail "the imported model's name"
+(cd "$d" && "$talm" "$d/second day.TALM" --script "$d/names.talm") > "$d/out10" 2>&1 ||
+    fail "the parameters of the reopened model"
+grep -qx "模型名稱 = $d/second day.TALM" "$d/out10" || fail "the reopened model's name (not its analysis model)"
 echo "OK"

@@ -146,3 +146,46 @@ TEST_F(TalmTimeHistory, BadInputFailsTheCommandAndChangesNothing) {
         EXPECT_TRUE(vorn_test::read_bytes(dir.file(kReport)).empty());
     }
 }
+
+// "Save As" of the dialog, as the desktop presses it: with nothing open it
+// is refused; a folder other than the model's is refused and writes
+// nothing; in the model folder the copy reads back the same data set. Each
+// refusal fails its statement.
+TEST_F(TalmTimeHistory, SaveAsFromTheDialogWritesInTheModelFolderOnly) {
+    std::filesystem::create_directories(dir.file("other"));
+    const struct {
+        const char* what;
+        std::string script;
+        const char* said;  // the failure, or nullptr when the script passes
+    } cases[] = {
+        {"no data", "run CCmd3_Simulate_Setup\npress Save As\nend\n", "NG: 無歷時資料可存 !"},
+        {"another folder",
+         "run CCmd3_Simulate_Setup\nset Open File=time_history_demo.this\ninput " + dir.file("other/copy.this") +
+             "\npress Save As\nend\n",
+         "NG: 檔案路徑必須為"},
+        {"the model folder",
+         "run CCmd3_Simulate_Setup\nset Open File=time_history_demo.this\ninput saved.this\npress Save As\nend\n",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorn_test::write_bytes(dir.file("s.talm"), c.script);
+        const Result r = vorn_test::run_process(
+            {TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("designed.TALM"), "--script", dir.file("s.talm")}, dir);
+        if (c.said) {
+            EXPECT_EQ(r.status, 1) << r.out << r.err;
+            EXPECT_TRUE(contains(r.out + r.err, c.said)) << r.out << r.err;
+        } else {
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other/copy.this")));
+    ASSERT_TRUE(std::filesystem::exists(dir.file("saved.this")));
+    const std::string setup = "CCmd3_Simulate_Setup ";
+    Result first = designed_demo({setup + "open=time_history_demo.this; joints=1; check=1; report=1;"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string want = vorn_test::read_bytes(dir.file(kReport));
+    Result again = designed_demo({setup + "open=saved.this; joints=1; check=1; report=1;"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(beam_rows(vorn_test::read_bytes(dir.file(kReport))), beam_rows(want));
+}

@@ -9,6 +9,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Model.h"
 #include "CKT_Floor.h"
+#include "DialogDriver.h"
 #include "CVORN_TimeHistory.h"
 #include "KTUI_notify.h"
 #include "KTUI_text_editor.h"
@@ -50,8 +51,15 @@ CString with_separator(const CString& folder) {
     return last == '/' || last == '\\' ? folder : folder + "/";
 }
 
+// A refusal of what was asked: the box, the error, and the script's
+// statement that asked for it fails with it.
+void refuse_asked(const CString& text, const CString& reason = CString()) {
+    vorn::refuse_command(text, reason);
+    vorn::DialogDriver::refuse_statement((reason.IsEmpty() ? text : text + ": " + reason).str());
+}
+
 // The bare name of a file typed or chosen, when it lies in the model
-// folder; empty (and the refusal shown) when its folder is another.
+// folder; empty when its folder is another (the caller refuses it).
 CString name_in_folder(const CString& typed, const CString& folder) {
     CString dir, name;
     vorn::take_file_arg(typed, dir, name);
@@ -59,12 +67,7 @@ CString name_in_folder(const CString& typed, const CString& folder) {
         std::error_code ec;
         const auto a = std::filesystem::weakly_canonical(std::filesystem::path(dir.str()), ec);
         const auto b = std::filesystem::weakly_canonical(std::filesystem::path(folder.str()), ec);
-        if (a != b) {
-            CString text;
-            text.Format("NG: 檔案路徑必須為%s", folder.GetString());
-            AfxMessageBox(text.GetString());
-            return CString();
-        }
+        if (a != b) return CString();
     }
     return name;
 }
@@ -130,21 +133,20 @@ void CCmd3_Simulate_Setup::hand_to_base() {
 
 int CCmd3_Simulate_Setup::open_file(const CString& typed) {
     if (mp_Data->mb_Files_Read) {
-        AfxMessageBox("請先清除目前的歷時資料 !");
-        vorn::refuse_command("NG: 請先清除目前的歷時資料 !");
+        refuse_asked("NG: 請先清除目前的歷時資料 !");
         return 0;
     }
     // A file refused for its folder is not read at all.
     const CString name = name_in_folder(typed, mo_Folder);
     if (name.IsEmpty()) {
-        vorn::refuse_command("NG: 檔案路徑必須為" + mo_Folder, typed);
+        refuse_asked("NG: 檔案路徑必須為" + mo_Folder, typed);
         return 0;
     }
     mo_File = name;
     try {
         vorn::time_history::read_data(*mp_Building, mo_File);
     } catch (const CString& text) {
-        vorn::refuse_command(text);
+        refuse_asked(text);
         return 0;
     }
     mb_Checked_Here = mb_Cleared_Here = 0;
@@ -156,19 +158,19 @@ int CCmd3_Simulate_Setup::open_file(const CString& typed) {
 
 int CCmd3_Simulate_Setup::save_file(const CString& typed) {
     if (!mp_Data->mb_Files_Read) {
-        vorn::refuse_command("NG: 無歷時資料可存 !");
+        refuse_asked("NG: 無歷時資料可存 !");
         return 0;
     }
     const CString name = name_in_folder(typed, mo_Folder);
     if (name.IsEmpty()) {
-        vorn::refuse_command("NG: 檔案路徑必須為" + mo_Folder, typed);
+        refuse_asked("NG: 檔案路徑必須為" + mo_Folder, typed);
         return 0;
     }
     CString bare = name;
     try {
         vorn::time_history::save_data(*mp_Building, bare);
     } catch (const CString& text) {
-        vorn::refuse_command(text);
+        refuse_asked(text);
         return 0;
     }
     return 1;
@@ -393,7 +395,7 @@ long CCmd3_Simulate_Setup::OnGridNotify(unsigned long long code, long long item)
     }
     if (code == kGridButton && id == ml_Id_Save) {
         if (!mp_Data->mb_Files_Read) {
-            AfxMessageBox("NG: 無歷時資料可存 !");
+            refuse_asked("NG: 無歷時資料可存 !");
             return 0;
         }
         CFileDialog dialog(FALSE, "this", (mo_Folder + mo_File).GetString(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,

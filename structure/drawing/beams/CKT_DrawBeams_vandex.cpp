@@ -12,8 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CKT_DrawBeams.h"
@@ -77,6 +78,24 @@ bool read_bars(const CString& text, CTeam_Rebar& out) {
     return true;
 }
 
+// What the import reads of the group starting at row r: its sizes, bars,
+// side bars and stirrups (the story and the name are its key), one cell
+// after another.
+std::string group_cells(const VORN_LibXL_Sheet* sheet, long r) {
+    std::string out;
+    auto add = [&](long row, long column) {
+        out += cell(sheet, row, column).str();
+        out += '\x1f';
+    };
+    add(r, COL_WIDTH);
+    add(r, COL_DEPTH);
+    for (long k = 0; k < 4; ++k)
+        for (long z = 0; z < 3; ++z) add(r + k, COL_TOP + z);
+    add(r, COL_SIDE);
+    for (long z = 0; z < 3; ++z) add(r, COL_STIRRUP + z);
+    return out;
+}
+
 }  // namespace
 
 void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& path,
@@ -93,7 +112,15 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
         throw text;
     }
 
-    std::set<std::string> keys;
+    struct Taken {
+        const char* sheet;  // the group's first row, on this sheet
+        long row;
+        std::string cells;  // what the import reads of it
+        CString name;       // the span name, as the sheet has it
+        std::vector<std::pair<const char*, long>> others;  // rows that differ
+    };
+    std::map<std::string, Taken> keys;
+    std::vector<std::string> order;  // the keys as first met
     int skipped = 0;  // groups named and left out
     const size_t before = drawings.size();
     for (const char* name : kSheets) {
@@ -116,9 +143,19 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
             }
             CString key;
             key.Format("%s,%s", story.GetString(), span_name.GetString());
-            // The writer lists every span of a group under the group's name:
-            // the first stands for the group.
-            if (keys.count(key.str())) continue;
+            // The writer lists every beam of a group under the group's name,
+            // each with the group's section and bars: a row that says the
+            // same again is the group's once more. A row of that story and
+            // name whose cells differ (a beam edited in the workbook) is not
+            // taken, and said, the first standing for the group.
+            const std::string cells = group_cells(sheet, r);
+            if (const auto seen = keys.find(key.str()); seen != keys.end()) {
+                if (seen->second.cells != cells) {
+                    seen->second.others.emplace_back(name, r);
+                    ++skipped;
+                }
+                continue;
+            }
             const CString width_text = cell(sheet, r, COL_WIDTH), depth_text = cell(sheet, r, COL_DEPTH);
             double width = 0.0, depth = 0.0;
             if (!read_size(width_text, width)) {
@@ -233,9 +270,38 @@ void CKT_DrawBeams_Exchange::import_Vandex(CKT_Model* building, const CString& p
             drawing->set_name(key);
             drawing->add_record(span.release());
             drawings.push_back(std::move(drawing));
-            keys.insert(key.str());
+            keys.emplace(key.str(), Taken{name, r, cells, span_name, {}});
+            order.push_back(key.str());
         }
     }
+    // A group's rows that say otherwise than its first, one line a group.
+    CString differing;
+    for (const std::string& key : order) {
+        const Taken& t = keys[key];
+        if (t.others.empty()) continue;
+        CString rows;
+        const char* sheet = nullptr;
+        for (const auto& [on, row] : t.others) {
+            if (on != sheet) rows.AppendFormat("%s%s 第", sheet ? "列; " : "", on);
+            else rows += ", ";
+            rows.AppendFormat("%ld", row + 1);
+            sheet = on;
+        }
+        // The first row, named by its sheet when the others are on another.
+        CString first;
+        first.Format("%s第%ld列", t.others.front().first == t.sheet ? "" : (CString(t.sheet) + " ").GetString(),
+                     t.row + 1);
+        CString left;
+        if (t.others.size() == 1) left = "此跨";
+        else left.Format(" %d 跨", static_cast<int>(t.others.size()));
+        CString text;
+        text.Format("NG: %s: %s列 第%d欄 \"%s\": 與%s同樓層同梁名而內容不同, 略過%s (以%s為準)", path.GetString(),
+                    rows.GetString(), COL_SPAN + 1, t.name.GetString(), first.GetString(), left.GetString(),
+                    first.GetString());
+        differing += (differing.IsEmpty() ? "" : "\n") + text;
+    }
+    // One message for them all (each is a box on the desktop).
+    if (!differing.IsEmpty()) CVORN_Diagnostics::sink().report(differing.GetString(), CVORN_Diagnostics::kWarning);
     if (skipped > 0) {
         CString text;
         text.Format("NG: %s: 略過 %d 跨, 讀入 %d 跨", path.GetString(), skipped,

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,7 +95,13 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         throw text;
     }
 
-    std::set<std::string> keys;
+    struct Taken {
+        long row;                 // the first row of its story and name
+        std::string cells;        // its cells after the name
+        std::vector<long> others;  // rows of that story and name that differ
+    };
+    std::map<std::string, Taken> keys;
+    std::vector<std::string> order;  // the keys as first met
     int skipped = 0;  // rows named and left out
     const size_t before = out.size();
     const long first = VORN_LibXL_first_row(sheet), last = VORN_LibXL_last_row(sheet);
@@ -114,9 +120,21 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         }
         CString key;
         key.Format("%s,%s", cell[COL_STORY].GetString(), cell[COL_NAME].GetString());
-        if (keys.count(key.str())) {
-            note(row, COL_NAME, key, "樓層與柱名重複, 略過此列 (以第一列為準)");
-            ++skipped;
+        // The writer gives every column of a group a row under the group's
+        // name, each saying the same: such a row is the group's once more.
+        // A row of that story and name whose cells differ (a column edited
+        // in the workbook) is not taken, and said, the first standing for
+        // the group.
+        std::string cells;
+        for (int c = COL_WIDTH; c < COL_COUNT; ++c) {
+            cells += cell[c].str();
+            cells += '\x1f';
+        }
+        if (const auto seen = keys.find(key.str()); seen != keys.end()) {
+            if (seen->second.cells != cells) {
+                seen->second.others.push_back(row);
+                ++skipped;
+            }
             continue;
         }
         // Sizes and counts are decimal numbers ("0x1p5" is none), the sizes
@@ -184,8 +202,25 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         set_tie_count(drawing->get_end_bars(), end_ties);
         set_tie_count(drawing->get_side_bars(), side_ties);
         out.push_back(drawing.release());
-        keys.insert(key.str());
+        keys.emplace(key.str(), Taken{row, cells, {}});
+        order.push_back(key.str());
     }
+    // A group's rows that say otherwise than its first, one line a group.
+    CString differing;
+    for (const std::string& key : order) {
+        const Taken& t = keys[key];
+        if (t.others.empty()) continue;
+        CString rows, left, text;
+        for (long r : t.others) rows.AppendFormat("%s%ld", rows.IsEmpty() ? "" : ", ", r + 1);
+        if (t.others.size() == 1) left = "此列";
+        else left.Format(" %d 列", static_cast<int>(t.others.size()));
+        text.Format("NG: 柱 第%s列 第%d欄(%s) \"%s\": 與第%ld列同樓層同柱名而內容不同, 略過%s (以第%ld列為準)",
+                    rows.GetString(), COL_NAME + 1, kFieldNames[COL_NAME], key.c_str(), t.row + 1,
+                    left.GetString(), t.row + 1);
+        differing += (differing.IsEmpty() ? "" : "\n") + text;
+    }
+    // One message for them all (each is a box on the desktop).
+    if (!differing.IsEmpty()) CVORN_Diagnostics::sink().report(differing.GetString(), CVORN_Diagnostics::kWarning);
     if (skipped > 0) {
         CString text;
         text.Format("NG: 柱: 略過 %d 列, 讀入 %d 列", skipped, static_cast<int>(out.size() - before));

@@ -101,8 +101,10 @@ TEST(BeamCover, RefusedInputsChangeNothing) {
     const struct {
         const char* args;
         const char* box;
+        const char* missing = "";
     } cases[] = {
-        {"members=2F B9, 9F B1;", "NG: no data"},
+        {"members=2F B9, 9F B1;", "NG: no data", "沒有此構材 (樓層 名稱): 2F B9, 9F B1"},
+        {"members=2F B1, 2F B9; cover=5,5,5,5;", "NG: no data", "沒有此構材 (樓層 名稱): 2F B9"},
         {"members=2F C1, 2F B1; cover=5,5,5,5;", "NG: 非RC梁"},
         {"members=2F B1; cover=5,5,5;", "NG: 梁箍淨保護層,依序為上下左右: 需4個0到100的數值"},
         {"members=2F B1; cover=5,5,5,abc;", "NG: 梁箍淨保護層,依序為上下左右: 需4個0到100的數值"},
@@ -114,6 +116,11 @@ TEST(BeamCover, RefusedInputsChangeNothing) {
         cover_fixture f;
         EXPECT_EQ(f.run(std::string("CCmd3_Beam_RC_Set_Cover ") + c.args), KTUI_CMD_NOTHING) << c.args;
         EXPECT_EQ(f.last_box(), c.box) << c.args;
+        // A member named that the model lacks fails the statement by name,
+        // whatever else was named.
+        if (std::string(c.box) == "NG: no data")
+            EXPECT_NE(CKTUI_Manager::get()->last_error().Find(c.missing), -1)
+                << c.args << ": " << CKTUI_Manager::get()->last_error().GetString();
         EXPECT_EQ(f.cover("B1"), kDefault) << c.args;
         EXPECT_EQ(f.cover("B2"), kDefault) << c.args;
     }

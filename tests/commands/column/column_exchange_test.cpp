@@ -169,12 +169,52 @@ TEST_F(Vandex, RowsMakeDrawingsAndSkippedRowsAreNamed) {
     EXPECT_EQ(out[3]->get_dimension_w(), 40.5);
 
     const std::string r = reports();
-    EXPECT_TRUE(has(r, "第5列 第2欄(柱名) \"3F,C1\": 樓層與柱名重複")) << r;
+    EXPECT_TRUE(has(r, "第5列 第2欄(柱名) \"3F,C1\": 與第3列同樓層同柱名而內容不同, 略過此列")) << r;
     EXPECT_TRUE(has(r, "第6列 第3欄(寬) \"0.5\": 小於 1 cm")) << r;
     EXPECT_TRUE(has(r, "第7列 第5欄(主筋) \"8 #\": 無法讀取主筋")) << r;
     EXPECT_TRUE(has(r, "第8列 第1欄(樓層) \"\": 未填")) << r;
     EXPECT_TRUE(has(r, "NG: 柱: 略過 4 列, 讀入 4 列")) << r;
     EXPECT_EQ(capture.reports().size(), 5u) << r;
+}
+
+// The writer gives every column of a group a row under the group's name: a
+// row that says the same again is the group's (one drawing, nothing said,
+// not "NG" over a good workbook); one that differs in any cell after the
+// name (a column edited in the workbook) is named and counted.
+TEST_F(Vandex, RepeatedRowsAreTheGroupOrNamed) {
+    const struct {
+        const char* what;
+        int column;  // the cell changed in the last row, -1 none
+        const char* value;
+    } cases[] = {{"the same again", -1, ""}, {"the width", 2, "70"}, {"the bars", 4, "16#8"},
+                 {"the middle hoops", 8, "#4@12"}, {"the end ties", 10, "1"}};
+    for (const auto& c : cases) {
+        CVORN_EXCEL_Sheet sheet("柱", 11);
+        const char* const row[] = {"3F", "C1", "60", "80", "12#8", "4", "4", "#4@10", "#4@15", "2", "2"};
+        sheet.set_text(0, 0, "Vandex 柱配筋表");
+        for (long r = 2; r < 5; ++r)
+            for (long k = 0; k < 11; ++k) sheet.set_text(r, k, row[k]);
+        if (c.column >= 0) sheet.set_text(4, c.column, c.value);
+        vorn_test::TempDir dir;
+        const std::string path = dir.file("repeat.xlsx");
+        CString why;
+        ASSERT_EQ(VORN_EXCEL_out1(nullptr, path.c_str(), {sheet}, &why), 1) << why;
+        for (CKT_DrawColumns* d : out) delete d;
+        out.clear();
+        CVORN_Diagnostics::Capture seen;
+        CString p(path.c_str());
+        CKT_DrawColumns::import_Vandex(building.get(), p, out);
+        std::string r;
+        for (const auto& report : seen.reports()) r += report.text + "\n";
+        ASSERT_EQ(out.size(), 1u) << c.what << ": " << r;
+        EXPECT_EQ(dynamic_cast<CKT_DrawColumns_RECT*>(out[0])->get_dimension_w(), 60.0) << c.what;
+        if (c.column < 0) {
+            EXPECT_TRUE(r.empty()) << c.what << ": " << r;
+        } else {
+            EXPECT_TRUE(has(r, "第5列 第2欄(柱名) \"3F,C1\": 與第3列同樓層同柱名而內容不同")) << c.what << ": " << r;
+            EXPECT_TRUE(has(r, "NG: 柱: 略過 1 列, 讀入 1 列")) << c.what << ": " << r;
+        }
+    }
 }
 
 TEST_F(Vandex, AMissingSheetOrSheetPartIsRefused) {

@@ -17,6 +17,8 @@
 #include "CVORN_MenuItem.h"
 #include "MessageService.h"
 #include "beam_fixtures.h"
+#include "CKT_FloorFrame.h"
+#include "CRecordP.h"
 #include "frame_system.h"
 
 namespace beam_union_test {
@@ -403,6 +405,35 @@ TEST(BeamUnion, StandsInItsMembersFrameLineAndGivesItBack) {
         CRecord::del_record(u);
         EXPECT_EQ(line.b1->get_frame(), frame);
         EXPECT_EQ(line.b2->get_frame(), frame);
+    }
+}
+
+// Given back, the members stand in their frame line's list again, in their
+// places along it, whichever of them the union held (an aborted numbering
+// deletes the unions it made: a member missing from the list afterwards is
+// a beam lost to its frame line).
+TEST(BeamUnion, GivenBackTheMembersStandInTheirPlacesAlongTheFrameLine) {
+    for (const char* joined : {"B1-B2", "B2-B3"}) {
+        SCOPED_TRACE(joined);
+        Line line;
+        std::vector<CKT_Frame*> frames;
+        frame_system_update(*line.m.building, frames);
+        CKT_FloorFrame* floor_frame = line.b1->get_FloorFrame();
+        ASSERT_NE(floor_frame, nullptr);
+        auto names = [&] {
+            std::string out;
+            for (CRecordP* p : floor_frame->get_BeamPs().get_list())
+                out += (out.empty() ? "" : " ") + (p->get_obj() ? p->get_obj()->get_name().str() : std::string("?"));
+            return out;
+        };
+        const std::string before = names();
+        ASSERT_EQ(before, "B1 B2 B3");
+        CString name = joined;
+        CKT_Beam_RC_Union* u = line.story().create_1_union_beam(name);
+        ASSERT_NE(u, nullptr);
+        CRecord::del_record(u);
+        EXPECT_EQ(names(), before);
+        for (CKT_Beam* b : {line.b1, line.b2, line.b3}) EXPECT_EQ(b->get_FloorFrame(), floor_frame) << b->get_name().str();
     }
 }
 

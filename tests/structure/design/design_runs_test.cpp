@@ -1050,6 +1050,8 @@ TEST(ClearBeamRebar, StoriesWithDesignedBeamsAfterAYesTheLastOneEndsIt) {
     EXPECT_TRUE(contains(d.driver.show(), "3F-2-1 = 0\n2F-2-1 = 0\n")) << d.driver.show();
     EXPECT_EQ(d.driver.press("計算"), "");
     EXPECT_EQ(d.last_message(), "尚未勾選樓層");
+    // Nothing cleared: the press fails (a script's statement stops there).
+    EXPECT_EQ(CKTUI_Manager::get()->last_error(), "NG: 尚未勾選樓層");
     EXPECT_EQ(d.driver.set("2F-2-1", "1"), "");
     vorn::MessageService::get().push_answer(IDNO);
     EXPECT_EQ(d.driver.press("計算"), "");
@@ -1147,9 +1149,10 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     odd->set_name("../../C2");
     ASSERT_EQ(ui->run_command("CCmd3Structure_Design_Column_RC_Rectangle", {odd}), KTUI_CMD_STAY);
     EXPECT_TRUE(contains(d.driver.show(), "5.2 輸出檔 = col-3F-____C2.txt\n")) << d.driver.show();
-    // Nothing picked.
-    EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=9F C9;"), KTUI_CMD_NOTHING);
-    EXPECT_EQ(d.last_message(), "NG: select ?");
+    // A name that finds no column is refused by name: the statement fails,
+    // never a bare "select ?" that a script takes for done.
+    EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=9F C9;"), KTUI_CMD_FAILED);
+    EXPECT_NE(ui->last_error().Find("9F C9, nothing designed"), -1) << ui->last_error().GetString();
 }
 
 TEST(PickedColumnDesign, MembersNamedInTheStatementAreDesignedOrRefused) {

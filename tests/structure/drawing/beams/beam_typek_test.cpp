@@ -651,9 +651,68 @@ TEST_F(VandexBeams, AnOpenpyxlWorkbookReadsIntoTheDrawingsItDescribes) {
     EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第15列 第6欄 \"300#7\": 鋼筋無法讀取")) << r;
     EXPECT_TRUE(has(r, "NG: no such sheet=地梁配筋")) << r;
     // A size under 1 cm is no span: named too, and every skipped group
-    // counted (the second 3F G1 is the same group's: left out unnamed).
+    // counted (the second 3F G1, 50x80, says other than the first: named).
     EXPECT_TRUE(has(r, "beams.xlsx: 大梁配筋 第11列 第3欄 \"0.5\": 小於 1 cm")) << r;
-    EXPECT_TRUE(has(r, "beams.xlsx: 略過 4 跨, 讀入 3 跨")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 大梁配筋 第7列 第2欄 \"G1\": 與第3列同樓層同梁名而內容不同")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 略過 5 跨, 讀入 3 跨")) << r;
+}
+
+// The writer gives each beam of a group a block under the group's name: a
+// block that says the same again is the group's (one drawing, nothing said);
+// one of that story and name that differs in any cell read (a beam edited in
+// the workbook) is named and counted, never dropped unsaid.
+TEST_F(VandexBeams, RepeatedGroupsAreTheGroupOrNamed) {
+    const struct {
+        const char* what;
+        int row;     // the row of the repeat (from 0)
+        int column;  // and the column changed, -1 none
+        const char* value;
+        bool both = false;
+    } cases[] = {{"the same again", 0, -1, ""},     {"a top bar", 0, 6, "5#8"}, {"a bottom bar", 3, 5, "3#8"},
+                 {"the side bars", 0, 8, "2#4"},    {"a stirrup", 0, 10, "#4@12"}, {"the depth", 0, 3, "75"},
+                 {"two blocks", 0, 6, "5#8", true}};
+    for (const auto& c : cases) {
+        CVORN_EXCEL_Sheet sheet("大梁配筋", 12);
+        sheet.set_text(0, 0, "Vandex 大梁配筋");
+        for (long first : {2L, 6L, 10L}) {
+            sheet.set_text(first, 0, "3F");
+            sheet.set_text(first, 1, "G1");
+            sheet.set_text(first, 2, "40");
+            sheet.set_text(first, 3, "70");
+            for (long z = 0; z < 3; ++z) {
+                sheet.set_text(first, 5 + z, "4#8");
+                sheet.set_text(first + 3, 5 + z, "2#8");
+            }
+            sheet.set_text(first, 9, "#4@10");
+            sheet.set_text(first, 10, "#4@15");
+            sheet.set_text(first, 11, "#4@10");
+        }
+        // The third block is the one changed (and the second with it when
+        // asked: one line names both).
+        if (c.column >= 0) sheet.set_text(10 + c.row, c.column, c.value);
+        if (c.both) sheet.set_text(6 + c.row, c.column, c.value);
+        vorn_test::TempDir dir;
+        const std::string path = dir.file("repeat.xlsx");
+        CString why;
+        ASSERT_EQ(VORN_EXCEL_out1(nullptr, path.c_str(), {sheet}, &why), 1) << why;
+        out.clear();
+        CVORN_Diagnostics::Capture seen;
+        CKT_DrawBeams_Exchange::import_Vandex(building.get(), path.c_str(), out);
+        std::string r;
+        for (const auto& report : seen.reports()) r += report.text + "\n";
+        ASSERT_EQ(out.size(), 1u) << c.what << r;
+        EXPECT_EQ(out[0]->get_DrawSpan(0)->get_rebar(0, 0, 1), 4) << c.what;
+        if (c.column < 0) {
+            EXPECT_FALSE(has(r, "G1")) << c.what << ": " << r;
+        } else if (c.both) {
+            EXPECT_TRUE(has(r, "大梁配筋 第7, 11列 第2欄 \"G1\": 與第3列同樓層同梁名而內容不同, 略過 2 跨 (以第3列為準)"))
+                << r;
+            EXPECT_TRUE(has(r, "repeat.xlsx: 略過 2 跨, 讀入 1 跨")) << r;
+        } else {
+            EXPECT_TRUE(has(r, "大梁配筋 第11列 第2欄 \"G1\": 與第3列同樓層同梁名而內容不同, 略過此跨")) << c.what << ": " << r;
+            EXPECT_TRUE(has(r, "repeat.xlsx: 略過 1 跨, 讀入 1 跨")) << c.what << ": " << r;
+        }
+    }
 }
 
 TEST_F(VandexBeams, WorkbooksThatCannotBeReadThrow) {
