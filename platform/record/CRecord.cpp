@@ -6,6 +6,23 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_RECORD_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_RECORD_ASAN 1
+#endif
+#ifdef VORN_RECORD_ASAN
+#include <sanitizer/asan_interface.h>
+#define VORN_POISON_MEMORY(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VORN_UNPOISON_MEMORY(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VORN_POISON_MEMORY(p, n) ((void)(p), (void)(n))
+#define VORN_UNPOISON_MEMORY(p, n) ((void)(p), (void)(n))
+#endif
+
 #include "CArchive.h"
 #include "CAttribute.h"
 #include "CRecordTreeView.h"
@@ -371,23 +388,62 @@ struct Pending_Release {
     std::vector<std::pair<CRecord*, std::vector<const CRecord*>>> trees;
 };
 thread_local Pending_Release t_pending;
+// The memory of the records deleted while a batch is open, freed when the
+// last batch has let go of the links to them (plain pointers: a record
+// deleted as the thread ends finds them still there).
+thread_local int t_open_batches = 0;
+thread_local std::vector<std::pair<void*, std::size_t>>* t_parked = nullptr;
+
+void free_parked() {
+    auto* parked = t_parked;
+    t_parked = nullptr;
+    if (!parked) return;
+    for (const auto& [p, size] : *parked) {
+        VORN_UNPOISON_MEMORY(p, size);
+        ::operator delete(p);
+    }
+    delete parked;
+}
 
 }  // namespace
 
-CRecord::deletion_batch::deletion_batch() { ++t_pending.depth; }
+void CRecord::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (t_open_batches > 0) {
+        if (!t_parked) t_parked = new std::vector<std::pair<void*, std::size_t>>;
+        t_parked->emplace_back(p, size);
+        // A read of it is still caught as a read of freed memory.
+        VORN_POISON_MEMORY(p, size);
+        return;
+    }
+    ::operator delete(p);
+}
+
+CRecord::deletion_batch::deletion_batch() {
+    ++t_pending.depth;
+    ++t_open_batches;
+}
 
 CRecord::deletion_batch::~deletion_batch() {
+    --t_open_batches;
     if (--t_pending.depth > 0) return;
     auto trees = std::move(t_pending.trees);
     t_pending.trees.clear();
     gone_records all;
     for (auto& [root, gone] : trees) all.insert(all.end(), gone.begin(), gone.end());
     std::sort(all.begin(), all.end());
+    // Records deleted while the links go (a list's references to gone
+    // records) are freed at once: no address of all can be taken before the
+    // walk ends, because those stay parked until after it.
+    auto* parked = t_parked;
+    t_parked = nullptr;
     for (auto& [root, gone] : trees) {
         // A root that went in the batch has nobody left to tell.
         if (is_gone(all, root)) continue;
         release_links_under(root, all);
     }
+    t_parked = parked;
+    free_parked();
 }
 
 bool CRecord::is_gone(const gone_records& gone, const void* r) {

@@ -89,6 +89,11 @@ public:
     // its father: use del_record for a record that has one.
     ~CRecord() override;
     CRecord(const CRecord&) = delete;
+    // While a deletion batch is open on the thread, the memory of a record
+    // deleted is kept until the batch has let go of the links to it: a
+    // record made meanwhile never takes a gone record's address, whose
+    // links the batch's end drops.
+    static void operator delete(void* p, std::size_t size) noexcept;
     // The record part: name, code, flags, marks, display byte and tree node
     // type. Father, fields, children, serial and the attribute stay.
     CRecord& operator=(const CRecord& other);

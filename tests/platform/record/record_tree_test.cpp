@@ -190,6 +190,37 @@ TEST(RecordTree, DelRecordUnlinksTheRecordAndWhatWentWithItEverywhere) {
     EXPECT_EQ(beams->get_at(0)->get_obj(), b);
 }
 
+TEST(RecordTree, ARecordMadeInsideABatchKeepsItsLinksWhenTheBatchEnds) {
+    // A batch lets go of the gone records' links by address when it ends: a
+    // record made meanwhile must not be at one of those addresses, however
+    // the allocator would hand them out (a union's members given back their
+    // frame references while the union's went).
+    CRecord root;
+    auto* beams = new CRecords<CRecordP*>;
+    root.add_record(beams);
+    std::vector<TLeaf*> made;
+    {
+        CRecord::deletion_batch batch;
+        std::vector<const void*> freed;
+        for (int i = 0; i < 64; ++i) {
+            auto* old_leaf = new TLeaf("old");
+            root.add_record(old_leaf);
+            auto* ref = new CRecordP(old_leaf);
+            beams->add_record(ref);
+            freed.push_back(old_leaf);
+            EXPECT_EQ(CRecord::del_record(old_leaf), 1);
+            auto* leaf = new TLeaf("new");
+            root.add_record(leaf);
+            beams->add_record(new CRecordP(leaf));
+            made.push_back(leaf);
+            for (const void* gone : freed) EXPECT_NE(static_cast<const void*>(leaf), gone);
+        }
+    }
+    // The references to the old leaves went; every new leaf keeps its own.
+    ASSERT_EQ(beams->get_count(), static_cast<long>(made.size()));
+    for (long i = 0; i < beams->get_count(); ++i) EXPECT_EQ(beams->get_at(i)->get_obj(), made[i]);
+}
+
 TEST(RecordTree, AMemberFieldIsNeverDeletedByDelRecord) {
     TStory story;
     CVORN_Error::Capture errors;
