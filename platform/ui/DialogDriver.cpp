@@ -391,6 +391,8 @@ std::string DialogDriver::run_statement(script_feed& run, const std::string& raw
     outer.swap(run.refusal);
     outer_error.swap(run.error_reported);
     const size_t boxes_before = MessageService::get().records().size();
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    const size_t ui_errors_before = ui->errors().size();
     ++run.statements;
     std::string error = run_verb(raw);
     --run.statements;
@@ -405,6 +407,9 @@ std::string DialogDriver::run_statement(script_feed& run, const std::string& raw
     if (!refusal.empty()) return refusal;
     if (!refused.empty()) return refused;
     if (!reported.empty()) return reported;
+    // A command that refused through the UI manager (refuse_command) while
+    // a button was pressed or a row set fails the statement as a run does.
+    if (ui->errors().size() > ui_errors_before) return ui->last_error().str();
     const std::vector<MessageRecord> boxes = MessageService::get().records();
     for (size_t k = boxes_before <= boxes.size() ? boxes_before : 0; k < boxes.size(); ++k)
         if (boxes[k].kind == MessageRecord::box)
