@@ -137,7 +137,14 @@ long CCmd3_DrawBeams_Span_Editor::DoCmd() {
 long CCmd3_DrawBeams_Span_Editor::DoCmd_by_args(char* args) {
     std::map<CString, CString> table;
     string_2_table(args, table, "=", ";");
-    if (auto it = table.find("ViewMethod"); it != table.end()) ml_Which_ViewMethod = atol(it->second.GetString());
+    if (auto it = table.find("ViewMethod"); it != table.end()) {
+        long view = 0;
+        if (!text_to_long(it->second.GetString(), view) || view < 0 || view > 2) {
+            AfxMessageBox("NG: ViewMethod=" + it->second + ": 須為 0, 1 或 2", MB_OK);
+            return KTUI_CMD_NOTHING;
+        }
+        ml_Which_ViewMethod = view;
+    }
     clamp_view();
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)

@@ -14,11 +14,7 @@ void read_double(const char* key, const char* def, double& value) { ini_read(kSe
 // A tolerance: its text converted as a number; a text that is none keeps
 // the value.
 void read_tolerance(const char* key, const char* def, double& value) {
-    const CString text = ini_read(kSection, key, def, nullptr);
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.GetString(), &end);
-    if (end != text.GetString() && errno == 0) value = v;
+    ini_read(kSection, key, def, nullptr, "%lf", &value);
 }
 
 // A colour: written as a decimal number; the defaults (and older profiles)

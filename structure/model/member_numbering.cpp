@@ -32,6 +32,7 @@
 #include "floor_groups.h"
 #include "model_folder.h"
 #include "replacing_file.h"
+#include "string_helpers.h"
 
 namespace vorn::numbering {
 
@@ -89,13 +90,7 @@ std::vector<std::string> split_any(const std::string& text, const char* separato
 }
 
 bool whole_number(const std::string& s, long& value) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || end != s.c_str() + s.size()) return false;
-    value = v;
-    return true;
+    return text_to_long(s, value);
 }
 
 // The members of tokens [from, to): "TO" ranges spelt out. False when a

@@ -477,9 +477,8 @@ void read_side_bars(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& span
         if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
             ok = false;
         else {
-            count = std::strtol(digits.c_str(), nullptr, 10);
             size = REBAR_ID(text.substr(hash).c_str());
-            ok = count <= 255 && size >= 0;
+            ok = text_to_long(digits, count) && count <= 255 && size >= 0;
         }
         if (!ok) {
             CString detail;
