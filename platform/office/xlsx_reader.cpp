@@ -599,8 +599,8 @@ std::unique_ptr<XlsxBook> XlsxBook::read(const std::string& path, std::string& e
                 if (!has_value) return;
                 const bool digits = !value.empty() && value.size() <= 10 &&
                                     value.find_first_not_of("0123456789") == std::string::npos;
-                const unsigned long long k = digits ? std::strtoull(value.c_str(), nullptr, 10) : 0;
-                if (!digits || k >= shared)
+                long k = 0;
+                if (!digits || !text_to_long(value, k) || static_cast<unsigned long long>(k) >= shared)
                     return x.refuse(where + ", cell " + cell_name(row, column) + ": shared string " + shown(value) +
                                     " is not among the " + std::to_string(shared) +
                                     " the workbook holds (numbered from 0)");

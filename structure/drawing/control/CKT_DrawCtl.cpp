@@ -354,10 +354,8 @@ CString CKT_DrawCtl::scale_text() const {
 }
 
 void CKT_DrawCtl::set_sheet_of_file(const CString& scale_field, double width, double height) {
-    const char* s = scale_field.GetString();
-    char* end = nullptr;
-    const double scale = std::strtod(s, &end);
-    if (end != s && *end == '\0' && scale != 1.0 && scale >= 1.0 && scale <= 1000.0) {
+    double scale = 0;
+    if (text_to_double(scale_field.GetString(), scale) && scale != 1.0 && scale >= 1.0 && scale <= 1000.0) {
         md_Scale = scale;
         scale_entity_attributes(get_annotation_scale());
         scale_taken();
