@@ -66,6 +66,23 @@ void count_designed(CKT_Floor& story, Design_Run_Kind kind, long& rc, long& desi
     }
 }
 
+// The words of a story selection ("2F, 4F~3F") that name no story of the
+// building: a name, or a range with an end that none has (read as
+// CKT_Model::get_floors reads them, which passes them over).
+std::vector<CString> unknown_stories(CKT_Model& building, const CString& selection) {
+    std::vector<CString> unknown, tokens;
+    string_2_tokens(selection, tokens, " ,");
+    for (const CString& token : tokens) {
+        if (building.get_floor(token)) continue;
+        std::vector<CString> parts;
+        string_2_tokens(token, parts, "-~", 1);
+        bool known = parts.size() == 1 || parts.size() == 2;
+        for (const CString& part : parts) known = known && building.get_floor(part) != nullptr;
+        if (!known) unknown.push_back(token);
+    }
+    return unknown;
+}
+
 }  // namespace
 
 Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args,
@@ -119,6 +136,12 @@ Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, 
             if (rc > 0) floors.push_back(story);
         }
     } else {
+        // A story named is one designed: a name no story has refuses the run.
+        if (const std::vector<CString> unknown = unknown_stories(*building, selection); !unknown.empty()) {
+            CString why = "stories=" + selection + ": 無此樓層";
+            for (const CString& name : unknown) why += " " + name;
+            return refuse(why.GetString());
+        }
         building->get_floors(selection, 0, floors);
     }
     if (floors.empty()) return refuse("無樓層!");

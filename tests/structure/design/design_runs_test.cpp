@@ -477,7 +477,11 @@ TEST(DesignRunCommand, RefusesBeforeTheRunAndWritesNoFile) {
     };
     const Case cases[] = {
         {"", false, "無內力資料, 亦無配筋資料!"},
-        {"stories=9F;", true, "無樓層!"},
+        // A story named is one designed: a name no story has is refused,
+        // never passed over while the others are designed.
+        {"stories=9F;", true, "stories=9F: 無此樓層 9F"},
+        {"stories=2F,9F;", true, "stories=2F,9F: 無此樓層 9F"},
+        {"stories=2F~9F;", true, "stories=2F~9F: 無此樓層 2F~9F"},
         {"method=4;combination=0;ductile=0;", true, "無組合載重或韌性載重\n"},
         {"method=7;", true, "NG: method= 4 或 3"},
         // Keys read whole: a part of a number is no number.
