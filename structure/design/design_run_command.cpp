@@ -66,11 +66,11 @@ void count_designed(CKT_Floor& story, Design_Run_Kind kind, long& rc, long& desi
     }
 }
 
-// The words of a story selection ("2F, 4F~3F") that name no story of the
-// building: a name, or a range with an end that none has (read as
-// CKT_Model::get_floors reads them, which passes them over).
-std::vector<CString> unknown_stories(CKT_Model& building, const CString& selection) {
+}  // namespace
+
+std::vector<CString> unknown_story_names(CKT_Model& building, const CString& selection) {
     std::vector<CString> unknown, tokens;
+    if (CString(selection).Trim().CompareNoCase("all") == 0) return unknown;
     string_2_tokens(selection, tokens, " ,");
     for (const CString& token : tokens) {
         if (building.get_floor(token)) continue;
@@ -82,8 +82,6 @@ std::vector<CString> unknown_stories(CKT_Model& building, const CString& selecti
     }
     return unknown;
 }
-
-}  // namespace
 
 Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args,
                                      const std::function<CString()>& log_tail) {
@@ -137,7 +135,7 @@ Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, 
         }
     } else {
         // A story named is one designed: a name no story has refuses the run.
-        if (const std::vector<CString> unknown = unknown_stories(*building, selection); !unknown.empty()) {
+        if (const std::vector<CString> unknown = unknown_story_names(*building, selection); !unknown.empty()) {
             CString why = "stories=" + selection + ": 無此樓層";
             for (const CString& name : unknown) why += " " + name;
             return refuse(why.GetString());
