@@ -17,6 +17,7 @@
 #include "MessageService.h"
 #include "design_run_command.h"
 #include "command_args.h"
+#include "string_helpers.h"
 
 namespace {
 // The run itself reads the same text (design_run_command.h).
@@ -146,9 +147,9 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd_by_args(char* args) 
         chosen = -1;
         for (size_t k = 0; k < sets.size() && chosen < 0; ++k)
             if (sets[k]->mo_Name == name) chosen = static_cast<long>(k);
-        char* end = nullptr;
-        const long number = std::strtol(name.GetString(), &end, 10);
-        if (chosen < 0 && end && *end == '\0' && number >= 1 && number <= static_cast<long>(sets.size()))
+        long number = 0;
+        if (chosen < 0 && text_to_long(name.GetString(), number) && number >= 1 &&
+            number <= static_cast<long>(sets.size()))
             chosen = number - 1;
         if (chosen < 0) {
             CString why;

@@ -90,10 +90,8 @@ void CCmd3_DrawBeams_Export_DWG::profile_io(long io) {
         ml_1File_or_NFiles = 0;
     if (ini_read(kSection, "mb_By_Block", "0", nullptr, "%ld", &mb_By_Block) != 1) mb_By_Block = 0;
     if (ini_read(kSection, "align.mb_LeftDwon", "0", nullptr, "%ld", &mb_Align) != 1) mb_Align = 0;
-    const CString point = ini_read(kSection, "align.mo_Point3d", "0.,0.,0.", nullptr);
     double p[3] = {0.0, 0.0, 0.0};
-    if (std::sscanf(point.GetString(), "%lf, %lf, %lf", &p[0], &p[1], &p[2]) == 3 && std::isfinite(p[0]) &&
-        std::isfinite(p[1]) && std::isfinite(p[2]))
+    if (ini_read(kSection, "align.mo_Point3d", "0.,0.,0.", nullptr, "%lf,%lf,%lf", &p[0], &p[1], &p[2]) == 3)
         for (int i = 0; i < 3; ++i) mo_Align_Point[i] = p[i];
 }
 

@@ -22,6 +22,7 @@
 #include "floor_groups.h"
 #include "model_folder.h"
 #include "model_of.h"
+#include "string_helpers.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawBeams_Validate, CCmd3)
 
@@ -83,7 +84,7 @@ void CCmd3_DrawBeams_Validate::profile_io(long io) {
         if (ini_read(kSection, r.key, r.def, nullptr, "%lf", &v) == 1 && v >= 0.0 && v <= top)
             *r.value = v;
         else
-            *r.value = std::atof(r.def);
+            text_to_double(r.def, *r.value);
     }
     for (const Flag& f : flags) {
         long v = 1;

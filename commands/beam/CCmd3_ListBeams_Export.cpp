@@ -20,6 +20,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "typed_args.h"
+#include "string_helpers.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_ListBeams_Export, CCmd3)
 
@@ -56,7 +57,7 @@ void CCmd3_ListBeams_Export::profile_io(long io) {
         return;
     }
     auto read = [](const char* key, const char* def, long& v, long hi) {
-        if (ini_read(kSection, key, def, nullptr, "%ld", &v) != 1 || v < 0 || v > hi) v = std::atol(def);
+        if (ini_read(kSection, key, def, nullptr, "%ld", &v) != 1 || v < 0 || v > hi) text_to_long(def, v);
     };
     read("mb_Group_Text", "1", mb_Group_Text, 1);
     read("mb_Rebar_Text", "1", mb_Rebar_Text, 1);

@@ -537,9 +537,8 @@ bool read_template(const CString& path, const std::vector<std::string>& required
                 (void)at;
                 const std::string& text = in.text(row, column);
                 if (in.is_number(row, column)) {
-                    char* stop = nullptr;
-                    const double v = std::strtod(text.c_str(), &stop);
-                    if (stop != text.c_str() && !*stop && std::isfinite(v)) {
+                    double v = 0;
+                    if (text_to_double(text, v)) {
                         out.set_number(row, column, v);
                         continue;
                     }

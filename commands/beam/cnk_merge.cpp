@@ -76,16 +76,22 @@ private:
     static bool starts(const std::string& line, const char* head) {
         return line.compare(0, std::strlen(head), head) == 0;
     }
-    static bool beam_section(const std::string& line) {
-        long a;
-        double b, c;
-        return line.size() > 12 && line[12] == 'X' && std::sscanf(line.c_str(), "%5ld %5lf X %5lf", &a, &b, &c) == 3;
+    // A section's head row, "    1  40.0 X  70.0" (beams, the X at 12) or
+    // "   1  60.0 X  60.0" (columns, at 11): a count and a size before the X
+    // and a size after it, each a whole number.
+    static bool section_head(const std::string& line, size_t x_at) {
+        if (line.size() <= x_at + 1 || line[x_at] != 'X' || line[x_at - 1] != ' ' || line[x_at + 1] != ' ')
+            return false;
+        std::vector<std::string_view> before, after;
+        if (view_2_views(std::string_view(line).substr(0, x_at), before, " \t") != 2 ||
+            view_2_views(std::string_view(line).substr(x_at + 1), after, " \t") < 1)
+            return false;
+        long count = 0;
+        double b = 0, h = 0;
+        return text_to_long(before[0], count) && text_to_double(before[1], b) && text_to_double(after[0], h);
     }
-    static bool column_section(const std::string& line) {
-        long a;
-        double b, c;
-        return line.size() > 11 && line[11] == 'X' && std::sscanf(line.c_str(), "%4ld %5lf X %5lf", &a, &b, &c) == 3;
-    }
+    static bool beam_section(const std::string& line) { return section_head(line, 12); }
+    static bool column_section(const std::string& line) { return section_head(line, 11); }
 
     [[noreturn]] void refuse(size_t file, const std::string& why) const {
         char at[64];

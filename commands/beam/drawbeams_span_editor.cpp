@@ -137,7 +137,15 @@ long CCmd3_DrawBeams_Span_Editor::DoCmd() {
 long CCmd3_DrawBeams_Span_Editor::DoCmd_by_args(char* args) {
     std::map<CString, CString> table;
     string_2_table(args, table, "=", ";");
-    if (auto it = table.find("ViewMethod"); it != table.end()) ml_Which_ViewMethod = atol(it->second.GetString());
+    if (auto it = table.find("ViewMethod"); it != table.end()) {
+        // A whole number (one outside 0 .. 2 is 0, as clamp_view makes it).
+        long view = 0;
+        if (!text_to_long(it->second.GetString(), view)) {
+            AfxMessageBox("NG: ViewMethod=" + it->second + ": 不是整數 (0, 1 或 2)", MB_OK);
+            return KTUI_CMD_NOTHING;
+        }
+        ml_Which_ViewMethod = view;
+    }
     clamp_view();
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)

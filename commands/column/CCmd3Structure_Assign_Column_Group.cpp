@@ -78,10 +78,10 @@ CCmd3Structure_Assign_Column_Group::~CCmd3Structure_Assign_Column_Group() {
 void CCmd3Structure_Assign_Column_Group::profile_io(long io) {
     vorn::numbering::GroupAssigner& a = mo_Assigner;
     if (io == 0) {
-        a.mb_Warning_Each_Member = std::atoi(ini_read(kSection, "mb_Warning_Each_Member", "0", nullptr).GetString());
-        a.mb_Check_Geometry = std::atoi(ini_read(kSection, "mb_Check_Geometry", "1", nullptr).GetString());
-        a.md_Tol_Length = std::atof(ini_read(kSection, "md_Tol_Length", "20.", nullptr).GetString());
-        a.md_Tol_Dimension = std::atof(ini_read(kSection, "md_Tol_Dimension", " 1.", nullptr).GetString());
+        ini_read(kSection, "mb_Warning_Each_Member", "0", nullptr, "%d", &a.mb_Warning_Each_Member);
+        ini_read(kSection, "mb_Check_Geometry", "1", nullptr, "%d", &a.mb_Check_Geometry);
+        ini_read(kSection, "md_Tol_Length", "20.", nullptr, "%lf", &a.md_Tol_Length);
+        ini_read(kSection, "md_Tol_Dimension", " 1.", nullptr, "%lf", &a.md_Tol_Dimension);
         return;
     }
     ini_write(kSection, "mb_Warning_Each_Member", nullptr, "%ld", static_cast<long>(a.mb_Warning_Each_Member));

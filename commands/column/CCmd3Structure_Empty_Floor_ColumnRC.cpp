@@ -15,6 +15,7 @@
 #include "string_helpers.h"
 #include "command_args.h"
 #include "typed_args.h"
+#include "design_run_command.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3Structure_Empty_Floor_ColumnRC", {
@@ -62,6 +63,13 @@ long CCmd3Structure_Empty_Floor_ColumnRC::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     const CString selection = a.text("stories");
+    // A story named is one cleared: a name no story has refuses the command.
+    if (const std::vector<CString> unknown = unknown_story_names(*mp_Building, selection); !unknown.empty()) {
+        CString why = "NG: CCmd3Structure_Empty_Floor_ColumnRC: stories=" + selection + ": 無此樓層";
+        for (const CString& name : unknown) why += " " + name;
+        vorn::refuse_command(why);
+        return KTUI_CMD_FAILED;
+    }
     std::vector<CKT_Floor*> named;
     if (selection.CompareNoCase("all") != 0) mp_Building->get_floors(selection, 0, named);
     long ticked = 0;

@@ -21,6 +21,7 @@
 #include "typed_args.h"
 #include "command_args.h"
 #include "binary_model_file.h"
+#include "design_run_command.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_ColumnCheck_Column_RC", {
@@ -82,6 +83,14 @@ long CCmd3_ColumnCheck_Column_RC::DoCmd_by_args(char* args) {
     }
     if (a.has("file")) vorn::take_file_arg(a.text("file"), mo_Path, mo_File);
     if (a.has("progress")) mb_Use_Progress = a.yes("progress") ? 1 : 0;
+    // A story named is one checked: a name no story has refuses the check.
+    if (a.has("stories"))
+        if (const std::vector<CString> unknown = unknown_story_names(*mp_Building, a.text("stories")); !unknown.empty()) {
+            CString why = "NG: CCmd3_ColumnCheck_Column_RC: stories=" + a.text("stories") + ": 無此樓層";
+            for (const CString& name : unknown) why += " " + name;
+            vorn::refuse_command(why);
+            return KTUI_CMD_FAILED;
+        }
     const std::vector<CKT_Floor*> picked =
         column_check_stories(*mp_Building, a.has("stories") ? a.text("stories") : CString());
     for (size_t k = 0; k < mo_Floors.size(); ++k) {

@@ -56,9 +56,8 @@ namespace {
 // "all" (or nothing) is 0; a number n from 1 to count is n; else -1.
 long list_choice(const CString& text, size_t count) {
     if (text.IsEmpty() || text.CompareNoCase("all") == 0) return 0;
-    char* end = nullptr;
-    const long n = std::strtol(text.GetString(), &end, 10);
-    if (*end != '\0' || n < 1 || static_cast<size_t>(n) > count) return -1;
+    long n = 0;
+    if (!text_to_long(text.GetString(), n) || n < 1 || static_cast<size_t>(n) > count) return -1;
     return n;
 }
 
@@ -104,8 +103,9 @@ void CCmd3_ColumnCheck_Column_RC_1::profile_io(long write) {
                   md_Plot_Scale[2]);
         return;
     }
-    const CString on = ini_read(kProfile, "mb_Draw_PM_Surface", "0", nullptr);
-    mb_Draw_PM_Surface = std::atol(on.GetString()) ? 1 : 0;
+    long on = 0;
+    ini_read(kProfile, "mb_Draw_PM_Surface", "0", nullptr, "%ld", &on);
+    mb_Draw_PM_Surface = on ? 1 : 0;
     double scales[3] = {0.0, 0.0, 0.0};
     if (ini_read(kProfile, "Plot_Scale_bxh", "1.e-4 1.e-4 20.0e-4", nullptr, "%lf %lf %lf", &scales[0], &scales[1],
                  &scales[2]) == 3 &&

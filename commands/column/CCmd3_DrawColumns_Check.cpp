@@ -92,9 +92,8 @@ long CCmd3_DrawColumns_Check::DoCmd_by_args(char* args) {
         while (std::getline(in, item, ',')) {
             const CString text = CString(item.c_str()).Trim();
             if (text.IsEmpty()) continue;
-            char* end = nullptr;
-            const long n = std::strtol(text.GetString(), &end, 10);
-            if (*end != '\0' || n < 1 || n > static_cast<long>(mo_Sheets.size())) {
+            long n = 0;
+            if (!text_to_long(text.GetString(), n) || n < 1 || n > static_cast<long>(mo_Sheets.size())) {
                 CString message;
                 message.Format("NG: CCmd3_DrawColumns_Check: no column sheet %s (1 to %ld)", text.GetString(),
                                static_cast<long>(mo_Sheets.size()));

@@ -86,9 +86,9 @@ void CCmd3_DrawColumns_Export::profile_io(long io) {
     if (ini_read(kSection, "1File_or_NFiles", "0", nullptr, "%ld", &ml_File_Mode) != 1) ml_File_Mode = 0;
     ini_read(kSection, "mb_By_Block", "0", nullptr, "%d", &mb_By_Block);
     ini_read(kSection, "align.mb_LeftDwon", "0", nullptr, "%d", &mb_Align);
-    const CString point = ini_read(kSection, "align.mo_Point3d", "0.,0.,0.", nullptr);
     double x = 0, y = 0, z = 0;
-    if (std::sscanf(point.GetString(), "%lf , %lf , %lf", &x, &y, &z) == 3) mo_Align_Point = MKT_Vector3d(x, y, z);
+    if (ini_read(kSection, "align.mo_Point3d", "0.,0.,0.", nullptr, "%lf,%lf,%lf", &x, &y, &z) == 3)
+        mo_Align_Point = MKT_Vector3d(x, y, z);
 }
 
 void CCmd3_DrawColumns_Export::sheets(std::vector<CKT_DrawSheet_Column*>& out) const {

@@ -54,6 +54,7 @@ void column_check_progress_io(const char* section, long write, int& flag) {
         ini_write(section, "mb_UseProgressCtl", nullptr, "%ld", static_cast<long>(flag));
         return;
     }
-    const CString value = ini_read(section, "mb_UseProgressCtl", "1", nullptr);
-    flag = std::atol(value.GetString()) ? 1 : 0;
+    long value = 1;
+    ini_read(section, "mb_UseProgressCtl", "1", nullptr, "%ld", &value);
+    flag = value ? 1 : 0;
 }

@@ -34,8 +34,7 @@ std::vector<std::string> split(const std::string& text, const char* delimiters) 
 
 bool whole_number(const std::string& text, long& n) {
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    n = std::strtol(text.c_str(), nullptr, 10);
-    return true;
+    return text_to_long(text, n);
 }
 
 bool positive_number(const std::string& text, double& v) {

@@ -20,6 +20,7 @@
 #include "structure_command_helpers.h"
 #include "building_drawings.h"
 #include "model_check.h"
+#include "string_helpers.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Building_Validate_Member, CCmd3)
 
@@ -88,7 +89,8 @@ void CCmd3_Building_Validate_Member::profile_io(int write) {
         const std::string text = checks.str() + ",";
         for (char c : text) {
             if (c == ' ' || c == ',' || c == ';' || c == '\t') {
-                if (!word.IsEmpty()) mo_Kinds.push_back(std::atol(word.GetString()));
+                long kind = 0;
+                if (!word.IsEmpty()) mo_Kinds.push_back(text_to_long(word.GetString(), kind) ? kind : 0);
                 word.Empty();
             } else {
                 word += c;

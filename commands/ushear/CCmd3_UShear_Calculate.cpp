@@ -55,7 +55,8 @@ class CCmd3_UShear_Calculate : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_UShear_Calculate)
 public:
     CCmd3_UShear_Calculate() {
-        ml_PushOver_ID = std::atol(ini_read("CCmd3_UShear_Calculate", "ml_PushOver_ID").GetString());
+        ml_PushOver_ID = 0;
+        ini_read("CCmd3_UShear_Calculate", "ml_PushOver_ID", "0", nullptr, "%ld", &ml_PushOver_ID);
         if (ml_PushOver_ID < 0) ml_PushOver_ID = 0;
         if (ml_PushOver_ID > 3) ml_PushOver_ID = 3;
     }

@@ -9,6 +9,7 @@
 
 #include "CVORN_Auto_Seismic_User_Loads.h"
 #include "string_helpers.h"
+#include "field_limits.h"
 
 namespace {
 
@@ -98,9 +99,11 @@ bool read_story_forces(const std::string& text, const std::vector<CString>& load
         }
         force.fx = fx * kgf_per_tf;
         force.fy = fy * kgf_per_tf;
-        if (!std::isfinite(force.fx) || !std::isfinite(force.fy)) {
-            why.Format("load %s at story %s: Fx %s Fy %s tf is beyond any number in kgf", force.load.GetString(),
-                       force.story.GetString(), fields[2].c_str(), fields[3].c_str());
+        // Bounded as the forces read from an analysis are.
+        if (!vorn::within(vorn::Field::member_force, force.fx) || !vorn::within(vorn::Field::member_force, force.fy)) {
+            why.Format("load %s at story %s: Fx %s Fy %s tf is beyond the forces of a building (at most %g tf)",
+                       force.load.GetString(), force.story.GetString(), fields[2].c_str(), fields[3].c_str(),
+                       vorn::field_limit(vorn::Field::member_force).high / kgf_per_tf);
             return refuse(why);
         }
         read.push_back(std::move(force));

@@ -143,12 +143,16 @@ bool real_of(std::string_view s, double& v) {
     return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(v);
 }
 
+// The value of an integer group the reader takes (the read refuses one that
+// is no whole number first, integer_taken).
 long long whole_of(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     long long v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
+    return whole_number(s, v) ? v : 0;
 }
+
+// The integer groups an entity's reading takes: the colour and the flags.
+bool integer_taken(int code) { return code == 62 || (code >= 70 && code <= 73); }
 
 // One entity's groups, gathered until the next group 0: the first value of
 // each single group, and the lists of the repeated ones.
@@ -289,6 +293,12 @@ public:
                 if (code == 3 && header_var == std::string_view("$DWGCODEPAGE"))
                     m_cp950 = upper_ascii(std::string(value)).find("950") != std::string::npos;
                 continue;
+            }
+            // A colour or a flag is a whole number, never a part of the text.
+            if (long long whole = 0; integer_taken(code) && !whole_number(value, whole)) {
+                error = line() + "group " + std::to_string(code) + " holds \"" + std::string(value).substr(0, 40) +
+                        "\", not a whole number";
+                return false;
             }
             count(m_e, code, value, groups.line_number());
             m_e.take(code, value, real);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CVORN_DLGx.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "CVORN_Material_Properties.h"
 #include "CVORN_RebarTableCtl.h"
@@ -213,25 +214,22 @@ void CVORN_DesignCtl_BeamRC::profile_io_set(const CVORN_Version&, const char* se
         const CString text = ini_read(section, key, "", nullptr);
         if (text.IsEmpty()) continue;
         switch (k.kind) {
-        case Key::D: {
-            double v = 0;
-            if (std::sscanf(text.GetString(), "%lf", &v) == 1 && std::isfinite(v)) *static_cast<double*>(at) = v;
-            break;
-        }
-        case Key::L: {
-            long v = 0;
-            if (std::sscanf(text.GetString(), "%ld", &v) == 1) *static_cast<long*>(at) = v;
-            break;
-        }
-        case Key::I: {
-            int v = 0;
-            if (std::sscanf(text.GetString(), "%d", &v) == 1) *static_cast<int*>(at) = v;
-            break;
-        }
+        // A number is read whole (a value that is none is said and the
+        // setting keeps what it held).
+        case Key::D: ini_read(section, key, "", nullptr, "%lf", static_cast<double*>(at)); break;
+        case Key::L: ini_read(section, key, "", nullptr, "%ld", static_cast<long*>(at)); break;
+        case Key::I: ini_read(section, key, "", nullptr, "%d", static_cast<int*>(at)); break;
         case Key::T: *static_cast<CString*>(at) = text == "\"\"" ? CString() : text; break;
         case Key::DS: {
             std::vector<double> values;
-            if (text != "\"\"") string_2_tokens(text.GetString(), values, ", ");
+            if (text != "\"\"" && string_2_tokens(text.GetString(), values, ", ") < 0) {
+                // A list with a field that is no number is not taken.
+                CVORN_Diagnostics::sink().report(
+                    (CString("設定 [") + section + "] " + key + "=" + text + ": 不是完整的數值, 未採用, 沿用預設")
+                        .GetString(),
+                    CVORN_Diagnostics::kWarning);
+                break;
+            }
             *static_cast<std::vector<double>*>(at) = values;
             break;
         }

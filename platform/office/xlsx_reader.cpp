@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "input_file.h"
+#include "string_helpers.h"
 
 namespace vorn::office {
 
@@ -520,10 +521,11 @@ std::unique_ptr<XlsxBook> XlsxBook::read(const std::string& path, std::string& e
                 const char* hi = attr(attrs, "max");
                 const char* w = attr(attrs, "width");
                 if (!lo || !hi || !w) return;
-                char* stop = nullptr;
-                const long first = std::strtol(lo, &stop, 10);
-                const long last = std::strtol(hi, &stop, 10);
-                const double width = std::strtod(w, &stop);
+                long first = 0, last = 0;
+                double width = 0;
+                if (!text_to_long(lo, first) || !text_to_long(hi, last) || !text_to_double(w, width))
+                    return x.refuse(where + ": column width min=" + shown(lo) + " max=" + shown(hi) + " width=" +
+                                    shown(w) + " does not read");
                 if (first < 1 || last < first || last > kMaxColumn || !(width >= 0.0 && width <= 255.0)) return;
                 for (long k = first; k <= last; ++k) content->widths[k - 1] = width;
                 return;
@@ -546,9 +548,9 @@ std::unique_ptr<XlsxBook> XlsxBook::read(const std::string& path, std::string& e
             if (tag == "row") {
                 // The row's number, or the one after the row before.
                 const char* r = attr(attrs, "r");
-                char* stop = nullptr;
-                const long number = r ? std::strtol(r, &stop, 10) : row + 2;
-                if (r && (stop == r || *stop || *r < '0' || *r > '9')) return x.refuse(where + ": row " + shown(r) + " does not read");
+                long number = row + 2;
+                if (r && (*r < '0' || *r > '9' || !text_to_long(r, number)))
+                    return x.refuse(where + ": row " + shown(r) + " does not read");
                 if (number < 1 || number > kMaxRow)
                     return x.refuse(where + ": row " + std::to_string(number) + " outside the rows a sheet holds");
                 row = number - 1;
@@ -597,8 +599,8 @@ std::unique_ptr<XlsxBook> XlsxBook::read(const std::string& path, std::string& e
                 if (!has_value) return;
                 const bool digits = !value.empty() && value.size() <= 10 &&
                                     value.find_first_not_of("0123456789") == std::string::npos;
-                const unsigned long long k = digits ? std::strtoull(value.c_str(), nullptr, 10) : 0;
-                if (!digits || k >= shared)
+                long k = 0;
+                if (!digits || !text_to_long(value, k) || static_cast<unsigned long long>(k) >= shared)
                     return x.refuse(where + ", cell " + cell_name(row, column) + ": shared string " + shown(value) +
                                     " is not among the " + std::to_string(shared) +
                                     " the workbook holds (numbered from 0)");

@@ -10,11 +10,10 @@
 #include <vector>
 
 size_t vorn::reading_threads(size_t items, size_t few) {
-    if (const char* set = std::getenv("VORN_READ_THREADS"); set && *set) {
-        char* end = nullptr;
-        const long n = std::strtol(set, &end, 10);
-        if (end && *end == '\0' && n >= 1) return static_cast<size_t>(std::min<long>(n, 8));
-    }
+    // A value refused here was said when the program started (talm stops on
+    // it); the reading goes on with the machine's threads.
+    std::string refused;
+    if (const size_t asked = threads_asked("VORN_READ_THREADS", refused)) return asked;
     if (items < few) return 1;
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp<size_t>(cores, 1, 8);
@@ -33,7 +32,10 @@ size_t vorn::threads_asked(const char* variable, std::string& refused) {
     }
     // Past eight the count is eight, however many digits it has.
     const std::string lead = value.substr(value.find_first_not_of('0'));
-    return lead.size() > 2 ? 8 : std::min<size_t>(std::stoul(lead), 8);
+    if (lead.size() > 2) return 8;
+    size_t n = 0;
+    for (char c : lead) n = n * 10 + static_cast<size_t>(c - '0');
+    return std::min<size_t>(n, 8);
 }
 
 namespace {

@@ -56,8 +56,7 @@ int CVORN_Stirrup::init(const char* text) {
         std::string count = t.substr(0, hash);
         if (count.back() == '-') count.pop_back();
         if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos || count.size() > 3) return 0;
-        hoops = std::strtol(count.c_str(), nullptr, 10);
-        if (hoops <= 0) return 0;
+        if (!text_to_long(count, hoops) || hoops <= 0) return 0;
     }
     const long size = REBAR_ID(t.substr(hash, at - hash).c_str());
     if (size < 0) return 0;

@@ -25,12 +25,11 @@ long CAttribute_Obj::profile_io(long mode, const char* section, const char* key)
         return ini_write(section, key, nullptr, "%g,%g,%g,%g,%d,%d,%ld", get_mfRed(), get_mfGreen(), get_mfBlue(),
                          get_mfAlpha(), get_mmLinePattern(), get_mmLineWidth(), get_mmLayer());
     }
-    const CString value = ini_read(section, key, "", nullptr);
     float r = 0, g = 0, b = 0, a = 0;
     int pattern = 0, width = 0;
     long layer = 0;
-    const vorn::c_numeric_locale numbers;
-    if (std::sscanf(value, "%f,%f,%f,%f,%d,%d,%ld", &r, &g, &b, &a, &pattern, &width, &layer) != 7) return 1;
+    if (ini_read(section, key, "", nullptr, "%f,%f,%f,%f,%d,%d,%ld", &r, &g, &b, &a, &pattern, &width, &layer) != 7)
+        return 1;
     if (pattern < 0 || pattern > 255 || width < 0 || width > 255) return 1;
     set_RGBA(r, g, b, a);
     set_mmLinePattern(static_cast<BYTE>(pattern));

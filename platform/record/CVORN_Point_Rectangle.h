@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "string_helpers.h"
 
 class CVORN_Point_Rectangle {
 public:
@@ -36,11 +37,13 @@ public:
     }
     // Takes a profile text; false (nothing changed) when it is not one.
     bool from_text(const std::string& text) {
-        long id;
-        double x, y, z;
-        char end;
-        if (std::sscanf(text.c_str(), "%ld;%lf;%lf;%lf%c", &id, &x, &y, &z, &end) != 4) return false;
-        if (id < 0 || id > 8 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
+        long id = 0;
+        double x = 0, y = 0, z = 0;
+        std::vector<std::string_view> f;
+        if (view_2_views(text, f, ";") != 4 || !text_to_long(f[0], id) || !text_to_double(f[1], x) ||
+            !text_to_double(f[2], y) || !text_to_double(f[3], z))
+            return false;
+        if (id < 0 || id > 8) return false;
         ml_ID = id;
         md_dX = x;
         md_dY = y;

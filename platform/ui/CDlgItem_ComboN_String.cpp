@@ -8,6 +8,7 @@
 
 #include "CVORN_DLGx.h"
 #include "KTUI_profile.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -43,15 +44,7 @@ long title_default(const std::string& title) {
 }
 
 bool parse_whole_number(const CString& text, long& value) {
-    CString t = text;
-    t.Trim();
-    if (t.IsEmpty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(t.GetString(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    value = v;
-    return true;
+    return text_to_long(text.GetString(), value);
 }
 
 }  // namespace

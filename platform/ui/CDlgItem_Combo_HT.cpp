@@ -7,6 +7,7 @@
 
 #include "CVORN_DLGx.h"
 #include "KTUI_profile.h"
+#include "string_helpers.h"
 #include "ascii_text.h"
 
 void CDlgItem_Combo_HT::init(const char* title, ...) {
@@ -71,10 +72,8 @@ void CDlgItem_Combo_HT::profile_io(long io, const char* section, const char* key
     }
     const std::string text(trim_text(ini_read(section, key, "", file).str(), " \t\r"));
     if (text.empty()) return;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < 0) return;
+    long v = 0;
+    if (!text_to_long(text, v) || v < 0) return;
     if (mo_Texts.empty())
         ml_Read = v;
     else

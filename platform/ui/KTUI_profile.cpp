@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -534,6 +535,50 @@ bool read_one_number(OneNumber kind, const std::string& text, void* target) {
     return false;
 }
 
+// A format of numbers alone between blanks and commas ("%lf,%lf",
+// "%lf %lf %lf", "%ld,%ld,%ld"): their kinds, or none when the format holds
+// anything else.
+std::vector<OneNumber> number_fields(const char* format) {
+    std::vector<OneNumber> kinds;
+    const char* p = format;
+    while (*p) {
+        if (*p == ' ' || *p == ',' || *p == '\t') {
+            ++p;
+            continue;
+        }
+        if (*p != '%') return {};
+        size_t n = 1;
+        while (p[n] && p[n] != ' ' && p[n] != ',' && p[n] != '\t') ++n;
+        const OneNumber kind = one_number(std::string(p, n).c_str());
+        if (kind == OneNumber::none) return {};
+        kinds.push_back(kind);
+        p += n;
+    }
+    return kinds;
+}
+
+// Reads the fields of text (split at blanks and commas) whole into targets
+// in order: the number of fields read, or -1 (targets may be partly set)
+// when a field is no number of its kind or there are more fields than
+// targets.
+int read_fields_whole(const std::vector<OneNumber>& kinds, const std::string& text, const std::vector<void*>& targets) {
+    std::vector<std::string_view> fields;
+    view_2_views(text, fields, " ,\t");
+    if (fields.size() > kinds.size()) return -1;
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (!read_one_number(kinds[k], std::string(fields[k]), targets[k])) return -1;
+    return static_cast<int>(fields.size());
+}
+
+// The line said of a stored value the program cannot use.
+void report_unused(const char* section, const char* key, const char* file, const std::string& text) {
+    std::string shown = text.size() > 60 ? text.substr(0, 60) + "..." : text;
+    std::string line = "設定 [" + std::string(section ? section : "") + "] " + (key ? key : "") + "=" + shown +
+                       ": 不是完整的數值, 未採用, 沿用預設";
+    if (file && *file) line += " (" + std::string(file) + ")";
+    CVORN_Diagnostics::sink().report(line.c_str(), CVORN_Diagnostics::kWarning);
+}
+
 }  // namespace
 
 int ini_read(const char* section, const char* key, const char* def, const char* file, const char* format, ...) {
@@ -549,14 +594,22 @@ int ini_read(const char* section, const char* key, const char* def, const char* 
         if (read_one_number(kind, text, target)) return 1;
         // A stored value the program cannot use is said, and left alone:
         // the caller keeps what it holds (its default).
-        if (v) {
-            std::string shown = text.size() > 60 ? text.substr(0, 60) + "..." : text;
-            std::string line = "設定 [" + std::string(section ? section : "") + "] " + (key ? key : "") + "=" +
-                               shown + ": 不是完整的數值, 未採用, 沿用預設";
-            if (file && *file) line += " (" + std::string(file) + ")";
-            CVORN_Diagnostics::sink().report(line.c_str(), CVORN_Diagnostics::kWarning);
-        }
+        if (v) report_unused(section, key, file, text);
         return 0;
+    }
+    if (const std::vector<OneNumber> kinds = number_fields(format); !kinds.empty()) {
+        std::vector<void*> targets;
+        for (size_t k = 0; k < kinds.size(); ++k) targets.push_back(va_arg(ap, void*));
+        va_end(ap);
+        // Each field read whole, as one number is; a stored value with a
+        // field that is none is said and the default read in its place
+        // (the caller may hold nothing of its own).
+        int n = read_fields_whole(kinds, text, targets);
+        if (n < 0 && v) {
+            report_unused(section, key, file, text);
+            n = read_fields_whole(kinds, def ? def : "", targets);
+        }
+        return n < 0 ? 0 : n;
     }
     const vorn::c_numeric_locale numbers;
     int n = std::vsscanf(text.c_str(), format, ap);
@@ -599,19 +652,25 @@ int ini_write_ifndef(const char* file, const char* section, const char* key, con
 int ini_readPt(const char* section, const char* key, double* values, int count, const char* def, const char* file) {
     if (!values || count <= 0) return 0;
     std::optional<std::string> v = read_value(section, key, file);
-    std::string text = v ? *v : std::string(def ? def : "");
-    int n = 0;
-    const char* p = text.c_str();
-    while (n < count) {
-        while (*p == ' ' || *p == ',' || *p == '\t') ++p;
-        if (!*p) break;
-        char* end = nullptr;
-        const vorn::c_numeric_locale numbers;
-        double d = std::strtod(p, &end);
-        if (end == p) break;
-        values[n++] = d;
-        p = end;
+    const std::string text = v ? *v : std::string(def ? def : "");
+    // Each coordinate read whole; a stored point with one that is no number
+    // is said and the default read in its place.
+    const auto read = [&](const std::string& t, double* into) {
+        std::vector<std::string_view> fields;
+        view_2_views(t, fields, " ,\t");
+        if (fields.size() > static_cast<size_t>(count)) return -1;
+        for (size_t k = 0; k < fields.size(); ++k)
+            if (!text_to_double(fields[k], into[k])) return -1;
+        return static_cast<int>(fields.size());
+    };
+    std::vector<double> got(static_cast<size_t>(count));
+    int n = read(text, got.data());
+    if (n < 0 && v) {
+        report_unused(section, key, file, text);
+        n = read(def ? def : "", got.data());
     }
+    if (n < 0) return 0;
+    std::copy(got.begin(), got.begin() + n, values);
     return n;
 }
 

@@ -19,8 +19,8 @@
 #include "CString.h"
 #include "afx_types.h"
 
-// Reads the value (or def when there is none) with sscanf's format into the
-// targets; answers the number of targets filled.
+// Reads the value (or def) into the targets as sscanf's format says, each number whole (a stored value that
+// is none is said and not taken: see KTUI_profile.cpp); answers the number of targets filled.
 int ini_read(const char* section, const char* key, const char* def, const char* file, const char* format, ...)
     __attribute__((format(scanf, 5, 6)));
 // The value, or def ("" when null) when there is none.
@@ -39,8 +39,8 @@ int ini_write(const char* section, const char* key, const char* file, const char
 int ini_write_ifndef(const char* file, const char* section, const char* key, const char* value);
 
 // A point of count coordinates (2 or 3) stored as numbers separated by ", ".
-// Reading answers the number of coordinates read (from def when the key is
-// missing); coordinates not read keep their values. Writing formats each
+// Reading answers the number of coordinates read (from def when the key is missing or a stored one is no
+// whole number); coordinates not read keep their values. Writing formats each
 // coordinate with format ("%lf" when null).
 int ini_readPt(const char* section, const char* key, double* values, int count, const char* def = nullptr,
                const char* file = nullptr);

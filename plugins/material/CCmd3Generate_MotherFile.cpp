@@ -31,8 +31,9 @@ CString offered_name(CKT_Model& model) {
 // Profile "Material_Parameter", "ml_Cal_by_Paint": 0 (or absent) paints
 // three sides, else four.
 int paint_four_sides() {
-    CString text = ini_read("Material_Parameter", "ml_Cal_by_Paint", "", nullptr);
-    return std::atoi(text.GetString()) != 0 ? 1 : 0;
+    long paint = 0;
+    ini_read("Material_Parameter", "ml_Cal_by_Paint", "0", nullptr, "%ld", &paint);
+    return paint != 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Format_DrawBeams_Section1.h"
 #include "KTUI_profile.h"
+#include "string_helpers.h"
 
 std::vector<CString> CKT_DrawBeams_Parameters::mo_Types_Dimension_Arrow;
 std::vector<CString> CKT_DrawBeams_Parameters::mo_Girder_Rebar_Cutting_Position_Types;
@@ -600,8 +601,9 @@ std::map<std::string, double> CKT_DrawBeams_Parameters::Table_ID2Len_from_text(c
         std::string_view pair = all.substr(0, end);
         all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
         const size_t eq = pair.find('=');
-        if (eq == std::string_view::npos || eq == 0) continue;
-        out[std::string(pair.substr(0, eq))] = std::atof(std::string(pair.substr(eq + 1)).c_str());
+        double length = 0;
+        if (eq == std::string_view::npos || eq == 0 || !text_to_double(pair.substr(eq + 1), length)) continue;
+        out[std::string(pair.substr(0, eq))] = length;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "CArchive.h"
 #include "CVORN_XAR.h"
+#include "string_helpers.h"
 
 const char* const CVORN_Support::mo_Type_Names = "XBGCW";
 
@@ -27,8 +28,12 @@ void CVORN_Support::init(const char* type, const char* width, const char* depth)
     } else
         return;
     mu_Type = kind;
-    mf_Width1 = static_cast<float>(std::atof(width ? width : ""));
-    mf_Width2 = static_cast<float>(std::atof(depth ? depth : ""));
+    // Sizes read whole (a text that is none gives 0).
+    double w = 0, d = 0;
+    if (!width || !text_to_double(width, w) || std::fabs(w) > 1e6) w = 0;
+    if (!depth || !text_to_double(depth, d) || std::fabs(d) > 1e6) d = 0;
+    mf_Width1 = static_cast<float>(w);
+    mf_Width2 = static_cast<float>(d);
 }
 
 unsigned char CVORN_Support::string_to_type(const char* text) {

@@ -7,6 +7,7 @@
 #include "CString.h"
 #include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
+#include "string_helpers.h"
 
 namespace format_cell_profile {
 
@@ -20,12 +21,8 @@ bool parse(const char* text, std::vector<double>& out) {
     while (true) {
         const size_t comma = s.find(',', start);
         const std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const char* c = part.c_str();
-        char* end = nullptr;
-        const double v = std::strtod(c, &end);
-        if (end == c) return false;
-        while (*end == ' ' || *end == '\t') ++end;
-        if (*end) return false;
+        double v = 0;
+        if (!text_to_double(part, v)) return false;
         out.push_back(v);
         if (comma == std::string::npos) return true;
         start = comma + 1;
@@ -49,7 +46,7 @@ int read_size(const char* section, const char* key, const char* def, bool above_
         return 1;
     }
     refuse(section, key, text, def, above_zero);
-    value = std::atof(def);
+    text_to_double(def, value);
     return 0;
 }
 

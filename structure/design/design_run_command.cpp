@@ -68,6 +68,21 @@ void count_designed(CKT_Floor& story, Design_Run_Kind kind, long& rc, long& desi
 
 }  // namespace
 
+std::vector<CString> unknown_story_names(CKT_Model& building, const CString& selection) {
+    std::vector<CString> unknown, tokens;
+    if (CString(selection).Trim().CompareNoCase("all") == 0) return unknown;
+    string_2_tokens(selection, tokens, " ,");
+    for (const CString& token : tokens) {
+        if (building.get_floor(token)) continue;
+        std::vector<CString> parts;
+        string_2_tokens(token, parts, "-~", 1);
+        bool known = parts.size() == 1 || parts.size() == 2;
+        for (const CString& part : parts) known = known && building.get_floor(part) != nullptr;
+        if (!known) unknown.push_back(token);
+    }
+    return unknown;
+}
+
 Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args,
                                      const std::function<CString()>& log_tail) {
     const bool columns = kind == Design_Run_Kind::columns;
@@ -119,6 +134,12 @@ Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, 
             if (rc > 0) floors.push_back(story);
         }
     } else {
+        // A story named is one designed: a name no story has refuses the run.
+        if (const std::vector<CString> unknown = unknown_story_names(*building, selection); !unknown.empty()) {
+            CString why = "stories=" + selection + ": 無此樓層";
+            for (const CString& name : unknown) why += " " + name;
+            return refuse(why.GetString());
+        }
         building->get_floors(selection, 0, floors);
     }
     if (floors.empty()) return refuse("無樓層!");

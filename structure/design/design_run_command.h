@@ -60,6 +60,11 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
 class CCmd3;
 long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* args);
 
+// The words of a story selection ("2F, 4F~3F") that name no story of the
+// building (a name, or a range with an end none has; none for "all"):
+// CKT_Model::get_floors passes them over, a run on named stories refuses them.
+std::vector<CString> unknown_story_names(CKT_Model& building, const CString& selection);
+
 // Whether the member carries bars of a design run that succeeded (a design
 // method is stored and its result is not a failure).
 bool design_run_designed(CKT_Member_Line& member);

@@ -25,11 +25,7 @@ namespace vorn::numbering {
 namespace {
 
 bool whole_count(const CString& text, long& n) {
-    const std::string& s = text.str();
-    if (s.empty()) return false;
-    char* end = nullptr;
-    n = std::strtol(s.c_str(), &end, 10);
-    return end == s.c_str() + s.size() && n >= 0;
+    return text_to_long(text.str(), n) && n >= 0;
 }
 
 // Whether the stories' column groups are alike: the rows of their blocks

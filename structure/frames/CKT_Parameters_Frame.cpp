@@ -1,9 +1,11 @@
 #include "CKT_Parameters_Frame.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
+#include <string>
 
 #include "KTUI_profile.h"
+#include "ascii_text.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -14,21 +16,22 @@ void read_double(const char* key, const char* def, double& value) { ini_read(kSe
 // A tolerance: its text converted as a number; a text that is none keeps
 // the value.
 void read_tolerance(const char* key, const char* def, double& value) {
-    const CString text = ini_read(kSection, key, def, nullptr);
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.GetString(), &end);
-    if (end != text.GetString() && errno == 0) value = v;
+    ini_read(kSection, key, def, nullptr, "%lf", &value);
 }
 
 // A colour: written as a decimal number; the defaults (and older profiles)
 // hold it in hexadecimal ("0x0000FF00").
 void read_color(const char* key, const char* def, uint32_t& value) {
-    const CString text = ini_read(kSection, key, def, nullptr);
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text.GetString(), &end, 0);
-    if (end != text.GetString() && errno == 0 && v <= 0xFFFFFFFFull) value = static_cast<uint32_t>(v);
+    // The whole text: "255x" or "-5" is no colour (the value is kept).
+    const std::string text(trim_text(ini_read(kSection, key, def, nullptr).view(), " \t"));
+    long v = -1;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const auto [end, ec] = std::from_chars(text.data() + 2, text.data() + text.size(), v, 16);
+        if (ec != std::errc() || end != text.data() + text.size()) v = -1;
+    } else if (!text_to_long(text, v)) {
+        v = -1;
+    }
+    if (v >= 0 && v <= 0xFFFFFFFFL) value = static_cast<uint32_t>(v);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "ascii_text.h"
+#include "string_helpers.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_ST.h"
 #include "beam_completion.h"
@@ -53,12 +54,18 @@ long program_id(const TextModel& model) {
     for (size_t i = 0; i < version.size() && std::isdigit(static_cast<unsigned char>(version[i])) && major < 10000; ++i)
         major = major * 10 + (version[i] - '0');
     if (major == 0) {
-        // "ETABS 2016" without a version: the year names the family.
+        // "ETABS 2016" without a version: the year names the family. A year
+        // is four digits alone ("20161" or "12016" is none).
         const std::string& program = model.program.str();
-        for (size_t i = 0; i + 4 <= program.size(); ++i)
-            if (program.compare(i, 2, "20") == 0 && std::isdigit(static_cast<unsigned char>(program[i + 2])) &&
-                std::isdigit(static_cast<unsigned char>(program[i + 3])))
-                return std::stoi(program.substr(i, 4)) >= 2013 ? 6 : 0;
+        const auto digit = [&](size_t i) { return std::isdigit(static_cast<unsigned char>(program[i])) != 0; };
+        for (size_t i = 0; i + 4 <= program.size(); ++i) {
+            if (program.compare(i, 2, "20") != 0 || (i > 0 && digit(i - 1)) ||
+                (i + 4 < program.size() && digit(i + 4)))
+                continue;
+            long year = 0;
+            if (digit(i + 2) && digit(i + 3) && text_to_long(std::string_view(program).substr(i, 4), year))
+                return year >= 2013 ? 6 : 0;
+        }
         return 0;
     }
     if (major >= 13) return 6;

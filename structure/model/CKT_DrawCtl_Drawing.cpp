@@ -10,6 +10,7 @@
 #include "CKT_Column_RC.h"
 #include "CVORN_Error.h"
 #include "KTUI_profile.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -187,12 +188,20 @@ void CKT_DrawCtl_Drawing::profile_io(long flag) {
             ++fields;
         }
         if (fields < 6 || cut == 0 || cut == std::string::npos) continue;
-        float r, g, b, alpha, s1, s2;
-        int width, pattern;
-        long code;
-        if (std::sscanf(value.c_str() + cut + 1, "%f,%f,%f,%f;%d;%d;%f;%f;%ld", &r, &g, &b, &alpha, &width,
-                        &pattern, &s1, &s2, &code) != 9)
-            continue;
+        // "r,g,b,alpha;width;pattern;s1;s2;code", each field a whole number.
+        std::vector<std::string_view> f;
+        if (view_2_views(std::string_view(value).substr(cut + 1), f, ",;") != 9) continue;
+        double d[9] = {};
+        long n[9] = {};
+        bool numbers = true;
+        for (size_t k = 0; k < 9 && numbers; ++k)
+            numbers = k == 4 || k == 5 || k == 8 ? text_to_long(f[k], n[k]) && std::labs(n[k]) <= 1000000
+                                                 : text_to_double(f[k], d[k]) && std::fabs(d[k]) <= 1e9;
+        if (!numbers) continue;
+        const float r = static_cast<float>(d[0]), g = static_cast<float>(d[1]), b = static_cast<float>(d[2]),
+                    alpha = static_cast<float>(d[3]), s1 = static_cast<float>(d[6]), s2 = static_cast<float>(d[7]);
+        const int width = static_cast<int>(n[4]), pattern = static_cast<int>(n[5]);
+        const long code = n[8];
         auto unit = [](float v) { return v >= 0 && v <= 1; };
         if (!unit(r) || !unit(g) || !unit(b) || !unit(alpha) || width < 0 || width > 255 || pattern < 0 ||
             pattern > 255 || !(s1 >= 0 && s1 < 1e6f) || !(s2 >= 0 && s2 < 1e6f) || code < 1 || code > 9)

@@ -42,9 +42,9 @@ long CKT_Parameters::profile_io(long flag, const CString& section) {
         if (ini_read(s, "Centering", "0", nullptr, "%ld", &n) == 1) Centering = n;
         n = Summery_Method;
         if (ini_read(s, "Summery_Method", "0", nullptr, "%ld", &n) == 1) Summery_Method = n;
-        Indent_Top_Down = std::atof(ini_read(s, "Indent_Top_Down", "1.0", nullptr).GetString());
-        Indent_Left_Right = std::atof(ini_read(s, "Indent_Left_Right", "1.0", nullptr).GetString());
-        ml_Type_Stirrup = std::atol(ini_read(s, "ml_Type_Stirrup", "0", nullptr).GetString());
+        ini_read(s, "Indent_Top_Down", "1.0", nullptr, "%lf", &Indent_Top_Down);
+        ini_read(s, "Indent_Left_Right", "1.0", nullptr, "%lf", &Indent_Left_Right);
+        ini_read(s, "ml_Type_Stirrup", "0", nullptr, "%ld", &ml_Type_Stirrup);
         ini_read(s, "md_Rebar_Diameter_Scale", "1.0", nullptr, "%lf", &md_Rebar_Diameter_Scale);
         ini_read(s, "md_Rebar_Diameter_Scale_TxtW", "1.0", nullptr, "%lf", &md_Rebar_Diameter_Scale_TxtW);
         ini_read(s, "md_Rebar_Hoop_Clear_Distance", "0.", nullptr, "%lf", &md_Rebar_Hoop_Clear_Distance);

@@ -33,6 +33,7 @@
 #include "floor_groups.h"
 #include "model_folder.h"
 #include "replacing_file.h"
+#include "string_helpers.h"
 
 namespace vorn::numbering {
 
@@ -57,10 +58,20 @@ NameParts split_name(const CString& name) {
 
 CString next_name(const CString& name) {
     const NameParts parts = split_name(name);
-    const long value = std::atol(parts.serial.GetString()) + 1;
-    CString serial;
-    serial.Format("%0*ld", static_cast<int>(parts.serial.GetLength()), value);
-    return parts.prefix + serial + parts.suffix;
+    // The number the serial begins with, plus one, counted on its digits
+    // (whatever their count: no long to overflow), written as wide as the
+    // serial was.
+    const std::string& s = parts.serial.str();
+    std::string digits = s.substr(0, std::min(s.find_first_not_of("0123456789"), s.size()));
+    size_t at = digits.size();
+    while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
+    if (at == 0)
+        digits.insert(digits.begin(), '1');
+    else
+        ++digits[at - 1];
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    if (digits.size() < s.size()) digits.insert(0, s.size() - digits.size(), '0');
+    return parts.prefix + CString(digits.c_str()) + parts.suffix;
 }
 
 CString without_blanks(const CString& name) {
@@ -90,13 +101,7 @@ std::vector<std::string> split_any(const std::string& text, const char* separato
 }
 
 bool whole_number(const std::string& s, long& value) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || end != s.c_str() + s.size()) return false;
-    value = v;
-    return true;
+    return text_to_long(s, value);
 }
 
 // The members of tokens [from, to): "TO" ranges spelt out. False when a

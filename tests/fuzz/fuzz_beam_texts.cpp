@@ -35,10 +35,18 @@ int beam_typek(const uint8_t* data, size_t size) {
     std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
     // (A bar count that is no whole integer is refused by the reader: its
     // table of bad texts in the tests holds it.)
+    bool whole = false;
     try {
-        CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
+        const CKT_DrawBeams_Exchange::TypeK_Reading reading = CKT_DrawBeams_Exchange::read_TYPE_K(text, blocks);
+        // Read whole: no block refused, no header that ends the reading,
+        // no fields before the first header, no row passed over.
+        whole = reading.bad_header_line == 0 && reading.stray_line == 0 && reading.unread_rows.empty();
     } catch (const CString&) {
     }
+    // A text read whole has no NUL: a field cut at one would read as
+    // another value (a count, a bar, a name).
+    if (whole && !blocks.empty())
+        fuzz_check(text.find('\0') == std::string::npos, "a TYPE_K text with a NUL read whole");
     std::string out;
     for (const auto& b : blocks) {
         fuzz_check(b.drawing && b.drawing->get_DrawSpans_Count() > 0, "a TYPE_K block read without spans");
@@ -52,14 +60,20 @@ int beam_typek(const uint8_t* data, size_t size) {
                        "a TYPE_K span read with a size, length or level no building has");
         CKT_DrawBeams_Exchange(*b.drawing).write_TYPE_K_1(out, b.floor, b.frame);
     }
-    // What was written reads again, as many blocks.
+    // What was written reads again, whole, as the same records: written
+    // once more it is the same text.
     std::vector<CKT_DrawBeams_Exchange::TypeK_Block> again;
     try {
-        CKT_DrawBeams_Exchange::read_TYPE_K(out, again);
+        const CKT_DrawBeams_Exchange::TypeK_Reading reading = CKT_DrawBeams_Exchange::read_TYPE_K(out, again);
+        fuzz_check(reading.bad_header_line == 0 && reading.stray_line == 0 && reading.unread_rows.empty(),
+                   "a TYPE_K text written from what was read does not read whole");
     } catch (const CString&) {
         fuzz_check(false, "a TYPE_K text written from what was read does not read");
     }
     fuzz_check(again.size() == blocks.size(), "a TYPE_K text written from what was read reads other blocks");
+    std::string out_again;
+    for (const auto& b : again) CKT_DrawBeams_Exchange(*b.drawing).write_TYPE_K_1(out_again, b.floor, b.frame);
+    fuzz_check(out_again == out, "a TYPE_K text written from what was read reads as other records");
     return 0;
 }
 

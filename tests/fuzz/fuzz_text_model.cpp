@@ -2,6 +2,8 @@
 // analysis model it names read first, then the sections indexed, the control
 // section, every section's reader and the closing steps; a failed open
 // leaves the open model as it was, a taken one is written again.
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +34,11 @@ namespace vorn_fuzz {
 std::unique_ptr<CKT_Building> text_model_building(bool designed);
 
 namespace {
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // The analysis model the file names: the single members the file's unions
 // are made of, whatever the name.
@@ -103,6 +110,7 @@ int text_model(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = write_scratch(bytes, ".txt");
     const std::string again = path + ".out";
+    const std::string twice = path + ".out2";
     // The small model has no frame lines of its own to check members against.
     int32_t& check = CKT_Frame::get_parameters().ml_Check_Member_Line;
     const int32_t kept_check = check;
@@ -128,10 +136,24 @@ int text_model(const uint8_t* data, size_t size) {
                                                              nul - (line == std::string_view::npos ? 0 : line + 1));
                 fuzz_check(before.find("//") != std::string_view::npos, "a text model file with a NUL in its data taken");
             }
+            bool written = false;
             try {
                 write_talm_file(*building, again.c_str());
+                written = true;
             } catch (const CString&) {
                 // A text the file's code page cannot hold, named in the error.
+            }
+            // What was taken and written reads again whole, as the same
+            // records: written once more it is the same file.
+            if (written) {
+                std::unique_ptr<CKT_Building> reread = text_model_building(false);
+                CString written_file(again.c_str());
+                fuzz_check(reread->load_file(written_file) == 1, "a text model file written from what was read does not open");
+                fuzz_check(inq_talm_report(*reread).Find("NG: the model read is incomplete") < 0,
+                           "a text model file written from what was read does not read whole");
+                write_talm_file(*reread, twice.c_str());
+                fuzz_check(file_bytes(twice) == file_bytes(again),
+                           "a text model file written from what was read reads as other records");
             }
         }
     }
@@ -139,6 +161,7 @@ int text_model(const uint8_t* data, size_t size) {
     check = kept_check;
     vorn::MessageService::get().reset();
     remove_scratch(again);
+    remove_scratch(twice);
     remove_scratch(path);
     return 0;
 }

@@ -97,7 +97,9 @@ TEST(TalmColumnCheck, ForceFiltersAndRefusals) {
     } cases[] = {
         {"CCmd3_ColumnCheck_Column_RC_1 column=2F C99;", "點選桿件 或輸入名稱"},
         {"CCmd3_ColumnCheck_Column_RC_1 column=2F C1; load=999;", "NG: forcefile="},
-        {"CCmd3_ColumnCheck_Column_RC stories=NOSUCH;", "NG:未選取樓層"},
+        {"CCmd3_ColumnCheck_Column_RC stories=NOSUCH;", "stories=NOSUCH: 無此樓層 NOSUCH"},
+        // A story named is one checked: never the others alone.
+        {"CCmd3_ColumnCheck_Column_RC stories=2F,9F;", "stories=2F,9F: 無此樓層 9F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -294,6 +294,9 @@ TEST_F(TalmMouse, WhatDoesNotReadOrFindsNoCommandIsRefused) {
         {"click 1,2,3,4", "click: \"1,2,3,4\" is not a point x,y or x,y,z"},
         {"click 2F B9", "click: no member B9 on story 2F"},
         {"click 1,nan", "click: \"1,nan\" is not a point x,y or x,y,z"},
+        // A coordinate is a whole number: never the hexadecimal strtod took.
+        {"click 0x10,5", "click: \"0x10,5\" is not a point x,y or x,y,z"},
+        {"click 1e400,2", "click: \"1e400,2\" is not a point x,y or x,y,z"},
         {"click sheet S-9", "click: no sheet S-9"},
         {"drag 1,2", "drag: \"1,2\" is not two points (x,y or a record as select names it)"},
         {"drag 1,2 3,4 5,6", "drag: \"1,2 3,4 5,6\" is not two points (x,y or a record as select names it)"},

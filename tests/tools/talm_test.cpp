@@ -557,6 +557,81 @@ TEST(TalmModelFiles, ATextModelThatDoesNotReadWholeIsRefusedAndNothingSaved) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("bad.TALM")));
 }
 
+// Every reader of outside files, one damaged file each: truncated, a NUL in
+// its data, a count or a field that does not fit. The run fails, names the
+// file, saves nothing, and an output of an earlier run stays as it was.
+TEST(TalmModelFiles, EveryReaderRefusesAFileNotReadWholeAndTheRunSavesNothing) {
+    vorn_test::TempDir dir;
+    const std::string e2k = vorn_test::read_bytes(TALM_DEMO_E2K);
+    const std::string s3d = vorn_test::read_bytes(TALM_DEMO_S3D);
+    vorn_test::write_bytes(dir.file("demo.e2k"), e2k);
+    Result made = talm({dir.file("demo.e2k"), "--save", dir.file("demo.TALM")}, dir, false);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string binary = vorn_test::read_bytes(dir.file("demo.TALM"));
+    const std::string typek = vorn_test::read_bytes(TALM_TYPEK_TEXT);
+    // The output of a reading that went well, kept by every refused one.
+    const std::string read_typek =
+        "Drawing_Read form=TYPE_K;path=" + dir.file("k.txt") + ";out=" + dir.file("print.txt") + ";";
+    vorn_test::write_bytes(dir.file("k.txt"), typek);
+    Result printed = talm({dir.file("demo.TALM"), "--run", read_typek},
+                          dir, false);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const std::string print = vorn_test::read_bytes(dir.file("print.txt"));
+    ASSERT_FALSE(print.empty());
+
+    auto with = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const size_t req_end = typek.find('\n', typek.find("TOP.req"));
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        std::vector<std::string> run;  // the statements: on the demo's model file, an import on none
+        const char* says;
+    } cases[] = {
+        {"a model file cut short", "cut.TALM", binary.substr(0, binary.size() / 2), {}, "讀檔失敗"},
+        {"an ETABS text with a NUL", "nul.e2k", with(e2k, "STORY \"3F\"", std::string("STORY \"3\0F\"", 11)),
+         {"--run", "Import_ETABS_Text path=" + dir.file("nul.e2k") + ";"}, "a NUL byte"},
+        {"an ETABS text cut short", "cut.e2k", e2k.substr(0, e2k.size() / 2), {"--run", "Import_ETABS_Text path=" + dir.file("cut.e2k") + ";"},
+         "the file ends here"},
+        {"an ETABS text with fc' 0", "fc.e2k", with(e2k, "FC 2800 ", "FC 0 "), {"--run", "Import_ETABS_Text path=" + dir.file("fc.e2k") + ";"},
+         "FC of material"},
+        {"S3D forces with a NUL in a number", "nul.s3d", with(s3d, "B1.EQX.2 = 2.0000 5.4064", std::string("B1.EQX.2 = 2.0000 5\0.4064", 25)),
+         {"--run", "Open_QUBEX_Model path=" + dir.file("nul.s3d") + ";"}, "B1.EQX.2"},
+        {"S3D forces of -8.7e300", "big.s3d", with(s3d, "B1.EQX.2 = 2.0000 5.4064", "B1.EQX.2 = 2.0000 -8.7e300"),
+         {"--run", "Open_QUBEX_Model path=" + dir.file("big.s3d") + ";"}, "too large"},
+        {"S3D forces cut short", "cut.s3d", s3d.substr(0, s3d.size() / 2), {"--run", "Open_QUBEX_Model path=" + dir.file("cut.s3d") + ";"},
+         "cut.s3d"},
+        {"story forces of -8.7e300 tf", "sf.txt", "EQX RF -8.7e300 0\n",
+         {"--run", "UShear_Setting story_forces=" + dir.file("sf.txt") + ";"}, "line 1: load EQX at story RF"},
+        {"story forces with a NUL", "sf.txt", std::string("EQX RF 7\0" "6.6 0\n", 16),
+         {"--run", "UShear_Setting story_forces=" + dir.file("sf.txt") + ";"}, "Fx and Fy must be numbers"},
+        {"a TYPE_K required row a field too many", "k.txt", typek.substr(0, req_end) + " 1.00" + typek.substr(req_end),
+         {"--run", read_typek}, "TOP.req: 10 個欄位"},
+        {"a TYPE_K bar count with a NUL", "k.txt", with(typek, "TOP1 ", std::string("TOP1 \0", 6)),
+         {"--run", read_typek}, "為 NUL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorn_test::write_bytes(dir.file(c.file), c.bytes);
+        std::vector<std::string> args;
+        if (c.run.empty())
+            args.push_back(dir.file(c.file));
+        else if (!contains(c.run.back(), "Import_ETABS_Text"))
+            args.push_back(dir.file("demo.TALM"));
+        args.insert(args.end(), c.run.begin(), c.run.end());
+        args.insert(args.end(), {"--save", dir.file("bad.TALM")});
+        Result r = talm(args, dir, false);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_TRUE(contains(r.err, c.says)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("bad.TALM")));
+        EXPECT_EQ(vorn_test::read_bytes(dir.file("print.txt")), print);
+    }
+}
+
 // One guard for every file written over: the file the model reads is
 // never written over; another file that is not a model file of ours only
 // when replace=yes or the engineer says yes (no, the default, keeps it); a

@@ -21,6 +21,7 @@
 #include "ascii_text.h"
 #include "display_pick.h"
 #include "display_sink_scope.h"
+#include "string_helpers.h"
 #include "talm_select.h"
 
 namespace talm {
@@ -188,10 +189,8 @@ bool parse_coordinates(const std::string& text, typed_point& out) {
     while (pos <= text.size()) {
         const size_t comma = std::min(text.find(',', pos), text.size());
         const std::string part = std::string(trim_text(text.substr(pos, comma - pos), kBlanks));
-        if (part.empty() || part.find_first_of(" \t") != std::string::npos) return false;
-        char* end = nullptr;
-        const double v = std::strtod(part.c_str(), &end);
-        if (end != part.c_str() + part.size() || !std::isfinite(v)) return false;
+        double v = 0;
+        if (part.empty() || part.find_first_of(" \t") != std::string::npos || !text_to_double(part, v)) return false;
         values.push_back(v);
         pos = comma + 1;
     }

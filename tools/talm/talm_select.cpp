@@ -6,6 +6,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Frame.h"
 #include "ascii_text.h"
+#include "string_helpers.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Model.h"
@@ -99,8 +100,10 @@ std::string select_drawing(CKT_Model& building, const std::string& text, std::ve
     if (named.empty())
         if (const size_t hash = drawing_name.rfind(" #"); hash != std::string::npos) {
             const std::string number = std::string(trim_text(drawing_name.substr(hash + 2), kBlanks));
-            if (!number.empty() && number.size() < 6 && number.find_first_not_of("0123456789") == std::string::npos) {
-                which = static_cast<size_t>(std::stoul(number));
+            long n = 0;
+            if (!number.empty() && number.size() < 6 && number.find_first_not_of("0123456789") == std::string::npos &&
+                text_to_long(number, n)) {
+                which = static_cast<size_t>(n);
                 whole = typed_name(drawing_name.substr(0, hash));
                 named = named_as(whole);
                 if (which == 0) return "select: drawing " + whole + " #0: the drawings of one name count from #1";

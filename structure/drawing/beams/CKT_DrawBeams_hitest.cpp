@@ -248,7 +248,7 @@ long CKT_DrawBeams::cal_rank_value(long step, const std::vector<CKT_Beam_RC*>& b
             if (headers[j].IsEmpty() || cut.Find(headers[j]) != 0) continue;
             std::vector<CString> runs;
             if (parse_string_by_alpha_digit(cut.Mid(headers[j].GetLength()).GetString(), runs) == 0) continue;
-            value = std::atol(runs.front().GetString());
+            if (!text_to_long(runs.front().GetString(), value)) value = 0;
             group_name = full;
             header = static_cast<long>(j);
         }

@@ -28,6 +28,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
 #include "ascii_text.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -72,9 +73,8 @@ public:
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ',') ++i;
             if (i == start) break;
             const std::string field = line.substr(start, i - start);
-            char* end = nullptr;
-            const double v = std::strtod(field.c_str(), &end);
-            if (!end || *end || !std::isfinite(v)) break;
+            double v = 0;
+            if (!text_to_double(field, v)) break;
             values.push_back(v);
         }
         return static_cast<long>(values.size());

@@ -16,8 +16,9 @@
 //   DCOL.W, DCOL.H           supports: a column positive, a beam, girder or
 //                            wall negative (read back as a girder), none 0
 // The required quantities (the ".req" rows) are for people to read; they
-// are taken back when present with their fields, so that a text read and
-// written again is the same text, and a missing one is no fault.
+// are taken back when present, so that a text read and written again is the
+// same text: a missing one is no fault, one with a field too many or too
+// few is refused with its line.
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -408,7 +409,8 @@ long read_layers(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans, 
         for (size_t i = 0; i < n; ++i) {
             CKT_DrawSpan& span = *spans[i];
             const CString& bar = row->fields[4 * i];
-            const long size = REBAR_ID(bar.GetString());
+            // (A name cut at a NUL would name another bar.)
+            const long size = bar.view().find('\0') == std::string_view::npos ? REBAR_ID(bar.GetString()) : -1;
             if (size < 0) {
                 CString detail;
                 detail.Format("NG: %s, 跨 %s: 鋼筋號數 %s 不在使用中的鋼筋表內\n", name.c_str(),
@@ -448,7 +450,7 @@ void read_stirrups(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans
                 continue;
             }
             CVORN_Stirrup read;
-            if (!read.init(text.GetString()) || read.ml_Num > 255) {
+            if (text.view().find('\0') != std::string_view::npos || !read.init(text.GetString()) || read.ml_Num > 255) {
                 CString detail;
                 detail.Format("NG: STIR, 跨 %s: 箍筋 %s 無法讀取\n", spans[i]->get_name().GetString(), text.GetString());
                 throw Block_Failure{CString("STIR"), detail};
@@ -474,12 +476,12 @@ void read_side_bars(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& span
         std::string digits = hash == std::string::npos ? std::string() : text.substr(0, hash);
         if (!digits.empty() && digits.back() == '-') digits.pop_back();
         long count = -1, size = -1;
-        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            text.find('\0') != std::string::npos)
             ok = false;
         else {
-            count = std::strtol(digits.c_str(), nullptr, 10);
             size = REBAR_ID(text.substr(hash).c_str());
-            ok = count <= 255 && size >= 0;
+            ok = text_to_long(digits, count) && count <= 255 && size >= 0;
         }
         if (!ok) {
             CString detail;
@@ -493,26 +495,36 @@ void read_side_bars(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& span
 }
 
 // The ".req" rows, where present with one field per zone (WEB.req one
-// per span); a field that is no number or past its bounds fails the block.
+// per span); a row of another count of fields, or a field that is no number
+// or past its bounds, fails the block naming its line.
 void read_required(const Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans) {
     const size_t n = spans.size();
     auto value = [&](const Row& row, const char* label, size_t at, size_t i, vorn::Field f) {
         return measure(row.fields[at], f, label, row.line, spans[i]->get_name());
     };
+    auto counted = [&](const char* label, size_t per_span) -> const Row* {
+        const Row* row = reader.find(label);
+        if (!row || row->fields.size() == per_span * n) return row;
+        CString detail;
+        detail.Format("NG: 第%ld行 %s: %lu 個欄位, %lu 跨應為 %lu 個 (每跨 %s)\n", row->line, label,
+                      static_cast<unsigned long>(row->fields.size()), static_cast<unsigned long>(n),
+                      static_cast<unsigned long>(per_span * n), per_span == 3 ? "左, 中, 右 3 個" : "1 個");
+        throw Block_Failure{CString(label), detail};
+    };
     using vorn::Field;
-    if (const Row* row = reader.find("TOP.req"); row && row->fields.size() == 3 * n)
+    if (const Row* row = counted("TOP.req", 3))
         for (size_t i = 0; i < n; ++i)
             for (int p = 0; p < 3; ++p)
                 spans[i]->get_rebar().mo_Core[p].md_As_Top = value(*row, "TOP.req", 3 * i + p, i, Field::steel_area);
-    if (const Row* row = reader.find("BOT.req"); row && row->fields.size() == 3 * n)
+    if (const Row* row = counted("BOT.req", 3))
         for (size_t i = 0; i < n; ++i)
             for (int p = 0; p < 3; ++p)
                 spans[i]->get_rebar().mo_Core[p].md_As_Bot = value(*row, "BOT.req", 3 * i + p, i, Field::steel_area);
-    if (const Row* row = reader.find("STIR.req"); row && row->fields.size() == 3 * n)
+    if (const Row* row = counted("STIR.req", 3))
         for (size_t i = 0; i < n; ++i)
             for (int p = 0; p < 3; ++p)
                 spans[i]->get_rebar().mo_Core[p].md_Av_s = value(*row, "STIR.req", 3 * i + p, i, Field::steel_per_cm);
-    if (const Row* row = reader.find("WEB.req"); row && row->fields.size() == n)
+    if (const Row* row = counted("WEB.req", 1))
         for (size_t i = 0; i < n; ++i) spans[i]->get_rebar().md_Al = value(*row, "WEB.req", i, i, Field::steel_area);
 }
 
@@ -541,12 +553,6 @@ CString block_text(size_t blocks, size_t index, const CString& row, const std::v
     }
     text += "\n";
     return text;
-}
-
-void report_short_line(const std::string& line) {
-    CString text;
-    text.Format("NG: invalid data\n%s", line.c_str());
-    CVORN_Error::report("CKT_DrawBeams::read_TYPE_K::CMy_ObjCtl::add_row", __LINE__, text.GetString());
 }
 
 // A row of the steps after the bars that is missing or miscounted.
@@ -591,10 +597,8 @@ CKT_DrawBeams_Exchange::TypeK_Reading CKT_DrawBeams_Exchange::read_TYPE_K(const 
         }
         std::vector<CString> tokens = blank_tokens(line);
         if (tokens.empty()) continue;
-        if (tokens.size() < 2) {
-            report_short_line(line);
-            continue;
-        }
+        // A label alone is a row without fields: a row the block needs
+        // then does not read, one it does not know is listed.
         if (blocks.empty()) {  // rows before the first block
             if (reading.stray_line == 0) reading.stray_line = line_number;
             continue;

@@ -71,9 +71,9 @@ bool read_bars(const CString& text, CTeam_Rebar& out) {
     if (!digits.empty() && digits.back() == '-') digits.pop_back();
     if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    const long count = std::strtol(digits.c_str(), nullptr, 10);
+    long count = 0;
     const long size = REBAR_ID(s.substr(hash).c_str());
-    if (count > 255 || size < 0 || REBAR_AREA(size) <= 0.0) return false;
+    if (!text_to_long(digits, count) || count > 255 || size < 0 || REBAR_AREA(size) <= 0.0) return false;
     out = CTeam_Rebar{count > 0 ? size : -1, count};
     return true;
 }

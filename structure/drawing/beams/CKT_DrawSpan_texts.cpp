@@ -53,8 +53,7 @@ bool read_count(const CString& item, long& count) {
         return true;
     }
     if (t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos) return false;
-    count = std::strtol(t.c_str(), nullptr, 10);
-    return count <= kMaxCount;
+    return text_to_long(t, count) && count <= kMaxCount;
 }
 
 // A bar group text: count and bar name ("4#8", "4-#8"), or a count of 0

@@ -4,6 +4,7 @@
 
 #include "CKT_DrawSpan.h"
 #include "CVORN_RebarTableCtl.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ long read_count(const std::string& digits) {
     if (digits.empty() || digits.size() > 3) return -1;
     for (char c : digits)
         if (c < '0' || c > '9') return -1;
-    const long n = std::strtol(digits.c_str(), nullptr, 10);
-    return n <= 255 ? n : -1;
+    long n = -1;
+    return text_to_long(digits, n) && n <= 255 ? n : -1;
 }
 
 }  // namespace

@@ -150,14 +150,13 @@ long CKT_DrawColumns_Parameters::profile_io(long save) {
         if (save)
             ok &= ini_write(section, key, file, "%lf", value);
         else
-            value = std::atof(ini_read(section, key, def, file).GetString());
+            ini_read(section, key, def, file, "%lf", &value);
     };
     auto whole = [&](const char* key, auto& value, const char* def) {
         if (save)
             ok &= ini_write(section, key, file, "%ld", static_cast<long>(value));
-        else
-            value = static_cast<std::remove_reference_t<decltype(value)>>(
-                std::atol(ini_read(section, key, def, file).GetString()));
+        else if (long v = static_cast<long>(value); ini_read(section, key, def, file, "%ld", &v) == 1)
+            value = static_cast<std::remove_reference_t<decltype(value)>>(v);
     };
     auto text = [&](const char* key, CString& value, const char* def) {
         if (!save) {

@@ -58,9 +58,8 @@ bool read_bars(const CString& text, long& count, long& size) {
     size_t digits = 0;
     while (digits < s.size() && s[digits] >= '0' && s[digits] <= '9') ++digits;
     if (digits == 0 || digits > 4 || digits == s.size()) return false;
-    count = std::atol(s.substr(0, digits).c_str());
     size = REBAR_ID(s.substr(digits).c_str());
-    return count > 0 && size >= 0 && REBAR_AREA(size) > 0.0;
+    return text_to_long(std::string_view(s).substr(0, digits), count) && count > 0 && size >= 0 && REBAR_AREA(size) > 0.0;
 }
 
 // Marks count inner bundles of the list as tied, spread along it.

@@ -79,9 +79,10 @@ bool column_line_less(const CString& a, const CString& b) {
     }
     const bool plain = (x.digits[0] != '0' && y.digits[0] != '0') || x.digits == y.digits;
     if (!plain) return x.digits < y.digits;
-    // Digit runs longer than a long compare by length first.
-    const long nx = std::atol(x.digits.c_str()), ny = std::atol(y.digits.c_str());
-    if (nx != ny) return nx < ny;
+    // Numbers without leading zeros: the shorter is the smaller, else the
+    // digits compare as the numbers do (whatever their length).
+    if (x.digits.size() != y.digits.size()) return x.digits.size() < y.digits.size();
+    if (x.digits != y.digits) return x.digits < y.digits;
     return x.rest < y.rest;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "MKT_RangeUV.h"
 #include "MessageService.h"
 #include "ascii_text.h"
+#include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl, CKT_Structure, 0)
 
@@ -55,40 +57,38 @@ std::vector<std::string> split_row(std::string_view row, size_t fields) {
     return out;
 }
 
+// Field i read whole as a number; was when the row lacks it or it is none.
 float to_float(const std::vector<std::string>& t, size_t i, float was) {
-    return i < t.size() ? static_cast<float>(std::atof(t[i].c_str())) : was;
+    double v = 0;
+    return i < t.size() && text_to_double(t[i], v) && std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : was;
 }
 long to_long(const std::vector<std::string>& t, size_t i, long was) {
-    return i < t.size() ? std::atol(t[i].c_str()) : was;
+    long v = 0;
+    return i < t.size() && text_to_long(t[i], v) ? v : was;
 }
 
 // Reads one attribute's row as the profile version v wrote it.
 void read_row(CTALM_Entity_Attribute& a, long v, const std::string& row) {
     if (a.ml_Kind == 1) {
         if (v <= kVersion_3_Colours) {
-            float r = a.mf_Red, g = a.mf_Green, b = a.mf_Blue;
-            long colour = a.ml_Colour;
-            int pattern = a.mu_LinePattern, width = a.mu_LineWidth;
-            const int n = std::sscanf(row.c_str(), "%f,%f,%f,%ld,%d,%d", &r, &g, &b, &colour, &pattern, &width);
-            if (n >= 1) a.mf_Red = r;
-            if (n >= 2) a.mf_Green = g;
-            if (n >= 3) a.mf_Blue = b;
-            if (n >= 4) a.ml_Colour = colour;
-            if (n >= 5) a.mu_LinePattern = static_cast<BYTE>(pattern);
-            if (n >= 6) a.mu_LineWidth = static_cast<BYTE>(width);
+            // Red, green, blue, colour, pattern, width (what follows is not read).
+            const std::vector<std::string> t = split_row(row, 7);
+            a.mf_Red = to_float(t, 0, a.mf_Red);
+            a.mf_Green = to_float(t, 1, a.mf_Green);
+            a.mf_Blue = to_float(t, 2, a.mf_Blue);
+            a.ml_Colour = to_long(t, 3, a.ml_Colour);
+            a.mu_LinePattern = static_cast<BYTE>(to_long(t, 4, a.mu_LinePattern));
+            a.mu_LineWidth = static_cast<BYTE>(to_long(t, 5, a.mu_LineWidth));
         } else if (v <= kVersion_Without_Layer) {
-            float r = a.mf_Red, g = a.mf_Green, b = a.mf_Blue, al = a.mf_Alpha;
-            long colour = a.ml_Colour;
-            int pattern = a.mu_LinePattern, width = a.mu_LineWidth;
-            const int n =
-                std::sscanf(row.c_str(), "%f,%f,%f,%f,%ld,%d,%d", &r, &g, &b, &al, &colour, &pattern, &width);
-            if (n >= 1) a.mf_Red = r;
-            if (n >= 2) a.mf_Green = g;
-            if (n >= 3) a.mf_Blue = b;
-            if (n >= 4) a.mf_Alpha = al;
-            if (n >= 5) a.ml_Colour = colour;
-            if (n >= 6) a.mu_LinePattern = static_cast<BYTE>(pattern);
-            if (n >= 7) a.mu_LineWidth = static_cast<BYTE>(width);
+            // The same with alpha after blue.
+            const std::vector<std::string> t = split_row(row, 8);
+            a.mf_Red = to_float(t, 0, a.mf_Red);
+            a.mf_Green = to_float(t, 1, a.mf_Green);
+            a.mf_Blue = to_float(t, 2, a.mf_Blue);
+            a.mf_Alpha = to_float(t, 3, a.mf_Alpha);
+            a.ml_Colour = to_long(t, 4, a.ml_Colour);
+            a.mu_LinePattern = static_cast<BYTE>(to_long(t, 5, a.mu_LinePattern));
+            a.mu_LineWidth = static_cast<BYTE>(to_long(t, 6, a.mu_LineWidth));
         } else if (v <= CKT_DrawCtl::kProfile_Version) {
             const std::vector<std::string> t = split_row(row, 8);
             a.mf_Red = to_float(t, 0, a.mf_Red);
@@ -348,15 +348,14 @@ int CKT_DrawCtl::set_sheet_data(double width, double height) {
 CString CKT_DrawCtl::scale_text() const {
     CString text;
     text.Format("%.1f", md_Scale);
-    if (std::strtod(text.GetString(), nullptr) != md_Scale) text.Format("%.17g", md_Scale);
+    if (double shown = 0; !text_to_double(text.GetString(), shown) || shown != md_Scale)
+        text.Format("%.17g", md_Scale);
     return text;
 }
 
 void CKT_DrawCtl::set_sheet_of_file(const CString& scale_field, double width, double height) {
-    const char* s = scale_field.GetString();
-    char* end = nullptr;
-    const double scale = std::strtod(s, &end);
-    if (end != s && *end == '\0' && scale != 1.0 && scale >= 1.0 && scale <= 1000.0) {
+    double scale = 0;
+    if (text_to_double(scale_field.GetString(), scale) && scale != 1.0 && scale >= 1.0 && scale <= 1000.0) {
         md_Scale = scale;
         scale_entity_attributes(get_annotation_scale());
         scale_taken();
@@ -407,11 +406,8 @@ bool read_paper(const CString& text, double& width_mm, double& height_mm) {
     const size_t x = s.find('X');
     if (x == std::string::npos) return false;
     const std::string w = s.substr(0, x), h = s.substr(x + 1);
-    char* end = nullptr;
-    const double wv = std::strtod(w.c_str(), &end);
-    if (w.empty() || *end) return false;
-    const double hv = std::strtod(h.c_str(), &end);
-    if (h.empty() || *end || !std::isfinite(wv) || !std::isfinite(hv)) return false;
+    double wv = 0, hv = 0;
+    if (!text_to_double(w, wv) || !text_to_double(h, hv)) return false;
     width_mm = wv;
     height_mm = hv;
     return true;
@@ -431,12 +427,11 @@ void read_layout_numbers(const char* section, const char* key, const char* fallb
     bool ok = true;
     while (ok && at <= t.size()) {
         const size_t end = count > 1 ? std::min(t.find(',', at), t.size()) : t.size();
-        const std::string part = std::string(CString(t.substr(at, end - at).c_str()).Trim().view());
-        char* stop = nullptr;
-        const double v = std::strtod(part.c_str(), &stop);
+        std::string part = std::string(CString(t.substr(at, end - at).c_str()).Trim().view());
         // "5.." of an old default reads as 5.
-        while (stop && *stop == '.') ++stop;
-        ok = !part.empty() && stop && !*stop && std::isfinite(v) && std::fabs(v) <= kLayoutMax;
+        while (part.size() > 1 && part.back() == '.' && part[part.size() - 2] == '.') part.pop_back();
+        double v = 0;
+        ok = text_to_double(part, v) && std::fabs(v) <= kLayoutMax;
         read.push_back(v);
         at = end + 1;
     }
@@ -479,9 +474,7 @@ bool CKT_DrawCtl::read_scale_paper(const CString& scale_text, const CString& pap
     if (!scale_given.IsEmpty()) {
         std::string s = scale_given.str();
         if (s.rfind("1:", 0) == 0) s = s.substr(2);
-        char* end = nullptr;
-        scale = std::strtod(s.c_str(), &end);
-        if (s.empty() || *end || !std::isfinite(scale)) {
+        if (!text_to_double(s, scale)) {
             error.Format("scale=%s: 比例尺不是數字 (1:N, N 為 1 至 1000)", scale_given.GetString());
             return false;
         }

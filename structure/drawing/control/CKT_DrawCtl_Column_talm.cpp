@@ -21,6 +21,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "column_drawing_read.h"
 #include "column_talm_text.h"
+#include "string_helpers.h"
 
 CString talm_quoted(const CString& name);
 
@@ -168,11 +169,9 @@ int CKT_DrawCtl_Column::read_talm_of(CVORN_Ctl_CStdioFile& file, CKT_Model* stor
     double size[2] = {0.0, 0.0};
     for (int k = 0; k < 2; ++k) {
         const char* s = f[static_cast<size_t>(k + 1)].GetString();
-        char* end = nullptr;
-        size[k] = std::strtod(s, &end);
         // At least 1 cm: the sides are written to a tenth, and a side that
         // would be written as 0.0 could not be read back.
-        if (end == s || *end != '\0' || !(size[k] >= 1.0) || !(size[k] <= column_talm::kMaxOffset))
+        if (!text_to_double(s, size[k]) || !(size[k] >= 1.0) || !(size[k] <= column_talm::kMaxOffset))
             file.throw_error("%s :  data error ! 圖紙寬與圖紙高須為 1 以上的數 (cm): %s", kSection, s);
     }
     const long n = column_talm::count(file, "幾張柱圖 ?", kLeastSheet);

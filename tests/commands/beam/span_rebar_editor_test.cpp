@@ -560,6 +560,11 @@ TEST(SpanRebarEditor, SelectionByRecordListsAndBadRecords) {
               nullptr);
     const auto boxes = f.boxes();
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), "NG: select ?"), boxes.end());
+    // A view index that is no whole number is refused, not read as its first digits.
+    auto* beam = f.building->get_floor("2F")->get_beam("B3");
+    EXPECT_EQ(f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=1x;", beam), nullptr);
+    const auto refused = f.boxes();
+    EXPECT_NE(std::find(refused.begin(), refused.end(), "NG: ViewMethod=1x: 不是整數 (0, 1 或 2)"), refused.end());
     // A beam: its first drawn span; a view index outside 0 .. 2 is 0.
     auto* b3 = f.building->get_floor("2F")->get_beam("B3");
     auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=7;", b3);

@@ -358,8 +358,11 @@ TEST(StoryForcesFile, Refusals) {
         {"EQX RF inf 0\n", "line 1: Fx and Fy must be numbers"},
         {"EQX RF 1 0\r\nEQX RF 2 0\r\n", "line 2: a second force of load EQX at story RF"},
         {"eqx RF 1 0\n", "unknown load \"eqx\""},  // names compare exactly
-        // Finite in tf, beyond any number once in kgf.
-        {"EQX RF 1 0\nEQY 2F 0 1e306\n", "line 2: load EQY at story 2F: Fx 0 Fy 1e306 tf is beyond any number in kgf"},
+        // Finite, beyond the forces of any building (bounded as the forces
+        // of an analysis are: 1e13 kgf).
+        {"EQX RF 1 0\nEQY 2F 0 1e306\n", "line 2: load EQY at story 2F: Fx 0 Fy 1e306 tf is beyond the forces of a building (at most 1e+10 tf)"},
+        {"EQX RF -8.7e300 0\n", "line 1: load EQX at story RF: Fx -8.7e300 Fy 0 tf is beyond"},
+        {"EQX RF 1.0000001e10 0\n", "tf is beyond"},
         // CR-only line ends: one line to a reader of LF, refused.
         {"# load story Fx Fy\rEQX RF 1 0\rEQY RF 0 1\r", "line 1: a carriage return inside the line"},
         {"EQX RF 1 0\r\nEQY RF 0 1\rEQX 2F 1 0\n", "line 2: a carriage return inside the line"},

@@ -309,6 +309,15 @@ TEST(XlsxHostile, ReferencesToWhatIsNotThereAreRefusedNamingSheetAndCell) {
              return p;
          },
          "xl/worksheets/sheet1.xml: declares a document type"},
+        // Numbers of the sheet read whole: never a part of the text.
+        {"a column width of 12x",
+         [] { return book_of_rows("<col min=\"1\" max=\"3\" width=\"12x\"/><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"); },
+         "sheet \"S1\": column width min=\"1\" max=\"3\" width=\"12x\" does not read"},
+        {"a column range from 0x1",
+         [] { return book_of_rows("<col min=\"0x1\" max=\"3\" width=\"12\"/><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"); },
+         "sheet \"S1\": column width min=\"0x1\""},
+        {"a row number of 2.0", [] { return book_of_rows("<row r=\"2.0\"><c><v>1</v></c></row>"); },
+         "sheet \"S1\": row \"2.0\" does not read"},
         {"a cell reference that does not read",
          [] { return book_of_rows("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"1B\"><v>2</v></c></row>"); },
          "sheet \"S1\": cell reference \"1B\" does not read (after cell A1)"},

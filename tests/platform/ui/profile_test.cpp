@@ -277,6 +277,53 @@ TEST_F(ProfileTest, AnApplicationProfileThatCannotBeUsedAsItStandsIsNamed) {
     ::setenv("VORN_TALM_PROFILE", m_profile.c_str(), 1);
 }
 
+TEST_F(ProfileTest, NumbersOfSeveralFieldsAreEachReadWholeOrTheDefaultIsTaken) {
+    write_bytes(m_file,
+                "[M]\ngood=4205., 2970.\nspaced=1.e-4 1.e-4 20.0e-4\ntail=841x, 594\nhex=0x10,3\nmore=1,2,3\n"
+                "short=7\nnan=nan,1\nints=3,0,1\nintfrac=3,0.5,1\n");
+    struct Case {
+        const char* key;
+        int read;          // fields read
+        double a, b;       // the first two targets after the read
+        bool said;         // a line said of the stored value
+    } cases[] = {
+        {"good", 2, 4205, 2970, false}, {"tail", 2, 10, 20, true}, {"hex", 2, 10, 20, true},
+        {"more", 2, 10, 20, true},      {"short", 1, 7, -1, false}, {"nan", 2, 10, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        CVORN_Diagnostics::Capture capture;
+        double a = -1, b = -1;
+        EXPECT_EQ(ini_read("M", c.key, "10, 20", m_file.c_str(), "%lf,%lf", &a, &b), c.read);
+        EXPECT_DOUBLE_EQ(a, c.a);
+        EXPECT_DOUBLE_EQ(b, c.b);
+        const auto reports = capture.reports();
+        ASSERT_EQ(reports.size(), c.said ? 1u : 0u);
+        if (c.said) EXPECT_NE(reports[0].text.find(std::string("[M] ") + c.key + "="), std::string::npos);
+    }
+    double s[3] = {0, 0, 0};
+    EXPECT_EQ(ini_read("M", "spaced", "1 1 1", m_file.c_str(), "%lf %lf %lf", &s[0], &s[1], &s[2]), 3);
+    EXPECT_DOUBLE_EQ(s[2], 20.0e-4);
+    long z[3] = {-1, -1, -1};
+    EXPECT_EQ(ini_read("M", "ints", "0,0,0", m_file.c_str(), "%ld,%ld,%ld", &z[0], &z[1], &z[2]), 3);
+    EXPECT_EQ(z[0], 3);
+    {
+        CVORN_Diagnostics::Capture capture;
+        EXPECT_EQ(ini_read("M", "intfrac", "0,0,0", m_file.c_str(), "%ld,%ld,%ld", &z[0], &z[1], &z[2]), 3);
+        EXPECT_EQ(z[0], 0) << "a count of 0.5 is no count: the default";
+        EXPECT_EQ(capture.reports().size(), 1u);
+    }
+    // A point: each coordinate whole, else the default.
+    {
+        CVORN_Diagnostics::Capture capture;
+        double pt[2] = {9, 9};
+        EXPECT_EQ(ini_readPt("M", "tail", pt, 2, "50.,60.", m_file.c_str()), 2);
+        EXPECT_DOUBLE_EQ(pt[0], 50.0);
+        EXPECT_DOUBLE_EQ(pt[1], 60.0);
+        EXPECT_EQ(capture.reports().size(), 1u);
+    }
+}
+
 TEST_F(ProfileTest, PointsRoundTrip) {
     double pt[3] = {50, 60.25, -1};
     ASSERT_EQ(ini_writePt("CCmd3_Test", "rect.mo_Dimension", pt, 3, "%.3lf", m_file.c_str()), 1);

@@ -421,6 +421,11 @@ TEST(DxfReader, DamagedFilesAreRefusedWithTheirLine) {
         {"a NaN coordinate", with_value(small, "10\n1.5\n", "10\nnan\n"), "line 10: group 10 holds \"nan\", not a finite number"},
         {"an infinite one", with_value(small, "21\n0\n", "21\n1e999\n"), "group 21 holds \"1e999\""},
         {"a word for a number", with_value(small, "20\n2\n", "20\nabc\n"), "group 20 holds \"abc\""},
+        // A colour or flag is read whole, never as the number its text begins with.
+        {"a colour of 7x", with_value(small, "8\n0\n", "8\n0\n62\n7x\n"), "group 62 holds \"7x\", not a whole number"},
+        {"a colour of 0x7", with_value(small, "8\n0\n", "8\n0\n62\n0x7\n"), "group 62 holds \"0x7\""},
+        {"a colour of 7.5", with_value(small, "8\n0\n", "8\n0\n62\n7.5\n"), "group 62 holds \"7.5\""},
+        {"a colour of 7", with_value(small, "8\n0\n", "8\n0\n62\n     7\n"), nullptr},
         {"a layer name of 10 000 characters", with_value(small, "8\n0\n", "8\n" + std::string(10000, 'x') + "\n"),
          nullptr},
         {"a list count that disagrees", with_value(small, "0\nLINE\n", "0\nLWPOLYLINE\n90\n7\n"),

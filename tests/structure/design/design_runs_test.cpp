@@ -477,7 +477,11 @@ TEST(DesignRunCommand, RefusesBeforeTheRunAndWritesNoFile) {
     };
     const Case cases[] = {
         {"", false, "無內力資料, 亦無配筋資料!"},
-        {"stories=9F;", true, "無樓層!"},
+        // A story named is one designed: a name no story has is refused,
+        // never passed over while the others are designed.
+        {"stories=9F;", true, "stories=9F: 無此樓層 9F"},
+        {"stories=2F,9F;", true, "stories=2F,9F: 無此樓層 9F"},
+        {"stories=2F~9F;", true, "stories=2F~9F: 無此樓層 2F~9F"},
         {"method=4;combination=0;ductile=0;", true, "無組合載重或韌性載重\n"},
         {"method=7;", true, "NG: method= 4 或 3"},
         // Keys read whole: a part of a number is no number.
@@ -807,6 +811,10 @@ TEST(ClearColumnRebar, ChosenStoriesAfterAYesTheLastOneEndsIt) {
               "要清空這1個樓層嗎 ?\n   2F\n   清空後,已編號柱用最小鋼筋量\n清空後,未編號柱鋼筋量歸零\n");
     EXPECT_EQ(run("stories=Dummy-Base;"), KTUI_CMD_FAILED);
     EXPECT_EQ(messages.records().back().text, "尚未勾選樓層");
+    // A story named that the building lacks: refused, nothing cleared.
+    EXPECT_EQ(run("stories=2F,9F;"), KTUI_CMD_FAILED);
+    EXPECT_EQ(messages.records().back().text, "NG: CCmd3Structure_Empty_Floor_ColumnRC: stories=2F,9F: 無此樓層 9F");
+    EXPECT_TRUE(f.column("2F", "C1")->is_designed());
 
     messages.push_answer(IDYES);
     EXPECT_EQ(run("stories=2F;"), KTUI_CMD_FINISHED);

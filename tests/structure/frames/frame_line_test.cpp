@@ -255,6 +255,26 @@ TEST(FrameLine, ProfileIsReadOnceAndCheckMemberLineHonoured) {
     EXPECT_DOUBLE_EQ(p.md_Normal_Deviation, 6.5);
 }
 
+// A colour is the whole text, decimal or (older profiles, the defaults)
+// hexadecimal "0x..."; any other text keeps the default.
+TEST(FrameLine, ColoursOfTheProfileAreReadWholeOrTheDefaultKept) {
+    struct Case {
+        const char* text;
+        uint32_t colour;
+    } cases[] = {
+        {"255", 255u}, {"0x00FF0000", 0x00FF0000u}, {" 16 ", 16u}, {"255x", 0x0000FF00u}, {"-5", 0x0000FF00u},
+        {"0x", 0x0000FF00u}, {"0x1G", 0x0000FF00u}, {"4294967296", 0x0000FF00u}, {"1e3", 0x0000FF00u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ini_write("CKT_Frame", "Str_Color", nullptr, "%s", c.text);
+        CKT_Parameters_Frame p;
+        p.profile_io(0);
+        EXPECT_EQ(p.ml_Str_Color, c.colour);
+    }
+    WritePrivateProfileStringKT("CKT_Frame", "Str_Color", nullptr, nullptr);
+}
+
 TEST(FrameLine, FieldsTreeNameAndVisibility) {
     OneLine one;
     CKT_Frame& frame = *one.frame;

@@ -165,6 +165,8 @@ TEST(EtabsImport, ProgramIdFollowsTheVersion) {
     const Case cases[] = {
         {"ETABS", "7.2", 3},    {"ETABS", "8.5.0", 4}, {"ETABS", "9.7.4", 5}, {"ETABS 2013", "13.1.5", 6},
         {"ETABS", "18.1.1", 6}, {"ETABS 2016", "", 6}, {"ETABS", "", 0},
+        // A year is four digits alone: no part of a longer number.
+        {"ETABS 20161", "", 0}, {"ETABS 12016", "", 0}, {"ETABS v2016.1", "", 6}, {"ETABS 2012", "", 0},
     };
     for (const Case& c : cases) {
         TextModel m = parse("");

@@ -56,6 +56,8 @@ TEST(GroupNames, NextNameKeepsTheSerialWidth) {
     } cases[] = {
         {"C09", "C10"}, {"G099", "G100"}, {"GX", "GX1"}, {"B2F", "B3F"}, {"G09a", "G10a"},
         {"C9", "C10"},  {"C1", "C2"},     {"bY001", "bY002"}, {"1A2b", "002b"},
+        // A serial past any long counts on.
+        {"B99999999999999999999", "B100000000000000000000"}, {"B00999999999999999999", "B01000000000000000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(next_name(c.name).str(), c.next) << c.name;
     EXPECT_EQ(without_blanks(" G 1 \t").str(), "G1");

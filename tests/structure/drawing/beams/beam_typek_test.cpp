@@ -220,6 +220,21 @@ TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
         {"a required area of -25.5", replace(good, "25.50", "-25.5"), {"TOP.req, 跨 G1: 需求鋼筋量 -25.5 不在"}},
         {"a required area of abc", replace(good, "25.50", "abc"), {"TOP.req, 跨 G1: 需求鋼筋量 abc 不在"}},
         {"a required area with a NUL", replace(good, "25.50", std::string("25\0.50", 6)), {"TOP.req, 跨 G1: 需求鋼筋量 25"}},
+        // A required row of another count of fields is not passed over: its
+        // numbers would stand at other zones.
+        {"TOP.req a field too many", replace(good, "25.50", "25.50 1.00"),
+         {"辨識字串TOP.req之格式不符", "NG: 第" + at("TOP.req") + "行 TOP.req: 7 個欄位, 2 跨應為 6 個"}},
+        {"TOP.req a field short", replace(good, "TOP.req             25.50    0.00", "TOP.req             25.50"),
+         {"NG: 第" + at("TOP.req") + "行 TOP.req: 5 個欄位, 2 跨應為 6 個"}},
+        {"WEB.req a field too many", replace(good, "\nWEB.req ", "\nWEB.req 1.00 "),
+         {"辨識字串WEB.req之格式不符", "NG: 第" + at("WEB.req") + "行 WEB.req: 3 個欄位, 2 跨應為 2 個 (每跨 1 個)"}},
+        // A name cut at a NUL would be read as another bar or stirrup.
+        {"a bar with a NUL", replace(good, "  #7        4", std::string("  #7\0x      4", 14)),
+         {"辨識字串TOP1之格式不符", "NG: TOP1, 跨 G2: 鋼筋號數 #7"}},
+        {"a stirrup with a NUL", replace(good, "2-#4@10    #4@15", std::string("2-#4@10    #4@15\0x", 18)),
+         {"辨識字串STIR之格式不符", "箍筋 #4@15"}},
+        {"STIR.req with no field", replace(good, "\nSTIR.req ", "\nSTIR.req\nSTIRX "),
+         {"NG: 第" + at("STIR.req") + "行 STIR.req: 0 個欄位, 2 跨應為 6 個"}},
     };
     // A bar count is a whole integer and nothing else: no part of a field,
     // no other notation, read as a count.
@@ -264,12 +279,13 @@ TEST(TypeK, AHeaderWithoutFrameNameEndsTheReadingQuietly) {
     // Rows before the first header are named.
     EXPECT_EQ(CKT_DrawBeams_Exchange::read_TYPE_K("\nTOP1 #8 1 2 3\n" + good, blocks).stray_line, 2);
     EXPECT_EQ(blocks.size(), 1u);
-    // A line of one token is reported and skipped.
-    CVORN_Error::Capture errors;
-    CKT_DrawBeams_Exchange::read_TYPE_K(good + "\nlonely\n", blocks);
+    // A line of one token is a row without fields: one no step reads is
+    // listed with its line, not passed over.
+    const CKT_DrawBeams_Exchange::TypeK_Reading lonely =
+        CKT_DrawBeams_Exchange::read_TYPE_K(good + "\nlonely\n", blocks);
     EXPECT_EQ(blocks.size(), 1u);
-    ASSERT_EQ(errors.reports().size(), 1u);
-    EXPECT_EQ(errors.reports()[0].function, "CKT_DrawBeams::read_TYPE_K::CMy_ObjCtl::add_row");
+    const std::vector<std::pair<long, CString>> unread = {{lines_of_good + 2, "lonely"}};
+    EXPECT_EQ(lonely.unread_rows, unread);
     // An empty text reads nothing.
     CKT_DrawBeams_Exchange::read_TYPE_K("", blocks);
     EXPECT_TRUE(blocks.empty());
