@@ -279,20 +279,34 @@ void place_zone_texts_under(Stirrup_Frame& f, const double* X, std::vector<Zone_
         total += w[j] + (j ? sep : 0.0);
     }
     const double before = f.L->md_Under_Texts_End + sep;
-    const double lo = std::max(f.xL, before);
-    if (total <= f.xR - lo) {
+    // The break marks of the columns under the supports reach out past the
+    // faces; where one crosses the two rows (under a deeper beam beside
+    // this one) the texts start or end clear of it.
+    double mark_lo = -1e300, hi = f.xR;
+    const double half = f.text_h * 0.75;
+    const double band0 = std::min(f.under_zone, f.under_length) - half,
+                 band1 = std::max(f.under_zone, f.under_length) + half;
+    for (const CKT_DrawBeams_Layout::Mark_Box& m : f.L->mo_Mark_Boxes) {
+        if (!(m.y0 < band1 && m.y1 > band0) || m.x1 < f.xL - f.Ln || m.x0 > f.xR + f.Ln) continue;
+        if (m.x0 + m.x1 < f.xL + f.xR)
+            mark_lo = std::max(mark_lo, m.x1 + sep);
+        else
+            hi = std::min(hi, m.x0 - sep);
+    }
+    const double lo = std::max({f.xL, before, mark_lo});
+    if (total <= hi - lo) {
         double edge = lo;
         for (size_t j = 0; j < n; ++j) {
             x[j] = std::max(x[j], edge + w[j] / 2.0);
             edge = x[j] + w[j] / 2.0 + sep;
         }
-        edge = f.xR;
+        edge = hi;
         for (size_t j = n; j-- > 0;) {
             x[j] = std::min(x[j], edge - w[j] / 2.0);
             edge = x[j] - w[j] / 2.0 - sep;
         }
     } else {
-        double edge = std::max((f.xL + f.xR) / 2.0 - total / 2.0, before);
+        double edge = std::max({(f.xL + f.xR) / 2.0 - total / 2.0, before, mark_lo});
         for (size_t j = 0; j < n; ++j) {
             x[j] = edge + w[j] / 2.0;
             edge += w[j] + sep;
