@@ -224,7 +224,9 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
         CKT_DrawBeams::inq_text_torsion(bars, P.mo_Rebar_Connecting_Str.GetString(), P.ml_Torsion_Rebar_Text_Type);
 
     // The leader passes the stirrup texts on their right, and under the
-    // beam the bottom bar texts and their leaders' runs.
+    // beam the bottom bar texts (it crosses their leaders' runs as lines
+    // cross: kept off them all, it would be led out of a span whose
+    // bottom texts fill it).
     const double leader_top = heights.front();
     const double run_gap = A.model(0.1);
     // The text's run from its leader, and its height about its baseline:
@@ -258,8 +260,8 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
             }
         if (yt < bottom)
             for (const Text_Run& r : mo_Text_Runs)
-                if (r.face == 1 && xv > r.x0 - run_gap && xv < r.x1 + run_gap) {
-                    xv = r.x1 + run_gap;
+                if (r.face == 1 && xv > r.tx0 - run_gap && xv < r.tx1 + run_gap) {
+                    xv = r.tx1 + run_gap;
                     moved = true;
                 }
     }

@@ -293,6 +293,18 @@ void place_zone_texts_under(Stirrup_Frame& f, const double* X, std::vector<Zone_
         else
             hi = std::min(hi, m.x0 - sep);
     }
+    // So do the texts of the spans before that run on under this one (a
+    // deeper span's side-bar text in a row of its own that meets these).
+    for (const CKT_Draw::Primitive& p : f.d->get_primitives()) {
+        if ((p.kind != CKT_Draw::KIND_TEXT && p.kind != CKT_Draw::KIND_CTL_TEXT) || p.points.empty()) continue;
+        const CTALM_Entity_Attribute* a = f.d->inq_entity_attribute(p.attribute);
+        if (!a || !(a->mf_TextSize2 > 0.0f)) continue;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        CKT_DrawBeams_Layout::inq_text_ink_box(CString(f.d->inq_text(p)), a->mf_TextSize1, a->mf_TextSize2,
+                                               a->ml_Placement, x0, y0, x1, y1);
+        x0 += p.points[0].x, x1 += p.points[0].x, y0 += p.points[0].y, y1 += p.points[0].y;
+        if (x0 < f.xL && x1 > f.xL - sep && y0 < band1 && y1 > band0) mark_lo = std::max(mark_lo, x1 + sep);
+    }
     const double lo = std::max({f.xL, before, mark_lo});
     if (total <= hi - lo) {
         double edge = lo;
