@@ -46,6 +46,7 @@
 #include "span_bar_checks.h"
 #include "DialogDriver.h"
 #include "CKT_DrawSheet_Beam.h"
+#include "nesting_layout.h"
 #include "typed_args.h"
 
 namespace {
@@ -1036,9 +1037,11 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     // Every chosen span must have been drawn.
     long missing = 0;
     CString first_missing;
+    std::vector<CKT_Beam_RC*> missing_beams;
     auto count_missing = [&] {
         missing = 0;
         first_missing.Empty();
+        missing_beams.clear();
         for (CKT_Beam_RC* beam : targets) {
             if (!mb_Table && parameters.nesting_method == 0 && !on_frames.count(beam)) continue;
             bool chosen_story = false;
@@ -1050,6 +1053,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
             if (control->search_direct_DrawSpans(beam, spans) > 0) continue;
             if (beam->inq_my_union()) continue;
             if (missing++ == 0) first_missing = beam->get_name();
+            missing_beams.push_back(beam);
         }
     };
     // Counted before the drawings whose texts find no room go: those are
@@ -1066,6 +1070,11 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
                               missing, first_missing.GetString(),
                               control->get_dimension().x * 10.0 / control->get_scale(),
                               control->get_dimension().y * 10.0 / control->get_scale(), control->get_scale());
+            const double fits = scale_fitting(missing_beams);
+            if (fits > 0.0)
+                not_placed.AppendFormat(" (at 1:%g they do)", fits);
+            else
+                not_placed += " (nor at any scale up to 1:1000)";
             out += (out.IsEmpty() ? CString() : CString("; ")) + not_placed;
         } else if (!made && out.IsEmpty()) {
             out = "a drawing fits no sheet at its scale: it was not placed";
@@ -1388,6 +1397,47 @@ int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
     if (fresh > 0) control->show_drawings();
     if (!leftover.IsEmpty()) ms_Left_Out = leftover + " (the other drawings were placed)";
     return 1;
+}
+
+double CCmd3_DrawSheet_Create::scale_fitting(const std::vector<CKT_Beam_RC*>& beams) {
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control || beams.empty()) return 0.0;
+    const double scale = control->get_scale();
+    double paper_w = 0.0, paper_h = 0.0;
+    control->get_paper(paper_w, paper_h);
+    static const double kUsual_Scales[] = {2,  5,   10,  20,  25,  30,  40,  50,  60,  75,  100,
+                                           125, 150, 200, 250, 300, 400, 500, 600, 750, 1000};
+    double works = 0.0;
+    {
+        // What the trial drawings say is not the run's.
+        Diagnostics_Held trials;
+        for (const double n : kUsual_Scales) {
+            if (n <= scale || !control->set_scale_paper(n, paper_w, paper_h)) continue;
+            // A span is laid out alone on a sheet when its drawing, texts
+            // included, fits between the sheet's margins.
+            const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
+            bool all = true;
+            for (CKT_Beam_RC* beam : beams) {
+                auto* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+                if (!story) continue;
+                CKT_DrawBeams alone;
+                alone.init_data(0.0, 0.0, story, 1, beam->get_name());
+                MKT_RangeUV box;
+                if (!alone.Mark_inq_bounding_box(0, nullptr, box) || box.is_empty()) continue;
+                const double w = box.get_high().x - box.get_low().x, h = box.get_high().y - box.get_low().y;
+                if (w > margins.W - 2.0 * margins.L || h > margins.H - 2.0 * margins.T) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all) {
+                works = n;
+                break;
+            }
+        }
+        control->set_scale_paper(scale, paper_w, paper_h);
+    }
+    return works;
 }
 
 CString CCmd3_DrawSheet_Create::take_away_unannotated(Drawn_Bars_Kept& kept) {

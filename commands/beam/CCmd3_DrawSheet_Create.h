@@ -139,6 +139,9 @@ private:
     // sheets' scale are deleted like those (a drawing is never drawn over
     // its own texts): empty when there were none, else why, naming them.
     CString take_away_unannotated(Drawn_Bars_Kept& kept);
+    // The first of the usual scales over the sheets' at which each of the
+    // beams, drawn alone, fits a sheet of the paper; 0 when none does.
+    double scale_fitting(const std::vector<CKT_Beam_RC*>& beams);
     // After a change of scale or paper, the sheets that hold drawings made
     // before this run are laid out again at the new one (their bars carry
     // over) and take the place of the old ones. 1 when done or not needed;

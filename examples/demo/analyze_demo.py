@@ -10,10 +10,11 @@ What it models
   - Every column and beam of the ETABS text model as a straight 3-D frame
     element between its joints (Euler-Bernoulli, small displacements), with
     the section's area, both second moments and torsion constant of its
-    rectangle, multiplied by the section's property modifiers (AMOD, I2MOD,
-    I3MOD, JMOD); E and Poisson's ratio of its material. A beam is split at
-    every joint lying on it (a secondary beam's end on a girder), so the
-    beams frame into each other; member forces are reported per ETABS member.
+    rectangle (a circle as the square of its second moment), multiplied by
+    the section's property modifiers (AMOD, I2MOD, I3MOD, JMOD); E and
+    Poisson's ratio of its material. A beam is split at every joint lying on
+    it (a secondary beam's end on a girder), so the beams frame into each
+    other; member forces are reported per ETABS member.
   - Joints on the base level fixed in all six directions.
   - DL: the frames' self weight (unit weight x area) and, on every floor area,
     its slab's self weight and its DL area loads; LL: the LL area loads. Each
@@ -80,6 +81,10 @@ def read_e2k(path):
                 model["lines"][t[1]] = (t[2], t[3], t[4])
             elif key == "LINEASSIGN":
                 model["assigns"].append((t[1], t[2], kv["SECTION"]))
+            elif key == "FRAMESECTION" and "SHAPE" in kv and kv["SHAPE"].upper() == "CIRCLE":
+                # a circle as the square of its second moment of area
+                side = float(kv["D"]) * (3.0 * math.pi / 16.0) ** 0.25
+                model["sections"][t[1]] = (kv["MATERIAL"], side, side)
             elif key == "FRAMESECTION" and "SHAPE" in kv:
                 model["sections"][t[1]] = (kv["MATERIAL"], float(kv["B"]), float(kv["D"]))
             elif key == "FRAMESECTION" and "I3MOD" in kv:

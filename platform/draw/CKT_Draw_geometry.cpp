@@ -252,14 +252,15 @@ int CKT_Draw::Mark_inq_bounding_box(int mode, CRecord* record, MKT_RangeUV& rang
         for (const auto& l : lines)
             for (const MKT_Vector2d& q : l) range.add(q);
         // The texts of a chain of horizontal dimensions stand over its
-        // line: their gap and height over the measured run.
+        // line: their gap and height over the measured run, with the third
+        // of a height more that a text takes as it prints (as below).
         if (p.kind == KIND_CTL && p.code == 16 && p.a >= 2 && p.data) {
             long first = 0, count = 0;
             inq_numbers(p, first, count);
             if (count < p.a + 1) continue;
             const float* n = mo_Numbers.data() + first;
             const auto* style = static_cast<const CVORN_DimStyleTableRecord*>(p.data);
-            const double over = (style->md_TextGap + style->md_TextHeight) * style->md_OverallScale;
+            const double over = (style->md_TextGap + style->md_TextHeight * 4.0 / 3.0) * style->md_OverallScale;
             if (!std::isfinite(over) || over <= 0.0) continue;
             range.add(MKT_Vector2d(n[0], n[p.a] + over));
             range.add(MKT_Vector2d(n[p.a - 1], n[p.a] + over));

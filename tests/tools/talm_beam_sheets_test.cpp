@@ -134,7 +134,8 @@ TEST(TalmBeamSheets, SheetsTakeTheScaleAndPaperGiven) {
 // uneven bays (tests/fixtures/uneven_building: short and long spans,
 // secondary beams chained over girders, a 3.5 m span) in the elevation at
 // 1:30 to 1:100 and in the table, which comes out alike at every scale, and
-// one whose girders change depth along their lines in the elevation.
+// one whose girders change depth along their lines in the elevation, and
+// a set-back one of seven stories with girders of many depths.
 TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
     const std::string uneven = std::string(TALM_FIXTURES_DIR) + "/uneven_building";
     const struct {
@@ -167,6 +168,14 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         // Its 1.2 m bay: three bar texts a face, each longer than the bay
         // is clear, led out over the supports.
         {"mixed", "100", "A3", "420x297", {"0"}, true},
+        // Seven stories set back, a 2 m bay by a 7.5 m one, girders 50 to
+        // 160 deep, circular columns (tests/fixtures/setback_building): a
+        // short span's side-bar text beside the next span's, and rows under
+        // the beams hanging from bottoms 45 cm apart.
+        {"setback", "50", "A1", "841x594", {"0"}, true},
+        // Its 2 m bay's middle bar text led out of it, span names in rows,
+        // a side-bar leader through the bottom texts of a 9 m span.
+        {"setback", "100", "A1", "841x594", {"0"}, true},
     };
     const std::string checker =
         (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();
@@ -174,9 +183,11 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         SCOPED_TRACE(std::string(c.building) + " 1:" + c.scale + " " + c.paper + (c.by_frame ? " by frame" : ""));
         vorn_test::TempDir dir;
         const bool demo = std::string(c.building) == "demo";
-        const std::string folder = demo ? std::string(TALM_DEMO_DIR)
-                                   : std::string(c.building) == "mixed" ? std::string(TALM_FIXTURES_DIR) + "/mixed_depths"
-                                                                        : uneven;
+        const std::string building = c.building;
+        const std::string folder = demo                  ? std::string(TALM_DEMO_DIR)
+                                   : building == "mixed"   ? std::string(TALM_FIXTURES_DIR) + "/mixed_depths"
+                                   : building == "setback" ? std::string(TALM_FIXTURES_DIR) + "/setback_building"
+                                                           : uneven;
         std::vector<std::string> args{vorn_test::copy_shared_designed_demo(
             TALM_EXE, folder, dir,
             {.columns = false, .column_sheets = false, .beam_sheets = false, .model = c.building})};
@@ -839,8 +850,8 @@ TEST(TalmSpanEditor, ANewNumberTakesEveryBeamOfTheSpanAndKeepsBothEdits) {
 // the continuous elevation: the dimensions of the level steps at the
 // supports find their place at 1:20, 1:50 and 1:100, and every drawing is
 // placed. At 1:30 on A3 the 11 m spans fit no sheet: the run places every
-// other drawing, lists those spans and fails. At 1:150 texts find no room:
-// the message names the scale at which they do.
+// other drawing, lists those spans and fails. At 1:150 texts find no room.
+// Each message names the scale at which they do.
 TEST(TalmBeamSheets, GirdersOfDifferentDepthsAndARunThatLeavesSomeOut) {
     const std::string mixed = std::string(TALM_FIXTURES_DIR) + "/mixed_depths";
     const struct {
@@ -851,8 +862,11 @@ TEST(TalmBeamSheets, GirdersOfDifferentDepthsAndARunThatLeavesSomeOut) {
         {"20", "A1", {}},
         {"50", "A1", {}},
         {"100", "A1", {}},
-        {"30", "A3", {"4 chosen spans not placed (first B3)", "at 1:30 (the other drawings were placed)"}},
-        {"150", "A1", {"find no room at 1:150 (at 1:100 they do)", "(the other drawings were placed)"}},
+        // 1:40 on A3 is 1680 cm wide: the 11 m spans fit it.
+        {"30", "A3",
+         {"4 chosen spans not placed (first B3)",
+          "fit no sheet of 420 x 297 mm at 1:30 (at 1:40 they do) (the other drawings were placed)"}},
+        {"150", "A1", {"find no room at 1:150 (at 1:125 they do)", "(the other drawings were placed)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("1:") + c.scale + " " + c.paper);

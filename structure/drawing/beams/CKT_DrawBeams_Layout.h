@@ -248,6 +248,7 @@ public:
         long row = 0;
         double x0 = 0.0, x1 = 0.0;  // the run
         double leader = 0.0;        // the leader's x
+        double tx0 = 0.0, tx1 = 0.0;  // the text's part of the run
     };
     std::vector<Text_Run> mo_Text_Runs;
     // Whether the stirrup texts stand in two rows of their own under the

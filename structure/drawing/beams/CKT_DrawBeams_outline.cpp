@@ -463,7 +463,7 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
     struct Span_Name {
         CKT_DrawSpan* span = nullptr;
         CString text;
-        double x = 0.0, y = 0.0, x0 = 0.0, x1 = 0.0;
+        double x = 0.0, y = 0.0, x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
     };
     std::vector<Span_Name> names;
     for (long i = 0; i < n; ++i) {
@@ -720,8 +720,8 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
         name.x = (R.LL + S.LR) / 2.0;
         name.y = S.bR - rows.name;
         if (const CTALM_Entity_Attribute* a = m_drawing.inq_entity_attribute(kSpan_Name); a && !text.IsEmpty()) {
-            double y0 = 0, y1 = 0;
-            inq_text_ink_box(text, a->mf_TextSize1, a->mf_TextSize2, a->ml_Placement, name.x0, y0, name.x1, y1);
+            inq_text_ink_box(text, a->mf_TextSize1, a->mf_TextSize2, a->ml_Placement, name.x0, name.y0, name.x1,
+                             name.y1);
         }
         names.push_back(name);
         m_drawing.push_attribute(kBoundary);
@@ -755,14 +755,30 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
             // Else they stand in rows under one another, each at its span's
             // middle in the nearest row where it keeps clear of the names
             // before it (three rows at most): a row a name and its underline
-            // lower, and half a name's height between them.
+            // lower, and half a name's height between them. Each span's rows
+            // hang from its own bottom, so a name keeps clear of the names
+            // and underlines as they stand, not of a row's.
             const double name_h = name_kind && name_kind->mf_TextSize2 > 0.0f ? name_kind->mf_TextSize2 : sep;
             const double pitch = name_h * 4.0 / 3.0 + A.name_to_underscore + name_h / 2.0;
             constexpr long kName_Rows = 3;
-            std::vector<double> row_end(kName_Rows, -std::numeric_limits<double>::infinity());
+            struct Taken {
+                double x0, y0, x1, y1;
+            };
+            std::vector<Taken> taken;
+            const auto box_of = [&](const Span_Name& name, double y) {
+                const double half = static_cast<double>(name.text.GetLength()) * sep / 2.0;
+                return Taken{name.x + std::min(name.x0, -half), y + std::min(name.y0, -A.name_to_underscore) - name_h / 8.0,
+                             name.x + std::max(name.x1, half), y + name.y1 + name_h / 8.0};
+            };
             for (Span_Name& name : names) {
                 long row = 0;
-                while (row < kName_Rows && name.x + name.x0 < row_end[static_cast<size_t>(row)] + sep) ++row;
+                const auto clear_at = [&](long r) {
+                    const Taken b = box_of(name, name.y - static_cast<double>(r) * pitch);
+                    for (const Taken& t : taken)
+                        if (b.x0 < t.x1 + sep && b.x1 > t.x0 - sep && b.y0 < t.y1 && b.y1 > t.y0) return false;
+                    return true;
+                };
+                while (row < kName_Rows && !clear_at(row)) ++row;
                 if (row == kName_Rows) {
                     CString why;
                     why.Format("the span name \"%s\" has no room beside the others at 1:%g",
@@ -772,7 +788,7 @@ void CKT_DrawBeams_Layout::drawing_boundary_Taiwan() {
                     row = kName_Rows - 1;
                 }
                 name.y -= static_cast<double>(row) * pitch;
-                row_end[static_cast<size_t>(row)] = name.x + name.x1;
+                taken.push_back(box_of(name, name.y));
             }
         }
     }

@@ -108,6 +108,19 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan() {
     const int continues_L = m_drawing.has_left_span();
     const int continues_R = m_drawing.has_right_span();
 
+    // A span's stirrups and side bars are drawn once the bar work at its
+    // right support is: a shallower next span's bottom bars anchored into
+    // it by their development length are there for its stirrup texts to
+    // keep off.
+    long stirrups_due = -1;
+    int due_L = 0, due_R = 0;
+    const auto draw_due_stirrups = [&]() {
+        if (stirrups_due < 0) return;
+        m_drawing.push_mark_record(spans[static_cast<size_t>(stirrups_due)]);
+        drawing_rebar_Taiwan_stirrups(stirrups_due, due_L, due_R);
+        m_drawing.push_mark_record(nullptr);
+        stirrups_due = -1;
+    };
     for (long i = 0; i < n; ++i) {
         CKT_DrawSpan& span = *spans[static_cast<size_t>(i)];
         CTMP_Span& table = mo_TMP_Spans[static_cast<size_t>(i)];
@@ -136,6 +149,7 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan() {
             !usable(left_face) || !usable(right_face) || !(depth > 2.0 * cover) || !usable(top)) {
             span.md_Cut_TL = span.md_Cut_BL = usable(left_face) ? left_face : 0.0;
             span.md_Cut_TR = span.md_Cut_BR = usable(right_face) ? right_face : 0.0;
+            draw_due_stirrups();
             continue;
         }
 
@@ -234,12 +248,17 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan() {
         drawing_rebar_Taiwan_lines(span, S_L, S_R, layout, pairs);
         // The bar work at the span's supports.
         drawing_rebar_Taiwan_supports(i, previous, next, layout);
+        // The span before's stirrup zones and side bars.
+        draw_due_stirrups();
+        m_drawing.push_mark_record(&span);
         // Bar texts with leaders, cut-off dimensions and anchor points.
         drawing_rebar_Taiwan_texts(span, table, S_L, S_R, cut, layers, pairs);
-        // Stirrup zones and side bars.
-        drawing_rebar_Taiwan_stirrups(i, go_L ? 1 : 0, go_R ? 1 : 0);
         m_drawing.push_mark_record(nullptr);
+        stirrups_due = i;
+        due_L = go_L ? 1 : 0;
+        due_R = go_R ? 1 : 0;
     }
+    draw_due_stirrups();
     // The lap-splice zones of every span.
     drawing_rebar_Taiwan_splice();
     // The dimensions at the supports clear of everything drawn.

@@ -227,7 +227,9 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
         CKT_DrawBeams::inq_text_torsion(bars, P.mo_Rebar_Connecting_Str.GetString(), P.ml_Torsion_Rebar_Text_Type);
 
     // The leader passes the stirrup texts on their right, and under the
-    // beam the bottom bar texts and their leaders' runs.
+    // beam the bottom bar texts (it crosses their leaders' runs as lines
+    // cross: kept off them all, it would be led out of a span whose
+    // bottom texts fill it).
     const double leader_top = heights.front();
     const double run_gap = A.model(0.1);
     // The text's run from its leader, and its height about its baseline:
@@ -236,8 +238,18 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
     if (const CTALM_Entity_Attribute* a = m_drawing.inq_entity_attribute(kKind_Torsion_Text))
         inq_text_ink_box(text, a->mf_TextSize1, a->mf_TextSize2, a->ml_Placement, ink_x0, ink_y0, ink_x1, ink_y1);
     const double run = A.torsion_guide + A.guide_space + ink_x1;
+    // The side-bar texts of the spans drawn before: a short span's text runs
+    // on past its support into the next span's row (rows differ by the
+    // depths), so this one's leader and text keep off it.
+    const std::vector<Box> side_texts = text_boxes(m_drawing, kKind_Torsion_Text);
     for (bool moved = true; moved;) {
         moved = false;
+        for (const Box& b : side_texts)
+            if ((xv < b.x1 + run_gap && xv + run > b.x0 - run_gap && yt + ink_y0 < b.y1 && yt + ink_y1 > b.y0) ||
+                (xv > b.x0 - run_gap && xv < b.x1 + run_gap && b.y0 < leader_top && b.y1 > yt + ink_y0)) {
+                xv = b.x1 + run_gap;
+                moved = true;
+            }
         for (const Mark_Box& m : mo_Mark_Boxes)
             if (xv < m.x1 + run_gap && xv + run > m.x0 - run_gap && yt + ink_y0 < m.y1 + run_gap &&
                 yt + ink_y1 > m.y0 - run_gap) {
@@ -257,8 +269,8 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
             }
         if (yt < bottom)
             for (const Text_Run& r : mo_Text_Runs)
-                if (r.face == 1 && xv > r.x0 - run_gap && xv < r.x1 + run_gap) {
-                    xv = r.x1 + run_gap;
+                if (r.face == 1 && xv > r.tx0 - run_gap && xv < r.tx1 + run_gap) {
+                    xv = r.tx1 + run_gap;
                     moved = true;
                 }
     }

@@ -279,20 +279,46 @@ void place_zone_texts_under(Stirrup_Frame& f, const double* X, std::vector<Zone_
         total += w[j] + (j ? sep : 0.0);
     }
     const double before = f.L->md_Under_Texts_End + sep;
-    const double lo = std::max(f.xL, before);
-    if (total <= f.xR - lo) {
+    // The break marks of the columns under the supports reach out past the
+    // faces; where one crosses the two rows (under a deeper beam beside
+    // this one) the texts start or end clear of it.
+    double mark_lo = -1e300, hi = f.xR;
+    const double half = f.text_h * 0.75;
+    const double band0 = std::min(f.under_zone, f.under_length) - half,
+                 band1 = std::max(f.under_zone, f.under_length) + half;
+    for (const CKT_DrawBeams_Layout::Mark_Box& m : f.L->mo_Mark_Boxes) {
+        if (!(m.y0 < band1 && m.y1 > band0) || m.x1 < f.xL - f.Ln || m.x0 > f.xR + f.Ln) continue;
+        if (m.x0 + m.x1 < f.xL + f.xR)
+            mark_lo = std::max(mark_lo, m.x1 + sep);
+        else
+            hi = std::min(hi, m.x0 - sep);
+    }
+    // So do the texts of the spans before that run on under this one (a
+    // deeper span's side-bar text in a row of its own that meets these).
+    for (const CKT_Draw::Primitive& p : f.d->get_primitives()) {
+        if ((p.kind != CKT_Draw::KIND_TEXT && p.kind != CKT_Draw::KIND_CTL_TEXT) || p.points.empty()) continue;
+        const CTALM_Entity_Attribute* a = f.d->inq_entity_attribute(p.attribute);
+        if (!a || !(a->mf_TextSize2 > 0.0f)) continue;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        CKT_DrawBeams_Layout::inq_text_ink_box(CString(f.d->inq_text(p)), a->mf_TextSize1, a->mf_TextSize2,
+                                               a->ml_Placement, x0, y0, x1, y1);
+        x0 += p.points[0].x, x1 += p.points[0].x, y0 += p.points[0].y, y1 += p.points[0].y;
+        if (x0 < f.xL && x1 > f.xL - sep && y0 < band1 && y1 > band0) mark_lo = std::max(mark_lo, x1 + sep);
+    }
+    const double lo = std::max({f.xL, before, mark_lo});
+    if (total <= hi - lo) {
         double edge = lo;
         for (size_t j = 0; j < n; ++j) {
             x[j] = std::max(x[j], edge + w[j] / 2.0);
             edge = x[j] + w[j] / 2.0 + sep;
         }
-        edge = f.xR;
+        edge = hi;
         for (size_t j = n; j-- > 0;) {
             x[j] = std::min(x[j], edge - w[j] / 2.0);
             edge = x[j] - w[j] / 2.0 - sep;
         }
     } else {
-        double edge = std::max((f.xL + f.xR) / 2.0 - total / 2.0, before);
+        double edge = std::max({(f.xL + f.xR) / 2.0 - total / 2.0, before, mark_lo});
         for (size_t j = 0; j < n; ++j) {
             x[j] = edge + w[j] / 2.0;
             edge += w[j] + sep;

@@ -221,7 +221,7 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_S
                     }
                     t.leader = {{xv, bar_y}, {xv, text_y}, {xe, text_y}};
                     t.at = CStrCtl::convert_pt(a, b, n, 2, xe + sp, text_y, c);
-                    mo_Text_Runs.push_back({face, row, xv, xe + sp + n * a, xv});
+                    mo_Text_Runs.push_back({face, row, xv, xe + sp + n * a, xv, xe + sp, xe + sp + n * a});
                     continue;
                 }
                 // Where the leader may stand: over the bars the text names.
@@ -238,10 +238,13 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_S
                 // The last resort, once the face has all the rows it may
                 // take: led out of the span, the left text to the left and
                 // the right one to the right, the middle one between their
-                // leaders in a row further out.
+                // leaders in a row further out. The middle one goes to the
+                // left first: the texts there are laid out and it keeps off
+                // them, while to the right it would take the place the next
+                // span's left text must have by its support.
                 if (!at.found && ml_Extra_Text_Rows[face] >= kMost_Extra_Text_Rows) {
                     run_lo = support_lo, run_hi = support_hi;
-                    const int out = p == kLeft ? -1 : 1;
+                    const int out = p == kRight ? 1 : -1;
                     at_row = row;
                     at = place(face, row, n * a, x, x_lo, x_hi, out);
                     for (long extra = 0; !at.found && extra < ml_Extra_Text_Rows[face]; ++extra) {
@@ -266,7 +269,8 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_S
                 t.leader = {{at.xv, bar_y}, {at.xv, at_y}, {at.xv + at.dir * at.guide, at_y}};
                 t.at = CStrCtl::convert_pt(a, b, n, at.dir > 0 ? 2 : 8, at.xv + reach, at_y, c);
                 const double far = at.xv + reach + at.dir * n * a;
-                mo_Text_Runs.push_back({face, at_row, std::min(at.xv, far), std::max(at.xv, far), at.xv});
+                mo_Text_Runs.push_back({face, at_row, std::min(at.xv, far), std::max(at.xv, far), at.xv,
+                                        std::min(at.xv + reach, far), std::max(at.xv + reach, far)});
             }
             for (const Layer_Text& t : shown) {
                 if (!t.shown) continue;
