@@ -113,6 +113,22 @@ TEST(TalmDeleteMembers, DeletedBeamsLeaveAModelThatWorksSavesAndReopensWhole) {
         const std::string saved = read(dir.file("t1.txt"));
         EXPECT_FALSE(saved.empty());
         EXPECT_EQ(saved, read(dir.file("t2.txt")));
+        // The text model file opened (over its analysis model, as written)
+        // keeps the deletion (the analysis model
+        // under it still has the member): the member is deleted again, said,
+        // and the text written from it is the same.
+        for (const char* name : {"demo.e2k", "demo.s3d"})
+            if (!c.short_beam)
+                std::ofstream(dir.file(name), std::ios::binary) << read(std::string(TALM_DEMO_DIR) + "/" + name);
+        const vorn_test::ProcessRun text =
+            talm({dir.file("t1.txt"), "--run", "Model_Summary check=yes;", "--run",
+                  "Export_VORN_TALM path=" + dir.file("t3.txt") + ";binary=no;"},
+                 dir);
+        ASSERT_EQ(text.status, 0) << text.out << text.err;
+        const std::string member = std::string(c.deleted).substr(2, std::string(c.deleted).size() - 3);
+        EXPECT_TRUE(contains(text.out, "自分析模型刪除: " + member + "\n")) << text.out;
+        EXPECT_TRUE(contains(text.out, "模型檢查: OK")) << text.out;
+        EXPECT_EQ(saved, read(dir.file("t3.txt")));
     }
 }
 
