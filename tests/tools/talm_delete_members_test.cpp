@@ -5,6 +5,7 @@
 // with every pointer resolved and saves again to the same text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -130,6 +131,44 @@ TEST(TalmDeleteMembers, DeletedBeamsLeaveAModelThatWorksSavesAndReopensWhole) {
         EXPECT_TRUE(contains(text.out, "模型檢查: OK")) << text.out;
         EXPECT_EQ(saved, read(dir.file("t3.txt")));
     }
+}
+
+}  // namespace delete_members_test
+
+namespace delete_members_test {
+
+// A girder in the middle of a drawn continuous beam deleted (2F B5 of B4-B5-B6,
+// drawn with 3F's): its span goes and the drawing keeps B4 and B6, which on 3F
+// are not next to each other. The drawings written as TYPE_K and read back
+// replacing them tie each span to the beam it names again: every drawing
+// replaced, none added, no span left standing for no beam.
+TEST(TalmDeleteMembers, DrawingsOfSpansAroundADeletedGirderAreReadBackTiedToTheirBeams) {
+    vorn_test::TempDir dir;
+    const std::string model = vorn_test::copy_shared_designed_demo(TALM_EXE, TALM_DEMO_DIR, dir);
+    std::ofstream(dir.file("delete.talm"))
+        << "select 2F B5\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nanswer yes\nset 2.1 Top外=\nanswer yes\n"
+           "press 計算\nend\nselect story 2F\nrun building.validate.member\nset beam=1\npress 4.執行驗證\nanswer yes\n"
+           "press 刪除異常桿件\nend\nrun Drawing_Dump record=/;form=TYPE_K;file="
+        << dir.file("k0.txt") << ";\nrun RC.DrawBeams.Import file=" << dir.file("k0.txt")
+        << ";format=simple;existing=replace;\nrun Model_Summary check=yes\nrun Drawing_Dump record=/;form=TYPE_K;file="
+        << dir.file("k1.txt") << ";\n";
+    const vorn_test::ProcessRun run = talm({model, "--script", dir.file("delete.talm")}, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(contains(run.out, "已刪除1異常桿件\n  2F B5\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "(2~3)<B5> 刪除 (2F B5 已不在模型中)")) << run.out;
+    EXPECT_TRUE(contains(run.out, "模型檢查: OK")) << run.out;
+    auto heads = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t at = text.find("F.NO="); at != std::string::npos; at = text.find("F.NO=", at + 1))
+            out.push_back(text.substr(at, text.find('\n', at) - at));
+        return out;
+    };
+    const std::vector<std::string> before = heads(read(dir.file("k0.txt")));
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(std::find(before.begin(), before.end(),
+                          "F.NO=XX-2 3F         \"(2~3)<B4>\"( 40* 70)          \"(2~3)<B6>\"( 40* 70)") != before.end());
+    EXPECT_TRUE(contains(run.out, "取代梁配筋圖 " + std::to_string(before.size()) + " 張")) << run.out;
+    EXPECT_EQ(heads(read(dir.file("k1.txt"))), before);
 }
 
 }  // namespace delete_members_test

@@ -142,7 +142,8 @@ struct Checker {
             drawing->get_DrawSpans(spans);
             for (CKT_DrawSpan* span : spans) {
                 const CString& model = span->get_model_name();
-                if (model.IsEmpty()) continue;
+                // A span typed in stands for no model beam ("nil").
+                if (model.IsEmpty() || model == "nil" || model == "NULL") continue;
                 std::vector<CKT_Floor*> floors;
                 span->get_floors(floors);
                 // Drawn for every story of its run: a story without the beam
