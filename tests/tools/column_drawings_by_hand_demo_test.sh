@@ -223,7 +223,8 @@ assert all(why.startswith("NG: ") for verdict, why in said if verdict == "NG"), 
 assert all("圍束 " in why for verdict, why in said if verdict == "OK"), said
 PY
 
-# ---- bad row texts: refused with the reason, the model as it was ----
+# ---- bad row texts (and a section not the column's): refused with the
+# reason, the model as it was ----
 while IFS='|' read -r row value why; do
     printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset %s=%s\n' "$row" "$value" > "$d/bad.talm"
     if "$talm" "$d/demo.TALM" --script "$d/bad.talm" --save "$d/bad.TALM" > "$d/out5" 2>&1; then
@@ -241,7 +242,11 @@ done <<'TXT'
 2.6 其它主筋|#8+#8+#8+#8|輸入內主筋束時,異常字串
 3.2 圍束|#4|箍筋字串異常
 4.1 斷面|0 x 60|斷面字串異常
+4.1 斷面|60 x 80|NG: 柱配筋圖之斷面須同其柱: 2F C1 為 C60X60 (60x60), 不可改為 60 x 80
 TXT
+# The drawing's own size, either way round, is taken.
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset 4.1 斷面=60 x 60\nend\nrun Model_Summary check=yes\n' > "$d/dim.talm"
+"$talm" "$d/demo.TALM" --script "$d/dim.talm" > "$d/out5" 2>&1 || fail "4.1 斷面=60 x 60 refused"
 # The first tie rule is refused on purpose; the rule stays.
 printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset 2.8 繫筋原則=不設繫筋\nshow\n' > "$d/rule.talm"
 if "$talm" "$d/demo.TALM" --script "$d/rule.talm" > "$d/out5" 2>&1; then :; fi
