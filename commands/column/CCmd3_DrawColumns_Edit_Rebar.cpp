@@ -17,9 +17,6 @@
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
-#include "CKT_Floor.h"
-#include "CKT_Frame_Section.h"
-#include "CKT_Member_Line.h"
 #include "CKT_Model.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_HighlightCtl.h"
@@ -764,27 +761,11 @@ int CCmd3_DrawColumns_Edit_Rebar::on_value_changed(long id) {
         }
         return change([&] {
             if (!mp_Current->set_dimension(circ ? " ∮\t" : " xX,\t", text)) return 0;
-            // The drawing's section is its columns' (their bars are laid in
-            // it, their check rates it): another size is refused, as the
-            // column edit refuses another size for a drawn column.
-            const double w = mp_Current->get_dimension_w(), h = mp_Current->get_dimension_h();
-            if (w <= 0 || h <= 0) return 1;
-            std::vector<CKT_Member_Line*> members;
-            mp_Current->get_members(members);
-            auto same = [](double a, double b) { return std::fabs(a - b) < 0.05; };
-            for (CKT_Member_Line* m : members) {
-                CKT_Frame_Section* section = m ? m->get_pFrame_Section() : nullptr;
-                if (!section || section->get_Width() <= 0 || section->get_Depth() <= 0) continue;
-                const double sw = section->get_Width(), sd = section->get_Depth();
-                if ((same(w, sw) && same(h, sd)) || (same(w, sd) && same(h, sw))) continue;
-                const CRecord* story = m->get_ancestor(RUNTIME_CLASS(CKT_Floor));
-                CString why;
-                why.Format("NG: 柱配筋圖之斷面須同其柱: %s %s 為 %s (%gx%g), 不可改為 %s: 請先刪除其柱配筋圖, "
-                           "以 RC.Column.Edit 改其斷面後再繪",
-                           story ? story->get_name().GetString() : "", m->get_name().GetString(),
-                           section->get_name().GetString(), sw, sd, text.GetString());
-                throw why;
-            }
+            // The drawing's section is its columns': another size is
+            // refused, as the column edit refuses another size for a drawn
+            // column.
+            const CString why = drawn_columns::section_not_its_columns(*mp_Current, text);
+            if (!why.IsEmpty()) throw why;
             return 1;
         });
     }

@@ -125,9 +125,10 @@ def run_seed(seed, steps_count, base):
         names.append(name)
         if name in ONCE:
             left.remove(name)
-        # Beams drawn twice: emptying 2F B5's top asks its question once a
-        # span, which the step answers once.
-        if name in ADDS and "delete NG" in left:
+        # Beams drawn twice, or numbered (a span's bars go to every span of
+        # its number): emptying 2F B5's top asks its question once a span,
+        # which the step answers once.
+        if (name in ADDS or name == "number beams") and "delete NG" in left:
             left.remove("delete NG")
     folder = tempfile.mkdtemp(prefix=f"seq{seed}-", dir=base)
     for name in ("demo.e2k", "demo.s3d", "hand.TALM"):
