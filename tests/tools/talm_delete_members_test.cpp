@@ -103,6 +103,13 @@ TEST(TalmDeleteMembers, DeletedBeamsLeaveAModelThatWorksSavesAndReopensWhole) {
             // that had the girder.
             EXPECT_TRUE(contains(deleted.out, "NOTE: 支承已刪除之梁 ")) << deleted.out;
             EXPECT_TRUE(contains(deleted.out, "2F B18 (")) << deleted.out;
+            // And again at the design run, which designs it from those forces.
+            const vorn_test::ProcessRun design = talm(
+                {dir.file("deleted.TALM"), "--run", "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=2F;"}, dir);
+            ASSERT_EQ(design.status, 0) << design.out << design.err;
+            EXPECT_TRUE(contains(design.out, "NOTE: 一端無支承之梁 1 支, 依原分析模型之內力設計 (其支承如已刪除, "
+                                             "請重新分析後再設計): 2F B18 (I端)\n"))
+                << design.out;
         }
         const vorn_test::ProcessRun reopened =
             talm({dir.file("deleted.TALM"), "--run", "Model_Summary beams=2F", "--run",
