@@ -32,6 +32,12 @@ std::string read(const std::string& path) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
 // The demo with a beam 4.9 cm long beside 2F B1 (B99, from B1's first
 // joint along its frame line), which the validation fails.
 void write_demo_with_short_beam(const vorn_test::TempDir& dir) {
@@ -176,6 +182,41 @@ TEST(TalmDeleteMembers, DrawingsOfSpansAroundADeletedGirderAreReadBackTiedToThei
                           "F.NO=XX-2 3F         \"(2~3)<B4>\"( 40* 70)          \"(2~3)<B6>\"( 40* 70)") != before.end());
     EXPECT_TRUE(contains(run.out, "取代梁配筋圖 " + std::to_string(before.size()) + " 張")) << run.out;
     EXPECT_EQ(heads(read(dir.file("k1.txt"))), before);
+}
+
+}  // namespace delete_members_test
+
+namespace delete_members_test {
+
+// Beams joined into a continuous beam (Assign_BeamGroup, 1.52 B7-B8-B9 named
+// GU1 on every story) leave the story's beam list: their drawn spans go when
+// the command ends, said, and the model check finds nothing; the sheets made
+// again draw GU1. An abort takes the join back and keeps the drawings.
+TEST(TalmDeleteMembers, BeamsJoinedIntoAContinuousBeamTakeTheirDrawingsWith) {
+    vorn_test::TempDir dir;
+    const std::string model = vorn_test::copy_shared_designed_demo(TALM_EXE, TALM_DEMO_DIR, dir);
+    const std::string join =
+        "select building\nrun Assign_BeamGroup\nset 1.2 群組名稱=GU1\nset 1.51 切換點選多跨合成=1\n"
+        "set 1.52 多跨合成:梁名=B7-B8-B9\npress 暫存\n";
+    std::ofstream(dir.file("join.talm"))
+        << join << "end\nrun Model_Summary check=yes\nrun RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"
+        << "existing=replace;\nrun Model_Summary check=yes\nrun Drawing_Dump record=/;form=TYPE_K;file="
+        << dir.file("k.txt") << ";\n";
+    const vorn_test::ProcessRun joined = talm({model, "--script", dir.file("join.talm")}, dir);
+    ASSERT_EQ(joined.status, 0) << joined.out << joined.err;
+    EXPECT_TRUE(contains(joined.out, "串梁之梁跨原有梁配筋圖刪除 (請重新建立梁配筋圖):\n")) << joined.out;
+    EXPECT_TRUE(contains(joined.out, "  梁配筋圖 2~3 (2~3)<B7> (2~3)<B8> (2~3)<B9> 已無梁跨, 刪除\n")) << joined.out;
+    EXPECT_EQ(count_of(joined.out, "模型檢查: OK\n"), 2u) << joined.out << joined.err;
+    const std::string k = read(dir.file("k.txt"));
+    EXPECT_TRUE(contains(k, "\"(2~3)GU1\"")) << k.substr(0, 400);
+    EXPECT_FALSE(contains(k, "(2~3)<B7>"));
+
+    std::ofstream(dir.file("abort.talm"))
+        << join << "abort\nrun Drawing_Dump record=/;form=TYPE_K;file=" << dir.file("k1.txt") << ";\n";
+    const vorn_test::ProcessRun aborted = talm({model, "--script", dir.file("abort.talm")}, dir);
+    ASSERT_EQ(aborted.status, 0) << aborted.out << aborted.err;
+    EXPECT_FALSE(contains(aborted.out, "串梁之梁跨原有梁配筋圖刪除")) << aborted.out;
+    EXPECT_TRUE(contains(read(dir.file("k1.txt")), "\"(2~3)<B7>\""));
 }
 
 }  // namespace delete_members_test
