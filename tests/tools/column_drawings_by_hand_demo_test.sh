@@ -325,6 +325,23 @@ printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\ninput %s\nanswer yes\npr
 "$talm" "$d/demo.TALM" --script "$d/one.talm" > "$d/out8" 2>&1 || fail "the import of one change"
 grep -q "實際異動柱數: 1" "$d/tmp-異動資訊.txt" || fail "one drawing changed"
 cmp -s "$d/before.txt" "$d/after.txt" || fail "the import's undo left the model changed"
+# A copy with 2F C1 drawn 60 x 80, read with its sections (5.2.2): not its
+# column's section, the read is taken back and refused.
+python3 - "$file" "$d/bigger.txt" <<'PY' || fail "the copy with another section"
+import sys
+text = open(sys.argv[1], encoding="cp950").read()
+at = text.index("\n             2F   RECT       C1\n")
+size = text.index("60.0   60.0", at)
+open(sys.argv[2], "w", encoding="cp950").write(text[:size] + "60.0   80.0" + text[size + 11:])
+PY
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset 5.2.2 異動斷面=yes\ninput %s\nanswer yes\npress 5.2Read\nend\n' \
+    "$d/bigger.txt" > "$d/bigger.talm"
+if "$talm" "$d/demo.TALM" --script "$d/bigger.talm" --save "$d/bigger.TALM" > "$d/out8" 2>&1; then
+    fail "a section not the column's read"
+fi
+grep -q "NG: 5.2Read: 柱配筋圖之斷面須同其柱: 2F C1 為 C60X60 (60x60), 不可改為 60 x 80" "$d/out8" ||
+    fail "the section read not refused by name"
+[ ! -e "$d/bigger.TALM" ] || fail "a model saved after the refused read"
 # Matching by end coordinates: the text model file of another model, where
 # the column line C5x and its columns are named Q5x and Q5, and the drawing
 # of 2F Q5 has one bar larger. By name nothing matches; by end coordinates
