@@ -21,6 +21,7 @@
 #include "KTUI_text_editor.h"
 #include "KTUI_view_events.h"
 #include "MessageService.h"
+#include "building_drawings.h"
 #include "dialog_codes.h"
 #include "floor_groups.h"
 #include "group_files.h"
@@ -80,6 +81,18 @@ CCmd3Structure_Assign_Beam_Group::~CCmd3Structure_Assign_Beam_Group() {
     // Ended without "暫存": the changed spans keep their groups and get
     // their own look back.
     vorn::numbering::GroupAssigner::commit(mo_Steps);
+    // The drawn spans of beams now joined into a continuous beam stand for
+    // no beam of their stories: they go, each said (an abort took the
+    // joins back first, and nothing goes).
+    if (mp_Building) {
+        std::vector<CString> spans;
+        if (drop_drawn_spans_of_gone_beams(*mp_Building, spans) > 0) {
+            CString text = "串梁之梁跨原有梁配筋圖刪除 (請重新建立梁配筋圖):\n";
+            for (const CString& line : spans) text += line + "\n";
+            CKTUI_Manager::get()->KTUI_output_strings(text);
+            set_model_changed(1);
+        }
+    }
     profile_io(1);
 }
 

@@ -77,8 +77,11 @@ void floor_group_start(CKT_Model& building, CKT_Floor* story, CKT_Floor*& start,
 // that the drawing keeps the frame the file names (and its spans their
 // beams): the run of the frame's beams there, in frame order, as long as
 // the block, each span as long as its beam (within 1 cm), preferring a run
-// whose beams the spans name ("<B4>"). Nothing is tied when no run fits
-// or two fit alike.
+// whose beams the spans name ("<B4>"). When no run of the named beams fits
+// (a beam between two drawn spans was deleted on a story of the run, its
+// span taken out of the drawing), each span is tied to the beam of the frame
+// it names, in frame order and as long as the span; else to the one run that
+// fits by length. Nothing is tied when none fits or two runs fit alike.
 void tie_to_frame(CKT_Model& building, CKT_Floor* story, const CString& frame_name, CKT_DrawBeams& drawing) {
     CKT_Frame* frame = frame_name.IsEmpty() || !story ? nullptr : building.get_Frames().search_name(frame_name);
     if (!frame) return;
@@ -110,8 +113,29 @@ void tie_to_frame(CKT_Model& building, CKT_Floor* story, const CString& frame_na
             ++ties;
         }
     }
-    if (chosen < 0 || ties != 1) return;
-    for (size_t i = 0; i < n; ++i) spans[i]->set_model_name(beams[static_cast<size_t>(chosen) + i]->get_name().GetString());
+    const auto tie_run = [&] {
+        for (size_t i = 0; i < n; ++i)
+            spans[i]->set_model_name(beams[static_cast<size_t>(chosen) + i]->get_name().GetString());
+    };
+    if (chosen >= 0 && chosen_named == 1) {
+        if (ties == 1) tie_run();
+        return;
+    }
+    std::vector<const CKT_Beam_RC*> named;
+    size_t next = 0;
+    for (size_t i = 0; i < n && named.size() == i; ++i) {
+        const CString name = spans[i]->get_name();
+        size_t at = next;
+        while (at < beams.size() && name.Find("<" + beams[at]->get_name() + ">") < 0) ++at;
+        if (at == beams.size() || std::fabs(beams[at]->inq_c2c_length() - spans[i]->get_Length_C2C()) > 1.0) break;
+        named.push_back(beams[at]);
+        next = at + 1;
+    }
+    if (named.size() == n) {
+        for (size_t i = 0; i < n; ++i) spans[i]->set_model_name(named[i]->get_name().GetString());
+        return;
+    }
+    if (chosen >= 0 && ties == 1) tie_run();
 }
 
 // Two drawings of the same beams: the same run of stories and, span by

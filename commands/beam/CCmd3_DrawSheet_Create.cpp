@@ -3,6 +3,7 @@
 #include "dialog_codes.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -273,40 +274,51 @@ bool covers(const CKT_Beam_Rebar_Group& bars, double required) {
     return bars.inq_area() >= required - rest - 0.005;
 }
 
+// A span's bars place by place: each section's top and bottom areas and
+// stirrups, the torsion bars, and the inner stirrup and tie sets.
+constexpr size_t kBarPlaces = 11;
+using Bar_Places = std::array<bool, kBarPlaces>;
+
+long count_places(const Bar_Places& places) { return static_cast<long>(std::count(places.begin(), places.end(), true)); }
+
+bool has_sets(const CVORN_MemberRebar_BeamRC& bars) {
+    for (CRecord* child : bars.get_children())
+        if (child) return true;
+    return false;
+}
+
+// The places whose bars differ between two: by area against a design (as
+// a drawing update lays it), bar by bar between two spans.
+Bar_Places places_differing(const CVORN_MemberRebar_BeamRC& a, const CVORN_MemberRebar_BeamRC& b, bool by_area) {
+    Bar_Places out{};
+    for (int c = 0; c < 3; ++c) {
+        for (int g = 0; g < 2; ++g) {
+            const CKT_Beam_Rebar_Group &x = a.mo_Core[c].mo_Group[g], &y = b.mo_Core[c].mo_Group[g];
+            out[static_cast<size_t>(c * 3 + g)] = by_area ? std::fabs(x.inq_area() - y.inq_area()) >= 0.005 : !(x == y);
+        }
+        out[static_cast<size_t>(c * 3 + 2)] = !(a.mo_Core[c].mo_Stirrup == b.mo_Core[c].mo_Stirrup);
+    }
+    out[9] = a.ml_Torsion_Size != b.ml_Torsion_Size || a.ml_Torsion_Num != b.ml_Torsion_Num;
+    out[10] = a.get_children().size() != b.get_children().size();
+    return out;
+}
+
 // The places of a span's bars set by hand: a face's area, a section's
 // stirrups or the torsion bars that differ from the design of the span's
 // own beams as a drawing update lays it, and its inner stirrup and tie sets
-// (the span editor makes them). 0 where a beam of the span has no design.
-long hand_set_places(const CKT_DrawSpan& span, const CVORN_MemberRebar_BeamRC& bars) {
-    long places = 0;
-    for (CRecord* child : bars.get_children())
-        if (child) ++places;
+// (the span editor makes them). Only the sets where a beam of the span has
+// no design.
+Bar_Places hand_set(const CKT_DrawSpan& span, const CVORN_MemberRebar_BeamRC& bars) {
+    Bar_Places places{};
     CVORN_MemberRebar_BeamRC own;
-    if (!own_design(span, own)) return places;
-    CVORN_MemberRebar_BeamRC designed;
-    designed.copy_rebar(own);
-    span.girder_ends_top_at_least_bottom(designed);
-    for (int c = 0; c < 3; ++c) {
-        for (int g = 0; g < 2; ++g)
-            if (std::fabs(bars.mo_Core[c].mo_Group[g].inq_area() - designed.mo_Core[c].mo_Group[g].inq_area()) >= 0.005)
-                ++places;
-        if (!(bars.mo_Core[c].mo_Stirrup == designed.mo_Core[c].mo_Stirrup)) ++places;
+    if (own_design(span, own)) {
+        CVORN_MemberRebar_BeamRC designed;
+        designed.copy_rebar(own);
+        span.girder_ends_top_at_least_bottom(designed);
+        places = places_differing(bars, designed, true);
     }
-    if (bars.ml_Torsion_Size != designed.ml_Torsion_Size || bars.ml_Torsion_Num != designed.ml_Torsion_Num) ++places;
+    places[10] = has_sets(bars);
     return places;
-}
-
-// The bars' rows without the needs (a drawing read from a TYPE_K file
-// holds them rounded): two spans whose texts are the same lay the same
-// bars, their inner stirrup and tie sets aside.
-std::string bars_text(const CVORN_MemberRebar_BeamRC& bars) {
-    CVORN_MemberRebar_BeamRC laid;
-    laid.copy_rebar(bars);
-    for (CKT_Beam_Section_Rebar_Core& core : laid.mo_Core) {
-        core.md_As_Top = core.md_As_Bot = core.md_Av_s = core.md_At_s = core.md_Avtt_s = 0.0;
-    }
-    laid.md_Al = 0.0;
-    return laid.inq_talm_text().str();
 }
 
 // Where a span stands: its sheet (with its place among the sheets: two
@@ -964,22 +976,31 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         CString both;
         for (auto& [key, spans] : spans_of) {
             CKT_DrawSpan* giver = spans.front();
-            long giver_hand = hand_set_places(*giver, *kept.bars_of(giver));
             for (size_t k = 1; k < spans.size(); ++k) {
                 CKT_DrawSpan* other = spans[k];
+                const CVORN_MemberRebar_BeamRC& giver_bars = *kept.bars_of(giver);
                 const CVORN_MemberRebar_BeamRC& bars = *kept.bars_of(other);
-                const long hand = hand_set_places(*other, bars);
-                if (bars_text(bars) != bars_text(*kept.bars_of(giver)) && hand > 0 && giver_hand > 0) {
+                const Bar_Places giver_hand = hand_set(*giver, giver_bars), hand = hand_set(*other, bars);
+                const Bar_Places differing = places_differing(giver_bars, bars, false);
+                // Where the two differ, whose is set by hand there: a span
+                // laid from the group's envelope differs from its beams'
+                // design without being set by hand where the other is not.
+                bool giver_has = false, other_has = false;
+                for (size_t p = 0; p < kBarPlaces; ++p)
+                    if (differing[p]) {
+                        giver_has = giver_has || giver_hand[p];
+                        other_has = other_has || hand[p];
+                    }
+                if (giver_has && other_has) {
                     bool drawn_again_now = false;
                     for (CKT_Beam_RC* beam : own_beams(*other)) drawn_again_now = drawn_again_now || drawn_now.count(beam);
                     if (drawn_again_now && both.IsEmpty())
                         both = span_place(*giver) + " 與 " + span_place(*other);
                     continue;
                 }
-                if (hand > giver_hand) {
-                    giver = other;
-                    giver_hand = hand;
-                }
+                // The one that holds the other's hand work, or of the same
+                // bars the one with more of it.
+                if (other_has || (!giver_has && count_places(hand) > count_places(giver_hand))) giver = other;
             }
             by_key[key] = kept.bars_of(giver);
         }

@@ -759,7 +759,15 @@ int CCmd3_DrawColumns_Edit_Rebar::on_value_changed(long id) {
             refuse(message.GetString());
             return 0;
         }
-        return change([&] { return mp_Current->set_dimension(circ ? " ∮\t" : " xX,\t", text); });
+        return change([&] {
+            if (!mp_Current->set_dimension(circ ? " ∮\t" : " xX,\t", text)) return 0;
+            // The drawing's section is its columns': another size is
+            // refused, as the column edit refuses another size for a drawn
+            // column.
+            const CString why = drawn_columns::section_not_its_columns(*mp_Current, text);
+            if (!why.IsEmpty()) throw why;
+            return 1;
+        });
     }
     return 0;
 }

@@ -1,16 +1,41 @@
 #include "drawn_column_places.h"
 
+#include <cmath>
+
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame_Section.h"
 #include "CKT_Member_Line.h"
 #include "CStringArray.h"
 #include "DialogDriver.h"
 #include "typed_args.h"
 
 namespace drawn_columns {
+
+CString section_not_its_columns(CKT_DrawColumns& drawing, const CString& asked) {
+    const double w = drawing.get_dimension_w(), h = drawing.get_dimension_h();
+    if (w <= 0 || h <= 0) return CString();
+    std::vector<CKT_Member_Line*> members;
+    drawing.get_members(members);
+    auto same = [](double a, double b) { return std::fabs(a - b) < 0.05; };
+    for (CKT_Member_Line* m : members) {
+        CKT_Frame_Section* section = m ? m->get_pFrame_Section() : nullptr;
+        if (!section || section->get_Width() <= 0 || section->get_Depth() <= 0) continue;
+        const double sw = section->get_Width(), sd = section->get_Depth();
+        if ((same(w, sw) && same(h, sd)) || (same(w, sd) && same(h, sw))) continue;
+        const CRecord* story = m->get_ancestor(RUNTIME_CLASS(CKT_Floor));
+        CString why;
+        why.Format("NG: 柱配筋圖之斷面須同其柱: %s %s 為 %s (%gx%g), 不可改為 %s: 請先刪除其柱配筋圖, "
+                   "以 RC.Column.Edit 改其斷面後再繪",
+                   story ? story->get_name().GetString() : "", m->get_name().GetString(),
+                   section->get_name().GetString(), sw, sd, asked.GetString());
+        return why;
+    }
+    return CString();
+}
 
 void refuse(const CString& text, const CString& reason) {
     vorn::refuse_command(text, reason);

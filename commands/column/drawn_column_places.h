@@ -21,6 +21,12 @@ namespace drawn_columns {
 void refuse(const CString& text, const CString& reason = CString());
 
 // The column sheets of the controller, in order.
+// The refusal of a drawing whose section is not its columns' (their bars
+// are laid in it, their check rates it), naming the first such column and
+// the size asked ("60 x 80"); empty when every column has the drawing's
+// size, either way round.
+CString section_not_its_columns(CKT_DrawColumns& drawing, const CString& asked);
+
 std::vector<CKT_DrawSheet_Column*> sheets(const CKT_DrawCtl_Column* control);
 // The column tables of a sheet, in order.
 std::vector<CKT_DrawGrid_Column*> tables(const CKT_DrawSheet_Column* sheet);

@@ -257,7 +257,22 @@ long CCmd3_DrawColumns_Edit_Rebar::import_file(const CString& path) {
     for (size_t k = 0; k + 1 < pairs.size(); k += 2)
         records.push_back({pairs[k], pairs[k + 1], k / 2 < bundles.size() ? bundles[k / 2] : CBundlePos()});
     const bool any = !records.empty();
+    // A section read (5.2.2) is its columns' or the read is taken back.
+    CString not_theirs;
+    for (const Undo_Record& r : records)
+        if (r.drawing && r.backup && not_theirs.IsEmpty() &&
+            (r.drawing->get_dimension_w() != r.backup->get_dimension_w() ||
+             r.drawing->get_dimension_h() != r.backup->get_dimension_h())) {
+            CString size;
+            size.Format("%g x %g", r.drawing->get_dimension_w(), r.drawing->get_dimension_h());
+            not_theirs = drawn_columns::section_not_its_columns(*r.drawing, size);
+        }
     if (any) push_step(std::move(records));
+    if (!not_theirs.IsEmpty()) {
+        UNDO();
+        drawn_columns::refuse("NG: 5.2Read: " + not_theirs.Mid(4) + " (" + path + "), 未異動");
+        return -1;
+    }
 
     const CString out = vorn::folder_with_separator(mo_Folder) + "tmp-異動資訊.txt";
     if (!KTUI_invoke_text_editor2(out.GetString(), 0, report.GetString())) {

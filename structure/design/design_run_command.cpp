@@ -18,6 +18,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
+#include "CVORN_Support.h"
 #include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
@@ -64,6 +65,39 @@ void count_designed(CKT_Floor& story, Design_Run_Kind kind, long& rc, long& desi
                 if (design_run_beam_designed(*r)) ++designed;
             }
     }
+}
+
+// The designed RC beams of the stories with an end that rests on nothing
+// (no column, girder or wall carries it) and are no cantilevers, each with
+// that end ("2F B18 (I端)"): designed from the forces of an analysis that
+// had a support there (a girder deleted since), which only a new analysis
+// replaces.
+CString beams_resting_on_nothing(const std::vector<CKT_Floor*>& floors, long& count) {
+    CString text;
+    count = 0;
+    for (CKT_Floor* story : floors) {
+        if (!story) continue;
+        for (CKT_Beam* b : story->get_Beams().get_list()) {
+            auto* beam = dynamic_cast<CKT_Beam_RC*>(b);
+            if (!beam || !design_run_beam_designed(*beam) || beam->is_cantilever()) continue;
+            CString ends;
+            for (long end = 0; end < 2; ++end) {
+                bool carried = false;
+                for (long level = 0; level < 2; ++level) {
+                    const CVORN_Support& s = beam->inq_support(0, end, level);
+                    carried = carried || ((s.get_type() == CVORN_Support::TYPE_C || s.get_type() == CVORN_Support::TYPE_G ||
+                                           s.get_type() == CVORN_Support::TYPE_W) &&
+                                          s.get_member());
+                }
+                if (!carried) ends += end == 0 ? "I" : "J";
+            }
+            if (ends.IsEmpty()) continue;
+            ++count;
+            text.AppendFormat("%s%s %s (%s端)", text.IsEmpty() ? "" : ", ", story->get_name().GetString(),
+                              beam->get_name().GetString(), ends.GetString());
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -261,6 +295,11 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
         }
     }
     if (!columns) {
+        long resting = 0;
+        const CString beams = beams_resting_on_nothing(floors, resting);
+        if (resting > 0)
+            r.summary.AppendFormat("NOTE: 一端無支承之梁 %ld 支, 依原分析模型之內力設計 (其支承如已刪除, 請重新分析後再設計): %s\n",
+                                   resting, beams.GetString());
         // Each drawn span whose bars the run changed, as the log lists them.
         r.summary.AppendFormat("  drawn spans whose bars changed: %ld\n", static_cast<long>(r.changed_spans.size()));
         for (const CString& line : r.changed_spans) r.summary += "    " + line + "\n";

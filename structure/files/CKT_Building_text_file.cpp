@@ -1808,6 +1808,10 @@ void delete_unnamed_members(CKT_Model& building, const std::set<const CKT_Member
     if (serials.empty()) return;
     report.AppendFormat("%s%s: 模型已刪除之桿件 %ld 個, 自分析模型刪除:", indent, kTransform,
                         static_cast<long>(serials.size()));
+    // What links to the members that go (supports, joints, groups,
+    // drawings) is let go of once, after the last. A member another took
+    // with it is no longer live and is passed over.
+    CRecord::deletion_batch batch;
     for (ULONGLONG serial : serials) {
         CRecord* member = CRecord::find_live(serial);
         if (!member) continue;

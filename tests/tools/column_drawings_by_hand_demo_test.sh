@@ -223,7 +223,8 @@ assert all(why.startswith("NG: ") for verdict, why in said if verdict == "NG"), 
 assert all("圍束 " in why for verdict, why in said if verdict == "OK"), said
 PY
 
-# ---- bad row texts: refused with the reason, the model as it was ----
+# ---- bad row texts (and a section not the column's): refused with the
+# reason, the model as it was ----
 while IFS='|' read -r row value why; do
     printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset %s=%s\n' "$row" "$value" > "$d/bad.talm"
     if "$talm" "$d/demo.TALM" --script "$d/bad.talm" --save "$d/bad.TALM" > "$d/out5" 2>&1; then
@@ -241,7 +242,11 @@ done <<'TXT'
 2.6 其它主筋|#8+#8+#8+#8|輸入內主筋束時,異常字串
 3.2 圍束|#4|箍筋字串異常
 4.1 斷面|0 x 60|斷面字串異常
+4.1 斷面|60 x 80|NG: 柱配筋圖之斷面須同其柱: 2F C1 為 C60X60 (60x60), 不可改為 60 x 80
 TXT
+# The drawing's own size, either way round, is taken.
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset 4.1 斷面=60 x 60\nend\nrun Model_Summary check=yes\n' > "$d/dim.talm"
+"$talm" "$d/demo.TALM" --script "$d/dim.talm" > "$d/out5" 2>&1 || fail "4.1 斷面=60 x 60 refused"
 # The first tie rule is refused on purpose; the rule stays.
 printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset 2.8 繫筋原則=不設繫筋\nshow\n' > "$d/rule.talm"
 if "$talm" "$d/demo.TALM" --script "$d/rule.talm" > "$d/out5" 2>&1; then :; fi
@@ -320,6 +325,23 @@ printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\ninput %s\nanswer yes\npr
 "$talm" "$d/demo.TALM" --script "$d/one.talm" > "$d/out8" 2>&1 || fail "the import of one change"
 grep -q "實際異動柱數: 1" "$d/tmp-異動資訊.txt" || fail "one drawing changed"
 cmp -s "$d/before.txt" "$d/after.txt" || fail "the import's undo left the model changed"
+# A copy with 2F C1 drawn 60 x 80, read with its sections (5.2.2): not its
+# column's section, the read is taken back and refused.
+python3 - "$file" "$d/bigger.txt" <<'PY' || fail "the copy with another section"
+import sys
+text = open(sys.argv[1], encoding="cp950").read()
+at = text.index("\n             2F   RECT       C1\n")
+size = text.index("60.0   60.0", at)
+open(sys.argv[2], "w", encoding="cp950").write(text[:size] + "60.0   80.0" + text[size + 11:])
+PY
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset 5.2.2 異動斷面=yes\ninput %s\nanswer yes\npress 5.2Read\nend\n' \
+    "$d/bigger.txt" > "$d/bigger.talm"
+if "$talm" "$d/demo.TALM" --script "$d/bigger.talm" --save "$d/bigger.TALM" > "$d/out8" 2>&1; then
+    fail "a section not the column's read"
+fi
+grep -q "NG: 5.2Read: 柱配筋圖之斷面須同其柱: 2F C1 為 C60X60 (60x60), 不可改為 60 x 80" "$d/out8" ||
+    fail "the section read not refused by name"
+[ ! -e "$d/bigger.TALM" ] || fail "a model saved after the refused read"
 # Matching by end coordinates: the text model file of another model, where
 # the column line C5x and its columns are named Q5x and Q5, and the drawing
 # of 2F Q5 has one bar larger. By name nothing matches; by end coordinates

@@ -8,7 +8,8 @@
 # columns of another section: 0 NG, and the tables are titled by their
 # stories, never a bare "~". Column sheets with existing=replace after the
 # numbering replace the drawings made before it (each column drawn once,
-# the model check finds nothing), also without a design in between.
+# the model check finds nothing), also without a design in between. Drawn
+# with no column designed, the drawings without bars are NG.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -94,4 +95,13 @@ for between in "" "$design"; do
         fail "the replacement unsaid ($what)"
     ! grep -q "twice" "$d/out8" || fail "a column drawn twice ($what)"
 done
+
+# Numbered and drawn with no column designed (the designs are run again
+# after a text model file is opened): the drawings carry no bars and no
+# need to check them on, so each is NG on the sheet, never passed.
+"$talm" "$d/forces.TALM" --script "$d/number.talm" --run "$sheets" > "$d/out9" 2>&1 ||
+    fail "numbered and drawn undesigned"
+grep -q "柱配筋圖 2 個 .*, NG 2 個" "$d/out9" || fail "undesigned drawings without bars passed"
+grep -q "^2F~3F C01: NG 3F C1 無配筋 (柱未設計, 未檢核);" "$d/tmp-Column-Drawing-NG.txt" ||
+    fail "the undesigned drawing's reason"
 echo OK

@@ -13,6 +13,12 @@ read over them, the analysis model imported again replacing the model, and
 a run that fails (exit 1, nothing saved; the next step goes on from the
 model before it).
 
+After every step the hand work is looked at too: 2F B1's drawn top bars
+(the first span of frame XX-1's drawing of 3F, in the TYPE_K dump) and 2F
+C1's drawn section and bundles are as set by hand, unless the step names
+the drawing it changed or says it replaces them all (the analysis model
+imported again replacing the model); what it named is looked at after.
+
 Arguments: talm, the project folder. VORN_SEQUENCE_SEEDS: the seeds (a
 number N runs seeds 1..N; "3,17" runs those), VORN_SEQUENCE_STEPS the steps
 a seed (6). A failure prints its seed and steps; rerun it with
@@ -20,6 +26,7 @@ VORN_SEQUENCE_SEEDS=<seed>,.
 """
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -92,6 +99,49 @@ def read(path):
         return f.read()
 
 
+# What a step writes after its model check: the drawings of the hand work.
+DUMPS = "run Drawing_Dump record=/;form=TYPE_K;file={folder}/k-{tag}.txt;\n"
+# 2F C1's drawing, while it has one (a model added beside brings another).
+COLUMN_DUMP = "run Drawing_Dump column=2F C1;file={folder}/c-{tag}.txt;\n"
+# Steps whose output says the hand work goes.
+REPLACING = {"re-import replacing"}
+
+
+def text_of(path):
+    raw = read(path)
+    return raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950", errors="replace")
+
+
+def hand_values(folder, tag):
+    """2F B1's drawn top bars (each drawing of it) and 2F C1's drawn
+    section and bundles."""
+    beams = set()
+    lines = text_of(os.path.join(folder, f"k-{tag}.txt")).split("\n")
+    for i, line in enumerate(lines):
+        if not line.startswith("F.NO=XX-1 3F "):
+            continue
+        for row in lines[i + 1:]:
+            if row.startswith("F.NO="):
+                break
+            if row.startswith("TOP1 "):
+                beams.add(tuple(row.split()[1:5]))
+                break
+    column = []
+    path = os.path.join(folder, f"c-{tag}.txt")
+    lines = text_of(path).split("\n") if os.path.exists(path) else []
+    for i, line in enumerate(lines):
+        # The story, or the floor group of the drawing's row ("2F~3F").
+        if line.split()[1:] == ["RECT", "C1"]:
+            column.append(" ".join(lines[i + 1].split()[:2]))
+            for row in lines[i + 2:]:
+                if row.startswith(" " * 30) or row.startswith("drawing ") or not row.strip() or row.startswith("$"):
+                    break
+                if not row.startswith("//"):
+                    column.append(" ".join(row.split()))
+            break
+    return beams, tuple(column)
+
+
 def make_hand_worked(folder):
     for name in ("demo.e2k", "demo.s3d"):
         shutil.copy(os.path.join(SRC, "examples", "demo", name), folder)
@@ -109,11 +159,15 @@ def make_hand_worked(folder):
     with open(hand, "w", encoding="utf-8") as f:
         f.write("select 2F B1\nrun CKT_DrawBeams.edit.rebar life=long;ViewMethod=0;\nset 2.1 Top外=#8, 5\n"
                 "answer yes\npress 計算\nend\n"
-                "select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\npress 2.12Copy\nset 2.3 端數x邊數=4x5\nend\n" + CHECK)
+                "select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\npress 2.12Copy\nset 2.3 端數x邊數=4x5\nend\n" + CHECK +
+                (DUMPS + COLUMN_DUMP).format(folder=folder, tag="hand"))
     made = talm([os.path.join(folder, "designed.TALM"), "--script", hand, "--save",
                  os.path.join(folder, "hand.TALM")], folder, log)
     if made.returncode != 0:
         sys.exit("the hand work failed:\n" + made.stdout[-3000:] + made.stderr[-3000:])
+    beams, column = hand_values(folder, "hand")
+    if len(beams) != 1 or next(iter(beams))[:2] != ("#8", "5") or not column:
+        sys.exit(f"the hand work is not as set: 2F B1 top {beams}, 2F C1 {column}")
 
 
 def run_seed(seed, steps_count, base):
@@ -125,13 +179,16 @@ def run_seed(seed, steps_count, base):
         names.append(name)
         if name in ONCE:
             left.remove(name)
-        # Beams drawn twice: emptying 2F B5's top asks its question once a
-        # span, which the step answers once.
-        if name in ADDS and "delete NG" in left:
+        # Beams drawn twice, or numbered (a span's bars go to every span of
+        # its number): emptying 2F B5's top asks its question once a span,
+        # which the step answers once.
+        if (name in ADDS or name == "number beams") and "delete NG" in left:
             left.remove("delete NG")
     folder = tempfile.mkdtemp(prefix=f"seq{seed}-", dir=base)
     for name in ("demo.e2k", "demo.s3d", "hand.TALM"):
         shutil.copy(os.path.join(base, name), folder)
+    hand_beam, hand_column = hand_values(base, "hand")
+    hand_beam = next(iter(hand_beam))
     log = os.path.join(folder, "run.log")
     model = os.path.join(folder, "hand.TALM")
     hand = os.path.join(base, "hand.TALM")
@@ -147,7 +204,7 @@ def run_seed(seed, steps_count, base):
 
     part = 0
     batch = []
-    added = False
+    added = column_added = False
     for i, name in enumerate(names + [None]):
         if name is not None and STEPS[name] is not None and name != "failed run":
             batch.append(name)
@@ -157,17 +214,45 @@ def run_seed(seed, steps_count, base):
             part += 1
             script = os.path.join(folder, f"part{part}.talm")
             with open(script, "w", encoding="utf-8") as f:
-                for step in batch:
+                for k, step in enumerate(batch):
                     added = added or step in ADDS
+                    column_added = column_added or step == "merge add"
                     f.write(f"# {step}\n" + STEPS[step].format(hand=hand, folder=folder) +
-                            (CHECK_ADDED if added else CHECK))
+                            (CHECK_ADDED if added else CHECK) +
+                            (DUMPS + ("" if column_added else COLUMN_DUMP)).format(folder=folder, tag=f"{part}-{k}"))
             saved = os.path.join(folder, f"part{part}.TALM")
             run = talm([model, "--script", script, "--save", saved], folder, log)
             passed = (run.stdout + run.stderr).count("模型檢查: OK")
             if run.returncode != 0:
                 done.extend(batch[:passed])
                 return fail("a step failed or the model check found faults")
-            done.extend(batch)
+            # The hand work after each step: as set, or the step names what
+            # it changed (its output up to its model check).
+            said = run.stdout.split("模型檢查: OK")
+            for k, step in enumerate(batch):
+                if step in REPLACING:
+                    hand_beam = hand_column = None
+                    done.append(step)
+                    continue
+                beams, column = hand_values(folder, f"{part}-{k}")
+                if step == "merge replace":
+                    hand_beam, hand_column = next(iter(hand_values(base, "hand")[0])), hand_values(base, "hand")[1]
+                lost = []
+                out = said[k] if k < len(said) else ""
+                if hand_beam is not None and hand_beam not in beams:
+                    if not any(name in out for name in ("2F B1", "(2~3)<B1>", "(2~3)GX01")):
+                        lost.append(f"2F B1's drawn top bars {' '.join(hand_beam)} are now {sorted(beams)}")
+                    hand_beam = next(iter(beams)) if len(beams) == 1 else None
+                if not os.path.exists(os.path.join(folder, f"c-{part}-{k}.txt")):
+                    hand_column = None
+                if hand_column is not None and column != hand_column:
+                    # By member (2F C1, 2F-C1x) or by its drawing's row and line (2F~3F C01).
+                    if not re.search(r"\b2F(~\S+)?[ -]C(1x?|01)\b", out):
+                        lost.append(f"2F C1's drawing {hand_column} is now {column}")
+                    hand_column = column
+                if lost:
+                    return fail("hand work changed unsaid: " + "; ".join(lost))
+                done.append(step)
             model = saved
             batch = []
         if name is None:

@@ -662,6 +662,12 @@ TEST(TalmBeamSheets, HandWorkAndEachSpansNeedSurviveSheetsMadeAgain) {
          false},
         {"numbered, range 1 replacing", "numbered.TALM", sheets + "existing=replace;", 1, true},
         {"numbered, range 2 replacing", "numbered.TALM", sheets + "range=2;existing=replace;", 1, true},
+        // Drawn again beside them after the numbering (the new spans laid
+        // from the groups' envelopes, the hand work carried), then
+        // replacing: the envelope is no hand work, so nothing is refused
+        // and the hand work is drawn once.
+        {"numbered, added at 1:100, then replacing", "numbered.TALM", sheets + "existing=add;scale=100;", 1, true,
+         sheets + "existing=replace;"},
         // The drawings as they were before the hand work read back beside them.
         {"the TYPE_K file of the drawings imported beside them", "hand.TALM",
          "RC.DrawBeams.Import file=k0.txt;format=simple;existing=add;", 1, false},

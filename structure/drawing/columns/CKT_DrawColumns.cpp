@@ -472,11 +472,19 @@ CString CKT_DrawColumns::audit_members() {
             continue;
         }
         const CMemRebar_Column* rebar = m->ColumnBrace_get_rebar();
-        if (!rebar) continue;
-        const double laid = rebar->inq_rebars_area();
-        const double need = std::max(laid, rebar->md_As_Required);
-        if (!(need > 0.0)) continue;
+        const double laid = rebar ? rebar->inq_rebars_area() : 0.0;
+        const double need = rebar ? std::max(laid, rebar->md_As_Required) : 0.0;
         CString text;
+        // A member not designed (a model opened from its text file, whose
+        // designs are run again) tells no need: a drawing without bars is
+        // not passed for it.
+        if (!(need > 0.0)) {
+            if (!(provided > 0.0)) {
+                text.Format("NG %s 無配筋 (柱未設計, 未檢核)", who.GetString());
+                add(text);
+            }
+            continue;
+        }
         if (!(provided > 0.0)) {
             text.Format("NG %s 無配筋 (需 %.2lfcm2)", who.GetString(), need);
             add(text);

@@ -11,6 +11,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Column.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawColumns.h"
@@ -64,7 +65,13 @@ struct Checker {
         for (long f = 0; f < floors.get_count(); ++f) {
             CKT_Floor* floor = floors.get_at(f);
             if (!floor) continue;
-            for (long i = 0; i < floor->get_Beams().get_count(); ++i) members.insert(floor->get_Beams().get_at(i));
+            for (long i = 0; i < floor->get_Beams().get_count(); ++i) {
+                CKT_Beam* beam = floor->get_Beams().get_at(i);
+                members.insert(beam);
+                // A continuous beam's spans stay members (beams rest on them).
+                if (auto* joined = dynamic_cast<CKT_Beam_RC_Union*>(beam))
+                    for (CKT_Beam_RC* part : joined->get_members().get_list()) members.insert(part);
+            }
             for (long i = 0; i < floor->get_Columns().get_count(); ++i)
                 members.insert(floor->get_Columns().get_at(i));
         }
@@ -142,7 +149,8 @@ struct Checker {
             drawing->get_DrawSpans(spans);
             for (CKT_DrawSpan* span : spans) {
                 const CString& model = span->get_model_name();
-                if (model.IsEmpty()) continue;
+                // A span typed in stands for no model beam ("nil").
+                if (model.IsEmpty() || model == "nil" || model == "NULL") continue;
                 std::vector<CKT_Floor*> floors;
                 span->get_floors(floors);
                 // Drawn for every story of its run: a story without the beam

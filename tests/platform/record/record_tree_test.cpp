@@ -221,6 +221,58 @@ TEST(RecordTree, ARecordMadeInsideABatchKeepsItsLinksWhenTheBatchEnds) {
     for (long i = 0; i < beams->get_count(); ++i) EXPECT_EQ(beams->get_at(i)->get_obj(), made[i]);
 }
 
+// Records deleted one by one by serial inside a batch (a reader deleting
+// what its file leaves out): a serial of a record that went, or went with
+// another, answers nothing at once; what links to them is let go of when the
+// batch ends, once for all of them.
+TEST(RecordTree, ABatchAnswersGoneSerialsAtOnceAndLetsGoOfLinksAtItsEnd) {
+    struct Holder : CRecord {
+        long release_links(const gone_records& gone) override {
+            ++walks;
+            long dropped = CRecord::release_links(gone);
+            for (CRecord*& link : links)
+                if (is_gone(gone, link)) {
+                    link = nullptr;
+                    ++dropped;
+                }
+            return dropped;
+        }
+        std::vector<CRecord*> links;
+        int walks = 0;
+    };
+    CRecord root;
+    auto* holder = new Holder;
+    root.add_record(holder);
+    auto* a = new TLeaf("a");
+    auto* under_a = new TLeaf("under a");
+    a->add_record(under_a);
+    auto* b = new TLeaf("b");
+    auto* c = new TLeaf("c");
+    for (CRecord* r : {static_cast<CRecord*>(a), static_cast<CRecord*>(b), static_cast<CRecord*>(c)})
+        root.add_record(r);
+    holder->links = {a, under_a, b, c};
+    const std::vector<ULONGLONG> serials = {a->get_serial(), under_a->get_serial(), b->get_serial()};
+    std::vector<CString> deleted;
+    {
+        CRecord::deletion_batch batch;
+        for (ULONGLONG serial : serials) {
+            CRecord* r = CRecord::find_live(serial);
+            if (!r) continue;
+            deleted.push_back(r->get_name());
+            EXPECT_EQ(CRecord::del_record(r), 1);
+            EXPECT_EQ(CRecord::find_live(serial), nullptr);
+        }
+        // Nothing is let go of before the batch ends.
+        EXPECT_EQ(holder->walks, 0);
+        EXPECT_EQ(holder->links[2], b);
+    }
+    // "under a" went with a: passed over, not deleted twice.
+    EXPECT_EQ(deleted, (std::vector<CString>{"a", "b"}));
+    EXPECT_EQ(holder->walks, 1);
+    EXPECT_EQ(holder->links, (std::vector<CRecord*>{nullptr, nullptr, nullptr, c}));
+    EXPECT_EQ(CRecord::find_live(c->get_serial()), c);
+}
+
 TEST(RecordTree, AMemberFieldIsNeverDeletedByDelRecord) {
     TStory story;
     CVORN_Error::Capture errors;

@@ -279,7 +279,7 @@ TEST(ColumnRectDrawing, BadInputDrawsEmptyWithTheLineNamed) {
 // the sheet: a text "NG" and the reason the print shows. 16-#8 (81.07 cm2)
 // serves a column laid 4 x 6 #8 for 70 cm2, not one that requires 90; a
 // member laid more than the faces hold leaves the section bare; a failed
-// design is named.
+// design is named; a member not designed leaves it bare and unchecked.
 TEST(ColumnRectDrawing, AuditMarksTheSectionNgOnTheSheet) {
     struct Case {
         const char* what;
@@ -293,11 +293,13 @@ TEST(ColumnRectDrawing, AuditMarksTheSectionNgOnTheSheet) {
         {"bars the faces cannot hold: bare section", kBar10, 8, 14, 300.0, false, "無配筋"},
         {"drawn bars under the required area", kBar8, 4, 6, 90.0, false, "主筋 81.07 < 90.00"},
         {"design failed", kBar8, 4, 6, 70.0, true, "設計失敗"},
+        // No design (bar 0): no bars drawn and no need to check them on.
+        {"not designed: bare section", 0, 0, 0, 0.0, false, "無配筋 (柱未設計, 未檢核)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model m;
-        m.column[0]->set_rebar_column(model::result(c.bar, c.along_b, c.along_h, c.as, 3, 4));
+        if (c.bar > 0) m.column[0]->set_rebar_column(model::result(c.bar, c.along_b, c.along_h, c.as, 3, 4));
         if (c.failed) {
             m.column[0]->set_design_result(1);
             m.column[0]->set_status_text("柱設計失敗:\n2F C1, 因為主筋排不下: 需 239.51cm2");
