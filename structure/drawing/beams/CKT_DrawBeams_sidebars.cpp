@@ -213,9 +213,6 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
                       A.torsion_text_dx;
     const double lowest = heights.back();
     const std::vector<Box> boxes = text_boxes(m_drawing, kKind_Stirrup_Text);
-    // The side-bar texts of the spans drawn before, on the same row under
-    // the beams: neither this leader nor this text runs into one.
-    const std::vector<Box> side_texts = text_boxes(m_drawing, kKind_Torsion_Text);
     double yt = (P.torsion.m_Guide.get_value() == 0 ? bottom : lowest) + A.torsion_guide_dy;
     if (yt < bottom) {
         long layers[2];
@@ -259,12 +256,6 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, con
         for (const Box& b : boxes)
             if (xv > b.x0 && xv < b.x1 && b.y0 < leader_top && b.y1 > std::min(yt, lowest)) {
                 xv = b.x1;
-                moved = true;
-            }
-        for (const Box& b : side_texts)
-            if (xv < b.x1 && ((xv > b.x0 && b.y0 < std::max(leader_top, yt) && b.y1 > std::min(yt, lowest)) ||
-                              (xv + run > b.x0 && yt + ink_y0 < b.y1 && yt + ink_y1 > b.y0))) {
-                xv = b.x1 + run_gap;
                 moved = true;
             }
         if (yt < bottom)
