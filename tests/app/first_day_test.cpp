@@ -390,8 +390,15 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
         frame.showMaximized();
         QApplication::processEvents();
         // A command that ran on a worker writes its line when the work is done.
+        // ... in the engineer's words: no line opens with a command's name,
+        // no English sentence (talm's summaries are for scripts).
         auto said = [&](const char* step, qsizetype before) {
             if (!QTest::qWaitFor([&] { return !said_since(frame, before).isEmpty(); }, 3000)) silent.push_back(step);
+            static const QRegularExpression command_name(QStringLiteral("(^|\\n)(NG: )?[A-Za-z0-9]+_[A-Za-z0-9_.]*: "));
+            static const QRegularExpression english(QStringLiteral("\\b[a-z]{3,} [a-z]{3,} [a-z]{3,}\\b"));
+            const QString text = said_since(frame, before);
+            EXPECT_FALSE(command_name.match(text).hasMatch()) << step << ": " << text.toStdString();
+            EXPECT_FALSE(english.match(text).hasMatch()) << step << ": " << text.toStdString();
         };
         auto building = [&] { return dynamic_cast<CKT_Model*>(frame.document().get_database()); };
         {
