@@ -3,7 +3,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <cstring>
 #include <exception>
+#include <utility>
 
 #include "CDocumentKT_VORN.h"
 #include "CFrameWndKT_VORN.h"
@@ -37,10 +39,48 @@ std::vector<CRecord*> tree_children(CRecord* r) {
     return out;
 }
 
+// The model's own lists and parts keep the names the files and the text
+// commands know them by ("Floors", "Column", "mline"); the tree shows the
+// engineer's words for them. Only records of the model's own making are
+// renamed: a story or member the engineer named "Beam" keeps its name.
+const char* word_for(CRecord* r) {
+    static const std::pair<const char*, const char*> lists[] = {
+        {"Materials", "材料"},   {"Floors", "樓層"},         {"Frames", "構架"},
+        {"Joints", "節點"},      {"Frame Sections", "桿件斷面"}, {"Shell Sections", "板殼斷面"},
+        {"Else", "其他"},        {"Column", "柱"},           {"Beam", "梁"},
+        {"Brace", "斜撐"},       {"Wall", "牆"},
+    };
+    static const std::pair<const char*, const char*> parts[] = {
+        {"section", "斷面外形"}, {"mline", "中心線"}, {"rect", "圖紙外框"}};
+    const CString& name = r->get_name();
+    const char* kind = r->GetRuntimeClass()->m_lpszClassName;
+    if (std::strcmp(kind, "CKT_Building") == 0) return name == "Building" ? "建築物" : nullptr;
+    // The lists are plain records that hold others.
+    if (std::strcmp(kind, "CRecord") == 0) {
+        for (const auto& [own, word] : lists)
+            if (name == own) return word;
+        return nullptr;
+    }
+    if (std::strcmp(kind, "CKT_Polyline") == 0 || std::strcmp(kind, "CKT_Draw") == 0)
+        for (const auto& [own, word] : parts)
+            if (name == own) return word;
+    return nullptr;
+}
+
+// A label the model drew for the record ("Floors 4": its name, then what it
+// adds) in the engineer's words.
+QString shown_label(CRecord* r, const QString& label) {
+    const char* word = word_for(r);
+    if (!word) return label;
+    const QString own = QString::fromUtf8(r->get_name().GetString());
+    if (!label.startsWith(own)) return label;
+    return QString::fromUtf8(word) + label.mid(own.size());
+}
+
 QString label_text(CRecord* r) {
     CString label;
     r->get_name_display(label);
-    return QString::fromUtf8(label.GetString());
+    return shown_label(r, QString::fromUtf8(label.GetString()));
 }
 
 // The check box of a node shows the record's own visible flag.
@@ -312,7 +352,7 @@ void record_tree_view::draw_name(CRecord* record, const char* label) {
     if (QStandardItem* item = item_of(record)) {
         // The check first: a changed text must not switch the record back.
         item->setCheckState(check_of(record));
-        item->setText(QString::fromUtf8(label ? label : ""));
+        item->setText(shown_label(record, QString::fromUtf8(label ? label : "")));
     }
 }
 
@@ -389,6 +429,14 @@ std::vector<CVORN_MenuItem> record_tree_view::menu_items(CRecord* record) const 
     manager.build_menu(record, items);
     for (CVORN_MenuItem& item : items) {
         if (!item.mu_Shown || !item.is_offered_in(kHostApplication)) continue;
+        if (item.mo_Command == "NAME") {
+            // The menu's heading names its record as the tree does (a
+            // link has no name of its own: its heading was its class).
+            CRecord* subject = item.mp_Record ? item.mp_Record : record;
+            if (word_for(subject) ||
+                std::strcmp(item.mo_Label.GetString(), subject->GetRuntimeClass()->m_lpszClassName) == 0)
+                item.mo_Label = label_text(subject).toUtf8().constData();
+        }
         if (no_module_provides(item.mo_Command) && !item_runs(record, item) &&
             !CDocumentKT_VORN::command_available(CDocumentKT_VORN::command_name(item.mo_Command)))
             continue;

@@ -125,10 +125,12 @@ TEST_F(FrameTest, ANewDocumentShowsTheBuildingInTheTree) {
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(CKTUI_Manager::get()->get_database(), building);
     EXPECT_EQ(tree.root(), building);
-    EXPECT_EQ(tree.label_of(building), QStringLiteral("Building"));
+    // The model's own lists in the engineer's words (the files keep their names).
+    EXPECT_EQ(tree.label_of(building), QStringLiteral("建築物"));
     EXPECT_EQ(child_labels(tree, building),
-              QStringList({"Materials 0", "Floors 0", "Frames 0", "Joints 0", "Frame Sections 0", "Shell Sections 0",
-                           "梁配筋圖 0", "柱配筋圖 0", "工作平面 0", "Else 0"}));
+              QStringList({"材料 0", "樓層 0", "構架 0", "節點 0", "桿件斷面 0", "板殼斷面 0", "梁配筋圖 0",
+                           "柱配筋圖 0", "工作平面 0", "其他 0"}));
+    EXPECT_EQ(static_cast<CKT_Building*>(building)->get_Floors().get_name(), "Floors");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("未命名[*] - VORN_TALM"));
 

@@ -35,6 +35,11 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <set>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSet>
 
 #include "CApplicationKT_VORN.h"
 #include "CDocumentKT_VORN.h"
@@ -47,6 +52,9 @@
 #include "pane_buttons.h"
 #include "designed_demo.h"
 #include "property_grid.h"
+#include "record_tree_view.h"
+#include "CVORN_MenuItem.h"
+#include "gui_messages.h"
 #include "run_process.h"
 #include "temp_dir.h"
 #include "test_path.h"
@@ -922,4 +930,89 @@ int main(int argc, char** argv) {
     // The program object ends with the process (the plug-ins stay loaded).
     program().app.ExitInstance();
     return status;
+}
+
+
+// The model tree as the engineer reads it on the designed demo: the model's
+// own lists and parts in words (the files keep "Floors", "Column", "mline"),
+// every item of their menus in words but the few the program names as they
+// are ("goFrame", "purge", "TRY"), a heading never a name of the code; and
+// the buttons and file dialogs Qt draws itself in the program's language.
+TEST(Menus, TheTreeAndQtsOwnDialogsReadInTheEngineersWords) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    vorn_test::TempDir dir;
+    const vorn_test::ProcessRun saved = vorn_test::save_designed_demo(TALM_EXE, VORN_DEMO_DIR, dir, "demo.TALM");
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(dir.file("demo.TALM"))));
+    const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    const QSet<QString> named_as_they_are = {QStringLiteral("goFrame"), QStringLiteral("purge"), QStringLiteral("TRY")};
+    record_tree_view* tree = frame.tree();
+    std::string english;
+    std::set<std::string> kinds_seen;
+    int nodes = 0;
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        // The building's children all, then a few of each list.
+        for (int r = 0; r < tree->model()->rowCount(parent) && r < (depth < 2 ? 20 : 2); ++r) {
+            const QModelIndex at = tree->model()->index(r, 0, parent);
+            tree->expand(at);
+            QApplication::processEvents();
+            CRecord* record = tree->record_at(at);
+            if (!record) continue;
+            ++nodes;
+            const std::string kind = record->GetRuntimeClass()->m_lpszClassName;
+            const QString label = at.data().toString();
+            // The model's own records: the lists, the building, the parts drawn.
+            if ((kind == "CRecord" || kind == "CKT_Building" || kind == "CKT_Polyline" || kind == "CKT_Draw") &&
+                !chinese.match(label).hasMatch())
+                english += "node " + label.toStdString() + " (" + kind + ")\n";
+            if (kinds_seen.insert(kind).second)
+                for (const CVORN_MenuItem& item : tree->menu_items(record)) {
+                    const QString text = QString::fromUtf8(item.mo_Label.GetString());
+                    if (item.mo_Command == "SEPARATOR" || item.mo_Command == "menu.popup.end") continue;
+                    if (item.mo_Command == "NAME") {
+                        if (text == QString::fromStdString(kind)) english += "heading " + kind + "\n";
+                        continue;
+                    }
+                    if (!chinese.match(text).hasMatch() && !named_as_they_are.contains(text))
+                        english += "item " + text.toStdString() + " of " + kind + "\n";
+                }
+            if (depth < 5) walk(at, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    EXPECT_GT(nodes, 60);
+    EXPECT_EQ(english, "");
+
+    // Qt's own: a box's buttons, the file dialog's captions and buttons.
+    const QRegularExpression letters(QStringLiteral("[A-Za-z]{2,}"));
+    auto english_of = [&](QWidget& w) {
+        QStringList found;
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            if (b->isVisible() && letters.match(b->text()).hasMatch()) found << b->text();
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (l->isVisible() && letters.match(l->text()).hasMatch()) found << l->text();
+        return found.join(QStringLiteral(" | ")).toStdString();
+    };
+    std::string box_texts = "not shown";
+    QTimer::singleShot(200, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box_texts = english_of(*box);
+            box->reject();
+        }
+    });
+    vorn::gui::show_message_box(&frame, QStringLiteral("測試"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(box_texts, "");
+    for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        QFileDialog files(&frame, QStringLiteral("開啟"), QString::fromStdString(dir.path().string()));
+        files.setOption(QFileDialog::DontUseNativeDialog, true);
+        files.setAcceptMode(mode);
+        files.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&files));
+        EXPECT_EQ(english_of(files), "") << (mode == QFileDialog::AcceptOpen ? "open" : "save");
+        app_test::screenshot(files, mode == QFileDialog::AcceptOpen ? "file-dialog-open.png" : "file-dialog-save.png");
+        files.reject();
+    }
+    frame.document().SetModifiedFlag(false);
 }
