@@ -793,6 +793,9 @@ TEST(Menus, EveryDialogIsTitledAndOneLeftAsItWasChangesNothing) {
         {"Column_RC", "CCmd3_ColumnCheck_Column_RC", "RC柱 柱檢核-樓層"},
         {"Beam_RC", "RC.DrawBeams.Edit.Parameters", nullptr},
         {"Column_RC", "RC.DrawColumns.Edit.Parameters", nullptr},
+        {"Code", "CCmd3_Code_Rebar_Develop_Length", "規範 鋼筋伸展長度"},
+        {"Column_RC", "ListColumns", "RC柱 柱配筋圖清單"},
+        {"Structure", "File_Compare_Rebar", "結構 比對配筋檔"},
     };
     // The automatic beam groups choose every floor group, which the model
     // keeps: the first time it may change the model.
