@@ -5,6 +5,7 @@
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
+#include "KTUI_desktop.h"
 #include "CKT_Building.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
@@ -81,7 +82,7 @@ long CCmd3_Import_ETABS_Text::DoCmd_by_args(char* args) {
     CKTUI_Manager::get()->set_current_record(nullptr);
 
     CString line;
-    if (CKTUI_Manager::get()->has_desktop_window()) {
+    if (KTUI_has_desktop_window()) {
         line.Format("讀入 ETABS 模型: %s: 基礎以上 %ld 層, 柱 %ld 根, 梁 %ld 根, 斜撐 %ld 根, 牆 %ld 片, 節點 %ld 個\n",
                     path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
                     building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),

@@ -1,6 +1,7 @@
 #include "analysis_attach.h"
 
 #include "CKTUI_Manager.h"
+#include "KTUI_desktop.h"
 
 #include "CCmd.h"
 #include "command_args.h"
@@ -178,7 +179,7 @@ CString failed_read(const CString& head, const CString& path, const CString& rep
 
 CString attached_line(const char* command, const CString& path, CKT_Model& building, long basic, long combos) {
     CString line;
-    if (CKTUI_Manager::get()->has_desktop_window())
+    if (KTUI_has_desktop_window())
         line.Format("讀入內力: %s: 基本載重 %ld 項, 載重組合 %ld 組; 已讀入梁 %ld 根、柱 %ld 根之內力\n", path.GetString(),
                     basic, combos, building.get_beams(nullptr), building.get_columns(nullptr));
     else
@@ -217,7 +218,7 @@ CString read_member_rebar(CKT_Model& building, const std::filesystem::path& besi
         for (CKT_Column* c : story->get_Columns().get_list())
             if (c->IsKindOf(RUNTIME_CLASS(CKT_Column_RC))) take(c);
     }
-    const bool desktop = CKTUI_Manager::get()->has_desktop_window();
+    const bool desktop = KTUI_has_desktop_window();
     CString line;
     line.Format(desktop ? "  已讀入 %ld 根RC桿件之配筋" : "  rebar of %ld RC members read", done);
     if (missing.empty()) return line + "\n";

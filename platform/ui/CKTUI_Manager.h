@@ -138,10 +138,6 @@ public:
     // commands and the file dialogs (KTUI_main_window.h); an empty one
     // restores the headless behaviour of each.
     void set_main_window(KTUI_main_window window);
-    // Whether a person reads the output: the desktop program's window (it
-    // offers the file dialogs, which talm's does not). Summaries that
-    // scripts read are then given in the engineer's words.
-    bool has_desktop_window() const { return has_text_command(KTUI_CMD_FILE_OPEN_DIALOG); }
 
     // Text commands of the framework itself (the view commands "redraw",
     // "zall", "view.adjust", "SetViewElevation", "light", "render" are

@@ -11,6 +11,7 @@
 
 #include "CCmd3.h"
 #include "CKTUI_Manager.h"
+#include "KTUI_desktop.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Model.h"
 #include "building_design_runs.h"
@@ -273,7 +274,7 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
 }
 
 const CString& design_run_summary_shown(const Design_Run_Result& r) {
-    return CKTUI_Manager::get()->has_desktop_window() && !r.words.IsEmpty() ? r.words : r.summary;
+    return KTUI_has_desktop_window() && !r.words.IsEmpty() ? r.words : r.summary;
 }
 
 CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r) {
