@@ -228,8 +228,16 @@ std::string captions_cut(CFrameWndKT_VORN& frame, bool names_whole = true) {
     };
     std::string cut;
     QApplication::processEvents();
+    // A row of a closed group is not shown: nothing of it is cut.
+    auto shown = [](const QTreeWidgetItem* item) {
+        if (item->isHidden()) return false;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            if (!up->isExpanded() || up->isHidden()) return false;
+        return true;
+    };
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const QTreeWidgetItem* item = *it;
+        if (!shown(item)) continue;
         const QFontMetricsF metrics(item->font(0));
         const QStringList lines = item->text(0).split(QLatin1Char('\n'));
         const int indent = depth_of(item) * tree->indentation() + margin;
@@ -1017,5 +1025,61 @@ TEST(Menus, TheTreeAndQtsOwnDialogsReadInTheEngineersWords) {
         app_test::screenshot(files, mode == QFileDialog::AcceptOpen ? "file-dialog-open.png" : "file-dialog-save.png");
         files.reject();
     }
+    frame.document().SetModifiedFlag(false);
+}
+
+// Every item of the modules' menus chosen on the designed demo (a walk of
+// about a minute and a half under the sanitizers: the one place every
+// dialog of the program is opened): a dialog it shows is titled and shows
+// its captions whole, a window of its own (a file dialog, a table) is
+// titled too. What a command does at once is left to it.
+TEST(Menus, EveryDialogOfTheMenusIsTitledAndShowsItsCaptionsWhole) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    vorn_test::TempDir dir;
+    const vorn_test::ProcessRun saved = vorn_test::save_designed_demo(TALM_EXE, VORN_DEMO_DIR, dir, "demo.TALM");
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(dir.file("demo.TALM"))));
+    std::string problems;
+    std::string running;
+    int dialogs = 0, windows = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+            ++windows;
+            if (w->windowTitle().trimmed().isEmpty()) problems += running + ": a window without its title\n";
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        }
+    });
+    watch.start(200);
+    for (QMenu* m : frame.module_menus()) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isEnabled() || a->menu()) continue;
+            running = a->data().toString().toStdString() + " (" + a->text().toStdString() + ")";
+            SCOPED_TRACE(running);
+            g_boxes.clear();
+            a->trigger();
+            QTest::qWaitFor([&] { return frame.shows_dialog(); }, 1500);
+            QTest::qWait(100);
+            if (!frame.shows_dialog()) continue;
+            ++dialogs;
+            if (frame.grid()->title().trimmed().isEmpty()) problems += running + ": no title\n";
+            const std::string cut = captions_cut(frame, false);
+            if (!cut.empty()) problems += running + ": " + cut;
+            leave(frame);
+            QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 3000);
+            // A dialog without 離開 (a pick in the views waits): the command ended.
+            for (CCmd* c : CKTUI_Manager::get()->active_commands()) CKTUI_Manager::get()->end_command(c);
+            QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 3000);
+        }
+    }
+    watch.stop();
+    EXPECT_GT(dialogs, 80);
+    EXPECT_GT(windows, 2);
+    EXPECT_EQ(problems, "");
     frame.document().SetModifiedFlag(false);
 }
