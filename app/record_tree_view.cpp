@@ -14,6 +14,7 @@
 #include "CRecord.h"
 #include "CVORN_MenuItem.h"
 #include "gui_messages.h"
+#include "record_properties.h"
 
 namespace {
 
@@ -39,38 +40,10 @@ std::vector<CRecord*> tree_children(CRecord* r) {
     return out;
 }
 
-// The model's own lists and parts keep the names the files and the text
-// commands know them by ("Floors", "Column", "mline"); the tree shows the
-// engineer's words for them. Only records of the model's own making are
-// renamed: a story or member the engineer named "Beam" keeps its name.
-const char* word_for(CRecord* r) {
-    static const std::pair<const char*, const char*> lists[] = {
-        {"Materials", "材料"},   {"Floors", "樓層"},         {"Frames", "構架"},
-        {"Joints", "節點"},      {"Frame Sections", "桿件斷面"}, {"Shell Sections", "板殼斷面"},
-        {"Else", "其他"},        {"Column", "柱"},           {"Beam", "梁"},
-        {"Brace", "斜撐"},       {"Wall", "牆"},
-    };
-    static const std::pair<const char*, const char*> parts[] = {
-        {"section", "斷面外形"}, {"mline", "中心線"}, {"rect", "圖紙外框"}};
-    const CString& name = r->get_name();
-    const char* kind = r->GetRuntimeClass()->m_lpszClassName;
-    if (std::strcmp(kind, "CKT_Building") == 0) return name == "Building" ? "建築物" : nullptr;
-    // The lists are plain records that hold others.
-    if (std::strcmp(kind, "CRecord") == 0) {
-        for (const auto& [own, word] : lists)
-            if (name == own) return word;
-        return nullptr;
-    }
-    if (std::strcmp(kind, "CKT_Polyline") == 0 || std::strcmp(kind, "CKT_Draw") == 0)
-        for (const auto& [own, word] : parts)
-            if (name == own) return word;
-    return nullptr;
-}
-
 // A label the model drew for the record ("Floors 4": its name, then what it
 // adds) in the engineer's words.
 QString shown_label(CRecord* r, const QString& label) {
-    const char* word = word_for(r);
+    const char* word = model_word_for(r);
     if (!word) return label;
     const QString own = QString::fromUtf8(r->get_name().GetString());
     if (!label.startsWith(own)) return label;
@@ -433,7 +406,7 @@ std::vector<CVORN_MenuItem> record_tree_view::menu_items(CRecord* record) const 
             // The menu's heading names its record as the tree does (a
             // link has no name of its own: its heading was its class).
             CRecord* subject = item.mp_Record ? item.mp_Record : record;
-            if (word_for(subject) ||
+            if (model_word_for(subject) ||
                 std::strcmp(item.mo_Label.GetString(), subject->GetRuntimeClass()->m_lpszClassName) == 0)
                 item.mo_Label = label_text(subject).toUtf8().constData();
         }
