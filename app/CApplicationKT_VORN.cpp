@@ -23,6 +23,7 @@
 #include "app_startup.h"
 #include "gui_progress_sink.h"
 #include "single_instance.h"
+#include "standard_texts.h"
 #include "vorn_project_version.h"
 
 namespace {
@@ -59,6 +60,9 @@ CApplicationKT_VORN::CApplicationKT_VORN(bool with_views, vorn::gui::box_present
     // Qt has taken the user's locale for everything; numbers in files and
     // reports are always written and read the C way.
     std::setlocale(LC_NUMERIC, "C");
+    // Qt's own buttons and file dialog in the program's language.
+    m_standard_texts = std::make_unique<standard_texts>();
+    QCoreApplication::installTranslator(m_standard_texts.get());
     // The program's version block: the model files it saves name it.
     vorn_register_version_block("", "VORN_TALM");
     // The program's services to the commands: boxes, menus, the progress
@@ -103,7 +107,10 @@ CApplicationKT_VORN::CApplicationKT_VORN(bool with_views, vorn::gui::box_present
     KTUI_register_program(std::move(program));
 }
 
-CApplicationKT_VORN::~CApplicationKT_VORN() { ExitInstance(); }
+CApplicationKT_VORN::~CApplicationKT_VORN() {
+    ExitInstance();
+    QCoreApplication::removeTranslator(m_standard_texts.get());
+}
 
 BOOL CApplicationKT_VORN::InitApplication(const std::filesystem::path& plugins) {
     // The lost plug-ins are named in the output pane once the main window

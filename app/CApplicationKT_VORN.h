@@ -19,6 +19,7 @@ class CDocumentKT_VORN;
 class CFrameWndKT_VORN;
 class gui_progress_sink;
 class single_instance;
+class standard_texts;
 
 class CApplicationKT_VORN : public QObject {
     Q_OBJECT
@@ -61,6 +62,7 @@ private:
     std::string m_lost_plugins;
     QString m_instance_name;
     std::unique_ptr<single_instance> m_instance;
+    std::unique_ptr<standard_texts> m_standard_texts;
     std::unique_ptr<gui_progress_sink> m_progress;
     std::unique_ptr<CDocumentKT_VORN> m_document;
     std::unique_ptr<CFrameWndKT_VORN> m_frame;

@@ -1605,7 +1605,7 @@ QRect CFrameWndKT_VORN::fitted_window(const QRect& wanted, const QRect& availabl
 }
 
 void CFrameWndKT_VORN::fit_on_screen() {
-    if (isMaximized() || isFullScreen()) return;
+    if (isFullScreen()) return;
     const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!on) return;
     // The room for the window inside the window manager's frame: the frame
@@ -1616,6 +1616,18 @@ void CFrameWndKT_VORN::fit_on_screen() {
         const QRect inner = geometry();
         frame = QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
                          std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
+    }
+    if (isMaximized()) {
+        // Maximised stays maximised; the window it comes back to when the
+        // user restores it fits this screen too (and where no window
+        // manager maximises it, that is the window shown).
+        const QRect fitted = fitted_window(normalGeometry(), on->availableGeometry().marginsRemoved(frame));
+        if (fitted == normalGeometry()) return;
+        const Qt::WindowStates state = windowState();
+        setWindowState(state & ~Qt::WindowMaximized);
+        setGeometry(fitted);
+        setWindowState(state);
+        return;
     }
     const QRect fitted = fitted_window(geometry(), on->availableGeometry().marginsRemoved(frame));
     if (fitted != geometry()) setGeometry(fitted);

@@ -65,8 +65,10 @@ void drawing_display_list::walk(CRecord& record, int depth, const MKT_Vector3d& 
         if (dynamic_cast<CKT_DrawGrid_Column*>(d))
             inner = inner + MKT_Vector3d(d->get_starting_point().x, d->get_starting_point().y, 0.0);
     }
+    // A plain record lists itself as field 0; a list's field 0 is its first
+    // record (a column table's first drawing).
     const long n = record.get_fieldcount();
-    for (long i = 1; i < n; ++i)
+    for (long i = 0; i < n; ++i)
         if (CRecord* f = record.get_field(i); f && f != &record) walk(*f, depth + 1, inner);
 }
 

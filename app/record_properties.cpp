@@ -126,10 +126,39 @@ QString kind_of(CRecord& record) {
 
 }  // namespace
 
+// The model's own lists and parts keep the names the files and the text
+// commands know them by ("Floors", "Column", "mline"); the tree shows the
+// engineer's words for them. Only records of the model's own making are
+// renamed: a story or member the engineer named "Beam" keeps its name.
+const char* model_word_for(CRecord* r) {
+    static const std::pair<const char*, const char*> lists[] = {
+        {"Materials", "材料"},   {"Floors", "樓層"},         {"Frames", "構架"},
+        {"Joints", "節點"},      {"Frame Sections", "桿件斷面"}, {"Shell Sections", "板殼斷面"},
+        {"Else", "其他"},        {"Column", "柱"},           {"Beam", "梁"},
+        {"Brace", "斜撐"},       {"Wall", "牆"},
+    };
+    static const std::pair<const char*, const char*> parts[] = {
+        {"section", "斷面外形"}, {"mline", "中心線"}, {"rect", "圖紙外框"}};
+    const CString& name = r->get_name();
+    const char* kind = r->GetRuntimeClass()->m_lpszClassName;
+    if (std::strcmp(kind, "CKT_Building") == 0) return name == "Building" ? "建築物" : nullptr;
+    // The lists are plain records that hold others.
+    if (std::strcmp(kind, "CRecord") == 0) {
+        for (const auto& [own, word] : lists)
+            if (name == own) return word;
+        return nullptr;
+    }
+    if (std::strcmp(kind, "CKT_Polyline") == 0 || std::strcmp(kind, "CKT_Draw") == 0)
+        for (const auto& [own, word] : parts)
+            if (name == own) return word;
+    return nullptr;
+}
+
 property_rows record_properties(CRecord* record) {
     property_rows rows;
     if (!record) return rows;
-    rows.emplace_back(QStringLiteral("名稱"), qs(record->get_name()));
+    const char* word = model_word_for(record);
+    rows.emplace_back(QStringLiteral("名稱"), word ? QString::fromUtf8(word) : qs(record->get_name()));
     if (const QString kind = kind_of(*record); !kind.isEmpty()) rows.emplace_back(QStringLiteral("種類"), kind);
     if (auto* member = dynamic_cast<CKT_Member_Line*>(record)) {
         add_line_member(*member, rows);

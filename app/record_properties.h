@@ -16,3 +16,8 @@ class CRecord;
 using property_rows = std::vector<std::pair<QString, QString>>;
 
 property_rows record_properties(CRecord* record);
+
+// The engineer's word for one of the model's own lists and parts ("Floors",
+// "mline", the building "Building"), as the tree and the pane show them;
+// null for a record that is shown by its own name.
+const char* model_word_for(CRecord* r);

@@ -3,7 +3,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <cstring>
 #include <exception>
+#include <utility>
 
 #include "CDocumentKT_VORN.h"
 #include "CFrameWndKT_VORN.h"
@@ -12,6 +14,7 @@
 #include "CRecord.h"
 #include "CVORN_MenuItem.h"
 #include "gui_messages.h"
+#include "record_properties.h"
 
 namespace {
 
@@ -37,10 +40,20 @@ std::vector<CRecord*> tree_children(CRecord* r) {
     return out;
 }
 
+// A label the model drew for the record ("Floors 4": its name, then what it
+// adds) in the engineer's words.
+QString shown_label(CRecord* r, const QString& label) {
+    const char* word = model_word_for(r);
+    if (!word) return label;
+    const QString own = QString::fromUtf8(r->get_name().GetString());
+    if (!label.startsWith(own)) return label;
+    return QString::fromUtf8(word) + label.mid(own.size());
+}
+
 QString label_text(CRecord* r) {
     CString label;
     r->get_name_display(label);
-    return QString::fromUtf8(label.GetString());
+    return shown_label(r, QString::fromUtf8(label.GetString()));
 }
 
 // The check box of a node shows the record's own visible flag.
@@ -312,7 +325,7 @@ void record_tree_view::draw_name(CRecord* record, const char* label) {
     if (QStandardItem* item = item_of(record)) {
         // The check first: a changed text must not switch the record back.
         item->setCheckState(check_of(record));
-        item->setText(QString::fromUtf8(label ? label : ""));
+        item->setText(shown_label(record, QString::fromUtf8(label ? label : "")));
     }
 }
 
@@ -389,6 +402,14 @@ std::vector<CVORN_MenuItem> record_tree_view::menu_items(CRecord* record) const 
     manager.build_menu(record, items);
     for (CVORN_MenuItem& item : items) {
         if (!item.mu_Shown || !item.is_offered_in(kHostApplication)) continue;
+        if (item.mo_Command == "NAME") {
+            // The menu's heading names its record as the tree does (a
+            // link has no name of its own: its heading was its class).
+            CRecord* subject = item.mp_Record ? item.mp_Record : record;
+            if (model_word_for(subject) ||
+                std::strcmp(item.mo_Label.GetString(), subject->GetRuntimeClass()->m_lpszClassName) == 0)
+                item.mo_Label = label_text(subject).toUtf8().constData();
+        }
         if (no_module_provides(item.mo_Command) && !item_runs(record, item) &&
             !CDocumentKT_VORN::command_available(CDocumentKT_VORN::command_name(item.mo_Command)))
             continue;

@@ -143,7 +143,11 @@ void report_grid_dialog::show_cell(int row, int grid_column) {
 
 void report_grid_dialog::build_buttons() {
     for (const grid_push_button& b : m_table.buttons()) {
-        auto* button = new QPushButton(qt_text(b.caption), this);
+        // The table's own OK and Cancel read as every other dialog's.
+        const QString caption = b.id == IDOK && b.caption == CString("OK")             ? QStringLiteral("確定")
+                                : b.id == IDCANCEL && b.caption == CString("Cancel") ? QStringLiteral("取消")
+                                                                                     : qt_text(b.caption);
+        auto* button = new QPushButton(caption, this);
         button->setAutoDefault(false);
         const long id = b.id;
         connect(button, &QPushButton::clicked, this, [this, id] { press(id); });

@@ -11,6 +11,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_ForceFile_QUBEX.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Editor.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -305,7 +306,14 @@ void CCmd3_DrawBeams_Edit_Rebar::refresh_rows() {
                     failed = true;
             mo_Design_Message = failed ? "NG, NG, NG" : "ok, ok, ok";
         } else {
-            mo_Design_Message.Format("無%s配筋量", channel ? channel->get_AnalyzingProgram_Name().GetString() : "");
+            // Named by the program whose forces the model holds: a model
+            // imported from ETABS with its forces from an S3D file has no
+            // S3D rebar, not "no ETABS rebar".
+            CString program = channel ? channel->get_AnalyzingProgram_Name() : CString();
+            if (channel && !channel->get_forcefile_array().empty() &&
+                dynamic_cast<CKT_ForceFile_QUBEX*>(channel->get_forcefile_array().front()))
+                program = "S3D";
+            mo_Design_Message.Format("無%s配筋量", program.GetString());
         }
         const CTeam_Rebar waist = waist_of(*span);
         mo_Waist = waist.inq_text0("", 1);

@@ -187,7 +187,7 @@ long CCmd3_DrawBeams_Export_DWG::DLG() {
     dlg_item_combo("1.3 版本", CDxfOut::get_FileVersions(), ml_Version, 1);
     dlg_item_text("1.4 尺寸", mo_Size, 0, 0);
     dlg_item_combo("1.5 共存分存", vorn::export_file_choices(), ml_1File_or_NFiles, 1);
-    dlg_item_checkbox("1.6 By Block", mb_By_Block, 1);
+    dlg_item_checkbox("1.6 配筋圖以圖塊輸出", mb_By_Block, 1);
     dlg_item_checkbox("1.7.1 圖紙左下點要對位\ndef=no", mb_Align, 1);
     dlg_item_point("1.7.2 指定對位點\nDWG檔案之圖框左下點座標\ndef=0,0,0", mo_Align_Point, "%.3lf,%.3lf,%.3lf", 0, 1);
     dlg_item_group("2. 指定輸出範圍");

@@ -232,7 +232,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd_by_args(char* arg
     }
     set_model_changed(1);
     if (!design_run_report_none_designed(Design_Run_Kind::columns, r))
-        CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+        CKTUI_Manager::get()->KTUI_output_strings(design_run_summary_shown(r));
     CKTUI_Manager::get()->KTUI_output_strings(report.Mid(2));
     return r.status;
 }

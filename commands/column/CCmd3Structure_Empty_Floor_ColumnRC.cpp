@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CKTUI_Manager.h"
+#include "KTUI_desktop.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Model.h"
@@ -85,7 +86,8 @@ long CCmd3Structure_Empty_Floor_ColumnRC::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     CString summary;
-    summary.Format("Column rebar cleared on %ld stories:", ticked);
+    summary.Format(KTUI_has_desktop_window() ? "已清除 %ld 層之柱配筋:" : "Column rebar cleared on %ld stories:",
+                   ticked);
     for (size_t k = 0; k < mo_Floors.size(); ++k)
         if (mb_Ticks[k]) summary += " " + mo_Floors[k]->get_name();
     CBS();

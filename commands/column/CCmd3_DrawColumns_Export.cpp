@@ -191,7 +191,7 @@ long CCmd3_DrawColumns_Export::DLG() {
     dlg_item_text("1.4 尺寸", mo_Size, 0, 0);
     static const std::vector<CString> kModes{"共存一檔", "分存多檔"};
     dlg_item_combo("1.5 共存分存", kModes, ml_File_Mode, 1);
-    dlg_item_checkbox("1.6 By Block", mb_By_Block, 1);
+    dlg_item_checkbox("1.6 配筋圖以圖塊輸出", mb_By_Block, 1);
     dlg_item_checkbox("1.7.1 圖紙左下點要對位\ndef=no", mb_Align, 1);
     dlg_item_point("1.7.2 指定對位點\nDWG檔案之圖框左下點座標\ndef=0,0,0", &mo_Align_Point.x, "%.3lf,%.3lf,%.3lf", 1, 1);
     dlg_item_group("哪幾張圖");

@@ -86,6 +86,8 @@ int CCmd3_ListColumns_Export::prepare() {
 }
 
 long CCmd3_ListColumns_Export::DoCmd() {
+    // The list is written to a file; the model stays as it was.
+    set_model_changed(0);
     if (!prepare()) return KTUI_CMD_FINISHED;
     DLG();
     return KTUI_CMD_STAY;

@@ -6,6 +6,7 @@
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
+#include "KTUI_desktop.h"
 #include "CKT_Building.h"
 #include "CKT_Floor.h"
 #include "binary_model_file.h"
@@ -93,8 +94,11 @@ long CCmd3File_Import_VORN_TALM::DoCmd_by_args(char* args) {
     if (is_binary_model_file(path)) building->save_drawing_settings();
     if (building->load_file(path)) {
         CString line;
-        line.Format("Import_VORN_TALM: %s: %ld stories over the base, %ld columns, %ld beams, %ld braces, %ld walls, "
-                    "%ld joints, %ld beam drawings, %ld column drawings\n",
+        line.Format(KTUI_has_desktop_window()
+                        ? "開啟模型: %s: 基礎以上 %ld 層, 柱 %ld 根, 梁 %ld 根, 斜撐 %ld 根, 牆 %ld 片, 節點 %ld 個, "
+                          "梁配筋圖 %ld 個, 柱配筋圖 %ld 個\n"
+                        : "Import_VORN_TALM: %s: %ld stories over the base, %ld columns, %ld beams, %ld braces, "
+                          "%ld walls, %ld joints, %ld beam drawings, %ld column drawings\n",
                     path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
                     building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
                     building->get_JPoints().get_count(), count_kind(building, "CKT_DrawBeams"),

@@ -5,6 +5,7 @@
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
+#include "KTUI_desktop.h"
 #include "CKT_Building.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
@@ -81,18 +82,27 @@ long CCmd3_Import_ETABS_Text::DoCmd_by_args(char* args) {
     CKTUI_Manager::get()->set_current_record(nullptr);
 
     CString line;
-    line.Format(
-        "Import_ETABS_Text: %s: %ld stories over the base, %ld columns, %ld beams, %ld braces, %ld walls, "
-        "%ld joints\n",
-        path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
-        building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
-        building->get_JPoints().get_count());
-    line.AppendFormat("  the report lists %ld item%s not read or left out: %s\n", result.left_out,
-                      result.left_out == 1 ? "" : "s", result.report_path.GetString());
-    if (result.bar_strengths > 0)
-        line.AppendFormat("  fy and fys of %ld RC section%s are not all their concrete material's own: the report "
-                          "says where each came from\n",
-                          result.bar_strengths, result.bar_strengths == 1 ? "" : "s");
+    if (KTUI_has_desktop_window()) {
+        line.Format("讀入 ETABS 模型: %s: 基礎以上 %ld 層, 柱 %ld 根, 梁 %ld 根, 斜撐 %ld 根, 牆 %ld 片, 節點 %ld 個\n",
+                    path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
+                    building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
+                    building->get_JPoints().get_count());
+        line.AppendFormat("  未讀入或略去 %ld 項, 見報告: %s\n", result.left_out, result.report_path.GetString());
+        if (result.bar_strengths > 0)
+            line.AppendFormat("  %ld 個RC斷面之 fy, fys 非全取自其混凝土材料: 各值來源見報告\n", result.bar_strengths);
+    } else {
+        line.Format("Import_ETABS_Text: %s: %ld stories over the base, %ld columns, %ld beams, %ld braces, %ld walls, "
+                    "%ld joints\n",
+                    path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
+                    building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
+                    building->get_JPoints().get_count());
+        line.AppendFormat("  the report lists %ld item%s not read or left out: %s\n", result.left_out,
+                          result.left_out == 1 ? "" : "s", result.report_path.GetString());
+        if (result.bar_strengths > 0)
+            line.AppendFormat("  fy and fys of %ld RC section%s are not all their concrete material's own: the "
+                              "report says where each came from\n",
+                              result.bar_strengths, result.bar_strengths == 1 ? "" : "s");
+    }
     CKTUI_Manager::get()->KTUI_output_strings(line);
     if (result.left_out > 0 || result.bar_strengths > 0)
         KTUI_invoke_text_editor(result.report_path);

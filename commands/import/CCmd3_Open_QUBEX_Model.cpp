@@ -10,6 +10,7 @@
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
+#include "KTUI_desktop.h"
 #include "CKT_Beam.h"
 #include "CKT_Floor.h"
 #include "CKT_Model.h"
@@ -216,7 +217,8 @@ CString attach_qubex_file(CKT_Model& building, const CString& path, double kgf, 
                 where, "***Warning***: 無配筋資料或配筋資料異常 <" + path +
                            ">\n  the S3D file holds no analysis rebar: design from the analysis rebar refuses every "
                            "member\n");
-            rebar_line = "  the file holds no analysis rebar: " +
+            rebar_line = (KTUI_has_desktop_window() ? "  檔案無分析程式配筋資料: "
+                                                                     : "  the file holds no analysis rebar: ") +
                          CString((where.parent_path() / "tmp-rebar-info.txt").string().c_str()) + "\n";
         } catch (const CString& reason) {
             if (reason.Left(11) == "the report ") report_refusal = reason;

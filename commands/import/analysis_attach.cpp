@@ -1,5 +1,8 @@
 #include "analysis_attach.h"
 
+#include "CKTUI_Manager.h"
+#include "KTUI_desktop.h"
+
 #include "CCmd.h"
 #include "command_args.h"
 
@@ -176,8 +179,12 @@ CString failed_read(const CString& head, const CString& path, const CString& rep
 
 CString attached_line(const char* command, const CString& path, CKT_Model& building, long basic, long combos) {
     CString line;
-    line.Format("%s: %s: %ld basic loads, %ld combinations; forces of %ld beams and %ld columns read\n", command,
-                path.GetString(), basic, combos, building.get_beams(nullptr), building.get_columns(nullptr));
+    if (KTUI_has_desktop_window())
+        line.Format("讀入內力: %s: 基本載重 %ld 項, 載重組合 %ld 組; 已讀入梁 %ld 根、柱 %ld 根之內力\n", path.GetString(),
+                    basic, combos, building.get_beams(nullptr), building.get_columns(nullptr));
+    else
+        line.Format("%s: %s: %ld basic loads, %ld combinations; forces of %ld beams and %ld columns read\n", command,
+                    path.GetString(), basic, combos, building.get_beams(nullptr), building.get_columns(nullptr));
     return line;
 }
 
@@ -211,8 +218,9 @@ CString read_member_rebar(CKT_Model& building, const std::filesystem::path& besi
         for (CKT_Column* c : story->get_Columns().get_list())
             if (c->IsKindOf(RUNTIME_CLASS(CKT_Column_RC))) take(c);
     }
+    const bool desktop = KTUI_has_desktop_window();
     CString line;
-    line.Format("  rebar of %ld RC members read", done);
+    line.Format(desktop ? "  已讀入 %ld 根RC桿件之配筋" : "  rebar of %ld RC members read", done);
     if (missing.empty()) return line + "\n";
     CString text;
     const std::filesystem::path at = beside.parent_path() / "tmp-rebar-info.txt";
@@ -229,7 +237,8 @@ CString read_member_rebar(CKT_Model& building, const std::filesystem::path& besi
     if (report.empty())
         throw CString("the report ") + CString((beside.parent_path() / "tmp-rebar-info.txt").string().c_str()) +
             " cannot be written (" + problem + ")";
-    line.AppendFormat("; %zu without rebar (%s): %s\n", missing.size(), report.string().c_str(),
+    line.AppendFormat(desktop ? "; %zu 根無配筋 (%s): %s\n" : "; %zu without rebar (%s): %s\n", missing.size(),
+                      report.string().c_str(),
                       first_names(missing).GetString());
     return line;
 }

@@ -77,6 +77,8 @@ void CCmd3Structure_File_Compare_Rebar::profile_io(long io) {
 long CCmd3Structure_File_Compare_Rebar::CBS() { return 0; }
 
 long CCmd3Structure_File_Compare_Rebar::DoCmd() {
+    // Compares rebar files with each other; the model stays as it was.
+    set_model_changed(0);
     DLG();
     return 0;
 }

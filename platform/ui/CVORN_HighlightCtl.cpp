@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kSection = "CVORN_HighlightCtl";
 // Line patterns the grid offers, by their index: solid, dashed, dotted.
 const std::vector<CString>& pattern_names() {
-    static const std::vector<CString> names{"solid", "dash", "dot"};
+    static const std::vector<CString> names{"實線", "虛線", "點線"};
     return names;
 }
 

@@ -11,6 +11,7 @@
 
 #include "CCmd3.h"
 #include "CKTUI_Manager.h"
+#include "KTUI_desktop.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Model.h"
 #include "building_design_runs.h"
@@ -229,6 +230,7 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
         design_columns(*building, floors, method, combination, ductile, calc_file.stream(), log_file.stream());
     } else if (!design_beams(*building, floors, method, calc_file.stream(), log_file.stream(), &r.changed_spans)) {
         r.summary += "run cancelled\n";
+        r.words += "設計已中止\n";
     }
     CString ng;
     if (columns)
@@ -274,14 +276,29 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
         all_designed += designed;
         by_story.AppendFormat(" %s %ld", story->get_name().GetString(), rc - designed);
     }
+    // The method as the design dialog names it.
+    CString method_name;
+    const CString program = building->get_database_channel()->get_AnalyzingProgram_Name();
+    if (method == 3)
+        method_name.Format(columns ? "%s 配筋" : "採用%s之配筋", program.GetString());
+    else
+        method_name = method == 4 ? "VORN 內力配筋" : method == 2 ? "VORN 韌性配筋" : "VORN 非韌性配筋";
+    const char* member = columns ? "柱" : "梁";
     r.summary.AppendFormat("%s design, method %ld, %ld stories\n", columns ? "Column" : "Beam", method,
                            static_cast<long>(floors.size()));
+    r.words.AppendFormat("%s設計: %s, %ld 層\n", member, method_name.GetString(), static_cast<long>(floors.size()));
     r.summary.AppendFormat("  calculation file: %s\n  log file: %s\n", calc_path.GetString(), log_path.GetString());
-    if (!ng_path.IsEmpty()) r.summary.AppendFormat("  NG file: %s\n", ng_path.GetString());
+    r.words.AppendFormat("  計算檔: %s\n  Log File: %s\n", calc_path.GetString(), log_path.GetString());
+    if (!ng_path.IsEmpty()) {
+        r.summary.AppendFormat("  NG file: %s\n", ng_path.GetString());
+        r.words.AppendFormat("  NG 檔: %s\n", ng_path.GetString());
+    }
     r.summary.AppendFormat("  RC %s designed: %ld of %ld\n", columns ? "columns" : "beams", all_designed, all_rc);
+    r.words.AppendFormat("  RC%s已設計: %ld 根, 共 %ld 根\n", member, all_designed, all_rc);
     r.members = all_rc;
     r.designed = all_designed;
     r.summary.AppendFormat("  not designed by story:%s\n", by_story.GetString());
+    r.words.AppendFormat("  各樓層未設計根數:%s\n", by_story.GetString());
     if (method != 3) {
         // A force file none of whose combinations is switched on (載重組合開關
         // all off, as older model files may hold) is designed for every one
@@ -290,8 +307,11 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
             std::vector<long> on, off;
             if (file) file->get_LoadingCombination_EQs2(on, off);
             if (!file || !on.empty() || off.empty()) continue;
-            r.summary.AppendFormat("  載重組合開關全部關閉 (%s): 設計取全部 %ld 組載重組合\n",
-                                   file->get_filename().GetString(), static_cast<long>(off.size()));
+            CString line;
+            line.Format("  載重組合開關全部關閉 (%s): 設計取全部 %ld 組載重組合\n", file->get_filename().GetString(),
+                        static_cast<long>(off.size()));
+            r.summary += line;
+            r.words += line;
         }
     }
     if (!columns) {
@@ -302,11 +322,19 @@ Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, st
                                    resting, beams.GetString());
         // Each drawn span whose bars the run changed, as the log lists them.
         r.summary.AppendFormat("  drawn spans whose bars changed: %ld\n", static_cast<long>(r.changed_spans.size()));
-        for (const CString& line : r.changed_spans) r.summary += "    " + line + "\n";
+        r.words.AppendFormat("  配筋量異動之繪圖梁跨: %ld 跨\n", static_cast<long>(r.changed_spans.size()));
+        for (const CString& line : r.changed_spans) {
+            r.summary += "    " + line + "\n";
+            r.words += "    " + line + "\n";
+        }
     }
     r.calc_path = calc_path;
     r.log_path = log_path;
     return r;
+}
+
+const CString& design_run_summary_shown(const Design_Run_Result& r) {
+    return KTUI_has_desktop_window() && !r.words.IsEmpty() ? r.words : r.summary;
 }
 
 CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r) {
@@ -320,7 +348,7 @@ bool design_run_report_none_designed(Design_Run_Kind kind, const Design_Run_Resu
     if (r.status == KTUI_CMD_FAILED || r.members <= 0 || r.designed > 0) return false;
     // A run that designed none of its members did nothing asked of it; the
     // files it wrote say why member by member.
-    CKTUI_Manager::get()->report_error(r.summary + "NG: " + design_run_done_text(kind, r));
+    CKTUI_Manager::get()->report_error(design_run_summary_shown(r) + "NG: " + design_run_done_text(kind, r));
     return true;
 }
 
@@ -330,7 +358,7 @@ long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* ar
     if (r.status == KTUI_CMD_FAILED) {
         CKTUI_Manager::get()->report_error(r.summary);
     } else if (!design_run_report_none_designed(kind, r)) {
-        CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+        CKTUI_Manager::get()->KTUI_output_strings(design_run_summary_shown(r));
     }
     return r.status;
 }
@@ -451,5 +479,5 @@ void design_run_show_files(const Design_Run_Result& r, bool open_calc, bool open
         if (open_calc) KTUI_invoke_text_editor(r.calc_path.GetString(), 0);
         if (open_log) KTUI_invoke_text_editor(r.log_path.GetString(), 0);
     }
-    CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+    CKTUI_Manager::get()->KTUI_output_strings(design_run_summary_shown(r));
 }

@@ -23,6 +23,7 @@ enum class Design_Run_Kind { beams, columns };
 struct Design_Run_Result {
     long status = 0;     // a KTUI_CMD_* result
     CString summary;     // what the run did, where its files are
+    CString words;       // the same for the engineer at the desktop (empty: summary)
     CString calc_path, log_path;
     long members = 0;    // RC members of the kind on the stories run
     long designed = 0;   // how many of them carry a design that succeeded
@@ -30,6 +31,11 @@ struct Design_Run_Result {
     // ("<sheet> <drawing> <span>"), as the log lists them.
     std::vector<CString> changed_spans;
 };
+
+// What the output pane shows of the run: its summary in the engineer's
+// words in the desktop program, the summary itself (which scripts and
+// tests read) in talm.
+const CString& design_run_summary_shown(const Design_Run_Result& r);
 
 // The box after a dialog run: "設計完成: 23 根梁設計, 0 根未設計" (柱 for
 // columns), the members designed and those not, of the stories run.

@@ -108,9 +108,9 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     EXPECT_GT(building->get_Floors().get_count(), 1);
     // The import's own lines first, then its time on a line of its own.
     const QString out = frame.output()->toPlainText();
-    const qsizetype report = out.indexOf(QStringLiteral("Import_ETABS_Text: "));
+    const qsizetype report = out.indexOf(QStringLiteral("讀入 ETABS 模型: "));
     EXPECT_GE(report, 0) << out.toStdString();
-    EXPECT_GT(out.indexOf(QStringLiteral("\n讀入 ")), report) << out.toStdString();
+    EXPECT_GT(out.indexOf(QStringLiteral("\n讀入 "), report), report) << out.toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QApplication::processEvents();
     for (CViewKT_VORN* v : frame.views()) EXPECT_GT(v->displayed().items().size(), 10u) << v->get_style().str();

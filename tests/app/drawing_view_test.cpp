@@ -8,8 +8,11 @@
 #include <QTest>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "CKT_Draw.h"
+#include "CRecords.h"
+#include "drawing_display_list.h"
 #include "CViewKT_VORN.h"
 #include "display_painter.h"
 
@@ -110,4 +113,27 @@ TEST(DrawingView, ShowsLayersFilledBarsChineseTextAndTheSelectedBar) {
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(at(10, 10).x), static_cast<int>(at(10, 10).y))), kHighlightColour);
     EXPECT_TRUE(near_pixel(image, at(50, 10), cyan));  // the other bar keeps its layer's colour
     EXPECT_TRUE(near_pixel(image, at(0, 40), red));
+}
+
+// A list of drawings (a column table's) shows every one of them, its first
+// too: the list's field 0 is its first drawing, not the list itself.
+TEST(DrawingView, EveryDrawingOfAListIsShownItsFirstToo) {
+    std::vector<CTALM_Entity_Attribute> layers(1);
+    CRecords<CKT_Draw*> table;
+    table.set_name("table");
+    std::set<ULONGLONG> drawings;
+    for (const char* name : {"C1", "C2", "C3"}) {
+        auto* d = new CKT_Draw;
+        d->set_name(name);
+        d->set_entity_attributes(&layers);
+        d->push_attribute(0);
+        d->push_rect(0, 0, 0, 60, 80);
+        table.add_record(d);
+        drawings.insert(d->get_serial());
+    }
+    drawing_display_list shown;
+    shown.build(&table);
+    std::set<ULONGLONG> drawn;
+    for (const drawing_item& item : shown.items()) drawn.insert(item.drawing);
+    EXPECT_EQ(drawn, drawings);
 }

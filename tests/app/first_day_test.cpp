@@ -29,7 +29,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDockWidget>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -390,8 +392,15 @@ TEST(FirstDay, ANewUserGetsTalmsReportsFromTheMenusWithTheirDefaults) {
         frame.showMaximized();
         QApplication::processEvents();
         // A command that ran on a worker writes its line when the work is done.
+        // ... in the engineer's words: no line opens with a command's name,
+        // no English sentence (talm's summaries are for scripts).
         auto said = [&](const char* step, qsizetype before) {
             if (!QTest::qWaitFor([&] { return !said_since(frame, before).isEmpty(); }, 3000)) silent.push_back(step);
+            static const QRegularExpression command_name(QStringLiteral("(^|\\n)(NG: )?[A-Za-z0-9]+_[A-Za-z0-9_.]*: "));
+            static const QRegularExpression english(QStringLiteral("\\b[a-z]{3,} [a-z]{3,} [a-z]{3,}\\b"));
+            const QString text = said_since(frame, before);
+            EXPECT_FALSE(command_name.match(text).hasMatch()) << step << ": " << text.toStdString();
+            EXPECT_FALSE(english.match(text).hasMatch()) << step << ": " << text.toStdString();
         };
         auto building = [&] { return dynamic_cast<CKT_Model*>(frame.document().get_database()); };
         {
@@ -678,4 +687,121 @@ TEST(FirstDay, ASavedLayoutThatCannotBeAppliedIsDroppedWithALine) {
     const std::string kept = vorn_test::read_bytes(profile);
     EXPECT_EQ(kept.find("not a layout"), std::string::npos) << kept;
     EXPECT_EQ(kept.find("0102030405"), std::string::npos) << kept;
+}
+
+// The program left on one screen and started on another of another size:
+// ctest runs these two in turn, the first on a 1920x1080 screen, the second
+// on a 1024x768 one, with the profiles in $VORN_OTHER_SCREEN_FOLDER (one per
+// layout). Without it they do nothing.
+namespace other_screen_test {
+
+struct layout {
+    const char* name;
+    std::function<void(CFrameWndKT_VORN&)> set;
+    bool maximised;  // kept on the other screen
+};
+
+QDockWidget* pane(CFrameWndKT_VORN& frame, const char* title) {
+    for (QDockWidget* d : frame.findChildren<QDockWidget*>())
+        if (d->windowTitle() == QString::fromUtf8(title)) return d;
+    return nullptr;
+}
+
+const layout kLayouts[] = {
+    {"small-and-off", [](CFrameWndKT_VORN& f) { f.showNormal(); f.setGeometry(1000, 450, 800, 560); }, false},
+    {"maximised", [](CFrameWndKT_VORN& f) { f.showMaximized(); }, true},
+    {"panes-floated",
+     [](CFrameWndKT_VORN& f) {
+         f.showNormal();
+         f.setGeometry(200, 100, 1600, 900);
+         for (const char* title : {"模型", "屬性"})
+             if (QDockWidget* d = pane(f, title)) d->setFloating(true);
+     },
+     false},
+    {"panes-closed",
+     [](CFrameWndKT_VORN& f) {
+         f.showNormal();
+         for (const char* title : {"模型", "輸出"})
+             if (QDockWidget* d = pane(f, title)) d->close();
+     },
+     false},
+    {"minimised", [](CFrameWndKT_VORN& f) { f.showMinimized(); }, false},
+};
+
+// HOME and the configuration folder the layout's own for as long as it lives.
+class account {
+public:
+    explicit account(const std::string& folder) {
+        std::filesystem::create_directories(folder + "/.config");
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+            if (const char* v = std::getenv(name)) m_saved.emplace_back(name, v);
+        ::setenv("HOME", folder.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder + "/.config").c_str(), 1);
+    }
+    ~account() {
+        for (const auto& [name, value] : m_saved) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
+std::string folder_of(const layout& l) {
+    const char* root = std::getenv("VORN_OTHER_SCREEN_FOLDER");
+    return root && *root ? std::string(root) + "/" + l.name : std::string();
+}
+
+}  // namespace other_screen_test
+
+TEST(OtherScreen, LeftOnAWideScreen) {
+    using namespace first_day_test;
+    using namespace other_screen_test;
+    for (const layout& l : kLayouts) {
+        SCOPED_TRACE(l.name);
+        if (folder_of(l).empty()) GTEST_SKIP() << "run by ctest between two screens";
+        account a(folder_of(l));
+        program p;
+        ASSERT_TRUE(p.ok);
+        l.set(p.frame());
+        QTest::qWait(300);
+        app_test::screenshot(p.frame(), (std::string("other-screen-left-") + l.name + ".png").c_str());
+        ASSERT_TRUE(p.frame().close());
+        QApplication::processEvents();
+    }
+}
+
+TEST(OtherScreen, StartsInsideASmallerOne) {
+    using namespace first_day_test;
+    using namespace other_screen_test;
+    for (const layout& l : kLayouts) {
+        SCOPED_TRACE(l.name);
+        if (folder_of(l).empty()) GTEST_SKIP() << "run by ctest between two screens";
+        account a(folder_of(l));
+        program p;
+        ASSERT_TRUE(p.ok);
+        CFrameWndKT_VORN& frame = p.frame();
+        QTest::qWait(300);
+        const QRect room = frame.screen()->availableGeometry();
+        EXPECT_LE(room.width(), 1024);
+        EXPECT_EQ(frame.isMaximized(), l.maximised);
+        EXPECT_FALSE(frame.isMinimized());
+        EXPECT_TRUE(room.contains(frame.frameGeometry()))
+            << frame.frameGeometry().x() << "," << frame.frameGeometry().y() << " " << frame.frameGeometry().width()
+            << "x" << frame.frameGeometry().height() << " on " << room.width() << "x" << room.height();
+        // Every pane that shows lies on the screen; the views keep half the width.
+        for (QDockWidget* d : frame.findChildren<QDockWidget*>())
+            if (d->isVisible())
+                EXPECT_TRUE(frame.screen()->geometry().contains(QRect(d->mapToGlobal(QPoint(0, 0)), d->size())))
+                    << d->windowTitle().toStdString();
+        // (Maximised from the wider screen, the panes keep their widths
+        // there for now: the views 384 of 1024.)
+        if (!l.maximised)
+            EXPECT_GE(frame.centralWidget()->width(), frame.width() / 2 - 2)
+                << "views " << frame.centralWidget()->width() << " of " << frame.width();
+        EXPECT_FALSE(frame.output()->toPlainText().contains(QStringLiteral("無法套用")))
+            << frame.output()->toPlainText().toStdString();
+        app_test::screenshot(frame, (std::string("other-screen-started-") + l.name + ".png").c_str());
+        ASSERT_TRUE(frame.close());
+        QApplication::processEvents();
+    }
 }

@@ -47,6 +47,7 @@
 #include "CFileDialog.h"
 #include "CMemFile.h"
 #include "CVORN_MenuItem.h"
+#include "record_properties.h"
 #include "model_builder.h"
 #include "KTUI_profile.h"
 #include "KTUI_profile_path.h"
@@ -125,10 +126,22 @@ TEST_F(FrameTest, ANewDocumentShowsTheBuildingInTheTree) {
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(CKTUI_Manager::get()->get_database(), building);
     EXPECT_EQ(tree.root(), building);
-    EXPECT_EQ(tree.label_of(building), QStringLiteral("Building"));
+    // The model's own lists in the engineer's words (the files keep their names).
+    EXPECT_EQ(tree.label_of(building), QStringLiteral("建築物"));
     EXPECT_EQ(child_labels(tree, building),
-              QStringList({"Materials 0", "Floors 0", "Frames 0", "Joints 0", "Frame Sections 0", "Shell Sections 0",
-                           "梁配筋圖 0", "柱配筋圖 0", "工作平面 0", "Else 0"}));
+              QStringList({"材料 0", "樓層 0", "構架 0", "節點 0", "桿件斷面 0", "板殼斷面 0", "梁配筋圖 0",
+                           "柱配筋圖 0", "工作平面 0", "其他 0"}));
+    EXPECT_EQ(static_cast<CKT_Building*>(building)->get_Floors().get_name(), "Floors");
+    // The property pane names them as the tree does; a record the engineer
+    // named keeps its name.
+    CRecord& floors = static_cast<CKT_Building*>(building)->get_Floors();
+    for (const auto& [record, shown] : std::vector<std::pair<CRecord*, QString>>{
+             {building, QStringLiteral("建築物")}, {&floors, QStringLiteral("樓層")}}) {
+        const property_rows rows = record_properties(record);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front(), std::make_pair(QStringLiteral("名稱"), shown));
+    }
+    EXPECT_EQ(building->get_name(), "Building");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("未命名[*] - VORN_TALM"));
 

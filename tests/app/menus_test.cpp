@@ -35,6 +35,11 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <set>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSet>
 
 #include "CApplicationKT_VORN.h"
 #include "CDocumentKT_VORN.h"
@@ -47,6 +52,9 @@
 #include "pane_buttons.h"
 #include "designed_demo.h"
 #include "property_grid.h"
+#include "record_tree_view.h"
+#include "CVORN_MenuItem.h"
+#include "gui_messages.h"
 #include "run_process.h"
 #include "temp_dir.h"
 #include "test_path.h"
@@ -220,8 +228,16 @@ std::string captions_cut(CFrameWndKT_VORN& frame, bool names_whole = true) {
     };
     std::string cut;
     QApplication::processEvents();
+    // A row of a closed group is not shown: nothing of it is cut.
+    auto shown = [](const QTreeWidgetItem* item) {
+        if (item->isHidden()) return false;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            if (!up->isExpanded() || up->isHidden()) return false;
+        return true;
+    };
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const QTreeWidgetItem* item = *it;
+        if (!shown(item)) continue;
         const QFontMetricsF metrics(item->font(0));
         const QStringList lines = item->text(0).split(QLatin1Char('\n'));
         const int indent = depth_of(item) * tree->indentation() + margin;
@@ -785,6 +801,9 @@ TEST(Menus, EveryDialogIsTitledAndOneLeftAsItWasChangesNothing) {
         {"Column_RC", "CCmd3_ColumnCheck_Column_RC", "RC柱 柱檢核-樓層"},
         {"Beam_RC", "RC.DrawBeams.Edit.Parameters", nullptr},
         {"Column_RC", "RC.DrawColumns.Edit.Parameters", nullptr},
+        {"Code", "CCmd3_Code_Rebar_Develop_Length", "規範 鋼筋伸展長度"},
+        {"Column_RC", "ListColumns", "RC柱 柱配筋圖清單"},
+        {"Structure", "File_Compare_Rebar", "結構 比對配筋檔"},
     };
     // The automatic beam groups choose every floor group, which the model
     // keeps: the first time it may change the model.
@@ -922,4 +941,145 @@ int main(int argc, char** argv) {
     // The program object ends with the process (the plug-ins stay loaded).
     program().app.ExitInstance();
     return status;
+}
+
+
+// The model tree as the engineer reads it on the designed demo: the model's
+// own lists and parts in words (the files keep "Floors", "Column", "mline"),
+// every item of their menus in words but the few the program names as they
+// are ("goFrame", "purge", "TRY"), a heading never a name of the code; and
+// the buttons and file dialogs Qt draws itself in the program's language.
+TEST(Menus, TheTreeAndQtsOwnDialogsReadInTheEngineersWords) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    vorn_test::TempDir dir;
+    const vorn_test::ProcessRun saved = vorn_test::save_designed_demo(TALM_EXE, VORN_DEMO_DIR, dir, "demo.TALM");
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(dir.file("demo.TALM"))));
+    const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    const QSet<QString> named_as_they_are = {QStringLiteral("goFrame"), QStringLiteral("purge"), QStringLiteral("TRY")};
+    record_tree_view* tree = frame.tree();
+    std::string english;
+    std::set<std::string> kinds_seen;
+    int nodes = 0;
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        // The building's children all, then a few of each list.
+        for (int r = 0; r < tree->model()->rowCount(parent) && r < (depth < 2 ? 20 : 2); ++r) {
+            const QModelIndex at = tree->model()->index(r, 0, parent);
+            tree->expand(at);
+            QApplication::processEvents();
+            CRecord* record = tree->record_at(at);
+            if (!record) continue;
+            ++nodes;
+            const std::string kind = record->GetRuntimeClass()->m_lpszClassName;
+            const QString label = at.data().toString();
+            // The model's own records: the lists, the building, the parts drawn.
+            if ((kind == "CRecord" || kind == "CKT_Building" || kind == "CKT_Polyline" || kind == "CKT_Draw") &&
+                !chinese.match(label).hasMatch())
+                english += "node " + label.toStdString() + " (" + kind + ")\n";
+            if (kinds_seen.insert(kind).second)
+                for (const CVORN_MenuItem& item : tree->menu_items(record)) {
+                    const QString text = QString::fromUtf8(item.mo_Label.GetString());
+                    if (item.mo_Command == "SEPARATOR" || item.mo_Command == "menu.popup.end") continue;
+                    if (item.mo_Command == "NAME") {
+                        if (text == QString::fromStdString(kind)) english += "heading " + kind + "\n";
+                        continue;
+                    }
+                    if (!chinese.match(text).hasMatch() && !named_as_they_are.contains(text))
+                        english += "item " + text.toStdString() + " of " + kind + "\n";
+                }
+            if (depth < 5) walk(at, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    EXPECT_GT(nodes, 60);
+    EXPECT_EQ(english, "");
+
+    // Qt's own: a box's buttons, the file dialog's captions and buttons.
+    const QRegularExpression letters(QStringLiteral("[A-Za-z]{2,}"));
+    auto english_of = [&](QWidget& w) {
+        QStringList found;
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            if (b->isVisible() && letters.match(b->text()).hasMatch()) found << b->text();
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (l->isVisible() && letters.match(l->text()).hasMatch()) found << l->text();
+        return found.join(QStringLiteral(" | ")).toStdString();
+    };
+    std::string box_texts = "not shown";
+    QTimer::singleShot(200, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box_texts = english_of(*box);
+            box->reject();
+        }
+    });
+    vorn::gui::show_message_box(&frame, QStringLiteral("測試"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(box_texts, "");
+    for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        QFileDialog files(&frame, QStringLiteral("開啟"), QString::fromStdString(dir.path().string()));
+        files.setOption(QFileDialog::DontUseNativeDialog, true);
+        files.setAcceptMode(mode);
+        files.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&files));
+        EXPECT_EQ(english_of(files), "") << (mode == QFileDialog::AcceptOpen ? "open" : "save");
+        app_test::screenshot(files, mode == QFileDialog::AcceptOpen ? "file-dialog-open.png" : "file-dialog-save.png");
+        files.reject();
+    }
+    frame.document().SetModifiedFlag(false);
+}
+
+// Every item of the modules' menus chosen on the designed demo (a walk of
+// about a minute and a half under the sanitizers: the one place every
+// dialog of the program is opened): a dialog it shows is titled and shows
+// its captions whole, a window of its own (a file dialog, a table) is
+// titled too. What a command does at once is left to it.
+TEST(Menus, EveryDialogOfTheMenusIsTitledAndShowsItsCaptionsWhole) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    vorn_test::TempDir dir;
+    const vorn_test::ProcessRun saved = vorn_test::save_designed_demo(TALM_EXE, VORN_DEMO_DIR, dir, "demo.TALM");
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(dir.file("demo.TALM"))));
+    std::string problems;
+    std::string running;
+    int dialogs = 0, windows = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+            ++windows;
+            if (w->windowTitle().trimmed().isEmpty()) problems += running + ": a window without its title\n";
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        }
+    });
+    watch.start(200);
+    for (QMenu* m : frame.module_menus()) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isEnabled() || a->menu()) continue;
+            running = a->data().toString().toStdString() + " (" + a->text().toStdString() + ")";
+            SCOPED_TRACE(running);
+            g_boxes.clear();
+            a->trigger();
+            QTest::qWaitFor([&] { return frame.shows_dialog(); }, 1500);
+            QTest::qWait(100);
+            if (!frame.shows_dialog()) continue;
+            ++dialogs;
+            if (frame.grid()->title().trimmed().isEmpty()) problems += running + ": no title\n";
+            const std::string cut = captions_cut(frame, false);
+            if (!cut.empty()) problems += running + ": " + cut;
+            leave(frame);
+            QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 3000);
+            // A dialog without 離開 (a pick in the views waits): the command ended.
+            for (CCmd* c : CKTUI_Manager::get()->active_commands()) CKTUI_Manager::get()->end_command(c);
+            QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 3000);
+        }
+    }
+    watch.stop();
+    EXPECT_GT(dialogs, 80);
+    EXPECT_GT(windows, 2);
+    EXPECT_EQ(problems, "");
+    frame.document().SetModifiedFlag(false);
 }

@@ -88,6 +88,10 @@ TEST_F(ReportGridDialogTest, ShowsTheLayoutAndEditsACellThroughTheTable) {
         EXPECT_TRUE(grid->item(0, 0)->flags() & Qt::ItemIsEditable);
         ASSERT_NE(dialog.button(IDOK), nullptr);
         EXPECT_EQ(dialog.button(IDOK)->geometry().topLeft(), QPoint(230, 200));
+        // Its OK and Cancel in the engineer's words.
+        EXPECT_EQ(dialog.button(IDOK)->text(), QStringLiteral("確定"));
+        ASSERT_NE(dialog.button(IDCANCEL), nullptr);
+        EXPECT_EQ(dialog.button(IDCANCEL)->text(), QStringLiteral("取消"));
 
         // Refused: explained, and the cell shows the kept value again.
         grid->item(0, 1)->setText(QStringLiteral("tall"));

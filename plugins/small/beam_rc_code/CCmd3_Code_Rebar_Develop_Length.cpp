@@ -78,6 +78,8 @@ int CCmd3_Code_Rebar_Develop_Length::compute() {
 }
 
 long CCmd3_Code_Rebar_Develop_Length::DoCmd() {
+    // A calculator: the code's coefficients it edits are the program's, not the model's.
+    set_model_changed(0);
     DLG();
     compute();
     return 0;

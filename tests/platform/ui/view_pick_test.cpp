@@ -207,14 +207,23 @@ TEST_F(ViewPick, TheHighlightRowsChangeTheLookAndAreKept) {
     dlg.dlg_item_text("other", text, 0, 1);
     lit.edit_ui_simple(dlg);
     dlg.dlg_display();
-    long other = -1, width = -1, color = -1;
+    long other = -1, width = -1, color = -1, pattern = -1;
     for (const CVORN_DlgRow& r : dlg.dlg_rows()) {
         if (r.caption == "other") other = r.id;
         if (r.caption == "線寬") width = r.id;
         if (r.caption == "顏色") color = r.id;
+        if (r.caption == "線型") {
+            pattern = r.id;
+            // The patterns in words, by their index: solid, dashed, dotted.
+            EXPECT_EQ(r.choices, (std::vector<CString>{"實線", "虛線", "點線"}));
+        }
     }
     ASSERT_GE(width, 0);
     ASSERT_GE(color, 0);
+    ASSERT_GE(pattern, 0);
+    EXPECT_EQ(dlg.dlg_set_row_value(pattern, "虛線"), "");
+    EXPECT_EQ(lit.on_grid_notify(dlg, 3, pattern), 1);
+    EXPECT_EQ(lit.mo_Attribute.mu_LinePattern, 1);
     EXPECT_EQ(dlg.dlg_set_row_value(width, "5"), "");
     EXPECT_EQ(lit.on_grid_notify(dlg, 3, width), 1);
     EXPECT_EQ(lit.mo_Attribute.mu_LineWidth, 5);
@@ -226,6 +235,7 @@ TEST_F(ViewPick, TheHighlightRowsChangeTheLookAndAreKept) {
     CVORN_Highlight_Attribute again;
     again.profile_io("Test_Highlight", 0);
     EXPECT_EQ(again.mo_Attribute.mu_LineWidth, 5);
+    EXPECT_EQ(again.mo_Attribute.mu_LinePattern, 1);
     EXPECT_EQ(again.mo_Attribute.mf_Green, 1.0f);
     EXPECT_EQ(again.mo_Attribute.mf_Red, 0.0f);
 }
