@@ -58,14 +58,23 @@ step day2 0 "取代原柱配筋圖" day1n.TALM --run "$COLS" --run "$BEAMS" \
     --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;" --save day2.TALM
 [ -s day2.TALM ] || { fail "day2.TALM not written"; exit 1; }
 
-# One row a step on the day's model: name | exit | text | statements.
+# One row a step on the day's model: name | exit | text | statements. The
+# steps that must pass run one after another in one run of talm (each
+# saying what its row says); each refusal runs alone and must fail.
+passing=()
+texts=()
 while IFS='|' read -r name want text args; do
     name=$(echo "$name" | xargs)
     [ -n "$name" ] && [ "${name#\#}" = "$name" ] || continue
     want=$(echo "$want" | xargs)
     text=$(echo "$text" | sed 's/^ *//; s/ *$//')
     eval "set -- $args"
-    step "$name" "$want" "$text" day2.TALM "$@"
+    if [ "$want" = 0 ]; then
+        passing+=("$@")
+        texts+=("$name|$text")
+    else
+        step "$name" "$want" "$text" day2.TALM "$@"
+    fi
 done <<'TABLE'
 # The model and its files
 check      | 0 | 模型檢查: OK                      | --run "Model_Summary check=yes;frames=yes;"
@@ -76,9 +85,9 @@ no_file    | 1 | 無法讀取外檔資訊                  | --run "TALM.access 
 # Members: one column designed and checked
 column     | 0 | 模型檢查: OK                      | --run "CCmd3Structure_Design_Column_RC_Rectangle members=2F C1;" --run "Model_Summary check=yes;"
 column_1   | 1 | 9F C1                             | --run "CCmd3_ColumnCheck_Column_RC_1 column=9F C1;"
-# Beams: a story designed again, its details written
+# Beams: a story designed again
 beams_3F   | 0 | 模型檢查: OK                      | --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=3F;" --run "Model_Summary check=yes;"
-# Frames: story shear, joint shear, SKETRA
+# Frames: story shear, joint shear
 ushear     | 0 | normally completed                | --run "UShearCal direction=+X;frames=all;"
 bcshear    | 0 | Joint shear check                 | --run "CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=all; direction=+; method=0;"
 bc_story   | 1 | bottom=9F: no such story          | --run "CCmd3_Check_BC_Shear top=RF; bottom=9F; frames=all; direction=+; method=0;"
@@ -96,6 +105,10 @@ plan       | 0 | plan2F.dxf                        | --run "CCmd3_PlaneDrawing_E
 plan_story | 1 | 沒有樓層 9F                       | --run "CCmd3_PlaneDrawing_Export file=plan9.dxf;stories=9F;"
 quantities | 0 | Rebar quantities                  | --run "CCmd3_Material_Building stories=all;file=mb.txt;"
 TABLE
+step day 0 "" day2.TALM "${passing[@]}"
+for t in "${texts[@]}"; do
+    [ -z "${t#*|}" ] || grep -qF -- "${t#*|}" day.out || fail "${t%%|*} does not say \"${t#*|}\""
+done
 
 # The files written read back alike: the text model read and written again
 # is the same file, and so is the binary one written as text.
