@@ -287,6 +287,9 @@ BOOL CDocumentKT_VORN::save_as_type(const char* path, const char* command, const
     if (!model_file) return TRUE;
     ml_SeenChanges = CKTUI_Manager::get()->model_change_count();
     mo_PathName = absolute_path(path);
+    // The model's file is the one saved to from now on: the reports name it,
+    // and it is the file a merge cannot take from.
+    if (mp_Building) mp_Building->set_model_path(mo_PathName);
     mo_ImportedPath.Empty();
     mb_Modified = false;
     if (on_title_changed) on_title_changed();

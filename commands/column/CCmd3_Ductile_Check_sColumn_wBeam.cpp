@@ -213,6 +213,12 @@ int CCmd3_Ductile_Check_sColumn_wBeam::run() {
                 story_name(mp_Ctl->ml_Story_First).GetString(), story_name(mp_Ctl->ml_Story_Last).GetString(),
                 chosen.size(), mp_Ctl->ml_Last_Rated, mp_Ctl->ml_Last_NG, path.GetString());
     CKTUI_Manager::get()->KTUI_output_strings(mp_Ctl->mo_Last_Missing + done);
+    // A run that rated no joint (no drawn bars to rate them by) has checked
+    // nothing: its report says why frame by frame, and the run fails.
+    if (mp_Ctl->ml_Last_Rated <= 0) {
+        vorn::refuse_command("NG: 強柱弱梁檢核: 沒有核算任何接頭, 見 " + path);
+        return 0;
+    }
     return 1;
 }
 

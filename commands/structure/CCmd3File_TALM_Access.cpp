@@ -32,6 +32,18 @@ IMPLEMENT_DYNCREATE(CCmd3File_TALM_Access, CCmd3File)
 
 namespace {
 
+// Whether the file chosen is the model's own file: the same file however its
+// path is written (relative to the folder worked in, through a link), else
+// the same path without regard to case.
+bool is_models_own_file(const CKT_Model& building, const CString& chosen) {
+    const CString& own = building.get_model_path();
+    if (own.IsEmpty() || chosen.IsEmpty()) return false;
+    std::error_code error;
+    if (std::filesystem::equivalent(own.str(), chosen.str(), error)) return true;
+    return chosen.CompareNoCase(own) == 0;
+}
+
+
 const char* const kSection = "CCmd3File_TALM_Access";
 
 // Captions by item index, and the order the rows show them in.
@@ -199,8 +211,7 @@ long CCmd3File_TALM_Access::DoCmd_by_args(char* args) {
             mo_Items.assign(ITEM_COUNT, 1);
             mo_Source_Path = a.text("file");
             CString why;
-            if (!building->get_model_path().IsEmpty() && mo_Source_Path.CompareNoCase(building->get_model_path()) == 0)
-                why = "NG: 相同檔案無法提取";
+            if (is_models_own_file(*building, mo_Source_Path)) why = "NG: 相同檔案無法提取";
             int loaded = 0;
             if (why.IsEmpty()) {
                 tree_sync_off quiet;
@@ -246,8 +257,7 @@ long CCmd3File_TALM_Access::DLG() {
 
 void CCmd3File_TALM_Access::load_source() {
     auto* building = mo_Pair.mp_Destination;
-    if (building && !building->get_model_path().IsEmpty() &&
-        mo_Source_Path.CompareNoCase(building->get_model_path()) == 0) {
+    if (building && is_models_own_file(*building, mo_Source_Path)) {
         AfxMessageBox("NG: 相同檔案無法提取", MB_OK);
         return;
     }

@@ -97,8 +97,10 @@ public:
     // (beam_bar_limits.h); kept in both model files.
     int Beam_Limit_Longitude_Rebar_get() const { return mb_Beam_Limit_Longitude_Rebar; }
     void Beam_Limit_Longitude_Rebar_set(int on) { mb_Beam_Limit_Longitude_Rebar = on; }
-    // The file the model was last opened from; empty for none.
+    // The file the model was last opened from or saved as a whole to (the
+    // model file the reports name); empty for none.
     const CString& get_model_path() const { return mo_Model_Path; }
+    void set_model_path(const CString& path) { mo_Model_Path = path; }
 
     // ---- project data ---------------------------------------------------------
     // The project data shown by the building data command (the building name

@@ -254,6 +254,27 @@ TEST_F(FrameTest, FileCommandsAreReportedMissingThenGetThePathWhole) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+// Saved under another name, the model's file is the new one: what its
+// reports name as the model; a failed save or a copy of another type leaves
+// it as it was.
+TEST_F(FrameTest, SaveAsMakesTheNewFileTheModelsFile) {
+    app_test::CKTUI_Member_AppTest::get().register_file_commands();
+    const std::string opened = tmp.file("opened.TALM"), saved = tmp.file("saved as.TALM");
+    vorn_test::write_bytes(opened, "x");
+    ASSERT_TRUE(doc.OnOpenDocument(opened.c_str()));
+    auto* building = static_cast<CKT_Building*>(doc.get_database());
+    building->set_model_path(opened.c_str());
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::fail;
+    EXPECT_FALSE(doc.OnSaveDocument(saved.c_str()));
+    EXPECT_EQ(building->get_model_path(), CString(opened.c_str()));
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::succeed;
+    EXPECT_TRUE(doc.save_as_type(tmp.file("copy.txt").c_str(), "Export_VORN_TALM", "binary=no;"));
+    EXPECT_EQ(building->get_model_path(), CString(opened.c_str()));
+    ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
+    EXPECT_EQ(doc.GetPathName(), saved);
+    EXPECT_EQ(building->get_model_path(), CString(saved.c_str()));
+}
+
 TEST_F(FrameTest, AFailedOpenKeepsTheBuildingItsFileAndItsChangedState) {
     app_test::CKTUI_Member_AppTest::get().register_file_commands();
     const std::string good = tmp.file("good.TALM");

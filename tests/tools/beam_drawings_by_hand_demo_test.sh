@@ -32,6 +32,24 @@ fail() {
     --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
     --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" \
     --save "$d/designed.TALM" > "$d/out1" 2>&1 || fail "the designed demo"
+# Before the numbering (no beam groups): RF-1's first drawing cut at its
+# second inner support. The parts meet each other's bars at the cut: their
+# bars hook only at the drawing's two outer ends, as before the cut, and the
+# saved parts reopen as they were drawn.
+b123='"4~R (4~R)<B1> (4~R)<B2> (4~R)<B3>"'
+printf 'run DispOpt\nset 1.2 梁圖=1\nend\nrun Drawing_Dump record=RF-1;file=%s;\nrun CKT_DrawBeams.split\nclick drawing %s span "(4~R)<B2>"\npress 新增\nend\nrun Drawing_Dump record=RF-1;file=%s;\n' \
+    "$d/uncut.txt" "$b123" "$d/split.txt" > "$d/split.talm"
+"$talm" "$d/designed.TALM" --script "$d/split.talm" --save "$d/split.TALM" > "$d/out-split" 2>&1 || fail "the cut of $b123"
+"$talm" "$d/split.TALM" --run "Drawing_Dump record=RF-1;file=$d/split-reopened.txt;" >> "$d/out-split" 2>&1 ||
+    fail "the dump of the cut parts reopened"
+hooks() {  # the bent bar ends (hooks) of one drawing of a dump
+    awk -v d="  drawing \"$2\" " 'index($0, "  drawing ") == 1 { on = index($0, d) == 1 } on && /^    ctl BEAM_TALM_ENTITY_Rebar_Line .* 15 5 18 /' "$1" | wc -l
+}
+[ "$(hooks "$d/uncut.txt" "${b123//\"/}")" -eq 4 ] || fail "$b123 has not its four end hooks before the cut"
+[ "$(hooks "$d/split.txt" "4~R (4~R)<B1> (4~R)<B2>")" -eq 2 ] && [ "$(hooks "$d/split.txt" "4~R (4~R)<B3>")" -eq 2 ] ||
+    fail "the cut parts hook their bars at the cut: $(grep -c ' 15 5 18 ' "$d/split.txt") hooks on RF-1"
+cmp -s "$d/split.txt" "$d/split-reopened.txt" || fail "the cut parts reopen other than drawn"
+
 # Its beams numbered automatically (the drawings keep their spans' names).
 printf 'run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n' > "$d/number.talm"
 "$talm" "$d/designed.TALM" --script "$d/number.talm" --save "$d/demo.TALM" >> "$d/out1" 2>&1 || fail "the numbering"

@@ -185,7 +185,10 @@ TEST_F(StrongColumnCheck, BadArgumentsAreRefused) {
 
 TEST_F(StrongColumnCheck, FramesWithoutBeamDrawingsAreNGAndTheRunGoesOn) {
     auto r = check({std::string(kCheck) + "top=RF; bottom=2F; frames=all; dirs=1,1;"}, "columns.TALM");
-    ASSERT_EQ(r.status, 0) << r.err;
+    // No frame could be rated: the report says why, and the run that checked
+    // no joint fails its statement.
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_NE((r.out + r.err).find("NG: 強柱弱梁檢核: 沒有核算任何接頭, 見 "), std::string::npos) << r.out << r.err;
     const std::string text = read(dir.file(kReport));
     EXPECT_EQ(count(text, "  ...NG, "), 7u) << text.substr(0, 800);
     EXPECT_NE(text.find("無繪圖梁"), std::string::npos);

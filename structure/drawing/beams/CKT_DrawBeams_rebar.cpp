@@ -32,10 +32,18 @@ long face_layers(const CKT_DrawSpan& span, int face) {
 // The bars of a neighbouring RC beam beyond an end of the drawing: its
 // drawn span's (as CKT_Beam_RC::get_DrawSpan_data gives them), taken as
 // they are when the beam has a drawn span but no group, a model without
-// beam groups being no fault to report on every drawing.
-void neighbour_bars(CKT_Beam_RC& beam, CKT_DrawSpan& into) {
+// beam groups being no fault to report on every drawing. A beam of no group
+// holds no links to the spans drawing it: the controller finds the span by
+// the beam's story and name, so that the stub and the support carry the
+// bars drawn beyond (a drawing cut in two meets its other part's bars, not
+// the beam's own design, and hooks nothing at the cut).
+void neighbour_bars(CKT_Beam_RC& beam, CKT_DrawSpan& into, CKT_DrawCtl_Beam* control) {
     std::vector<CKT_DrawSpan*> drawn;
     beam.get_DrawSpans_Exclusive(drawn);
+    if (drawn.empty() && !beam.get_mpGroup() && control) {
+        std::vector<CKT_DrawSpan*> others;
+        if (CKT_DrawSpan* found = control->search_DrawSpan(&beam, others)) drawn.push_back(found);
+    }
     if (!drawn.empty() && !beam.get_mpGroup()) {
         into.reset_rebar();
         into.copy_rebar(drawn.front());
@@ -81,14 +89,14 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan() {
     CKT_DrawSpan* right_found = nullptr;
     if (beams.front()) {
         left_beam = dynamic_cast<CKT_Beam_RC*>(beams.front()->get_beam_L());
-        if (left_beam) neighbour_bars(*left_beam, *left_neighbour);
+        if (left_beam) neighbour_bars(*left_beam, *left_neighbour, control);
     } else {
         left_found = control ? control->search_DrawSpan_NoModel(spans.front(), -1) : nullptr;
         left_neighbour->copy_rebar(spans.front());
     }
     if (beams.back()) {
         right_beam = dynamic_cast<CKT_Beam_RC*>(beams.back()->get_beam_R());
-        if (right_beam) neighbour_bars(*right_beam, *right_neighbour);
+        if (right_beam) neighbour_bars(*right_beam, *right_neighbour, control);
     } else {
         right_found = control ? control->search_DrawSpan_NoModel(spans.back(), 1) : nullptr;
         right_neighbour->copy_rebar(spans.back());

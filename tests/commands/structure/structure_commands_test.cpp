@@ -285,6 +285,12 @@ TEST_F(StructureCommands, AMergeRefusesTheOpenFileAndAFileThatIsNoModel) {
     EXPECT_EQ(shown[0], "NG: 相同檔案無法提取");
     EXPECT_EQ(shown[shown.size() - 2], "NG: 無法讀取外檔資訊");
     EXPECT_EQ(shown.back(), "NG: no file");
+    // Typed with its path written otherwise (as talm is given it, relative
+    // to the folder worked in): the same file, refused; nothing merged.
+    const std::string dotted = (m_dir.path() / "." / "Own.TALM").string();
+    EXPECT_NE(run("end\nrun TALM.access file=" + dotted + ";").find("NG: 相同檔案無法提取"), std::string::npos);
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("tmp-merge.txt"), error));
 }
 
 // A source beam over two beams of the open model: they become one continuous
