@@ -842,7 +842,13 @@ int CCmd3_DrawSheet_Create::compute_and_say(CString& why) {
     if (control) control->search_DrawSpan(spans);
     std::vector<std::pair<CString, CString>> ng_spans;
     for (CKT_DrawSpan* span : spans) {
-        const CString reason = vorn::beam_drawings::span_audit(*span);
+        // The audit against the members, and the marks the sheet puts after
+        // the span's name (a span still without bars or stirrups, bars its
+        // layers cannot hold): every span the sheet says NG is counted.
+        CString reason = vorn::beam_drawings::span_audit(*span);
+        const CString marks = CKT_DrawCtl_Beam::span_check_marks(*span);
+        if (marks.Find("NG1") >= 0) reason += CString(reason.IsEmpty() ? "" : "; ") + "NG1 尚無配筋";
+        if (marks.Find("NG2") >= 0) reason += CString(reason.IsEmpty() ? "" : "; ") + "NG2 主筋太多,雙層無法容納";
         if (reason.IsEmpty()) continue;
         ++ng;
         ng_spans.emplace_back(span->get_name_FloorGroup() + " " + span->get_draw_name(1), reason);

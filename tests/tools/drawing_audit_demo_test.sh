@@ -9,7 +9,8 @@
 # stories, never a bare "~". Column sheets with existing=replace after the
 # numbering replace the drawings made before it (each column drawn once,
 # the model check finds nothing), also without a design in between. Drawn
-# with no column designed, the drawings without bars are NG.
+# with no column designed, the drawings without bars are NG; so are the
+# spans of beam sheets drawn before the beams are designed.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -104,4 +105,11 @@ done
 grep -q "柱配筋圖 2 個 .*, NG 2 個" "$d/out9" || fail "undesigned drawings without bars passed"
 grep -q "^2F~3F C01: NG 3F C1 無配筋 (柱未設計, 未檢核);" "$d/tmp-Column-Drawing-NG.txt" ||
     fail "the undesigned drawing's reason"
+
+# Beam sheets of beams not designed: every span is drawn without bars and
+# marked NG1 on the sheet; the run's last line counts them, never "NG 0 跨".
+"$talm" "$d/forces.TALM" --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" > "$d/out10" 2>&1 ||
+    fail "beam sheets of undesigned beams"
+grep -q "梁配筋圖 .*, NG [1-9][0-9]* 跨" "$d/out10" || fail "undesigned spans without bars counted OK"
+grep -q "NG1 尚無配筋" "$d/out10" || fail "the undesigned spans' reason"
 echo OK
