@@ -15,6 +15,7 @@
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "kind_cast.h"
 #include "span_audit.h"
 #include "span_bar_checks.h"
 #include "CKT_Floor.h"
@@ -465,8 +466,9 @@ void CKT_DrawSpan::get_Beam_RCs_directed(std::vector<std::pair<CKT_Beam_RC*, boo
         // unlike the floor's beam.
         std::vector<CKT_Member_Line*> members;
         beam->get_group_members(members);
+        kind_cast<CKT_Beam_RC> as_rc;
         for (CKT_Member_Line* m : members)
-            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(m))
+            if (auto* rc = as_rc(m))
                 out.emplace_back(rc, (m->get_mbGroupReverse() != 0) != (beam->get_mbGroupReverse() != 0));
     }
 }
