@@ -166,7 +166,7 @@ TEST(BeamRCRecord, GoingSpanLeavesNoLinkAndAGoingBeamTellsItsLinks) {
 // span once, and lets go of the first of two links to one span as a list
 // read from an older file has them.
 TEST(BeamRCRecord, ManySpanLinksKeepTheirOrderAndEachGoesOnce) {
-    for (const int count : {3, 40}) {
+    for (const int count : {5, 40}) {
         SCOPED_TRACE(count);
         Model m;
         auto* beam = m.beam("2F", "B1", 0, 0, 600, 0);
