@@ -27,6 +27,9 @@ void Span_Link_List::reindex() {
 CRecordP* Span_Link_List::find_link(const CRecord* span) {
     if (!span) return nullptr;
     if (!indexed()) {
+        // What the index held of a longer list is let go of: it is made
+        // afresh when the list is long again.
+        if (!mo_Index.empty()) mo_Index.clear();
         for (CRecordP* link : mo_Record_List)
             if (link->get_obj() == span) return link;
         return nullptr;
