@@ -4,6 +4,7 @@ import, save and load of big buildings:
 
     bench/make_synthetic_e2k.py STORIES NX NY > big.e2k
     bench/make_synthetic_e2k.py --steel STORIES NX NY > steel.e2k
+    bench/make_synthetic_e2k.py --zigzag 1 90 88 > story.e2k
 
 NX x NY bays of 8 m x 7 m, columns at every grid point, girders on every grid
 line, 3.2 m stories over a base, units TON and M. With --steel the members
@@ -21,6 +22,7 @@ def main():
     parser.add_argument("nx", type=int, help="bays along X (8 m each)")
     parser.add_argument("ny", type=int, help="bays along Y (7 m each)")
     parser.add_argument("--steel", action="store_true", help="steel members in place of RC")
+    parser.add_argument("--zigzag", action="store_true", help="every other grid line's points moved 0.6 m along Y")
     args = parser.parse_args()
     stories, nx, ny = args.stories, args.nx, args.ny
     out = sys.stdout
@@ -56,7 +58,8 @@ def main():
         for j in range(ny + 1):
             n += 1
             label[(i, j)] = n
-            out.write(f'  POINT "{n}"  {8 * i} {7 * j}\n')
+            y = f"{7 * j + 0.6:g}" if args.zigzag and i % 2 else f"{7 * j}"
+            out.write(f'  POINT "{n}"  {8 * i} {y}\n')
     out.write('\n$ LINE CONNECTIVITIES\n')
     columns, beams = [], []
     for (i, j), p in label.items():

@@ -1,6 +1,7 @@
 #include "CCmd3File_Import_VORN_TALM.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <unordered_set>
 #include <vector>
 
@@ -49,23 +50,33 @@ private:
     CString m_text;
 };
 
-// The records under root of that class (by name) or a subclass.
-long count_kind(CRecord* root, const char* class_name) {
-    const CRuntimeClass* cls = CRuntimeClass::FromName(class_name);
-    if (!cls || !root) return 0;
-    long count = 0;
+// The records under root of each class (by name) or a subclass, in one walk
+// of the model. A record without fields of its own (a link in a list: a
+// numbered model holds a beam's link to every span of its group) leads
+// nowhere else, and is looked at without being remembered unless it counts.
+std::vector<long> count_kinds(CRecord* root, std::initializer_list<const char*> class_names) {
+    std::vector<const CRuntimeClass*> classes;
+    for (const char* name : class_names) classes.push_back(CRuntimeClass::FromName(name));
+    std::vector<long> counts(classes.size(), 0);
+    if (!root) return counts;
     std::vector<CRecord*> open{root};
     std::unordered_set<CRecord*> seen;
+    std::vector<size_t> kinds;
     while (!open.empty()) {
         CRecord* record = open.back();
         open.pop_back();
-        if (!seen.insert(record).second) continue;
-        if (record->IsKindOf(cls)) ++count;
+        kinds.clear();
+        for (size_t k = 0; k < classes.size(); ++k)
+            if (classes[k] && record->IsKindOf(classes[k])) kinds.push_back(k);
         const long n = record->get_fieldcount();
+        const bool leaf = n == 0 || (n == 1 && record->get_field(0L) == record);
+        if (leaf && kinds.empty()) continue;
+        if (!seen.insert(record).second) continue;
+        for (size_t k : kinds) ++counts[k];
         for (long i = 0; i < n; ++i)
             if (CRecord* f = record->get_field(i); f && f != record) open.push_back(f);
     }
-    return count;
+    return counts;
 }
 
 long count_walls(CKT_Building& building) {
@@ -93,6 +104,7 @@ long CCmd3File_Import_VORN_TALM::DoCmd_by_args(char* args) {
     // those in use before it.
     if (is_binary_model_file(path)) building->save_drawing_settings();
     if (building->load_file(path)) {
+        const std::vector<long> drawings = count_kinds(building, {"CKT_DrawBeams", "CKT_DrawColumns"});
         CString line;
         line.Format(KTUI_has_desktop_window()
                         ? "開啟模型: %s: 基礎以上 %ld 層, 柱 %ld 根, 梁 %ld 根, 斜撐 %ld 根, 牆 %ld 片, 節點 %ld 個, "
@@ -101,8 +113,7 @@ long CCmd3File_Import_VORN_TALM::DoCmd_by_args(char* args) {
                           "%ld walls, %ld joints, %ld beam drawings, %ld column drawings\n",
                     path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
                     building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
-                    building->get_JPoints().get_count(), count_kind(building, "CKT_DrawBeams"),
-                    count_kind(building, "CKT_DrawColumns"));
+                    building->get_JPoints().get_count(), drawings[0], drawings[1]);
         CKTUI_Manager::get()->KTUI_output_strings(line);
         if (file) file->set_done();
         return KTUI_CMD_FINISHED;

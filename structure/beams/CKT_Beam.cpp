@@ -16,6 +16,7 @@
 #include "CKT_Polyline.h"
 #include "CVORN_Error.h"
 #include "CVORN_XAR.h"
+#include "kind_cast.h"
 #include "story_group.h"
 
 IMPLEMENT_SERIAL(CKT_Beam, CKT_Member_Line, 0)
@@ -176,8 +177,10 @@ void CKT_Beam::get_group_members(std::vector<CKT_Member_Line*>& out) {
     std::vector<CKT_Member*> members;
     group->get_Items_Forward(members);
     group->get_Items_Reverse(members);
+    out.reserve(members.size());
+    kind_cast<CKT_Member_Line> as_line;
     for (CKT_Member* m : members)
-        if (auto* line = dynamic_cast<CKT_Member_Line*>(m)) out.push_back(line);
+        if (auto* line = as_line(m)) out.push_back(line);
 }
 
 // ---- update and notifications -------------------------------------------------------------

@@ -218,11 +218,9 @@ int CKT_Beam_RC::add_record(CRecord* record) {
     if (!span) return 0;
     // A span is linked once: a second link would outlive the span when it
     // goes, since only the first link is then deleted. The beam of a
-    // numbered group is linked to every span the group is drawn in: its own
-    // list is read as it is, without a cast a link.
-    for (const CRecordP* link : mo_DrawSpans.get_list())
-        if (link && link->get_obj() == span) return 1;
-    mo_DrawSpans.add_record(new CRecordP(span));
+    // numbered group is linked to every span the group is drawn in: the
+    // list looks the span up (Span_Link_List).
+    mo_DrawSpans.link(span);
     return 1;
 }
 
@@ -239,12 +237,7 @@ long CKT_Beam_RC::record_notify1(long code, CRecord* r) {
     // a walk of the model (as drop_span_links empties the list). A drawing
     // made and thrown away (a layout's trial, a span measured alone) costs
     // no more than its own records.
-    for (CRecordP* link : mo_DrawSpans.get_list()) {
-        if (link && link->get_obj() == r) {
-            mo_DrawSpans.del_child(link);
-            break;
-        }
-    }
+    mo_DrawSpans.unlink(r);
     return answer;
 }
 

@@ -48,6 +48,7 @@
 #include "CRecords.h"
 #include "CKT_String.h"
 #include "CKT_Beam_Section_Rebar.h"
+#include "span_link_list.h"
 #include "std_function.h"
 #include "time_history_walk.h"
 
@@ -567,5 +568,5 @@ private:
     void copy_design(const CKT_Beam_RC& other);
 
     double md_Cover_TBLR[4] = {4.0, 4.0, 4.0, 4.0};
-    CRecords<CRecordP*> mo_DrawSpans;
+    Span_Link_List mo_DrawSpans;
 };

@@ -9,6 +9,7 @@
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "collect_records.h"
+#include "kind_cast.h"
 #include "record_rules_guard.h"
 
 IMPLEMENT_SERIAL(CKT_Group, CKT_Structure, 0)
@@ -42,8 +43,9 @@ CRecords<CRecordP*>* CKT_Group::new_item_list(const char* name) {
 
 void CKT_Group::list_members(CRecords<CRecordP*>* list, std::vector<CKT_Member*>& out) {
     if (!list) return;
+    kind_cast<CKT_Member> as_member;
     for (CRecordP* item : list->get_list())
-        if (auto* member = dynamic_cast<CKT_Member*>(item->get_obj())) out.push_back(member);
+        if (auto* member = as_member(item->get_obj())) out.push_back(member);
 }
 
 void CKT_Group::get_Items_Forward(std::vector<CKT_Member*>& out) { list_members(mp_Items, out); }

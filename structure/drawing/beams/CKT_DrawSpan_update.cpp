@@ -15,6 +15,7 @@
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "kind_cast.h"
 #include "span_audit.h"
 #include "span_bar_checks.h"
 #include "CKT_Floor.h"
@@ -32,6 +33,27 @@
 #include "beam_stirrup_zones.h"
 
 namespace {
+
+// The first beam get_Beam_RCs would answer, without listing the others: the
+// first RC beam of the span's floors, a floor's beam standing for its
+// group's members.
+CKT_Beam_RC* first_Beam_RC(const CKT_DrawSpan& span) {
+    std::vector<CKT_Floor*> floors;
+    span.get_floors(floors);
+    for (CKT_Floor* floor : floors) {
+        CKT_Beam* beam = floor->get_beam(span.get_model_name());
+        if (!beam) continue;
+        if (!dynamic_cast<CKT_Group_Beam*>(beam->get_mpGroup())) {
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) return rc;
+            continue;
+        }
+        std::vector<CKT_Member_Line*> members;
+        beam->get_group_members(members);
+        for (CKT_Member_Line* m : members)
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(m)) return rc;
+    }
+    return nullptr;
+}
 
 CKT_DrawCtl_Beam* control_of(const CKT_DrawSpan& span) {
     CKT_Model* building = span.get_building();
@@ -331,8 +353,13 @@ int CKT_DrawSpan::update_rebar() {
     mark_set(1, 0);
     if (inq_source() == 2) return 0;
     CKT_DrawCtl_Beam* control = control_of(*this);
+    // The beams the span serves (reversed members read right to left), once
+    // for the whole update: nothing below changes which they are.
+    std::vector<std::pair<CKT_Beam_RC*, bool>> served;
+    get_Beam_RCs_directed(served, false);
     std::vector<CKT_Beam_RC*> beams;
-    get_Beam_RCs(beams);
+    beams.reserve(served.size());
+    for (const auto& [beam, reversed] : served) beams.push_back(beam);
     // Readiness first: a span whose beams are not all designed keeps the
     // bars it has, whatever the reset switch says.
     if (!control || control->mb_All_Members_Must_Be_Ready)
@@ -390,8 +417,6 @@ int CKT_DrawSpan::update_rebar() {
     // The bars drawn are checked on each beam they serve (its own forces,
     // reversed members read right to left), named by the steps that made
     // them differ from the beam's own.
-    std::vector<std::pair<CKT_Beam_RC*, bool>> served;
-    get_Beam_RCs_directed(served, false);
     std::string step;
     auto step_of = [&step](const char* what) {
         if (!step.empty()) step += "、";
@@ -416,16 +441,15 @@ int CKT_DrawSpan::update_rebar() {
 int CKT_DrawSpan::girder_ends_top_at_least_bottom(CVORN_MemberRebar_BeamRC& bars) const {
     const CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
     if (!design->mb_Girder_Top_GE_Btm || !is_girder()) return 0;
-    std::vector<CKT_Beam_RC*> beams;
-    get_Beam_RCs(beams);
-    if (beams.empty()) return 0;
+    CKT_Beam_RC* first = first_Beam_RC(*this);
+    if (!first) return 0;
     // The design's rule on a copy says which end is raised and to how many
     // bars of which size.
     CKT_Beam_Section_Rebar_Core rule[3] = {bars.mo_Core[0], bars.mo_Core[1], bars.mo_Core[2]};
     bool raised[2] = {false, false};
     if (!vorn::beam_rules::girder_ends_top_at_least_bottom(rule, raised)) return 0;
     Layer_Room room;
-    room.first = beams.front();
+    room.first = first;
     room.b = md_Width;
     room.stirrup = bars.mo_Core[0].mo_Stirrup.ml_Size;
     const long layers = design->ml_Max_Layers[0];
@@ -465,8 +489,9 @@ void CKT_DrawSpan::get_Beam_RCs_directed(std::vector<std::pair<CKT_Beam_RC*, boo
         // unlike the floor's beam.
         std::vector<CKT_Member_Line*> members;
         beam->get_group_members(members);
+        kind_cast<CKT_Beam_RC> as_rc;
         for (CKT_Member_Line* m : members)
-            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(m))
+            if (auto* rc = as_rc(m))
                 out.emplace_back(rc, (m->get_mbGroupReverse() != 0) != (beam->get_mbGroupReverse() != 0));
     }
 }

@@ -17,6 +17,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_view.h"
 #include "KTUI_views.h"
+#include "kind_cast.h"
 #include "model_of.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl_Beam, CKT_DrawCtl, 0)
@@ -506,9 +507,9 @@ void CKT_DrawCtl_Beam::restore_DrawSpan_links() {
                 if (!beam) continue;
                 std::vector<CKT_Member_Line*> members;
                 beam->get_group_members(members);
+                kind_cast<CKT_Beam_RC> as_rc;
                 for (CKT_Member_Line* m : members)
-                    if (auto* rc = dynamic_cast<CKT_Beam_RC*>(m))
-                        (rc->get_mbGroupReverse() ? reversed : forward).push_back(rc);
+                    if (auto* rc = as_rc(m)) (rc->get_mbGroupReverse() ? reversed : forward).push_back(rc);
             }
             forward.insert(forward.end(), reversed.begin(), reversed.end());
             ranks.clear();

@@ -2,10 +2,12 @@
 // least and largest steel and its stored form for each file version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CArchive.h"
 #include "CKT_Beam_Section_Rebar_Core.h"
@@ -157,6 +159,79 @@ TEST(BeamRCRecord, GoingSpanLeavesNoLinkAndAGoingBeamTellsItsLinks) {
     EXPECT_EQ(spans, std::vector<CKT_DrawSpan*>{&span2});
     EXPECT_EQ(beam->broker_obj("CKT_DrawSpan"), &span2);
     EXPECT_EQ(beam->broker_obj("ckt_drawspan"), nullptr);
+}
+
+// A beam of a numbered group is linked to many spans: the list (indexed
+// past a few links) keeps link order through links and unlinks, links a
+// span once, and lets go of the first of two links to one span as a list
+// read from an older file has them.
+TEST(BeamRCRecord, ManySpanLinksKeepTheirOrderAndEachGoesOnce) {
+    for (const int count : {5, 40}) {
+        SCOPED_TRACE(count);
+        Model m;
+        auto* beam = m.beam("2F", "B1", 0, 0, 600, 0);
+        std::vector<std::unique_ptr<CKT_DrawSpan>> spans;
+        for (int i = 0; i < count; ++i) spans.push_back(std::make_unique<CKT_DrawSpan>());
+        std::vector<CKT_DrawSpan*> expected;
+        auto linked = [&] {
+            std::vector<CKT_DrawSpan*> out;
+            beam->get_DrawSpans_Exclusive(out);
+            return out;
+        };
+        for (int i = count; i-- > 0;) {
+            EXPECT_EQ(beam->add_record(spans[static_cast<size_t>(i)].get()), 1);
+            expected.push_back(spans[static_cast<size_t>(i)].get());
+        }
+        for (auto& span : spans) beam->add_record(span.get());  // linked once
+        EXPECT_EQ(linked(), expected);
+        // Every third span goes, then the first and the last left.
+        for (int i = 0; i < count; i += 3) {
+            CKT_DrawSpan* span = spans[static_cast<size_t>(i)].get();
+            beam->record_notify1(1, span);
+            expected.erase(std::find(expected.begin(), expected.end(), span));
+        }
+        for (CKT_DrawSpan* span : {expected.front(), expected.back()}) {
+            beam->record_notify1(1, span);
+            expected.erase(std::find(expected.begin(), expected.end(), span));
+        }
+        EXPECT_EQ(linked(), expected);
+        beam->record_notify1(1, spans[0].get());  // gone already: nothing happens
+        EXPECT_EQ(linked(), expected);
+        // Linked again, a span goes to the end.
+        beam->add_record(spans[0].get());
+        expected.push_back(spans[0].get());
+        EXPECT_EQ(linked(), expected);
+
+        // Two links to one span, as a list read from a file may hold: the
+        // first goes first.
+        CRecords<CRecordP*>& list = beam->get_DrawSpan_links();
+        CKT_DrawSpan* twice = expected[1];
+        ASSERT_EQ(list.add_record(new CRecordP(twice)), 1);
+        expected.push_back(twice);
+        beam->record_notify1(1, twice);
+        expected.erase(expected.begin() + 1);
+        EXPECT_EQ(linked(), expected);
+        beam->record_notify1(1, twice);
+        expected.pop_back();
+        EXPECT_EQ(linked(), expected);
+        EXPECT_EQ(beam->add_record(twice), 1);
+        expected.push_back(twice);
+        EXPECT_EQ(linked(), expected);
+
+        // A deletion's walk lets go of a span it took; the rest stay looked up.
+        CKT_DrawSpan* taken = expected.front();
+        const CRecord::gone_records gone{taken};
+        EXPECT_EQ(list.release_links(gone), 1);
+        expected.erase(expected.begin());
+        EXPECT_EQ(linked(), expected);
+        beam->record_notify1(1, expected.back());
+        expected.pop_back();
+        EXPECT_EQ(linked(), expected);
+        // Emptied, a span is linked afresh.
+        list.empty();
+        EXPECT_EQ(beam->add_record(spans[1].get()), 1);
+        EXPECT_EQ(linked(), std::vector<CKT_DrawSpan*>{spans[1].get()});
+    }
 }
 
 TEST(BeamRCRecord, DesignStateStartsAndByCombinationRecordsFollowTheIndexRule) {
