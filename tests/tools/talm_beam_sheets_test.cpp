@@ -176,6 +176,10 @@ TEST(TalmBeamSheets, EveryScaleFormatAndPaperPrintsClean) {
         // Its 2 m bay's middle bar text led out of it, span names in rows,
         // a side-bar leader through the bottom texts of a 9 m span.
         {"setback", "100", "A1", "841x594", {"0"}, true},
+        // A 3.5 m span's bottom-left text beside a girder 45 cm deeper: the
+        // level step's dimension and the break mark of the column under
+        // the girder take its rows, and it goes a row further out.
+        {"setback", "75", "A1", "841x594", {"0"}, true},
     };
     const std::string checker =
         (std::filesystem::path(BEAM_SHEETS_CHECK).parent_path() / "sheet_print_check.py").string();

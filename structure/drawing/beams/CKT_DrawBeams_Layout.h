@@ -266,7 +266,12 @@ public:
     // none in this pass.
     long ml_Extra_Text_Rows[2] = {0, 0};
     // The rows a face's bar texts may take beyond its layers' rows.
+    // The rows a face's bar texts may take beyond its layers' rows before
+    // they are led out of their spans; a text that finds no room that way
+    // either (a level step's dimension and the break mark of the column
+    // under the deeper beam beside its support) goes a row further out.
     static constexpr long kMost_Extra_Text_Rows = 2;
+    static constexpr long kLast_Extra_Text_Rows = kMost_Extra_Text_Rows + 1;
     bool mb_Bar_Texts_Misfit[2] = {false, false};
     // The rows of splice zones under the beams (0: none drawn there; 2 when
     // a girder's two end zones meet and the right one goes a row further

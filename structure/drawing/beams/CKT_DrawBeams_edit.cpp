@@ -184,7 +184,8 @@ void CKT_DrawBeams_Layout::draw() {
     case CKT_DrawBeams::FORMAT_ELEVATION: {
         // Texts that find no room at the sheet's scale: the drawing is made
         // again, its stirrup texts under the beams, a face whose bar texts
-        // did not fit with a row more (two at most), and says what it has
+        // did not fit with a row more (two, then a third once leading the
+        // texts out of their spans found no room either), and says what it has
         // to say once, of the last drawing.
         mb_Stirrup_Texts_Under = inq_stirrup_texts_too_tall();
         ml_Extra_Text_Rows[0] = ml_Extra_Text_Rows[1] = 0;
@@ -200,7 +201,7 @@ void CKT_DrawBeams_Layout::draw() {
                 again = true;
             }
             for (int face = 0; face < 2; ++face)
-                if (mb_Bar_Texts_Misfit[face] && ml_Extra_Text_Rows[face] < kMost_Extra_Text_Rows) {
+                if (mb_Bar_Texts_Misfit[face] && ml_Extra_Text_Rows[face] < kLast_Extra_Text_Rows) {
                     ++ml_Extra_Text_Rows[face];
                     again = true;
                 }
