@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CKT_Beam.h"
+#include "CKT_Brace.h"
 #include "CKT_Building.h"
 #include "frame_system.h"
 #include "text_model_file.h"
@@ -43,6 +44,40 @@ const char* const kNoData = " :  no data found !";
 void write_line(CVORN_Ctl_CStdioFile& file, const CString& line) { file.get_file()->WriteString(line); }
 
 
+// Column groups numbered on stories whose column floor-group ids are all
+// unset read back with the one floor group of every story the numbering
+// made (keep_numbered_floor_group). A building that has such groups and no
+// column floor group at all (the floor groups a merge took from a file
+// without them) says so by this line after the stories' ids; readers that
+// do not know it pass over it.
+const char* const kNoColumnFloorGroup = "NONE=";
+
+bool column_side(const CRuntimeClass* cls) {
+    return cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Column)) && !cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Brace));
+}
+
+bool any_column_groups(CKT_Model& b) {
+    std::vector<CKT_Floor*> stories;
+    b.get_FloorVector_No_Dummy_Base(stories);
+    for (CKT_Floor* story : stories)
+        if (story->get_Group_Columns() && !story->get_Group_Columns()->get_list().empty()) return true;
+    return false;
+}
+
+// Whether the building holds column groups on stories of unset ids with no
+// column floor group: the text says it, as the ids alone would read back
+// the floor group of every story.
+bool numbered_without_floor_group(CKT_Model& b, const CRuntimeClass* cls) {
+    if (!column_side(cls)) return false;
+    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(b, cls);
+    if (!groups || !groups->empty()) return false;
+    std::vector<CKT_Floor*> stories;
+    b.get_FloorVector_No_Dummy_Base(stories);
+    for (CKT_Floor* story : stories)
+        if (story->floorgroup_get_id(cls) != CVORN_FloorGroupID()) return false;
+    return any_column_groups(b);
+}
+
 // The floor-group section of one member kind.
 void write_floor_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const char* key, const char* note,
                         const CRuntimeClass* cls) {
@@ -58,13 +93,18 @@ void write_floor_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const char* ke
                     static_cast<long>(id.get_rank()));
         write_line(file, line);
     }
+    if (numbered_without_floor_group(b, cls)) {
+        line.Format("%s 1  %s...柱群組無樓層分組\n", kNoColumnFloorGroup, file.inq_comment().GetString());
+        write_line(file, line);
+    }
     write_line(file, "\n");
 }
 
 // Reads the floor-group lines of one kind; 0 (with the report extended)
 // at a line that does not fit.
+// A column section saying it has no floor group sets no_floor_group.
 int read_floor_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const char* key, const CRuntimeClass* cls,
-                      const char* word, CString& report) {
+                      const char* word, CString& report, bool& no_floor_group) {
     file.locate_section_next(key);
     std::vector<CKT_Floor*> floors;
     b.get_FloorVector_No_Dummy_Base(floors);
@@ -84,6 +124,8 @@ int read_floor_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const char* key,
         f->floorgroup_set_id(cls, CVORN_FloorGroupID(static_cast<int16_t>(talm_long(file, fields[1])),
                                                      static_cast<int16_t>(talm_long(file, fields[2]))));
     }
+    long none = 0;
+    no_floor_group = column_side(cls) && file.locate_v_after(nullptr, kNoColumnFloorGroup, none) && none == 1;
     floor_groups_from_ids(b, cls);
     return 1;
 }
@@ -266,14 +308,15 @@ void write_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const GroupSections&
 // report extended when a section is missing or does not fit.
 template <class G>
 int read_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const GroupSections& s, const CRuntimeClass* cls,
-                CRecords<G*>* (CKT_Floor::*groups_of)(), CString& report, const char* indent) {
+                CRecords<G*>* (CKT_Floor::*groups_of)(), CString& report, const char* indent,
+                bool& no_floor_group) {
     CString key = s.floor_key;
     try {
         if (!file.inq_section(key)) {
             report += indent + key + kNoData;
             return 0;
         }
-        if (!read_floor_groups(b, file, key, cls, s.floor_word, report)) return 0;
+        if (!read_floor_groups(b, file, key, cls, s.floor_word, report, no_floor_group)) return 0;
         report += indent + key + kCompleted;
 
         key = s.group_key;
@@ -338,8 +381,9 @@ int write_talm_group_column(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
 }
 
 int read_talm_group_beam(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+    bool no_floor_group = false;
     if (!read_groups<CKT_Group_Beam>(building, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam), &CKT_Floor::get_Group_Beams,
-                                     report, indent))
+                                     report, indent, no_floor_group))
         return 0;
     return read_talm_beam_drawings(building, file, report, indent);
 }
@@ -366,26 +410,22 @@ namespace {
 // numbering makes from the stories' ids when there are none: with every id
 // unset, one group of every story. The ids alone read as no floor group
 // (floor_groups_from_ids); a story carrying column groups tells that the
-// building had that one group, and its drawings' table rows name it.
-void keep_numbered_floor_group(CKT_Model& building) {
+// building had that one group, and its drawings' table rows name it, unless
+// the file says the building had none (kNoColumnFloorGroup).
+void keep_numbered_floor_group(CKT_Model& building, bool no_floor_group) {
     std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, RUNTIME_CLASS(CKT_Column));
-    if (!groups || !groups->empty()) return;
-    std::vector<CKT_Floor*> stories;
-    building.get_FloorVector_No_Dummy_Base(stories);
-    for (CKT_Floor* story : stories)
-        if (story->get_Group_Columns() && !story->get_Group_Columns()->get_list().empty()) {
-            floorgroup_update(building, RUNTIME_CLASS(CKT_Column));
-            return;
-        }
+    if (no_floor_group || !groups || !groups->empty()) return;
+    if (any_column_groups(building)) floorgroup_update(building, RUNTIME_CLASS(CKT_Column));
 }
 
 }  // namespace
 
 int read_talm_group_column(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+    bool no_floor_group = false;
     if (!read_groups<CKT_Group_Column>(building, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
-                                       &CKT_Floor::get_Group_Columns, report, indent))
+                                       &CKT_Floor::get_Group_Columns, report, indent, no_floor_group))
         return 0;
-    keep_numbered_floor_group(building);
+    keep_numbered_floor_group(building, no_floor_group);
     // The column drawings follow the column groups; a file written before
     // they were kept has no block and reads none.
     try {

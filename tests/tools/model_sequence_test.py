@@ -22,7 +22,7 @@ imported again replacing the model); what it named is looked at after.
 Arguments: talm, the project folder. VORN_SEQUENCE_SEEDS: the seeds (a
 number N runs seeds 1..N; "3,17" runs those), VORN_SEQUENCE_STEPS the steps
 a seed (6). A failure prints its seed and steps; rerun it with
-VORN_SEQUENCE_SEEDS=<seed>,.
+VORN_SEQUENCE_SEEDS=<seed>,. The fixed walks (FIXED) run first.
 """
 import os
 import random
@@ -170,11 +170,20 @@ def make_hand_worked(folder):
         sys.exit(f"the hand work is not as set: 2F B1 top {beams}, 2F C1 {column}")
 
 
-def run_seed(seed, steps_count, base):
+# Walks that found a fault, run as they stand beside the seeds (the seeds'
+# walks change when the steps do): a merge add of a model without column
+# floor groups over numbered columns, then a text round trip.
+FIXED = {
+    "merged numbered columns": ["number columns", "merge add", "column sheets replace", "text round trip",
+                                "column sheets replace"],
+}
+
+
+def run_seed(seed, steps_count, base, fixed=None):
     rng = random.Random(seed)
-    names = []
+    names = list(fixed or [])
     left = list(STEPS)
-    for _ in range(steps_count):
+    for _ in range(0 if fixed else steps_count):
         name = rng.choice(left)
         names.append(name)
         if name in ONCE:
@@ -184,7 +193,7 @@ def run_seed(seed, steps_count, base):
         # which the step answers once.
         if (name in ADDS or name == "number beams") and "delete NG" in left:
             left.remove("delete NG")
-    folder = tempfile.mkdtemp(prefix=f"seq{seed}-", dir=base)
+    folder = tempfile.mkdtemp(prefix=f"seq{'walk' if fixed else seed}-", dir=base)
     for name in ("demo.e2k", "demo.s3d", "hand.TALM"):
         shutil.copy(os.path.join(base, name), folder)
     hand_beam, hand_column = hand_values(base, "hand")
@@ -195,9 +204,10 @@ def run_seed(seed, steps_count, base):
     done = []
 
     def fail(why):
-        lines = [f"FAILED: seed {seed}: {why}", "steps:"]
+        lines = [f"FAILED: {'walk' if fixed else 'seed'} {seed}: {why}", "steps:"]
         lines += [f"  {i + 1}. {n}" + ("   <- here" if i == len(done) else "") for i, n in enumerate(names)]
-        lines.append(f"rerun: VORN_SEQUENCE_SEEDS={seed}, VORN_SEQUENCE_STEPS={steps_count}")
+        if not fixed:
+            lines.append(f"rerun: VORN_SEQUENCE_SEEDS={seed}, VORN_SEQUENCE_STEPS={steps_count}")
         with open(log, encoding="utf-8", errors="replace") as f:
             lines.append("--- the last run's output (tail):\n" + "".join(f.readlines()[-40:]))
         return "\n".join(lines)
@@ -300,6 +310,13 @@ def main():
     failures = []
     try:
         make_hand_worked(base)
+        for name, walk in FIXED.items():
+            why = run_seed(name, 0, base, walk)
+            if why:
+                failures.append(why)
+                print(why, flush=True)
+            else:
+                print(f"walk {name}: OK", flush=True)
         for seed in seeds:
             why = run_seed(seed, steps, base)
             if why:

@@ -256,23 +256,32 @@ TEST_F(TextFile, ReadBackOntoItsAnalysisModelWritesTheSameFileAndBinary) {
 // Stories whose column floor-group ids are all unset: with column groups
 // numbered on them, the building has the one floor group of every story the
 // numbering made, and opened from its text it has it again (its drawings'
-// table rows name it); without column groups it has none, as before.
+// table rows name it); without column groups it has none, as before. Column
+// groups with no floor group at all (the floor groups a merge took from a
+// file without them) come back with none, the text read and written again
+// identical and the binary saved from it the binary saved before.
 TEST_F(TextFile, ColumnFloorGroupOfEveryStoryComesBackWhereColumnsAreNumbered) {
-    for (const bool numbered : {true, false}) {
-        SCOPED_TRACE(numbered ? "numbered" : "not numbered");
+    const struct {
+        const char* name;
+        bool numbered;
+        size_t groups;
+    } cases[] = {{"numbered", true, 1}, {"not numbered", false, 0}, {"numbered, no floor group", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto designed = two_story_building(true);
         for (const char* name : {"1F", "2F"}) {
             CKT_Floor* story = designed->get_floor(name);
             story->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), CVORN_FloorGroupID());
-            if (!numbered) story->get_Group_Columns()->del_all_records();
+            if (!c.numbered) story->get_Group_Columns()->del_all_records();
         }
+        if (c.numbered) ASSERT_GT(designed->get_floor("1F")->get_Group_Columns()->get_count(), 0);
         std::vector<CVORN_FloorGroup>* groups = floorgroup_get(*designed, RUNTIME_CLASS(CKT_Column));
         ASSERT_NE(groups, nullptr);
-        if (numbered)
+        if (c.groups)
             floorgroup_update(*designed, RUNTIME_CLASS(CKT_Column));
         else
             groups->clear();
-        ASSERT_EQ(groups->size(), numbered ? 1u : 0u);
+        ASSERT_EQ(groups->size(), c.groups);
         const std::string first = talm_bytes(*designed, m_dir);
         CRecord::set_Serialize_file_type(1);
         designed->update();
@@ -282,11 +291,37 @@ TEST_F(TextFile, ColumnFloorGroupOfEveryStoryComesBackWhereColumnsAreNumbered) {
         EXPECT_EQ(read_over(*fresh, first, m_dir), "");
         std::vector<CVORN_FloorGroup>* read = floorgroup_get(*fresh, RUNTIME_CLASS(CKT_Column));
         ASSERT_NE(read, nullptr);
-        ASSERT_EQ(read->size(), numbered ? 1u : 0u);
-        if (numbered) EXPECT_EQ(read->front().get_floors().size(), 2u);
+        ASSERT_EQ(read->size(), c.groups);
+        if (c.groups) EXPECT_EQ(read->front().get_floors().size(), 2u);
         EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
         EXPECT_TRUE(file_bytes(*fresh) == binary_before);
     }
+}
+
+// A text written before the building could say it has no column floor group
+// (no such line) opens with the floor group of every story where columns are
+// numbered, as it always did; a line whose value is no whole number is
+// refused.
+TEST_F(TextFile, NoColumnFloorGroupLineAbsentOrBad) {
+    auto designed = two_story_building(true);
+    for (const char* name : {"1F", "2F"})
+        designed->get_floor(name)->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), CVORN_FloorGroupID());
+    floorgroup_get(*designed, RUNTIME_CLASS(CKT_Column))->clear();
+    const std::string text = talm_bytes(*designed, m_dir);
+    const size_t at = text.find("NONE= 1");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.find('\n', at);
+
+    std::string older = text;
+    older.erase(at, end + 1 - at);
+    auto fresh = two_story_building(false);
+    EXPECT_EQ(read_over(*fresh, older, m_dir), "");
+    ASSERT_EQ(floorgroup_get(*fresh, RUNTIME_CLASS(CKT_Column))->size(), 1u);
+
+    std::string bad = text;
+    bad.replace(at, 7, "NONE= x");
+    auto refused = two_story_building(false);
+    EXPECT_NE(read_over(*refused, bad, m_dir), "");
 }
 
 // A member's section changed in the program (2F C1 from C60 to C40) comes
