@@ -8,7 +8,9 @@
 # columns of another section: 0 NG, and the tables are titled by their
 # stories, never a bare "~". Column sheets with existing=replace after the
 # numbering replace the drawings made before it (each column drawn once,
-# the model check finds nothing), also without a design in between.
+# the model check finds nothing), also without a design in between. A
+# column on no sheet (off its floor group's first story) is counted NG and
+# listed in the NG file.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -94,4 +96,38 @@ for between in "" "$design"; do
         fail "the replacement unsaid ($what)"
     ! grep -q "twice" "$d/out8" || fail "a column drawn twice ($what)"
 done
+
+# A column of a floor group's later story on no column line of its first
+# story has no drawing: the sheets' last line counts it NG and the NG file
+# lists it. The demo with a column C13 on 4F alone, in the user's floor
+# groups RF~4F and 3F~2F (set in the text model).
+python3 - "$src/examples/demo/demo.e2k" "$d/off.e2k" <<'PY'
+import sys
+s = open(sys.argv[1], encoding="latin-1").read()
+s = s.replace('  POINT "1"  0 0 \n', '  POINT "1"  0 0 \n  POINT "99"  4 3.5 \n', 1)
+s = s.replace('  LINE  "C12"  COLUMN  "12"  "12"  1\n', '  LINE  "C12"  COLUMN  "12"  "12"  1\n  LINE  "C13"  COLUMN  "99"  "99"  1\n', 1)
+at = s.index('  LINEASSIGN  "C1"  "4F"')
+s = s[:at] + '  LINEASSIGN  "C13"  "4F"  SECTION "C50X50"  ANG  0  MINNUMSTA 3  MESH "POINTSANDLINES"  \n' + s[at:]
+open(sys.argv[2], "w", encoding="latin-1").write(s)
+PY
+"$talm" --run "Import_ETABS_Text path=$d/off.e2k;" --run "Export_VORN_TALM binary=no;path=$d/off.txt;" > "$d/out9" 2>&1 ||
+    fail "the demo with a column on 4F alone"
+python3 - "$d/off.txt" <<'PY'
+import sys
+b = open(sys.argv[1], "rb").read()
+i = b.index(b"$VORN_TALM FLOOR_GROUP_COLUMN")
+j = b.index(b"\n\n", i)
+seg = b[i:j]
+for story, group in ((b"RF", b"0"), (b"4F", b"0"), (b"3F", b"1"), (b"2F", b"1")):
+    line = b"   " + story + b"       -1        -1"
+    assert line in seg, seg
+    seg = seg.replace(line, b"   " + story + b" " + group + b" " + group)
+open(sys.argv[1], "wb").write(b[:i] + seg + b[j:])
+PY
+"$talm" --run "Import_VORN_TALM path=$d/off.txt;" --script "$d/number.talm" --run "$sheets" > "$d/out10" 2>&1 ||
+    fail "the sheets of the column on 4F alone"
+grep -q "柱配筋圖 2 個 .*, NG 1 個" "$d/out10" || fail "the column on no sheet not counted NG"
+grep -q "^NG: 柱線未經其柱樓群首層, 未繪柱配筋圖之柱 1 支: 4F C13(C02)$" "$d/out10" || fail "the column on no sheet unnamed"
+grep -q ", NG 1\$" "$d/tmp-Column-Drawing-NG.txt" || fail "the NG file's count"
+grep -qx "4F C13(C02): 柱線未經其柱樓群首層, 未繪柱配筋圖" "$d/tmp-Column-Drawing-NG.txt" || fail "the NG file's line"
 echo OK
