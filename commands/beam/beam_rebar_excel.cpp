@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Column_RC.h"
@@ -174,6 +175,28 @@ std::vector<CString> rcb_row(CKT_Beam_RC& beam, CKT_DrawSpan& span, size_t beams
     return cells;
 }
 
+// What a drawn span holds, to find the span that governs a group's row: the
+// main bars' area over both faces and the three zones, then the stirrups'
+// Av/s over the zones, then the side bars' area (cm², cm²/cm).
+std::tuple<double, double, double> span_bars(const CKT_DrawSpan& span) {
+    const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table();
+    double main = 0.0, stirrups = 0.0, side = 0.0;
+    for (int face = 0; face < 2; ++face) {
+        std::map<long, long> zones[3];
+        span.get_rebars_LMR(face, zones[0], zones[1], zones[2]);
+        for (const auto& zone : zones) main += table->inq_rebars_area(zone);
+    }
+    long top[3] = {0, 0, 0}, bottom[3] = {0, 0, 0};
+    const CVORN_Stirrup* zone_stirrups[3] = {nullptr, nullptr, nullptr};
+    span.get_rebar(top, bottom, zone_stirrups);
+    for (const CVORN_Stirrup* z : zone_stirrups)
+        if (z && !z->is_empty()) stirrups += z->inq_Av_s();
+    const CVORN_MemberRebar_BeamRC& rebar = span.get_rebar();
+    if (rebar.ml_Torsion_Num > 0 && rebar.ml_Torsion_Size >= 0)
+        side = table->inq_rebars_area({{rebar.ml_Torsion_Size, rebar.ml_Torsion_Num}});
+    return {main, stirrups, side};
+}
+
 CString failed_note(const std::vector<CString>& failed) {
     CString text;
     text.Format("NG: 梁跨配筋不足其梁之需求或設計失敗, 未列入 %ld 跨:\n", static_cast<long>(failed.size()));
@@ -265,6 +288,26 @@ RcbResult make_rcb(const BeamLists& lists) {
             }
         return false;
     };
+    // The span of the row's beams with the most bars (span_bars), and the
+    // first beam standing on it; the given span and beam on a tie.
+    auto governing_span = [&stories](const CKT_Group* group, CKT_Beam_RC* beam, CKT_DrawSpan* span) {
+        const CKT_DrawSpan* row_span = span;
+        auto most = span_bars(*span);
+        for (const StoryEntry& s : stories)
+            for (const GroupEntry& g : s.groups) {
+                if (g.group != group && g.beams.front()->get_DrawSpan_front() != row_span) continue;
+                for (CKT_Beam_RC* other : g.beams) {
+                    CKT_DrawSpan* own = other->get_DrawSpan_front();
+                    if (!own || own == span) continue;
+                    if (const auto bars = span_bars(*own); most < bars) {
+                        most = bars;
+                        beam = other;
+                        span = own;
+                    }
+                }
+            }
+        return std::make_pair(beam, span);
+    };
     std::map<CKT_Group*, bool> listed;
     std::map<const CKT_DrawSpan*, bool> listed_span;
     std::vector<std::pair<CString, CString>> failed;
@@ -305,6 +348,13 @@ RcbResult make_rcb(const BeamLists& lists) {
                 result.ng_rows.push_back(CString(s.story ? s.story->get_name() + " " : CString()) + group_or_name(*first));
                 continue;
             }
+            // The row stands for every beam of the group: where they stand
+            // on several spans (all passing), it is written from the span
+            // with the most bars and a beam on it, never from the first
+            // beam's span alone.
+            CKT_DrawSpan* const row_span = span;
+            std::tie(first, span) = governing_span(g.group, first, span);
+            listed_span[span] = true;
             std::vector<long> main_sizes, stirrup_sizes;
             span->get_rebar_MS(main_sizes, stirrup_sizes);
             if (main_sizes.empty() || stirrup_sizes.empty()) {
@@ -316,7 +366,7 @@ RcbResult make_rcb(const BeamLists& lists) {
                 result.two_sizes.push_back(span->get_name());
                 continue;
             }
-            for (CString& cell : rcb_row(*first, *span, row_beams(g.group, span))) result.sheet.mo_Cells.push_back(cell);
+            for (CString& cell : rcb_row(*first, *span, row_beams(g.group, row_span))) result.sheet.mo_Cells.push_back(cell);
         }
         result.report += summary_line(s.story ? s.story->get_name().GetString() : "", s.beams, ok, ng);
         sum_all += s.beams;

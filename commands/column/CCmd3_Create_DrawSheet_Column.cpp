@@ -566,10 +566,11 @@ int CCmd3_Create_DrawSheet_Column::create_sheets(CString& why) {
         if (had > 0) line.AppendFormat(", 已有配筋圖之柱 %ld 個未重繪", had);
     }
     // Every drawn section checked on each member it stands for: the NG ones
-    // listed, counted in the last line and in the NG file.
+    // listed, counted in the last line and in the NG file; so is each column
+    // on no sheet.
     CString audit;
     bool audit_written = true;
-    const long ng = vorn::design_drawings::audit_columns(*mp_Building, audit, true, &audit_written);
+    const long ng = vorn::design_drawings::audit_columns(*mp_Building, audit, true, &audit_written, &off_sheet);
     line.AppendFormat(", NG %ld 個 (%s)", ng, vorn::design_drawings::column_audit_path(*mp_Building).GetString());
     if (!audit.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(audit, "\n");
     if (!audit_written) CKTUI_Manager::get()->report_error("NG: 柱配筋圖檢核檔無法寫入");

@@ -4,7 +4,7 @@
 # story: GX01 of nine beams, GY01 of eight, bY01 of six). talm writes the RCB
 # workbook: openpyxl finds the 32 header texts and one row per group and
 # story (as the model's groups count them), each row's bar counts those of
-# its group's first span in the TYPE_K dump and its beam count the group's. talm writes the Vandex workbook
+# its group's span with the most bars in the TYPE_K dump and its beam count the group's. talm writes the Vandex workbook
 # ("vandex.xls" written as .xlsx, said in the report): a block every four
 # rows from row 3 on the beam sheets, 48 column rows on "柱", the template's
 # title rows kept; Drawing_Read reads the beams and columns back with the
@@ -110,26 +110,22 @@ ng = int(total.group(2))
 assert (ng > 0) == ("NG: 梁跨配筋不足其梁之需求或設計失敗" in report), report
 assert ng == 0 or re.search(r"腰筋 0\.00 < 17\.68cm2", report), report
 # The TYPE_K dump: per span name (its floor group's and its group's) the
-# top and bottom counts (layers summed) of the first span of that name.
+# top and bottom counts (layers summed) of every span of that name.
 raw = open(sys.argv[2], "rb").read()
 text = raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950")
 spans = {}
 block = []
-taken = []
 for line in text.split("\n"):
     if line.startswith("F.NO="):
-        block = re.findall(r'"([^"]*)"\(', line)
-        taken = [name not in spans and name not in block[:k] for k, name in enumerate(block)]
-        for name in block:
-            spans.setdefault(name, {"TOP": [0, 0, 0], "BOT": [0, 0, 0]})
+        block = [(name, {"TOP": [0, 0, 0], "BOT": [0, 0, 0]}) for name in re.findall(r'"([^"]*)"\(', line)]
+        for name, bars in block:
+            spans.setdefault(name, []).append(bars)
     m = re.match(r"(TOP|BOT)\d\s", line)
     if m and block:
-        for k, name in enumerate(block):
-            if not taken[k]:
-                continue
+        for k, (name, bars) in enumerate(block):
             counts = line[11 + k * 30 + 6: 11 + k * 30 + 30]
             for z in range(3):
-                spans[name][m.group(1)][z] += int(counts[z * 8:(z + 1) * 8])
+                bars[m.group(1)][z] += int(counts[z * 8:(z + 1) * 8])
 for r, (story, group, beams) in zip(rows[1:], merged):
     assert all(isinstance(c, str) for c in r if c is not None), r
     # The floor group's name and the group's; the bars those of the group's
@@ -140,8 +136,12 @@ for r, (story, group, beams) in zip(rows[1:], merged):
     assert name in spans, name
     top = [int(r[3]), int(r[5]), int(r[7])]
     bot = [int(r[9]), int(r[11]), int(r[13])]
-    assert top == spans[name]["TOP"] and bot == spans[name]["BOT"], (name, top, bot, spans[name])
-    assert r[4] == r[6] == r[8] and re.fullmatch(r"D\d+", r[4]), r
+    # The row stands for every beam of the group: its bars are those of the
+    # span of that name with the most bars (one bar size throughout), not
+    # merely the first drawn.
+    assert {"TOP": top, "BOT": bot} in spans[name], (name, top, bot, spans[name])
+    assert sum(top + bot) == max(sum(b["TOP"] + b["BOT"]) for b in spans[name]), (name, top, bot, spans[name])
+    assert r[4] == r[6] == r[8] == r[10] == r[12] == r[14] and re.fullmatch(r"D\d+", r[4]), r
     assert r[26] == str(len(beams)), (r, len(beams))  # the group's beams on its floor group's stories
 PY
 

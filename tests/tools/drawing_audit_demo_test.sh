@@ -10,7 +10,9 @@
 # numbering replace the drawings made before it (each column drawn once,
 # the model check finds nothing), also without a design in between. Drawn
 # with no column designed, the drawings without bars are NG; so are the
-# spans of beam sheets drawn before the beams are designed.
+# spans of beam sheets drawn before the beams are designed. A column on no
+# sheet (off its floor group's first story) is counted NG and listed in the
+# NG file.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -108,8 +110,42 @@ grep -q "^2F~3F C01: NG 3F C1 無配筋 (柱未設計, 未檢核);" "$d/tmp-Colu
 
 # Beam sheets of beams not designed: every span is drawn without bars and
 # marked NG1 on the sheet; the run's last line counts them, never "NG 0 跨".
-"$talm" "$d/forces.TALM" --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" > "$d/out10" 2>&1 ||
+"$talm" "$d/forces.TALM" --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" > "$d/out11" 2>&1 ||
     fail "beam sheets of undesigned beams"
-grep -q "梁配筋圖 .*, NG [1-9][0-9]* 跨" "$d/out10" || fail "undesigned spans without bars counted OK"
-grep -q "NG1 尚無配筋" "$d/out10" || fail "the undesigned spans' reason"
+grep -q "梁配筋圖 .*, NG [1-9][0-9]* 跨" "$d/out11" || fail "undesigned spans without bars counted OK"
+grep -q "NG1 尚無配筋" "$d/out11" || fail "the undesigned spans' reason"
+
+# A column of a floor group's later story on no column line of its first
+# story has no drawing: the sheets' last line counts it NG and the NG file
+# lists it. The demo with a column C13 on 4F alone, in the user's floor
+# groups RF~4F and 3F~2F (set in the text model).
+python3 - "$src/examples/demo/demo.e2k" "$d/off.e2k" <<'PY'
+import sys
+s = open(sys.argv[1], encoding="latin-1").read()
+s = s.replace('  POINT "1"  0 0 \n', '  POINT "1"  0 0 \n  POINT "99"  4 3.5 \n', 1)
+s = s.replace('  LINE  "C12"  COLUMN  "12"  "12"  1\n', '  LINE  "C12"  COLUMN  "12"  "12"  1\n  LINE  "C13"  COLUMN  "99"  "99"  1\n', 1)
+at = s.index('  LINEASSIGN  "C1"  "4F"')
+s = s[:at] + '  LINEASSIGN  "C13"  "4F"  SECTION "C50X50"  ANG  0  MINNUMSTA 3  MESH "POINTSANDLINES"  \n' + s[at:]
+open(sys.argv[2], "w", encoding="latin-1").write(s)
+PY
+"$talm" --run "Import_ETABS_Text path=$d/off.e2k;" --run "Export_VORN_TALM binary=no;path=$d/off.txt;" > "$d/out9" 2>&1 ||
+    fail "the demo with a column on 4F alone"
+python3 - "$d/off.txt" <<'PY'
+import sys
+b = open(sys.argv[1], "rb").read()
+i = b.index(b"$VORN_TALM FLOOR_GROUP_COLUMN")
+j = b.index(b"\n\n", i)
+seg = b[i:j]
+for story, group in ((b"RF", b"0"), (b"4F", b"0"), (b"3F", b"1"), (b"2F", b"1")):
+    line = b"   " + story + b"       -1        -1"
+    assert line in seg, seg
+    seg = seg.replace(line, b"   " + story + b" " + group + b" " + group)
+open(sys.argv[1], "wb").write(b[:i] + seg + b[j:])
+PY
+"$talm" --run "Import_VORN_TALM path=$d/off.txt;" --script "$d/number.talm" --run "$sheets" > "$d/out10" 2>&1 ||
+    fail "the sheets of the column on 4F alone"
+grep -q "柱配筋圖 2 個 .*, NG 1 個" "$d/out10" || fail "the column on no sheet not counted NG"
+grep -q "^NG: 柱線未經其柱樓群首層, 未繪柱配筋圖之柱 1 支: 4F C13(C02)$" "$d/out10" || fail "the column on no sheet unnamed"
+grep -q ", NG 1\$" "$d/tmp-Column-Drawing-NG.txt" || fail "the NG file's count"
+grep -qx "4F C13(C02): 柱線未經其柱樓群首層, 未繪柱配筋圖" "$d/tmp-Column-Drawing-NG.txt" || fail "the NG file's line"
 echo OK

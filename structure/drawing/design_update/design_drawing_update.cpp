@@ -192,7 +192,8 @@ void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& columns,
 
 CString column_audit_path(CKT_Model& building) { return model_folder(building) + "tmp-Column-Drawing-NG.txt"; }
 
-long audit_columns(CKT_Model& building, CString& lines, bool write, bool* written) {
+long audit_columns(CKT_Model& building, CString& lines, bool write, bool* written,
+                   const std::vector<CKT_Member_Line*>* off_sheet) {
     lines.Empty();
     if (written) *written = true;
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
@@ -212,6 +213,15 @@ long audit_columns(CKT_Model& building, CString& lines, bool write, bool* writte
                                why_line.GetString());
         }
     }
+    if (off_sheet)
+        for (CKT_Member_Line* m : *off_sheet) {
+            if (!m) continue;
+            ++ng;
+            auto* story = dynamic_cast<CKT_Floor*>(m->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+            CString name = (story ? story->get_name() + " " : CString()) + m->get_name();
+            if (CKT_Group* group = m->get_mpGroup()) name += "(" + group->get_name() + ")";
+            lines.AppendFormat("%s: 柱線未經其柱樓群首層, 未繪柱配筋圖\n", name.GetString());
+        }
     if (write) {
         CString file;
         file.Format("柱配筋圖檢核 (drawn sections checked on each member): %ld 個, NG %ld\n", count, ng);

@@ -55,8 +55,13 @@ void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& members,
 // drawings; lines gets one line a drawing, "<story> <column line>: <why>",
 // in the sheets' order. With write, the lines (or "NG 0") also go into the
 // NG file beside the model (column_audit_path); false when it could not be
-// written (the reason into lines' end).
-long audit_columns(CKT_Model& building, CString& lines, bool write = false, bool* written = nullptr);
+// written (the reason into lines' end). Columns no drawing stands for
+// (off_sheet: on no column line of their floor group's first story) are NG
+// too, each counted and given a line "<story> <column>(<number>): 柱線未經其柱樓群首層,
+// 未繪柱配筋圖" after the drawings' lines, so no audit says NG 0 while a
+// column is on no sheet.
+long audit_columns(CKT_Model& building, CString& lines, bool write = false, bool* written = nullptr,
+                   const std::vector<CKT_Member_Line*>* off_sheet = nullptr);
 // The NG file of the column drawings' audit.
 CString column_audit_path(CKT_Model& building);
 

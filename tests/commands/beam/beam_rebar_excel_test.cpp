@@ -280,3 +280,52 @@ TEST(BeamRebarExcel, AGroupWithAMemberOnAnNgSpanHasNoRow) {
     ASSERT_EQ(r.failed.size(), 1u) << r.report.GetString();
     EXPECT_NE(r.failed[0].Find("NG 2F B2 腰筋 0.00 < 10.00cm2"), -1) << r.failed[0].GetString();
 }
+
+// A group whose beams stand on two spans that both pass has one row, written
+// from the span with the most bars (the row stands for every beam of the
+// group), whichever beam comes first. B2 joins B1's group G1; B2's span gets
+// #8 bars: 6 / 4 / 6 top and 4 a zone at the bottom (16 + 12 = 28 #8,
+// 141.9 cm2 against B1's 17 + 9 = 26 #7, 100.6 cm2), #4 hoops 2 @ 10, 1 @ 15,
+// 2 @ 10; or 2 #8 a zone top and bottom (12 #8, 60.8 cm2), B1's governing.
+TEST(BeamRebarExcel, AGroupOnTwoPassingSpansIsWrittenFromTheSpanWithTheMostBars) {
+    const long b8 = REBAR_ID("#8"), b4 = REBAR_ID("#4");
+    const struct {
+        long top_ends, top_middle, bottom;
+        int governing;  // the span the row comes from
+        std::vector<std::string> bars;  // top L, M, R, bottom L, M, R counts
+    } cases[] = {
+        {6, 4, 4, 1, {"6", "4", "6", "4", "4", "4"}},
+        {2, 2, 2, 0, {"7", "3", "7", "3", "3", "3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.governing);
+        Line m;
+        auto* g1 = dynamic_cast<CKT_Group_Beam*>(m.beams[0][0]->get_mpGroup());
+        ASSERT_NE(g1, nullptr);
+        CKT_Group* b2_group = m.beams[0][1]->get_mpGroup();
+        m.beams[0][1]->set_group(g1, 0);
+        CKT_DrawSpan& s2 = *m.drawing.get_DrawSpan(1);
+        s2.set_rebars(0, 0, b8, c.top_ends, c.top_middle, c.top_ends);
+        s2.set_rebars(1, 0, b8, c.bottom, c.bottom, c.bottom);
+        s2.get_rebar().mo_Core[0].mo_Stirrup = CVORN_Stirrup(2, b4, 10);
+        s2.get_rebar().mo_Core[1].mo_Stirrup = CVORN_Stirrup(1, b4, 15);
+        s2.get_rebar().mo_Core[2].mo_Stirrup = CVORN_Stirrup(2, b4, 10);
+        const vorn::beam_excel::RcbResult r = vorn::beam_excel::make_rcb(m.lists());
+        const std::vector<std::string> row = r.sheet.mo_Cells.size() == 32u ? row_of(r.sheet, 0) : std::vector<std::string>(32);
+        CKT_DrawSpan& governing = *m.drawing.get_DrawSpan(c.governing);
+        // The group's name either way (B2 stands in G1 here).
+        EXPECT_EQ(row[0], (governing.get_name_FloorGroup() + governing.get_draw_name(0)).str());
+        EXPECT_NE(row[0].find("G1"), std::string::npos) << row[0];
+        m.beams[0][1]->set_group(b2_group, 0);
+        ASSERT_EQ(r.sheet.mo_Cells.size(), 32u) << r.report.GetString();
+        EXPECT_TRUE(r.ng_rows.empty()) << r.report.GetString();
+        EXPECT_NE(r.report.Find("        2F           2           2           0"), -1) << r.report.GetString();
+        EXPECT_EQ((std::vector<std::string>{row[3], row[5], row[7], row[9], row[11], row[13]}), c.bars);
+        EXPECT_EQ(row[4], c.governing ? "D25" : "D22");
+        EXPECT_EQ((std::vector<std::string>{row[15], row[17], row[18], row[20]}),
+                  c.governing ? (std::vector<std::string>{"2", "10", "1", "15"})
+                              : (std::vector<std::string>{"2", "20", "1", "10"}));
+        // Both beams of the group counted on the row.
+        EXPECT_EQ(row[26], "2");
+    }
+}

@@ -19,6 +19,9 @@
 #include "MessageService.h"
 #include "beam_fixtures.h"
 #include "building_drawings.h"
+#include "design_drawing_update.h"
+#include "CKT_Database_Channel.h"
+#include "temp_dir.h"
 #include "CKT_DrawCtl_Column.h"
 #include "floor_groups.h"
 #include "member_numbering.h"
@@ -254,6 +257,24 @@ TEST(ColumnNumbering, AColumnOffItsFloorGroupsFirstStoryIsNamed) {
     create_drawing_column(*m.building, groups, frames, {}, &off_sheet);
     // 1F's column at 600 is on its own group's first story: drawn.
     EXPECT_EQ(off_sheet, std::vector<CKT_Member_Line*>{off});
+    // The column on no sheet is NG like a drawing short of its members: in
+    // the count the sheets' last line gives and in the NG file beside the
+    // model, named with its story and number; without it the same drawings
+    // audit NG 0.
+    vorn_test::TempDir dir;
+    m.building->get_database_channel()->set_filepath((dir.path().string() + "/").c_str());
+    CString lines;
+    bool written = false;
+    EXPECT_EQ(vorn::design_drawings::audit_columns(*m.building, lines, true, &written, &off_sheet), 1);
+    EXPECT_TRUE(written);
+    const std::string named = off->get_name().str();
+    const std::string ng_line = "2F " + named + "(C02): 柱線未經其柱樓群首層, 未繪柱配筋圖\n";
+    EXPECT_EQ(lines.str(), ng_line);
+    const std::string file =
+        vorn_test::read_bytes(vorn::design_drawings::column_audit_path(*m.building).str());
+    EXPECT_NE(file.find(", NG 1\n"), std::string::npos) << file;
+    EXPECT_NE(file.find(ng_line), std::string::npos) << file;
+    EXPECT_EQ(vorn::design_drawings::audit_columns(*m.building, lines), 0) << lines.str();
 }
 
 }  // namespace column_numbering_test
