@@ -363,9 +363,14 @@ long CCmd3_Frame_Orient::DoCmd_by_args(char* args) {
     vorn::ArgValues a;
     if (!read_arguments(args ? args : "", a)) return refuse(a.error());
     // Picks by name: every name must be a frame of the model before any is
-    // taken.
+    // taken; all picks every frame, in the model's frame order.
     std::vector<CKT_Frame*> picks;
-    if (a.has("picks")) {
+    if (a.has("picks") && a.all("picks")) {
+        if (mp_Building)
+            for (CKT_Frame* frame : mp_Building->get_Frames().get_list())
+                if (frame) picks.push_back(frame);
+        if (picks.empty()) return refuse("選不到物件!: all");
+    } else if (a.has("picks")) {
         std::string list = a.text("picks").str();
         size_t at = 0;
         while (at <= list.size()) {

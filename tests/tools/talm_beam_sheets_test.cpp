@@ -919,3 +919,73 @@ TEST(TalmSpanEditor, StartedBareItEditsTheSelectedBeam) {
         EXPECT_TRUE(contains(run.out, "1.3 配筋 = (2~3)<B2>")) << run.out;
     }
 }
+
+// After automatic numbering a design run, a second one and the sheets drawn
+// again give the same drawings: each span's required areas are those of the
+// beams it draws itself (as before the numbering), its bars the group's.
+// By hand (the design report's section extremes, top As, cm2): XX-1 RF's
+// first span draws B1 of RF (9.46 / 8.48 / 11.15) and 4F (16.26 / 8.48 /
+// 16.67): 16.26 / 8.48 / 16.67. Group GX01 holds every X girder of 4F and
+// RF, whose largest need is 4F B4's right end and B6's left end, 27.20:
+// 7#7 = 27.10 cm2 (a rest of 0.10 under the design's rounding of 5 % of a
+// bar) at every end of the group, so XX-1 carries 7#7 for its own 16.26.
+TEST(TalmBeamSheets, NumberedSpansShowTheSameNeedsHoweverOftenDesigned) {
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = designed_demo(dir);
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--run",
+                             "Drawing_Dump record=/;form=TYPE_K;file=" + dir.file("k0.txt") + ";", "--save",
+                             dir.file("drawn.TALM")});
+    const vorn_test::ProcessRun drawn = talm(args, dir);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    {
+        std::ofstream number(dir.file("number.talm"));
+        number << "run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n";
+    }
+    const vorn_test::ProcessRun numbered =
+        talm({dir.file("drawn.TALM"), "--script", dir.file("number.talm"), "--save", dir.file("numbered.TALM")}, dir);
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+    const std::string design = "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;";
+    auto dump = [&dir](const char* name) { return "Drawing_Dump record=/;form=TYPE_K;file=" + dir.file(name) + ";"; };
+    const vorn_test::ProcessRun runs =
+        talm({dir.file("numbered.TALM"), "--run", design, "--run", dump("k1.txt"), "--run", design, "--run",
+              dump("k2.txt"), "--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;existing=replace;",
+              "--run", dump("k3.txt"), "--run", design, "--run", dump("k4.txt")},
+             dir);
+    ASSERT_EQ(runs.status, 0) << runs.out << runs.err;
+
+    // The sheets drawn again may number the drawings of a frame line
+    // otherwise: compared as sorted lines there.
+    auto sorted = [](const std::string& text) {
+        std::vector<std::string> lines = lines_of(text);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const std::string k1 = read(dir.file("k1.txt"));
+    ASSERT_FALSE(k1.empty());
+    EXPECT_EQ(read(dir.file("k2.txt")), k1);
+    EXPECT_EQ(sorted(read(dir.file("k3.txt"))), sorted(k1));
+    EXPECT_EQ(read(dir.file("k4.txt")), read(dir.file("k3.txt")));
+
+    // Every span's needs as before the numbering.
+    const TypeK before = read_type_k(read(dir.file("k0.txt")));
+    const TypeK after = read_type_k(k1);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [key, blocks] : after) {
+        const auto was = before.find(key);
+        ASSERT_NE(was, before.end()) << key;
+        ASSERT_EQ(blocks.front().size(), was->second.front().size()) << key;
+        for (size_t i = 0; i < blocks.front().size(); ++i)
+            for (const char* req : {"TOP.req", "BOT.req", "STIR.req", "WEB.req"})
+                for (int p = 0; p < 3; ++p)
+                    EXPECT_NEAR(required(blocks.front()[i], req, p), required(was->second.front()[i], req, p), 0.005)
+                        << key << " span " << i + 1 << " " << req << " at " << p;
+    }
+    const auto xx1 = after.find("F.NO=XX-1 RF");
+    ASSERT_NE(xx1, after.end());
+    const TypeK_Span& b1 = xx1->second.front().front();
+    const double by_hand[3] = {16.26, 8.48, 16.67};
+    double largest = 0.0;
+    for (int p = 0; p < 3; ++p) EXPECT_NEAR(required(b1, "TOP.req", p), by_hand[p], 0.005) << p;
+    EXPECT_NEAR(face_area(b1, "TOP", 0, largest), 7 * 3.871, 0.005);
+    EXPECT_NEAR(face_area(b1, "TOP", 2, largest), 7 * 3.871, 0.005);
+}

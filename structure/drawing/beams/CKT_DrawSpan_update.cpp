@@ -370,19 +370,40 @@ int CKT_DrawSpan::update_rebar() {
     before.copy_rebar(mo_Rebar);
     const bool reset = !control || control->mb_Rebar_Reset;
 
-    // The computed bars: the envelope of the span's model beams.
+    // The computed bars: the envelope of the span's model beams, a
+    // numbered beam's that of its group. The required areas are those of
+    // the beams the span draws itself (its model beam on each of its
+    // stories), as the sheets drawn again keep them: the group's bars are
+    // laid to cover every member, each member is checked on its own forces
+    // below, and a span shows its own need however often the design ran.
     std::vector<CKT_Floor*> floors;
     get_floors(floors);
-    CVORN_MemberRebar_BeamRC computed, scratch;
+    CVORN_MemberRebar_BeamRC computed, scratch, own;
+    bool grouped = false;
     for (CKT_Floor* floor : floors) {
         CKT_Beam* beam = floor->get_beam(mo_Model_Name);
         if (!beam) continue;
+        CVORN_MemberRebar_BeamRC* rebar = beam->get_MemberRebar();
+        if (rebar) CVORN_MemberRebar_BeamRC::update_criticalx(own, *rebar, 0, 0);
         if (dynamic_cast<CKT_Group_Beam*>(beam->get_mpGroup())) {
+            grouped = true;
             group_rebar(beam, scratch);
             CVORN_MemberRebar_BeamRC::update_criticalx(computed, scratch, beam->get_mbGroupReverse() ? 1 : 0, 0);
-        } else if (CVORN_MemberRebar_BeamRC* rebar = beam->get_MemberRebar()) {
+        } else if (rebar) {
             CVORN_MemberRebar_BeamRC::update_criticalx(computed, *rebar, 0, 0);
         }
+    }
+    if (grouped) {
+        for (int p = 0; p < 3; ++p) {
+            CKT_Beam_Section_Rebar_Core& core = computed.mo_Core[p];
+            const CKT_Beam_Section_Rebar_Core& mine = own.mo_Core[p];
+            core.md_As_Top = mine.md_As_Top;
+            core.md_As_Bot = mine.md_As_Bot;
+            core.md_Av_s = mine.md_Av_s;
+            core.md_At_s = mine.md_At_s;
+            core.md_Avtt_s = mine.md_Avtt_s;
+        }
+        computed.md_Al = own.md_Al;
     }
     CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
     if (reset)

@@ -222,4 +222,27 @@ TEST_F(FrameOrder, OrientRefusesAPickOfANameTheModelLacks) {
     EXPECT_EQ(active(), nullptr);
 }
 
+// picks=all, as --list-commands offers it: every frame picked in the
+// model's frame order, each counted and undone like a click; with no frame
+// the statement fails.
+TEST_F(FrameOrder, OrientPicksAllTakesEveryFrame) {
+    const std::vector<CKT_Frame*> frames = m_building->get_Frames().get_list();
+    ASSERT_EQ(frames.size(), 4u);
+    std::vector<double> ends;
+    for (CKT_Frame* f : frames) ends.push_back(f->get_end().x);
+    ASSERT_EQ(run("run CKT_Frame.Orient picks=all;"), "");
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i]->get_start().x, ends[i]) << i;
+    EXPECT_EQ(active()->DBM_Counter(), 4);
+    vorn::MessageService::get().reset();
+    ASSERT_EQ(run("press DETAILS"), "");
+    EXPECT_EQ(boxes(), std::vector<std::string>{"異動構架數= 4\n" + std::string(50, '-') +
+                                               "\n  1 A\n  2 B\n  3 C\n  4 D\n"});
+    ASSERT_EQ(run("abort"), "");
+
+    m_building->get_Frames().del_all_records();
+    const std::string result = run("run CKT_Frame.Orient picks=all;");
+    EXPECT_NE(result.find("選不到物件!: all"), std::string::npos) << result;
+    EXPECT_EQ(active(), nullptr);
+}
+
 }  // namespace frame_order_test
