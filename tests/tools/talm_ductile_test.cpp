@@ -153,15 +153,24 @@ TEST_F(TalmDuctile, AFreshProfileAsksTheCodesSixFifthsOfTheBeamsStrength) {
 }
 
 TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
-    // The settings' dialog: EQX and EQY alike are refused and nothing is
-    // taken; then the loads and the base are taken with "計算". The column
-    // command takes the selected column; the all-columns command's frames
-    // all unticked are refused, all ticked are run.
-    vorn_test::write_bytes(dir.file("dialogs.txt"),
+    // The settings' dialog: EQX and EQY alike are refused, nothing is taken
+    // and the refusal fails its statement; then the loads and the base are
+    // taken with "計算". The column command takes the selected column; the
+    // all-columns command's frames all unticked are refused (failing the
+    // statement), all ticked are run.
+    vorn_test::write_bytes(dir.file("alike.txt"),
                            "run CCmd3_Ductile_Setting\n"
                            "set 1.6 X向主地震力=EQX\n"
                            "set 1.7 Y向主地震力=EQX\n"
-                           "press 計算\n"
+                           "press 計算\n");
+    Result alike = designed_demo({}, {"--script", dir.file("alike.txt"), "--save", dir.file("alike.TALM")});
+    EXPECT_NE(alike.status, 0) << alike.err << alike.out;
+    EXPECT_TRUE(contains(alike.err + alike.out, "line 4: NG: 無EQY或重複")) << alike.err << alike.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("alike.TALM")));
+
+    vorn_test::write_bytes(dir.file("dialogs.txt"),
+                           "run CCmd3_Ductile_Setting\n"
+                           "set 1.6 X向主地震力=EQX\n"
                            "set 1.7 Y向主地震力=EQY\n"
                            "set 1.2 柱端次彎矩算法=2. x Dead + y Live\n"
                            "set 1.3 1.00 x=DL\n"
@@ -177,29 +186,37 @@ TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
                            "show\n"
                            "press 確定\n"
                            "end\n"
-                           "select none\n"
-                           "run CCmd3_Ductile_Column_RC_1\n"
-                           "press 確定\n"
-                           "end\n"
                            "run CCmd3_Ductile_Column_RC_N\n"
                            "set use ProgressCtl=0\n"
-                           "press 反相\n"
-                           "press 確定\n"
                            "press 全選\n"
                            "press 確定\n"
                            "end\n");
     Result r = designed_demo({}, {"--script", dir.file("dialogs.txt"), "--save", dir.file("model.TALM")});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
-    EXPECT_TRUE(contains(r.err + r.out, "NG: 無EQY或重複")) << r.err << r.out;
     EXPECT_EQ(count_of(r.out, "Ductility settings: EQX=EQX EQY=EQY base=2F major=0 minor=1"), 1) << r.out;
     // The dead load's factor through its caption's prompt: 1.2 D, the usual
     // factor, is taken.
     EXPECT_TRUE(contains(r.out, "1.3 1.20 x")) << r.out;
     // The column's frames, X then Y, numbered on.
     EXPECT_TRUE(contains(r.out, "指定柱位, ex: 3FL,C1 = 2F")) << r.out;
-    EXPECT_TRUE(contains(r.err + r.out, "NG:無柱")) << r.err << r.out;
-    EXPECT_TRUE(contains(r.err + r.out, "NG:未選取構架")) << r.err << r.out;
     EXPECT_TRUE(contains(r.out, "Ductility check: 48 columns")) << r.out;
+
+    // No column selected; every frame unticked: each refused, failing its
+    // statement.
+    const struct {
+        const char* script;
+        const char* refusal;
+    } refusals[] = {
+        {"select none\nrun CCmd3_Ductile_Column_RC_1\npress 確定\n", "line 3: NG:無柱"},
+        {"run CCmd3_Ductile_Column_RC_N\nset use ProgressCtl=0\npress 反相\npress 確定\n", "line 4: NG:未選取構架"},
+    };
+    for (const auto& c : refusals) {
+        vorn_test::write_bytes(dir.file("refused.txt"), c.script);
+        Result refused = vorn_test::run_process(
+            {TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("model.TALM"), "--script", dir.file("refused.txt")}, dir);
+        EXPECT_NE(refused.status, 0) << c.script << refused.err << refused.out;
+        EXPECT_TRUE(contains(refused.err + refused.out, c.refusal)) << c.script << refused.err << refused.out;
+    }
 
     // The reopened model keeps the load choices: the column runs at once.
     Result again = vorn_test::run_process({TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("model.TALM"),

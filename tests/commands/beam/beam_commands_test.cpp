@@ -256,7 +256,9 @@ TEST_F(BeamCommands, ParameterSetsAreAddedDeletedAndStored) {
     // The ratio of 4.3.3 through its request; 11 is refused.
     ASSERT_EQ(run("input 5\nrequest 4.3.3 淨跨小於4.00倍梁深時,中央帶改同兩端"), "");
     EXPECT_NE(show().find("4.3.3 淨跨小於5.00倍梁深時,中央帶改同兩端"), std::string::npos);
-    ASSERT_EQ(run("input 11\nrequest 4.3.3 淨跨小於5.00倍梁深時,中央帶改同兩端"), "");
+    // The refusal fails the statement that asked.
+    EXPECT_NE(run("input 11\nrequest 4.3.3 淨跨小於5.00倍梁深時,中央帶改同兩端").find("line 2: NG: \"11\" refused"),
+              std::string::npos);
     EXPECT_NE(show().find("4.3.3 淨跨小於5.00倍梁深時"), std::string::npos);
     ASSERT_EQ(run("set 選組別=預設\npress 刪除\nend"), "");
     EXPECT_EQ(CVORN_DesignCtl_BeamRC::mo_DesignCtls.size(), 1u);

@@ -238,8 +238,9 @@ TEST(Rebar2, NavigationStepsThroughTheFoundSpans) {
     EXPECT_EQ(c->position(), 0);
     ASSERT_EQ(f.run("input 2\npress go"), "");
     EXPECT_EQ(c->position(), 1);
-    // A number outside 1 .. 2 is refused and the place kept.
-    ASSERT_EQ(f.run("input 3\npress go"), "");
+    // A number outside 1 .. 2 is refused (the statement fails) and the
+    // place kept.
+    EXPECT_NE(f.run("input 3\npress go").find("line 2: NG: \"3\" refused"), std::string::npos);
     EXPECT_EQ(c->position(), 1);
 }
 

@@ -250,7 +250,9 @@ TEST_F(DialogTest, PromptsTakeScriptedInputWithinLimits) {
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(driver.run_script("input 7\nrequest 數量\n"), "");
     EXPECT_EQ(cmd->ml_Count, 7);
-    EXPECT_EQ(driver.run_script("input 70\nrequest 數量\n"), "");
+    // A value outside the prompt's limits is refused, and the refusal
+    // fails the statement that asked for it.
+    EXPECT_EQ(driver.run_script("input 70\nrequest 數量\n"), "line 2: NG: \"70\" refused for \"輸入數量\"");
     EXPECT_EQ(cmd->ml_Count, 7) << "a value outside the prompt's limits is refused";
     EXPECT_EQ(CKTUI_Manager::get()->last_error(), "NG: \"70\" refused for \"輸入數量\"");
     EXPECT_EQ(driver.run_script("input-cancel\nrequest 數量\n"), "");

@@ -323,8 +323,9 @@ TEST(MaterialReportCommand, TheChoiceIsOneOfFour) {
     EXPECT_EQ(std::vector<int>(cmd->mb_Choice, cmd->mb_Choice + 4), (std::vector<int>{0, 0, 0, 1}));
     ASSERT_EQ(driver.run_line("set 樓層-材質-總重=1"), "");
     EXPECT_EQ(std::vector<int>(cmd->mb_Choice, cmd->mb_Choice + 4), (std::vector<int>{0, 0, 1, 0}));
-    // Headless there is no printer: said, and the command stays.
-    ASSERT_EQ(driver.run_line("press 確定"), "");
+    // Headless there is no printer: said (the statement fails), and the
+    // command stays.
+    EXPECT_EQ(driver.run_line("press 確定"), "NG: 沒有印表機, 報表沒有印出");
     EXPECT_EQ(CKTUI_Manager::get()->active_command(), cmd);
     EXPECT_NE(CKTUI_Manager::get()->last_error().str().find("沒有印表機"), std::string::npos);
     // With a printer the chosen report's pages reach it and the command ends.
