@@ -18,6 +18,7 @@ namespace {
 // Layer kinds of the beam drawing's entity list.
 constexpr long kKind_Rebar_Guide = 6;
 constexpr long kKind_Rebar_Text = 7;
+constexpr long kKind_Torsion_Text = 15;
 constexpr long kKind_Rebar_Dimension_Line = 9;
 // The control code of a bar text.
 constexpr unsigned kCtl_Rebar_Text = 7;
@@ -109,11 +110,27 @@ void CKT_DrawBeams_Layout::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_S
     // The break marks' lines: a text's run (the text, its height and a
     // half about its row, and its leader's horizontal part) keeps clear of
     // them; its leader may cross one as lines cross.
+    // The side-bar texts already drawn (a short span's running on past its
+    // support into this one's rows) are kept clear of as the marks are.
+    std::vector<Mark_Box> side_texts;
+    if (const CTALM_Entity_Attribute* t = m_drawing.inq_entity_attribute(kKind_Torsion_Text);
+        t && t->mf_TextSize2 > 0.0f)
+        for (const CKT_Draw::Primitive& p : m_drawing.get_primitives()) {
+            if (p.attribute != kKind_Torsion_Text || p.points.empty()) continue;
+            if (p.kind != CKT_Draw::KIND_TEXT && p.kind != CKT_Draw::KIND_CTL_TEXT) continue;
+            double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+            inq_text_ink_box(CString(m_drawing.inq_text(p)), t->mf_TextSize1, t->mf_TextSize2, t->ml_Placement, x0, y0,
+                             x1, y1);
+            side_texts.push_back({p.points[0].x + x0, p.points[0].y + y0, p.points[0].x + x1, p.points[0].y + y1});
+        }
     const auto clear_of_marks = [&](int face, long row, double x0, double x1) {
         const double y = text_y_of(face, row);
         const double ty0 = y - 0.75 * b, ty1 = y + 0.75 * b;
         for (const Mark_Box& m : mo_Mark_Boxes)
             if (x0 < m.x1 + clear_gap && x1 > m.x0 - clear_gap && ty0 < m.y1 && ty1 > m.y0) return false;
+        for (const Mark_Box& m : side_texts)
+            if (x0 < m.x1 + clear_gap && x1 > m.x0 - clear_gap && ty0 < m.y1 + clear_gap && ty1 > m.y0 - clear_gap)
+                return false;
         return true;
     };
     // A text's run stays between the span's faces; in a span too short for
