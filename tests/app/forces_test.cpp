@@ -344,7 +344,8 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         ASSERT_TRUE(wait_for([&] { return frame.output()->toPlainText().size() > before.size() + 10; }));
         QApplication::processEvents();
         EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
-        EXPECT_TRUE(frame.output()->toPlainText().mid(before.size()).contains(QStringLiteral("檔案 › 讀入分析結果 › ")))
+        // The reading's summary in the engineer's words.
+        EXPECT_TRUE(frame.output()->toPlainText().mid(before.size()).contains(QStringLiteral("讀入內力: ")))
             << frame.output()->toPlainText().mid(before.size()).toStdString();
         EXPECT_EQ(doc.get_database(), imported);
         EXPECT_EQ(building->get_database_channel()->get_forcefile_array().size(), 1u);
@@ -382,7 +383,7 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         ASSERT_TRUE(chosen);
         ASSERT_TRUE(wait_for([&] { return frame.output()->toPlainText().size() > before.size() + 10; }));
         EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
-        EXPECT_TRUE(frame.output()->toPlainText().mid(before.size()).contains(QStringLiteral("檔案 › 讀入分析結果 › ")));
+        EXPECT_TRUE(frame.output()->toPlainText().mid(before.size()).contains(QStringLiteral("讀入內力: ")));
         EXPECT_TRUE(doc.IsModified());
     }
 
