@@ -51,6 +51,7 @@
 #include "KTUI_views.h"
 #include "KTUI_profile.h"
 #include "KTUI_profile_path.h"
+#include "KTUI_command_input.h"
 #include "display_pick.h"
 #include "record_properties.h"
 #include "string_helpers.h"
@@ -534,7 +535,10 @@ long CFrameWndKT_VORN::undo() {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     CCmd* cmd = ui->active_command();
     long undone = 0;
-    if (cmd && !ui->command_code_running()) undone = ui->run_guarded("UNDO", [cmd] { return cmd->UNDO(); });
+    if (cmd && !ui->command_code_running()) {
+        KTUI_command_input(cmd);
+        undone = ui->run_guarded("UNDO", [cmd] { return cmd->UNDO(); });
+    }
     if (undone <= 0) {
         QApplication::beep();
         append_output(QStringLiteral("沒有可復原的步驟\n"));

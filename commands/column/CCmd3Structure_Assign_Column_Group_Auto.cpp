@@ -63,18 +63,22 @@ long CCmd3Structure_Assign_Column_Group_Auto::DoCmd() {
     // A model whose stories were never put in column floor groups gets them
     // by its columns: stories whose columns differ are not drawn as one.
     const CString made = vorn::numbering::set_column_floor_groups(*mp_Building);
-    if (!made.IsEmpty()) {
+    bool changed = !made.IsEmpty();
+    if (changed) {
         CKTUI_Manager::get()->KTUI_output_strings("柱樓群依各層柱斷面建立: " + made, "\n");
-        set_model_changed(1);
     } else if (mp_FloorGroups && mp_FloorGroups->empty()) {
         floorgroup_update(*mp_Building, RUNTIME_CLASS(CKT_Column));
+        changed = true;
     }
     mo_Flags.clear();
     if (mp_FloorGroups)
         for (CVORN_FloorGroup& g : *mp_FloorGroups) {
+            changed = changed || g.get_setting() != 1;
             g.set_setting(1);
             mo_Flags.push_back(1);
         }
+    // The dialog left without numbering leaves the model as it was.
+    set_model_changed(changed ? 1 : 0);
     ml_Standard = mp_FloorGroups && !mp_FloorGroups->empty() ? 0 : -1;
     if (CKT_Column::ml_DisplayName_Format_ID != 5) {
         CKT_Column::set_DisplayName_Format_ID(5);

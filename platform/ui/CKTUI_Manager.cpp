@@ -11,9 +11,12 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "CCmd.h"
 #include "CVORN_DLGx.h"
+#include "KTUI_command_input.h"
 #include "KTUI_view.h"
 #include "ascii_text.h"
 #include "debug_log.h"
@@ -214,6 +217,47 @@ long CKTUI_Manager::run_command(const char* text, const std::vector<CObject*>& o
     return dispatch(text, std::move(msg));
 }
 
+namespace {
+// The commands waiting with their dialog open, and whether the user has
+// given each anything since (KTUI_command_input.h).
+std::mutex g_input_lock;
+std::map<const CCmd*, bool> g_waiting;
+
+void note_waiting(const CCmd* cmd) {
+    std::lock_guard<std::mutex> lock(g_input_lock);
+    g_waiting.emplace(cmd, false);
+}
+
+void forget_input(const CCmd* cmd) {
+    std::lock_guard<std::mutex> lock(g_input_lock);
+    g_waiting.erase(cmd);
+}
+
+// Opened, waited and was left with nothing given to it; forgets the command.
+bool left_as_it_was(const CCmd* cmd) {
+    std::lock_guard<std::mutex> lock(g_input_lock);
+    const auto it = g_waiting.find(cmd);
+    if (it == g_waiting.end()) return false;
+    const bool untouched = !it->second;
+    g_waiting.erase(it);
+    return untouched;
+}
+}  // namespace
+
+void KTUI_command_input(const CCmd* cmd) {
+    std::lock_guard<std::mutex> lock(g_input_lock);
+    const auto it = g_waiting.find(cmd);
+    if (it != g_waiting.end())
+        it->second = true;
+    else
+        // Given something before it waited (arguments): never left as it was.
+        g_waiting.emplace(cmd, true);
+}
+
+void KTUI_dialog_input(const CVORN_DLGx* dialog) {
+    if (const auto* cmd = dynamic_cast<const CCmd*>(dialog)) KTUI_command_input(cmd);
+}
+
 long CKTUI_Manager::dispatch(const char* text, CKTUI_Messenger msg) {
     // A command may grow the model by hundreds of megabytes: the heap's
     // huge-page reserve is kept ahead of it (model_heap.h).
@@ -287,6 +331,9 @@ long CKTUI_Manager::dispatch(const char* text, CKTUI_Messenger msg) {
         m_active.push_back(cmd);
     }
     bool with_args = !args.IsEmpty() || !msg.mo_Objects.empty();
+    forget_input(cmd);
+    // Arguments are the whole input: the command runs on them.
+    if (with_args) KTUI_command_input(cmd);
     status = run_guarded(info.mo_Name, [&] {
         long s;
         if (with_args) {
@@ -299,6 +346,7 @@ long CKTUI_Manager::dispatch(const char* text, CKTUI_Messenger msg) {
         // said it changed the model has left the model as it was.
         if (s == KTUI_CMD_FAILED && !cmd->model_changed_told()) cmd->set_model_changed(0);
         if (s != 0 && s != KTUI_CMD_STAY) cmd->set_end_requested();
+        else if (!with_args) note_waiting(cmd);
         return s;
     });
     // A command that is done ends now, even when another command's handler
@@ -386,6 +434,10 @@ void CKTUI_Manager::end_requested_commands() {
 }
 
 void CKTUI_Manager::finish(CCmd* cmd) {
+    // Opened and left with nothing given to it: whatever it would have done
+    // was never run, so the model is as it was (unless the command said
+    // otherwise, as one that changes the model on opening does).
+    if (left_as_it_was(cmd) && !cmd->model_changed_told()) cmd->set_model_changed(0);
     if (cmd->inq_model_changed()) ++m_model_changes;
     // A command saves its settings as it ends, key by key, and its parts
     // theirs as they go: each profile is written once, when all are in.

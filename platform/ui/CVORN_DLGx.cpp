@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "CKTUI_Manager.h"
+#include "KTUI_command_input.h"
 #include "format_check.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
@@ -688,6 +689,8 @@ long CVORN_DLGx::notify(unsigned long long code, long id) {
     // object is touched after it returns.
     // Inside the guarded call the owner is still there (commands end only
     // when no command code runs).
+    // Moving the focus or opening a group gives the dialog nothing.
+    if (code != kGridRowChosen && code != kGridGroupExpanded) KTUI_dialog_input(this);
     return CKTUI_Manager::get()->run_guarded("OnGridNotify", [this, code, id] {
         const long answer = OnGridNotify(code, static_cast<long long>(id));
         dlg_follow_pending_changes();
@@ -715,6 +718,7 @@ std::string CVORN_DLGx::dlg_press_row(long id) {
     if (!r->enabled) return vorn_format("\"%s\" is disabled", r->caption.GetString());
     switch (r->kind) {
         case DlgRowKind::defbutton:
+            if (id != kButtonLeave) KTUI_dialog_input(this);
             CKTUI_Manager::get()->run_guarded("button", [this, id] {
                 const long answer = dlg_on_button(id);
                 dlg_follow_pending_changes();

@@ -4,6 +4,7 @@
 
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
+#include "KTUI_command_input.h"
 
 long KTUI_mouse_event(KTUI_Mouse what, unsigned flags, const double* point) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
@@ -11,6 +12,8 @@ long KTUI_mouse_event(KTUI_Mouse what, unsigned flags, const double* point) {
     if (!cmd) return 0;
     double at[3] = {0, 0, 0};
     if (point) std::copy(point, point + 3, at);
+    // A click is a pick (or its end); the mouse moving over the views is not.
+    if (what != KTUI_Mouse::MSM) KTUI_command_input(cmd);
     switch (what) {
         case KTUI_Mouse::LBD: return ui->run_guarded("LBD", [&] { return cmd->LBD(flags, at); });
         case KTUI_Mouse::LBU: return ui->run_guarded("LBU", [&] { return cmd->LBU(flags, at); });
@@ -27,6 +30,7 @@ long KTUI_key_event(unsigned key, unsigned repeat, unsigned flags) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     CCmd* cmd = ui->active_command();
     if (!cmd) return 0;
+    KTUI_command_input(cmd);
     return ui->run_guarded("KeyDown", [&] { return cmd->KeyDown(key, repeat, flags); });
 }
 

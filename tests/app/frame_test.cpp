@@ -667,12 +667,13 @@ TEST_F(FrameTest, ModuleMenusAndToolbarsRunTheirCommands) {
     EXPECT_EQ(frame->grid()->dialog(), CKTUI_Manager::get()->active_command());
     EXPECT_NE(frame->grid()->dialog(), nullptr);
     EXPECT_TRUE(frame->shows_dialog());
-    // The command has not said what it did until it ends.
+    // The command has not said what it did until it ends; left with 離開
+    // as it was opened, it has run nothing: the model is not marked changed.
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(frame->grid()->press(202), "");
     QApplication::processEvents();
     EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(frame->shows_dialog());
 
     // A command that no module provides is reported, not run.

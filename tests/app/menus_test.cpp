@@ -1032,7 +1032,8 @@ TEST(Menus, TheTreeAndQtsOwnDialogsReadInTheEngineersWords) {
 // about a minute and a half under the sanitizers: the one place every
 // dialog of the program is opened): a dialog it shows is titled and shows
 // its captions whole, a window of its own (a file dialog, a table) is
-// titled too. What a command does at once is left to it.
+// titled too, and the dialog left as it was leaves the model unchanged
+// (closing would ask nothing). What a command does at once is left to it.
 TEST(Menus, EveryDialogOfTheMenusIsTitledAndShowsItsCaptionsWhole) {
     Program& p = program();
     ASSERT_TRUE(p.ok);
@@ -1056,6 +1057,22 @@ TEST(Menus, EveryDialogOfTheMenusIsTitledAndShowsItsCaptionsWhole) {
         }
     });
     watch.start(200);
+    // Opened once before the walk, as they change the model the first time
+    // (which it keeps): the automatic beam and column numbering choose every
+    // floor group (the columns' groups made by their sections), the hinges'
+    // range never chosen is proposed and its lowest story's columns hinged.
+    const std::pair<const char*, const char*> first_time[] = {
+        {"Beam_RC", "CCmd3Structure_Assign_Beam_Group_Auto"},
+        {"Column_RC", "CCmd3Structure_Assign_Column_Group_Auto"},
+        {"UShear", "UShear_Plastic_Hing"},
+    };
+    for (const auto& [menu, command] : first_time) {
+        SCOPED_TRACE(command);
+        choose(frame, menu, command);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+        leave(frame);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 5000));
+    }
     for (QMenu* m : frame.module_menus()) {
         for (QAction* a : m->actions()) {
             if (a->isSeparator() || !a->isEnabled() || a->menu()) continue;
@@ -1067,6 +1084,9 @@ TEST(Menus, EveryDialogOfTheMenusIsTitledAndShowsItsCaptionsWhole) {
             QTest::qWait(100);
             if (!frame.shows_dialog()) continue;
             ++dialogs;
+            // Counted from the dialog on: what the command did before it
+            // showed (a run chosen from the menu) is its own.
+            frame.document().SetModifiedFlag(false);
             if (frame.grid()->title().trimmed().isEmpty()) problems += running + ": no title\n";
             const std::string cut = captions_cut(frame, false);
             if (!cut.empty()) problems += running + ": " + cut;
@@ -1075,6 +1095,8 @@ TEST(Menus, EveryDialogOfTheMenusIsTitledAndShowsItsCaptionsWhole) {
             // A dialog without 離開 (a pick in the views waits): the command ended.
             for (CCmd* c : CKTUI_Manager::get()->active_commands()) CKTUI_Manager::get()->end_command(c);
             QTest::qWaitFor([&] { return !frame.shows_dialog(); }, 3000);
+            QApplication::processEvents();
+            if (frame.document().IsModified()) problems += running + ": left as it was, marked the model changed\n";
         }
     }
     watch.stop();

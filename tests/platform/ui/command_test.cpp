@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "CCmd0.h"
@@ -9,6 +10,7 @@
 #include "CKTUI_Manager.h"
 #include "CKTUI_Member.h"
 #include "KTUI_profile.h"
+#include "KTUI_view_events.h"
 #include "MessageService.h"
 #include "ui_test_support.h"
 
@@ -72,6 +74,34 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CCmd0_Test_Stay, CCmd0)
+
+// A dialog with a value and a run that never says whether it changed the
+// model.
+long g_value_row = 0;
+class CCmd0_Test_Quiet : public CCmd0 {
+    DECLARE_DYNCREATE(CCmd0_Test_Quiet)
+public:
+    long DLG() override {
+        dlg_init(2, 0, 1);
+        g_value_row = dlg_item_double("1.1 值", md_Value, 0, 100, 1);
+        dlg_item_Defbutton(200, "計算", 1);
+        dlg_item_Defbutton(202, "離開", 1);
+        dlg_display();
+        return 1;
+    }
+    long DoCmd() override {
+        DLG();
+        return KTUI_CMD_STAY;
+    }
+    long CBS() override {
+        md_Value += 1;
+        return 1;
+    }
+
+private:
+    double md_Value = 1;
+};
+IMPLEMENT_DYNCREATE(CCmd0_Test_Quiet, CCmd0)
 
 class CCmd3_Test_Throw : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_Test_Throw)
@@ -333,20 +363,68 @@ TEST_F(CommandTest, EndedCommandsSayWhetherTheyChangedTheModelAndTimeFromTheirSt
     // One that says nothing counts as a change: no work is lost unasked.
     EXPECT_EQ(call_UIM_CMD("test.echo"), KTUI_CMD_NOTHING);
     EXPECT_EQ(m->model_change_count(), before + 1);
-    // A command still running has not said yet.
+    // A command still running has not said yet; opened and left with
+    // nothing given to it, it has changed nothing.
     EXPECT_EQ(call_UIM_CMD("test.stay"), KTUI_CMD_STAY);
     EXPECT_EQ(m->model_change_count(), before + 1);
     m->end_all_commands();
-    EXPECT_EQ(m->model_change_count(), before + 2);
+    EXPECT_EQ(m->model_change_count(), before + 1);
+    // Its run started another command, which counted; it counts too.
+    EXPECT_EQ(call_UIM_CMD("test.stay"), KTUI_CMD_STAY);
+    EXPECT_EQ(m->active_command()->dlg_press_row(200), "");
+    m->end_all_commands();
+    EXPECT_EQ(m->model_change_count(), before + 3);
 
     // One that only looks changes nothing; its time counts from its start,
     // not from whatever was timed before.
     KTUI_time_difference(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(call_UIM_CMD("CCmd3_Test_Look"), KTUI_CMD_FINISHED);
-    EXPECT_EQ(m->model_change_count(), before + 2);
+    EXPECT_EQ(m->model_change_count(), before + 3);
     EXPECT_GE(g_look_seconds, 0.0);
     EXPECT_LT(g_look_seconds, 0.15);
+}
+
+// A dialog that says nothing of the model: opened and left as it was (離開,
+// Escape, another command, the mouse only passing over the views, the focus
+// moved) it changed nothing; anything given to it (a value, its run, a pick
+// or a key in the views, arguments) keeps the default, a change.
+TEST_F(CommandTest, ADialogOpenedAndLeftAsItWasChangesNothing) {
+    CKTUI_Manager* m = CKTUI_Manager::get();
+    const double at[3] = {1, 2, 0};
+    struct Case {
+        const char* what;
+        const char* start;
+        std::function<void(CCmd*)> act;
+        unsigned long counted;
+    } cases[] = {
+        {"left by 離開", "CCmd0_Test_Quiet", [](CCmd* c) { EXPECT_EQ(c->dlg_press_row(202), ""); }, 0},
+        {"Escape", "CCmd0_Test_Quiet", [m](CCmd* c) { m->abort_command(c); }, 0},
+        {"another command", "CCmd0_Test_Quiet", [](CCmd*) { call_UIM_CMD("CCmd3_Test_Look"); }, 0},
+        {"the mouse over the views, the focus moved", "CCmd0_Test_Quiet",
+         [&at](CCmd* c) {
+             KTUI_mouse_event(KTUI_Mouse::MSM, 0, at);
+             EXPECT_EQ(c->dlg_focus_row(g_value_row), "");
+         },
+         0},
+        {"a value typed", "CCmd0_Test_Quiet", [](CCmd* c) { EXPECT_EQ(c->dlg_set_row_value(g_value_row, "5"), ""); },
+         1},
+        {"its run", "CCmd0_Test_Quiet", [](CCmd* c) { EXPECT_EQ(c->dlg_press_row(200), ""); }, 1},
+        {"a pick in the views", "CCmd0_Test_Quiet", [&at](CCmd*) { KTUI_mouse_event(KTUI_Mouse::LBD, 0, at); }, 1},
+        {"a key in the views", "CCmd0_Test_Quiet", [](CCmd*) { KTUI_key_event('A', 1, 0); }, 1},
+        {"started with arguments", "CCmd0_Test_Quiet x=1;", [](CCmd*) {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned long before = m->model_change_count();
+        ASSERT_EQ(call_UIM_CMD(c.start), KTUI_CMD_STAY);
+        CCmd* cmd = m->active_command();
+        ASSERT_NE(cmd, nullptr);
+        c.act(cmd);
+        m->end_all_commands();
+        EXPECT_EQ(m->active_command(), nullptr);
+        EXPECT_EQ(m->model_change_count() - before, c.counted);
+    }
 }
 
 // A module declaring what it opens and saves and a menu entry, twice over
