@@ -682,7 +682,10 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(folder / "tmp-Check_sColumn_wBeam.txt"); }))
             << ::testing::PrintToString(g_boxes);
         QApplication::processEvents();
-        EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
+        // The model has no beam drawings yet: no joint can be rated by drawn
+        // bars, the report says so frame by frame and the run says it
+        // checked nothing (not a run that found no NG).
+        EXPECT_TRUE(any_box_with("NG: 強柱弱梁檢核: 沒有核算任何接頭")) << ::testing::PrintToString(g_boxes);
         const std::string report = read_file(folder / "tmp-Check_sColumn_wBeam.txt");
         EXPECT_NE(report.find("正向(+) 檢核, 逆向(-) 檢核"), std::string::npos) << report.substr(0, 600);
         QPushButton* leave = grid.button(202);

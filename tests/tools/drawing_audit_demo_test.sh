@@ -144,8 +144,10 @@ open(sys.argv[1], "wb").write(b[:i] + seg + b[j:])
 PY
 "$talm" --run "Import_VORN_TALM path=$d/off.txt;" --script "$d/number.talm" --run "$sheets" > "$d/out10" 2>&1 ||
     fail "the sheets of the column on 4F alone"
-grep -q "柱配筋圖 2 個 .*, NG 1 個" "$d/out10" || fail "the column on no sheet not counted NG"
+# The text model carries no designs: its two drawings are NG too (no bars),
+# and the column on no sheet the third.
+grep -q "柱配筋圖 2 個 .*, NG 3 個" "$d/out10" || fail "the column on no sheet not counted NG"
 grep -q "^NG: 柱線未經其柱樓群首層, 未繪柱配筋圖之柱 1 支: 4F C13(C02)$" "$d/out10" || fail "the column on no sheet unnamed"
-grep -q ", NG 1\$" "$d/tmp-Column-Drawing-NG.txt" || fail "the NG file's count"
+grep -q ", NG 3\$" "$d/tmp-Column-Drawing-NG.txt" || fail "the NG file's count"
 grep -qx "4F C13(C02): 柱線未經其柱樓群首層, 未繪柱配筋圖" "$d/tmp-Column-Drawing-NG.txt" || fail "the NG file's line"
 echo OK
