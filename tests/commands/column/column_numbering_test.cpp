@@ -259,22 +259,25 @@ TEST(ColumnNumbering, AColumnOffItsFloorGroupsFirstStoryIsNamed) {
     EXPECT_EQ(off_sheet, std::vector<CKT_Member_Line*>{off});
     // The column on no sheet is NG like a drawing short of its members: in
     // the count the sheets' last line gives and in the NG file beside the
-    // model, named with its story and number; without it the same drawings
-    // audit NG 0.
+    // model, named with its story and number, one more than the drawings
+    // audit alone (the fixture's columns are not designed: their drawings
+    // are NG without bars).
     vorn_test::TempDir dir;
     m.building->get_database_channel()->set_filepath((dir.path().string() + "/").c_str());
+    CString alone;
+    const long drawings_ng = vorn::design_drawings::audit_columns(*m.building, alone);
     CString lines;
     bool written = false;
-    EXPECT_EQ(vorn::design_drawings::audit_columns(*m.building, lines, true, &written, &off_sheet), 1);
+    EXPECT_EQ(vorn::design_drawings::audit_columns(*m.building, lines, true, &written, &off_sheet), drawings_ng + 1);
     EXPECT_TRUE(written);
     const std::string named = off->get_name().str();
     const std::string ng_line = "2F " + named + "(C02): 柱線未經其柱樓群首層, 未繪柱配筋圖\n";
-    EXPECT_EQ(lines.str(), ng_line);
+    EXPECT_EQ(lines.str(), alone.str() + ng_line);
     const std::string file =
         vorn_test::read_bytes(vorn::design_drawings::column_audit_path(*m.building).str());
-    EXPECT_NE(file.find(", NG 1\n"), std::string::npos) << file;
+    EXPECT_NE(file.find(", NG " + std::to_string(drawings_ng + 1) + "\n"), std::string::npos) << file;
     EXPECT_NE(file.find(ng_line), std::string::npos) << file;
-    EXPECT_EQ(vorn::design_drawings::audit_columns(*m.building, lines), 0) << lines.str();
+    EXPECT_EQ(alone.str().find("柱線未經"), std::string::npos) << alone.str();
 }
 
 }  // namespace column_numbering_test
