@@ -927,8 +927,10 @@ TEST(TalmSpanEditor, StartedBareItEditsTheSelectedBeam) {
 // beams it draws itself (as before the numbering), its bars the group's.
 // By hand (the design report's section extremes, top As, cm2): XX-1 RF's
 // first span draws B1 of RF (9.46 / 8.48 / 11.15) and 4F (16.26 / 8.48 /
-// 16.67): 16.26 / 8.48 / 16.67. Group GX01 holds every X girder of 4F and
-// RF, whose largest need is 4F B4's right end and B6's left end, 27.20:
+// 16.67): 16.26 / 8.48 / 16.67, to each of which the design adds a quarter
+// of the girder's Al,min 17.68 (4.42): 20.68 / 12.90 / 21.09. Group GX01
+// holds every X girder of 4F and RF, whose largest flexural need is 4F
+// B4's right end and B6's left end, 27.20:
 // 7#7 = 27.10 cm2 (a rest of 0.10 under the design's rounding of 5 % of a
 // bar) at every end of the group, so XX-1 carries 7#7 for its own 16.26.
 TEST(TalmBeamSheets, NumberedSpansShowTheSameNeedsHoweverOftenDesigned) {
@@ -985,7 +987,9 @@ TEST(TalmBeamSheets, NumberedSpansShowTheSameNeedsHoweverOftenDesigned) {
     const auto xx1 = after.find("F.NO=XX-1 RF");
     ASSERT_NE(xx1, after.end());
     const TypeK_Span& b1 = xx1->second.front().front();
-    const double by_hand[3] = {16.26, 8.48, 16.67};
+    // Flexure 16.26 / 8.48 / 16.67 (RF and 4F B1's extremes) plus a quarter
+    // of the girder's Al,min 17.68 on the top face, 4.42.
+    const double by_hand[3] = {16.26 + 4.42, 8.48 + 4.42, 16.67 + 4.42};
     double largest = 0.0;
     for (int p = 0; p < 3; ++p) EXPECT_NEAR(required(b1, "TOP.req", p), by_hand[p], 0.005) << p;
     EXPECT_NEAR(face_area(b1, "TOP", 0, largest), 7 * 3.871, 0.005);
