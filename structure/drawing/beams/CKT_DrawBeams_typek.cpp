@@ -619,7 +619,10 @@ CKT_DrawBeams_Exchange::TypeK_Reading CKT_DrawBeams_Exchange::read_TYPE_K(const 
     // Second pass, block by block.
     for (size_t k = 0; k < blocks.size(); ++k) {
         const Block& block = blocks[k];
-        if (!block.has_header || block.header.size() < 5 || (block.header.size() - 2) % 3 != 0) {
+        // A header holding a NUL is no header: a name cut at it would name
+        // another frame, story or span.
+        if (!block.has_header || block.header.size() < 5 || (block.header.size() - 2) % 3 != 0 ||
+            block.header_text.find('\0') != std::string::npos) {
             reading.bad_header_line = block.header_line;
             std::string shown = block.header_text;
             while (!shown.empty() && (shown.back() == '\r' || shown.back() == ' ')) shown.pop_back();

@@ -276,6 +276,13 @@ TEST(TypeK, AHeaderWithoutFrameNameEndsTheReadingQuietly) {
     EXPECT_EQ(reading.bad_header_line, lines_of_good + 3);
     EXPECT_EQ(reading.bad_header.str().rfind("F.NO=  3F", 0), 0u) << reading.bad_header.str();
     EXPECT_EQ(reading.stray_line, 0);
+    // A header whose span name holds a NUL is no header either (the name
+    // cut at it would be another span's): the reading ends there, named.
+    std::string cut = good;
+    cut.insert(cut.find("\"G1\"") + 2, std::string("\0x", 2));  // "G\0x1"
+    const CKT_DrawBeams_Exchange::TypeK_Reading nul = CKT_DrawBeams_Exchange::read_TYPE_K(good + "\n\n" + cut, blocks);
+    EXPECT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(nul.bad_header_line, lines_of_good + 3);
     // Rows before the first header are named.
     EXPECT_EQ(CKT_DrawBeams_Exchange::read_TYPE_K("\nTOP1 #8 1 2 3\n" + good, blocks).stray_line, 2);
     EXPECT_EQ(blocks.size(), 1u);
