@@ -186,10 +186,12 @@ void CKT_DrawBeams_Exchange::write_TYPE_K_1(std::string& out, const CString& flo
     // than the text the drawing was read from gave.
     const long top = std::max(face_layers(spans, 0), m_drawing.ml_Text_Layers[0]);
     const long bottom = std::max(face_layers(spans, 1), m_drawing.ml_Text_Layers[1]);
+    // Each required field keeps a blank before it, however wide its number
+    // (one of 10 000 cm2 or more would run into the field before it).
     out += label("TOP.req");
     for (const CKT_DrawSpan* span : spans) {
         out += std::string(6, ' ');
-        for (int p = 0; p < 3; ++p) out += fmt("%8.2lf", span->get_rebar().mo_Core[p].md_As_Top);
+        for (int p = 0; p < 3; ++p) out += fmt(" %7.2lf", span->get_rebar().mo_Core[p].md_As_Top);
     }
     out += "\n";
     for (long j = 0; j < top; ++j) write_layer_row(out, spans, 0, j);
@@ -198,7 +200,7 @@ void CKT_DrawBeams_Exchange::write_TYPE_K_1(std::string& out, const CString& flo
     out += label("BOT.req");
     for (const CKT_DrawSpan* span : spans) {
         out += std::string(6, ' ');
-        for (int p = 0; p < 3; ++p) out += fmt("%8.2lf", span->get_rebar().mo_Core[p].md_As_Bot);
+        for (int p = 0; p < 3; ++p) out += fmt(" %7.2lf", span->get_rebar().mo_Core[p].md_As_Bot);
     }
     out += "\n\n";
 
@@ -211,7 +213,7 @@ void CKT_DrawBeams_Exchange::write_TYPE_K_1(std::string& out, const CString& flo
     out += label("STIR.req");
     for (const CKT_DrawSpan* span : spans) {
         out += std::string(6, ' ');
-        for (int p = 0; p < 3; ++p) out += fmt("%8.4lf", span->get_rebar().mo_Core[p].md_Av_s);
+        for (int p = 0; p < 3; ++p) out += fmt(" %7.4lf", span->get_rebar().mo_Core[p].md_Av_s);
     }
     out += "\n";
     out += label("WEB");

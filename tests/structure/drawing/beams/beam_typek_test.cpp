@@ -159,6 +159,28 @@ TEST(TypeK, RoundTripGivesTheSameTextAndAWallComesBackAsAGirder) {
     EXPECT_EQ(g2->get_rebar().ml_Torsion_Num, 0);
 }
 
+// Required quantities too wide for their column (10 000 cm2 and more) keep
+// a blank before them: the text written reads back as the same numbers.
+TEST(TypeK, WideRequiredQuantitiesReadBackAsWritten) {
+    auto d = two_spans();
+    CKT_DrawSpan* g1 = d->get_DrawSpan(0);
+    g1->get_rebar().mo_Core[0].md_As_Top = 23.23;
+    g1->get_rebar().mo_Core[1].md_As_Top = 23223.0;
+    g1->get_rebar().mo_Core[1].md_As_Bot = 12345.67;
+    g1->get_rebar().mo_Core[1].md_Av_s = 123.4567;
+    const std::string t = write(*d);
+    std::vector<CKT_DrawBeams_Exchange::TypeK_Block> blocks;
+    const CKT_DrawBeams_Exchange::TypeK_Reading reading = CKT_DrawBeams_Exchange::read_TYPE_K(t, blocks);
+    ASSERT_EQ(blocks.size(), 1u) << t;
+    EXPECT_TRUE(reading.unread_rows.empty());
+    const CKT_DrawSpan* back = blocks[0].drawing->get_DrawSpan(0);
+    EXPECT_DOUBLE_EQ(back->get_rebar().mo_Core[0].md_As_Top, 23.23);
+    EXPECT_DOUBLE_EQ(back->get_rebar().mo_Core[1].md_As_Top, 23223.0);
+    EXPECT_DOUBLE_EQ(back->get_rebar().mo_Core[1].md_As_Bot, 12345.67);
+    EXPECT_DOUBLE_EQ(back->get_rebar().mo_Core[1].md_Av_s, 123.4567);
+    EXPECT_EQ(write(*blocks[0].drawing), t);
+}
+
 TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
     auto d = two_spans();
     const std::string good = write(*d);
